@@ -1,0 +1,35 @@
+#pragma once
+// Writing a byte stream to a serial device (termios).
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace pomi::platform {
+
+// How a serial write failed.
+enum class SerialError {
+    Open,          // missing, busy, no access, or not a character device
+    ReadSettings,  // the line settings cannot be read (not a terminal)
+    SetSpeed,      // the speed or the line settings were refused
+    Write,         // the write failed or did not finish before the deadline
+};
+
+// A write gives up after `base` plus `per_byte` for every byte of the stream.
+struct SerialDeadline {
+    std::chrono::milliseconds base{5000};
+    std::chrono::milliseconds per_byte{10};
+};
+
+// The device of a port name "COMn" (already upper-cased): /dev/ttyS{n-1}. Empty when
+// the name holds no port number (then nothing can be opened).
+std::string com_port_device(std::string_view upper_name);
+
+// Opens `device` for writing, sets raw mode 8N1 at `baud` without flow control, raises
+// DTR and RTS (where the device allows), writes every byte and waits until they have
+// left the port, all before the deadline; the device is always closed again.
+std::expected<void, SerialError> write_serial(const std::string& device, std::uint32_t baud,
+                                              std::string_view bytes, SerialDeadline deadline = {});
+
+}  // namespace pomi::platform

@@ -1,0 +1,92 @@
+// The EUC-KR encoder: code page 949 repertoire, references for the rest.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/src/text.h"
+#include "platform/charset_encoder.h"
+#include "printout/euc_kr.h"
+
+namespace pomi {
+namespace {
+
+std::string encode(std::string_view text) {
+    auto bytes = encode_euc_kr(text);
+    EXPECT_TRUE(bytes.has_value()) << bytes.error();
+    return bytes.value_or("");
+}
+
+TEST(EucKr, KnownCodes) {
+    const struct {
+        const char* text;
+        const char* bytes;
+    } cases[] = {
+        {"A 1~", "A 1~"},
+        {"가", "\xB0\xA1"},
+        {"각", "\xB0\xA2"},
+        {"힣", "\xC6\x52"},         // last syllable, extension area
+        {"똠", "\x8C\x63"},         // missing from glibc's plain EUC-KR table
+        {"ㄱ", "\xA4\xA1"},
+        {"·", "\xA1\xA4"},
+        {"―", "\xA1\xAA"},          // U+2015
+        {"€", "\xA2\xE6"},
+        {"￦", "\xA3\xDC"},         // fullwidth won sign
+        {"₩", "&#8361;"},           // the won sign itself has no code
+        {"—", "&#8212;"},           // em dash
+        {"😀", "&#128512;"},        // full code point, not surrogate halves
+        {"\u0080", "&#128;"},
+        {"\U000E0041", "&#917569;"},  // a tag character, which iconv would drop
+        {"입차 12:30", "\xC0\xD4\xC2\xF7 12:30"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(encode(c.text), c.bytes) << c.text;
+}
+
+TEST(EucKr, MalformedUtf8BecomesReplacementCharacter) {
+    EXPECT_EQ(encode("A\xFF" "B"), "A&#65533;B");
+    EXPECT_EQ(encode("\xC0\xAF"), "&#65533;&#65533;");  // overlong "/"
+    EXPECT_EQ(encode(std::string_view("\x00x", 2)), std::string_view("\x00x", 2));
+}
+
+TEST(EucKr, ConverterThatCannotOpenIsAnError) {
+    auto converter = platform::CharsetEncoder::open("POMI-NO-SUCH-CHARSET");
+    ASSERT_FALSE(converter.has_value());
+    EXPECT_FALSE(converter.error().empty());
+    EXPECT_EQ(euc_kr_open_error("x"), "인쇄 글자 변환기(CP949)를 열지 못했어요: x");
+}
+
+// Python's cp949 codec is an implementation independent of glibc; its output for every
+// code point, with references for the unencodable ones, must be ours byte for byte.
+TEST(EucKr, EveryCodePointMatchesPythonCp949) {
+    const char* script =
+        "import sys; sys.stdout.buffer.write(''.join(chr(c) for c in range(0x110000) "
+        "if not 0xD800 <= c <= 0xDFFF).encode('cp949', 'xmlcharrefreplace'))";
+    FILE* pipe = ::popen((std::string("python3 -c \"") + script + "\"").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string expected;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) expected.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0) << "python3 with its cp949 codec is needed for this test";
+
+    auto encoder = EucKrEncoder::open();
+    ASSERT_TRUE(encoder.has_value()) << encoder.error();
+    std::size_t offset = 0;
+    int mismatches = 0;
+    for (char32_t cp = 0; cp < 0x110000 && mismatches < 10; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string utf8;
+        append_utf8(utf8, cp);
+        std::string ours;
+        encoder->append(ours, utf8);
+        if (expected.compare(offset, ours.size(), ours) != 0) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << " differs";
+            ++mismatches;
+            break;  // offsets no longer line up
+        }
+        offset += ours.size();
+    }
+    EXPECT_EQ(offset, expected.size());
+}
+
+}  // namespace
+}  // namespace pomi
