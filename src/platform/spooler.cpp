@@ -1,6 +1,10 @@
 #include "platform/spooler.h"
 
 #include <cups/cups.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <ctime>
 
 namespace pomi::platform {
 
@@ -23,12 +27,42 @@ private:
     http_t* http_;
 };
 
+// A spooler that drops the connection mid-job must give an error, not end the program
+// with SIGPIPE: the signal is held back in this thread while the job is sent, and one
+// that came meanwhile is discarded.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t old;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old);
+        was_held_ = sigismember(&old, SIGPIPE) == 1;
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+    ~PipeSignalHeld() {
+        if (was_held_) return;
+        sigset_t pending;
+        const timespec no_wait{0, 0};
+        while (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1 &&
+               sigtimedwait(&pipe_, nullptr, &no_wait) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_UNBLOCK, &pipe_, nullptr);
+    }
+
+private:
+    sigset_t pipe_;
+    bool was_held_ = false;
+};
+
 bool ipp_ok(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 }  // namespace
 
 std::expected<void, SpoolError> spool_raw(const std::string& printer, const std::string& document,
                                           std::string_view bytes) {
+    const PipeSignalHeld pipe_signal_held;
     Connection connection;
     if (connection.get() == nullptr) return std::unexpected(SpoolError::NoPrinter);
     http_t* http = connection.get();
