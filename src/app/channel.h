@@ -1,0 +1,185 @@
+#pragma once
+// One-way channels between threads: an unbounded queue of owned messages with
+// any number of sending ends and one receiving end.
+//
+// - A send fails (and drops the message) once the receiver is gone.
+// - The receiver can wait for a message or poll without blocking; both tell
+//   it when no sender is left and the queue is empty.
+// The lock inside is the channel's own; callers never share anything else.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace pomi {
+
+namespace channel_detail {
+
+template <class T>
+struct State {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<T> queue;
+    std::size_t senders = 0;
+    bool receiver_alive = true;
+};
+
+}  // namespace channel_detail
+
+template <class T>
+class Receiver;
+
+template <class T>
+class Sender {
+public:
+    Sender() = default;
+    Sender(const Sender& other) : state_(other.state_) { attach(); }
+    Sender(Sender&& other) noexcept : state_(std::move(other.state_)) {}
+    Sender& operator=(const Sender& other) {
+        if (this != &other) {
+            reset();
+            state_ = other.state_;
+            attach();
+        }
+        return *this;
+    }
+    Sender& operator=(Sender&& other) noexcept {
+        if (this != &other) {
+            reset();
+            state_ = std::move(other.state_);
+        }
+        return *this;
+    }
+    ~Sender() { reset(); }
+
+    // Queues the message; false (message dropped) when the receiver is gone
+    // or this end is empty.
+    bool send(T message) const {
+        if (!state_) return false;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (!state_->receiver_alive) return false;
+            state_->queue.push_back(std::move(message));
+        }
+        state_->ready.notify_one();
+        return true;
+    }
+
+    // Lets go of this end; the receiver learns of it once no sender is left.
+    void reset() {
+        if (!state_) return;
+        bool last = false;
+        {
+            std::lock_guard lock(state_->mutex);
+            last = --state_->senders == 0;
+        }
+        if (last) state_->ready.notify_all();
+        state_.reset();
+    }
+
+    explicit operator bool() const { return state_ != nullptr; }
+
+private:
+    template <class U>
+    friend std::pair<Sender<U>, Receiver<U>> make_channel();
+
+    explicit Sender(std::shared_ptr<channel_detail::State<T>> state) : state_(std::move(state)) {
+        attach();
+    }
+    void attach() {
+        if (!state_) return;
+        std::lock_guard lock(state_->mutex);
+        ++state_->senders;
+    }
+
+    std::shared_ptr<channel_detail::State<T>> state_;
+};
+
+// What a poll found: a message, nothing yet, or nothing ever again.
+template <class T>
+struct Polled {
+    std::optional<T> message;
+    bool disconnected = false;  // empty and no sender left
+};
+
+template <class T>
+class Receiver {
+public:
+    Receiver() = default;
+    Receiver(const Receiver&) = delete;
+    Receiver& operator=(const Receiver&) = delete;
+    Receiver(Receiver&& other) noexcept = default;
+    Receiver& operator=(Receiver&& other) noexcept {
+        if (this != &other) {
+            close();
+            state_ = std::move(other.state_);
+        }
+        return *this;
+    }
+    ~Receiver() { close(); }
+
+    // Waits for the next message; nothing once the queue is empty and every
+    // sender is gone.
+    std::optional<T> recv() {
+        if (!state_) return std::nullopt;
+        std::unique_lock lock(state_->mutex);
+        state_->ready.wait(lock, [&] { return !state_->queue.empty() || state_->senders == 0; });
+        if (state_->queue.empty()) return std::nullopt;
+        T message = std::move(state_->queue.front());
+        state_->queue.pop_front();
+        return message;
+    }
+
+    // Takes the next message if one is waiting; never blocks.
+    Polled<T> try_recv() {
+        Polled<T> out;
+        if (!state_) {
+            out.disconnected = true;
+            return out;
+        }
+        std::lock_guard lock(state_->mutex);
+        if (!state_->queue.empty()) {
+            out.message.emplace(std::move(state_->queue.front()));
+            state_->queue.pop_front();
+        } else {
+            out.disconnected = state_->senders == 0;
+        }
+        return out;
+    }
+
+    explicit operator bool() const { return state_ != nullptr; }
+
+private:
+    template <class U>
+    friend std::pair<Sender<U>, Receiver<U>> make_channel();
+
+    explicit Receiver(std::shared_ptr<channel_detail::State<T>> state) : state_(std::move(state)) {}
+
+    // Marks the receiver gone and drops what was still queued (outside the lock).
+    void close() {
+        if (!state_) return;
+        std::deque<T> dropped;
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->receiver_alive = false;
+            dropped.swap(state_->queue);
+        }
+        state_.reset();
+    }
+
+    std::shared_ptr<channel_detail::State<T>> state_;
+};
+
+// A new channel: its sending and its receiving end.
+template <class T>
+std::pair<Sender<T>, Receiver<T>> make_channel() {
+    auto state = std::make_shared<channel_detail::State<T>>();
+    Sender<T> sender(state);
+    Receiver<T> receiver(std::move(state));
+    return {std::move(sender), std::move(receiver)};
+}
+
+}  // namespace pomi
