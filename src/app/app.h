@@ -16,7 +16,7 @@
 #include "app/action.h"
 #include "app/background.h"
 #include "app/channel.h"
-#include "app/printer_target.h"
+#include "printout/printer_transport.h"
 #include "app/time_input.h"
 #include "app/ui_enums.h"
 #include "app/worker.h"

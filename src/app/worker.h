@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "app/channel.h"
-#include "app/printer_target.h"
+#include "printout/printer_transport.h"
 #include "core/src/result.h"
 
 namespace pomi {
