@@ -1,0 +1,77 @@
+#pragma once
+// One car visit (a row of table `parks`) as the program holds it, and the
+// readers that turn stored rows and texts into it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/src/fee.h"
+
+namespace pomi {
+
+namespace sql {
+class Stmt;
+}
+
+enum class ParkStatus { In, Out, Void, Handover };
+
+// Stored text: "in", "out", "void", "handover".
+const char* park_status_text(ParkStatus status);
+// Exactly "out", "void" or "handover"; every other text (also "OUT", "") is In.
+ParkStatus park_status_from_text(std::string_view text);
+// Shown text: "주차 중", "출차", "입차 취소", "보안실 인계".
+const char* park_status_label(ParkStatus status);
+
+struct Park {
+    std::int64_t id = 0;
+    std::string last4;
+    std::string plate;
+    ParkStatus status = ParkStatus::In;
+    std::int64_t store_id_in = 0;
+    std::int64_t store_id = 0;
+    std::string store_name;
+    std::string loc_short;
+    std::string in_at;
+    std::optional<std::string> out_at;
+    bool out_manual = false;
+    std::string biz_in;
+    std::optional<std::string> biz_out;
+    std::int64_t park_min = 0;
+    std::int64_t fee_base = 0;
+    std::int64_t fee_extra = 0;
+    std::int64_t fee_before = 0;
+    std::int64_t discount_min = 0;
+    std::int64_t discount_amt = 0;
+    bool full_discount = false;
+    std::string full_reason;
+    std::int64_t fee_after = 0;
+    std::vector<AppliedDiscount> discounts;
+    bool edited = false;
+    std::string memo;
+    bool corrected = false;
+
+    bool operator==(const Park&) const = default;
+};
+
+// The column list of every park query (26 columns, read by read_park_row).
+inline constexpr const char* kParkColumns =
+    "id, last4, plate, status, store_id_in, store_id, store_name, loc_short, in_at, out_at, "
+    "out_manual, biz_in, biz_out,\n"
+    "    park_min, fee_base, fee_extra, fee_before, discount_min, discount_amt, full_discount, "
+    "full_reason, fee_after, discounts, edited, memo, corrected";
+
+// Reads the current row of a statement that selects kParkColumns. Nothing
+// when a column holds the wrong storage class (or NULL outside out_at and
+// biz_out); an unreadable `discounts` text gives an empty discount list.
+std::optional<Park> read_park_row(const sql::Stmt& row);
+
+// The stored list of applied discounts: a JSON array of objects with the keys
+// "name", "full", "minutes" (any order, other keys skipped) or of arrays
+// [name, full, minutes]. Nothing when the text is not exactly that shape:
+// not JSON, a missing or repeated key, a fractional or out-of-range minutes
+// value, a number as flag, trailing data.
+std::optional<std::vector<AppliedDiscount>> parse_applied_discounts(std::string_view text);
+
+}  // namespace pomi

@@ -1,0 +1,77 @@
+#include "store/password.h"
+
+#include <sodium.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+
+#include "core/src/text.h"
+
+namespace pomi {
+namespace {
+
+// The process id without an operating-system header: the kernel's view of
+// the running process names it. 0 when it cannot be read.
+std::uint32_t process_id() {
+    static const std::uint32_t id = [] {
+        std::error_code ec;
+        const auto link = std::filesystem::read_symlink("/proc/self", ec);
+        if (ec) return std::uint32_t{0};
+        const auto n = parse_int64_strict(link.filename().string());
+        return n && *n >= 0 && *n <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(*n) : 0u;
+    }();
+    return id;
+}
+
+std::atomic<std::int64_t> g_last_nanos{0};
+
+// Nanoseconds since 1970; 0 before it. Two salts of one process never share it.
+std::int64_t salt_nanos() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::int64_t n = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    if (n < 0) n = 0;
+    std::int64_t last = g_last_nanos.load();
+    for (;;) {
+        const std::int64_t next = n > last ? n : last + 1;
+        if (g_last_nanos.compare_exchange_weak(last, next)) return next;
+    }
+}
+
+}  // namespace
+
+static std::string hex_digits(std::uint64_t v) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    do {
+        out.insert(out.begin(), hex[v & 15]);
+        v >>= 4;
+    } while (v != 0);
+    return out;
+}
+
+std::string new_salt() {
+    return hex_digits(static_cast<std::uint64_t>(salt_nanos())) + hex_digits(process_id());
+}
+
+std::string password_hash(std::string_view salt, std::string_view password) {
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(salt.data()), salt.size());
+    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(":"), 1);
+    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(password.data()),
+                              password.size());
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&state, digest);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(64);
+    for (unsigned char b : digest) {
+        out.push_back(hex[b >> 4]);
+        out.push_back(hex[b & 15]);
+    }
+    return out;
+}
+
+}  // namespace pomi

@@ -1,0 +1,343 @@
+#include "store/sqlite.h"
+
+#include <sqlite3.h>
+
+#include <list>
+
+namespace pomi::sql {
+
+namespace {
+
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                           SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+constexpr int kBusyMillis = 5000;
+constexpr std::size_t kCacheSize = 16;
+
+std::string errmsg(sqlite3* db) {
+    const char* m = db ? sqlite3_errmsg(db) : nullptr;
+    return m ? std::string(m) : std::string("unknown database error");
+}
+
+}  // namespace
+
+// Prepared statements by SQL text, most recently returned first.
+class StmtCache {
+public:
+    ~StmtCache() {
+        for (auto& e : entries_) sqlite3_finalize(e.second);
+    }
+
+    sqlite3_stmt* take(const std::string& key) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->first == key) {
+                sqlite3_stmt* s = it->second;
+                entries_.erase(it);
+                return s;
+            }
+        }
+        return nullptr;
+    }
+
+    void give_back(std::string key, sqlite3_stmt* stmt) {
+        for (auto& e : entries_) {
+            if (e.first == key) {  // a twin taken while this one was in use
+                sqlite3_finalize(stmt);
+                return;
+            }
+        }
+        entries_.emplace_front(std::move(key), stmt);
+        while (entries_.size() > kCacheSize) {
+            sqlite3_finalize(entries_.back().second);
+            entries_.pop_back();
+        }
+    }
+
+private:
+    std::list<std::pair<std::string, sqlite3_stmt*>> entries_;
+};
+
+// ---- Stmt ----
+
+Stmt::Stmt(sqlite3_stmt* stmt, sqlite3* db, StmtCache* cache, std::string key)
+    : stmt_(stmt), db_(db), cache_(cache), key_(std::move(key)) {}
+
+Stmt::Stmt(Stmt&& o) noexcept
+    : stmt_(std::exchange(o.stmt_, nullptr)),
+      db_(std::exchange(o.db_, nullptr)),
+      cache_(std::exchange(o.cache_, nullptr)),
+      key_(std::move(o.key_)) {}
+
+Stmt& Stmt::operator=(Stmt&& o) noexcept {
+    if (this != &o) {
+        release();
+        stmt_ = std::exchange(o.stmt_, nullptr);
+        db_ = std::exchange(o.db_, nullptr);
+        cache_ = std::exchange(o.cache_, nullptr);
+        key_ = std::move(o.key_);
+    }
+    return *this;
+}
+
+Stmt::~Stmt() { release(); }
+
+void Stmt::release() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    if (cache_) {
+        cache_->give_back(std::move(key_), stmt_);
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+    stmt_ = nullptr;
+    cache_ = nullptr;
+}
+
+Status Stmt::bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) return fail(errmsg(db_));
+    return ok();
+}
+
+Status Stmt::bind(int index, std::string_view value) {
+    if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8) != SQLITE_OK)
+        return fail(errmsg(db_));
+    return ok();
+}
+
+Status Stmt::bind_null(int index) {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) return fail(errmsg(db_));
+    return ok();
+}
+
+Status Stmt::bind(int index, const Value& value) {
+    if (std::holds_alternative<std::int64_t>(value)) return bind(index, std::get<std::int64_t>(value));
+    if (std::holds_alternative<std::string>(value))
+        return bind(index, std::string_view(std::get<std::string>(value)));
+    return bind_null(index);
+}
+
+Status Stmt::bind_all(const std::vector<Value>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (auto st = bind(static_cast<int>(i + 1), values[i]); !st) return st;
+    }
+    return ok();
+}
+
+Result<bool> Stmt::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    std::string text = errmsg(db_);
+    sqlite3_reset(stmt_);
+    return fail(std::move(text));
+}
+
+Status Stmt::run() {
+    for (;;) {
+        auto r = step();
+        if (!r) return fail(std::move(r.error()));
+        if (!*r) break;
+    }
+    sqlite3_reset(stmt_);
+    return ok();
+}
+
+void Stmt::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Stmt::column_count() const { return sqlite3_column_count(stmt_); }
+
+Type Stmt::column_type(int col) const { return static_cast<Type>(sqlite3_column_type(stmt_, col)); }
+
+std::optional<std::int64_t> Stmt::column_int(int col) const {
+    if (col < 0 || col >= column_count() || column_type(col) != Type::Integer) return std::nullopt;
+    return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, col));
+}
+
+std::optional<std::string> Stmt::column_text(int col) const {
+    if (col < 0 || col >= column_count() || column_type(col) != Type::Text) return std::nullopt;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    const int n = sqlite3_column_bytes(stmt_, col);
+    if (!p) return std::string();
+    return std::string(p, static_cast<std::size_t>(n));
+}
+
+std::optional<double> Stmt::column_number(int col) const {
+    if (col < 0 || col >= column_count()) return std::nullopt;
+    const Type t = column_type(col);
+    if (t != Type::Integer && t != Type::Real) return std::nullopt;
+    return sqlite3_column_double(stmt_, col);
+}
+
+bool Stmt::column_is_null(int col) const {
+    return col >= 0 && col < column_count() && column_type(col) == Type::Null;
+}
+
+// ---- Db ----
+
+Result<Db> Db::open(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, kOpenFlags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string text = raw ? errmsg(raw) : std::string(sqlite3_errstr(rc));
+        sqlite3_close_v2(raw);
+        return fail(std::move(text));
+    }
+    sqlite3_busy_timeout(raw, kBusyMillis);
+    Db db;
+    db.db_ = raw;
+    db.cache_ = std::make_unique<StmtCache>();
+    return db;
+}
+
+Db::Db() = default;
+
+Db::Db(Db&& o) noexcept
+    : db_(std::exchange(o.db_, nullptr)),
+      cache_(std::move(o.cache_)),
+      savepoint_depth_(std::exchange(o.savepoint_depth_, 0)) {}
+
+Db& Db::operator=(Db&& o) noexcept {
+    if (this != &o) {
+        close();
+        db_ = std::exchange(o.db_, nullptr);
+        cache_ = std::move(o.cache_);
+        savepoint_depth_ = std::exchange(o.savepoint_depth_, 0);
+    }
+    return *this;
+}
+
+Db::~Db() { close(); }
+
+void Db::close() {
+    cache_.reset();  // finalizes the cached statements first
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Result<Stmt> Db::prepare(std::string_view sql) {
+    if (!db_) return fail("database is not open");
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s, nullptr);
+    if (rc != SQLITE_OK || !s) {
+        sqlite3_finalize(s);
+        return fail(rc == SQLITE_OK ? std::string("empty statement") : errmsg(db_));
+    }
+    return Stmt(s, db_, nullptr, {});
+}
+
+Result<Stmt> Db::cached(std::string_view sql) {
+    if (!db_) return fail("database is not open");
+    std::string key(sql);
+    if (sqlite3_stmt* s = cache_->take(key)) return Stmt(s, db_, cache_.get(), std::move(key));
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK || !s) {
+        sqlite3_finalize(s);
+        return fail(rc == SQLITE_OK ? std::string("empty statement") : errmsg(db_));
+    }
+    return Stmt(s, db_, cache_.get(), std::move(key));
+}
+
+Status Db::exec(const std::string& sql) {
+    if (!db_) return fail("database is not open");
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        std::string text = msg ? std::string(msg) : errmsg(db_);
+        sqlite3_free(msg);
+        return fail(std::move(text));
+    }
+    return ok();
+}
+
+Status Db::run(std::string_view sql, const std::vector<Value>& params) {
+    auto st = prepare(sql);
+    if (!st) return fail(std::move(st.error()));
+    if (auto b = st->bind_all(params); !b) return b;
+    return st->run();
+}
+
+Result<std::optional<std::int64_t>> Db::query_int(std::string_view sql,
+                                                  const std::vector<Value>& params) {
+    auto st = prepare(sql);
+    if (!st) return fail(std::move(st.error()));
+    if (auto b = st->bind_all(params); !b) return fail(std::move(b.error()));
+    auto row = st->step();
+    if (!row) return fail(std::move(row.error()));
+    if (!*row) return std::optional<std::int64_t>{};
+    return st->column_int(0);
+}
+
+std::int64_t Db::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }
+
+std::int64_t Db::last_insert_rowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+std::string Db::error_text() const { return errmsg(db_); }
+
+bool Db::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+// ---- Transaction ----
+
+Result<Transaction> Transaction::begin(Db& db, Mode mode) {
+    if (!db.is_open()) return fail("database is not open");
+    if (db.in_transaction()) {
+        const int depth = db.savepoint_depth_ + 1;
+        if (auto st = db.exec("SAVEPOINT pomi_sp_" + std::to_string(depth)); !st)
+            return fail(std::move(st.error()));
+        db.savepoint_depth_ = depth;
+        return Transaction(&db, depth);
+    }
+    const char* sql = mode == Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED";
+    if (auto st = db.exec(sql); !st) return fail(std::move(st.error()));
+    db.savepoint_depth_ = 0;
+    return Transaction(&db, 0);
+}
+
+Transaction::Transaction(Transaction&& o) noexcept
+    : db_(std::exchange(o.db_, nullptr)), depth_(o.depth_) {}
+
+Transaction::~Transaction() { rollback(); }
+
+Status Transaction::commit() {
+    if (!db_) return fail("transaction already ended");
+    if (depth_ > 0) {
+        auto st = db_->exec("RELEASE pomi_sp_" + std::to_string(depth_));
+        if (!st) {
+            rollback();
+            return st;
+        }
+        db_->savepoint_depth_ = depth_ - 1;
+        db_ = nullptr;
+        return ok();
+    }
+    auto st = db_->exec("COMMIT");
+    if (!st) {
+        rollback();  // a failed COMMIT can leave the transaction open
+        return st;
+    }
+    db_ = nullptr;
+    return ok();
+}
+
+void Transaction::rollback() {
+    if (!db_) return;
+    Db* db = std::exchange(db_, nullptr);
+    if (depth_ > 0) {
+        const std::string name = "pomi_sp_" + std::to_string(depth_);
+        if (db->in_transaction()) {
+            (void)db->exec("ROLLBACK TO " + name);
+            (void)db->exec("RELEASE " + name);
+        }
+        db->savepoint_depth_ = depth_ - 1;
+        return;
+    }
+    if (db->in_transaction()) (void)db->exec("ROLLBACK");
+    db->savepoint_depth_ = 0;
+}
+
+}  // namespace pomi::sql

@@ -1,0 +1,178 @@
+#pragma once
+// A thin layer over the SQLite C interface: one connection, prepared
+// statements with numbered parameters that are always reset after use,
+// strict column reads by storage class, and transactions that roll back on
+// every failure path. Nothing here throws.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/src/result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pomi::sql {
+
+// A bound parameter value: NULL, a 64-bit integer or a text.
+using Value = std::variant<std::monostate, std::int64_t, std::string>;
+
+inline Value null() { return Value{}; }
+inline Value integer(std::int64_t v) { return Value{v}; }
+inline Value text(std::string v) { return Value{std::move(v)}; }
+inline Value flag(bool v) { return Value{std::int64_t{v ? 1 : 0}}; }
+
+// Storage classes as SQLite reports them for a result column.
+enum class Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+
+class Db;
+class StmtCache;
+
+// One prepared statement. Its destructor resets it and clears its bindings,
+// so a statement never stays active after use (an active statement blocks
+// VACUUM, BEGIN and checkpoints). A cached statement goes back to its cache.
+// A Stmt must not outlive the Db it came from.
+class Stmt {
+public:
+    Stmt() = default;
+    Stmt(Stmt&& other) noexcept;
+    Stmt& operator=(Stmt&& other) noexcept;
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    ~Stmt();
+
+    // Binds parameter `index` (1-based, the N of ?N).
+    Status bind(int index, const Value& value);
+    Status bind(int index, std::int64_t value);
+    Status bind(int index, std::string_view value);
+    Status bind_null(int index);
+    // Binds values to ?1, ?2, ... in order.
+    Status bind_all(const std::vector<Value>& values);
+
+    // One step: true when a row is ready, false when done, or the error text.
+    Result<bool> step();
+    // Steps to the end (for statements that return no rows we care about).
+    Status run();
+    // Resets the statement so it can run again with new bindings.
+    void reset();
+
+    int column_count() const;
+    Type column_type(int col) const;
+    // Strict reads: a value only when the column holds that storage class.
+    std::optional<std::int64_t> column_int(int col) const;
+    std::optional<std::string> column_text(int col) const;
+    // INTEGER or REAL as a double; nothing for other classes.
+    std::optional<double> column_number(int col) const;
+    bool column_is_null(int col) const;
+
+    sqlite3_stmt* raw() const { return stmt_; }
+
+private:
+    friend class Db;
+    friend class StmtCache;
+    Stmt(sqlite3_stmt* stmt, sqlite3* db, StmtCache* cache, std::string key);
+
+    void release();
+
+    sqlite3_stmt* stmt_ = nullptr;
+    sqlite3* db_ = nullptr;
+    StmtCache* cache_ = nullptr;
+    std::string key_;
+};
+
+// One SQLite connection.
+class Db {
+public:
+    // Opens (and creates when missing) the database file with the flags every
+    // connection of the program uses, and a busy time-out of 5000 ms.
+    static Result<Db> open(const std::filesystem::path& file);
+
+    Db();
+    Db(Db&& other) noexcept;
+    Db& operator=(Db&& other) noexcept;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db();
+
+    bool is_open() const { return db_ != nullptr; }
+
+    // Compiles a statement outside the statement cache.
+    Result<Stmt> prepare(std::string_view sql);
+    // Takes a statement from the cache of at most 16 (least recently used
+    // dropped first), compiling it on a miss. While taken it is not shared.
+    Result<Stmt> cached(std::string_view sql);
+
+    // Runs a batch of statements without parameters.
+    Status exec(const std::string& sql);
+    // Prepares, binds ?1.. from `params` and steps to the end.
+    Status run(std::string_view sql, const std::vector<Value>& params = {});
+    // The first column of the first row as an integer (NULL or no row: nothing).
+    Result<std::optional<std::int64_t>> query_int(std::string_view sql,
+                                                  const std::vector<Value>& params = {});
+
+    std::int64_t changes() const;
+    std::int64_t last_insert_rowid() const;
+    // The connection's latest error text.
+    std::string error_text() const;
+    // Whether a transaction is open on this connection.
+    bool in_transaction() const;
+
+    sqlite3* raw() const { return db_; }
+
+private:
+    friend class Transaction;
+    void close();
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<StmtCache> cache_;
+    int savepoint_depth_ = 0;
+};
+
+// A transaction (or, inside another one, a savepoint). It must end with
+// commit(); otherwise the destructor rolls it back. A failed commit also rolls
+// back, so no failure path leaves a transaction open.
+class Transaction {
+public:
+    enum class Mode { Deferred, Immediate };
+
+    static Result<Transaction> begin(Db& db, Mode mode = Mode::Immediate);
+
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    Status commit();
+    void rollback();
+
+private:
+    Transaction(Db* db, int depth) : db_(db), depth_(depth) {}
+
+    Db* db_ = nullptr;
+    int depth_ = 0;  // 0: a real transaction; N: savepoint pomi_sp_N
+};
+
+// Runs `body` (returning Status or Result<T>) inside a transaction; commits
+// when it succeeds, rolls back when it or the commit fails.
+template <class F>
+auto in_transaction(Db& db, F&& body, Transaction::Mode mode = Transaction::Mode::Immediate)
+    -> decltype(body()) {
+    auto tx = Transaction::begin(db, mode);
+    if (!tx) return fail(std::move(tx.error()));
+    auto result = body();
+    if (!result) {
+        tx->rollback();
+        return result;
+    }
+    if (auto done = tx->commit(); !done) return fail(std::move(done.error()));
+    return result;
+}
+
+}  // namespace pomi::sql

@@ -1,0 +1,144 @@
+#pragma once
+// The record store: the data folder and the one SQLite connection to
+// pomi-parking.db in it. Every record operation is a method of Store; the
+// methods live in several store_*.cpp files by topic.
+//
+// Reads never fail outward: a failing statement gives an empty list or
+// nothing and an unreadable row is skipped. Writes return an error text.
+// Only one thread (the GUI thread) uses a Store.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/src/fee.h"
+#include "core/src/result.h"
+#include "store/accounts.h"
+#include "store/audit.h"
+#include "store/exit_request.h"
+#include "store/park.h"
+#include "store/sqlite.h"
+#include "store/store_row.h"
+#include "store/time_stamp.h"
+
+namespace pomi {
+
+// File name of the database inside the data folder.
+inline constexpr const char* kDatabaseFileName = "pomi-parking.db";
+
+// Default of the setting `initial_password`: the password every new or reset
+// administrator account starts with.
+inline constexpr const char* kDefaultInitialPassword = "lotus";
+
+class Store {
+public:
+    // Creates the data folder when missing, opens the database, runs the
+    // schema batch (WAL, synchronous FULL, tables, indexes) and seeds the
+    // default rows of an empty database in one transaction.
+    // Errors: "data 폴더를 못 만듦: {}", "기록 파일 열기 실패: {}",
+    // "기록 파일 준비 실패: {}", or a seeding error text alone.
+    static Result<Store> open(const std::filesystem::path& data_dir);
+
+    Store(Store&&) noexcept = default;
+    Store& operator=(Store&&) noexcept = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    std::filesystem::path database_path() const { return data_dir_ / kDatabaseFileName; }
+
+    // The connection, for store operations that live in other files of this
+    // layer (reports, closings, purges). Statements taken from it must not
+    // outlive the Store.
+    sql::Db& db() { return db_; }
+
+    // ---- settings ----
+    // The stored text of `key`, or `fallback` when missing, not text, or on error.
+    std::string setting(std::string_view key, std::string_view fallback);
+    // Saves `value` under `key`; a failure is dropped.
+    void set_setting(std::string_view key, std::string_view value);
+    // The setting `initial_password` (default "lotus").
+    std::string initial_password();
+
+    // ---- stores, locations, reasons ----
+    // Inserts a store (active) with its discount kinds, all or nothing.
+    Result<std::int64_t> insert_store(const FeePolicy& policy, std::int64_t sort, std::uint32_t color);
+    std::vector<StoreRow> stores(bool include_hidden);
+    std::optional<StoreRow> store_by_id(std::int64_t id);
+    // Updates (with an id) or adds (without) a store and replaces its discount
+    // kinds in one transaction; then the audit row "요금 정책 저장".
+    Result<std::int64_t> save_store(std::optional<std::int64_t> id, const FeePolicy& policy,
+                                    std::uint32_t color);
+    void set_store_active(std::int64_t id, bool active);
+    std::vector<Location> locations(bool include_hidden);
+    // Replaces the location list (pairs of name and short name) in one transaction.
+    Status save_locations(const std::vector<std::pair<std::string, std::string>>& pairs);
+    std::vector<std::string> full_reasons();
+    Status save_full_reasons(const std::vector<std::string>& names);
+
+    // ---- park queries ----
+    // "SELECT <kParkColumns> FROM parks <clause>" with ?1.. bound from `params`,
+    // through the statement cache.
+    std::vector<Park> query_parks(std::string_view clause, const std::vector<sql::Value>& params = {});
+    std::optional<Park> park_by_id(std::int64_t id);
+    std::vector<Park> parked_cars();
+    std::vector<Park> parked_by_last4(std::string_view last4);
+    std::vector<Park> today_history(std::string_view last4);
+    std::vector<Park> corrected_exits(std::string_view biz_date);
+    std::vector<Park> full_discount_exits(std::string_view from, std::string_view to);
+    std::vector<Park> handover_cars();
+
+    // ---- park writes: each writes its record and its audit rows in one transaction ----
+    // The new ticket number, or "입차 저장 실패: {}".
+    Result<std::int64_t> insert_entry(std::string_view last4, std::string_view plate,
+                                      const StoreRow& store, std::string_view loc_short,
+                                      std::string_view in_at);
+    // `what`: "출차", "다시 정산" or "마감 보정". The result as written, or "출차 저장 실패: {}".
+    Result<FeeResult> settle_exit(const Park& park, const ExitRequest& request, std::string_view what);
+    Status void_entry(const Park& park, std::string_view memo);
+    Status revert_to_parked(const Park& park, std::string_view reason);
+    Status set_in_at(const Park& park, std::string_view in_at, std::string_view reason);
+    Status set_park_store(const Park& park, const StoreRow& store, std::string_view reason);
+    Status set_location(const Park& park, std::string_view loc_short);
+
+    // ---- audit trail ----
+    // Appends a row stamped now_text(); a row naming a car marks it edited
+    // unless `what` is exactly "입차", "출차" or "영수증 재발행". Never fails outward.
+    void audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
+               std::string_view before, std::string_view after, std::string_view reason);
+    void audit_reprint(const Park& park);
+    std::optional<std::string> last_audit_at();
+    // Rows whose date lies in [from, to], newest first, at most 3000.
+    std::vector<AuditLogRow> audit_log(std::string_view from, std::string_view to);
+    // The rows of [from, to] other than plain entries, exits, logins and first closings, oldest first.
+    std::vector<CorrectionRow> corrections(std::string_view from, std::string_view to);
+    // The audit rows of one car, in the order written.
+    std::vector<ParkHistoryRow> park_history(std::int64_t park_id);
+
+    // ---- administrator accounts ----
+    Result<bool> login(std::string_view name, std::string_view password);
+    Status change_password(std::string_view name, std::string_view new_password);
+    Status reset_password(std::string_view name);
+    Status delete_account(std::string_view name);
+    Status add_account(std::string_view name);
+    std::vector<AdminAccount> accounts();
+
+    // ---- reports, search, closings, purges, backups: further store_*.cpp files ----
+
+private:
+    Store(std::filesystem::path data_dir, sql::Db db)
+        : data_dir_(std::move(data_dir)), db_(std::move(db)) {}
+
+    Status seed_defaults();
+    // The audit row inside the caller's transaction; its failure is returned.
+    Status write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
+                       std::string_view before, std::string_view after, std::string_view reason);
+
+    std::filesystem::path data_dir_;
+    sql::Db db_;
+};
+
+}  // namespace pomi

@@ -1,0 +1,102 @@
+// Administrator accounts: salted password hashes in table `users`.
+#include "core/src/text.h"
+#include "store/password.h"
+#include "store/store.h"
+
+namespace pomi {
+namespace {
+
+constexpr const char* kWrongLogin = "아이디나 비밀번호가 틀려요";
+constexpr const char* kNoAccount = "없는 계정이에요";
+
+bool is_reserved_name(std::string_view name) {
+    if (name.size() != 6) return false;
+    static constexpr char master[] = "master";
+    for (std::size_t i = 0; i < 6; ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != master[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<bool> Store::login(std::string_view name, std::string_view password) {
+    auto st = db_.prepare("SELECT salt, hash, must_change FROM users WHERE name=?1");
+    if (!st) return fail(std::move(st.error()));
+    if (auto b = st->bind(1, name); !b) return fail(std::move(b.error()));
+    auto row = st->step();
+    if (!row) return fail(std::move(row.error()));
+    if (!*row) return fail(kWrongLogin);
+    const auto salt = st->column_text(0);
+    const auto hash = st->column_text(1);
+    const auto must_change = st->column_int(2);
+    if (!salt || !hash || !must_change) return fail(kWrongLogin);
+    if (password_hash(*salt, password) != *hash) return fail(kWrongLogin);
+    const bool result = *must_change != 0;
+    st = sql::Stmt{};  // done with the row before writing
+    audit(kWhoAdmin, "관리자 로그인", std::nullopt, "", "", "");
+    return result;
+}
+
+Status Store::change_password(std::string_view name, std::string_view new_password) {
+    if (char_count(new_password) < 4) return fail("비밀번호는 4자 이상이어야 해요");
+    const std::string initial = initial_password();
+    if (new_password == initial) return fail("처음 비밀번호(" + initial + ")는 다시 쓸 수 없어요");
+    const std::string salt = new_salt();
+    auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=0 WHERE name=?3",
+                      {sql::text(salt), sql::text(password_hash(salt, new_password)), sql::text(std::string(name))});
+    if (!st) return st;
+    audit(kWhoAdmin, "비밀번호 변경", std::nullopt, "", "", "");
+    return ok();
+}
+
+Status Store::reset_password(std::string_view name) {
+    const std::string salt = new_salt();
+    auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=1 WHERE name=?3",
+                      {sql::text(salt), sql::text(password_hash(salt, initial_password())),
+                       sql::text(std::string(name))});
+    if (!st) return st;
+    if (db_.changes() == 0) return fail(kNoAccount);
+    audit(kWhoMaster, "관리자 비밀번호 초기화", std::nullopt, "", name, "");
+    return ok();
+}
+
+Status Store::delete_account(std::string_view name) {
+    auto st = db_.run("DELETE FROM users WHERE name=?1", {sql::text(std::string(name))});
+    if (!st) return st;
+    if (db_.changes() == 0) return fail(kNoAccount);
+    audit(kWhoMaster, "관리자 계정 지움", std::nullopt, name, "", "");
+    return ok();
+}
+
+Status Store::add_account(std::string_view raw_name) {
+    const std::string name = trim(raw_name);
+    const std::size_t chars = char_count(name);
+    if (chars == 0 || chars > 20) return fail("아이디는 1~20자");
+    if (is_reserved_name(name)) return fail("master 는 쓸 수 없는 아이디예요");
+    const std::string salt = new_salt();
+    auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES(?1, ?2, ?3, 1)",
+                      {sql::text(name), sql::text(salt), sql::text(password_hash(salt, initial_password()))});
+    if (!st) return fail("'" + name + "' 는 이미 있어요");
+    audit(kWhoMaster, "관리자 계정 추가", std::nullopt, "", name, "");
+    return ok();
+}
+
+std::vector<AdminAccount> Store::accounts() {
+    std::vector<AdminAccount> out;
+    auto st = db_.prepare("SELECT name, must_change FROM users ORDER BY name");
+    if (!st) return out;
+    for (;;) {
+        auto row = st->step();
+        if (!row || !*row) break;
+        auto name = st->column_text(0);
+        auto must_change = st->column_int(1);
+        if (!name || !must_change) continue;
+        out.push_back({std::move(*name), *must_change != 0});
+    }
+    return out;
+}
+
+}  // namespace pomi

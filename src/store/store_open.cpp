@@ -1,0 +1,119 @@
+// Opening the store: data folder, connection, schema, default rows.
+#include <system_error>
+
+#include "core/src/plate.h"
+#include "store/password.h"
+#include "store/schema.h"
+#include "store/store.h"
+
+namespace pomi {
+namespace {
+
+constexpr std::uint32_t kSeedColors[] = {0x2563C9, 0xB42373, 0x6D3FC0};
+
+struct SeedLocation {
+    const char* name;
+    const char* short_name;
+};
+constexpr SeedLocation kSeedLocations[] = {
+    {"공예관", "공"}, {"공예관 외부", "공외"}, {"보안실", "보"}, {"공영주차장", "공영"}, {"지하주차장", "지하"},
+};
+constexpr const char* kSeedReasons[] = {"잘못 입차", "처리 누락", "사장 지시", "기타"};
+
+// Whether `table` has no row at all (hidden rows count).
+Result<bool> table_empty(sql::Db& db, const char* count_sql) {
+    auto n = db.query_int(count_sql);
+    if (!n) return fail(std::move(n.error()));
+    return n->value_or(0) == 0;
+}
+
+}  // namespace
+
+Result<Store> Store::open(const std::filesystem::path& data_dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec) return fail("data 폴더를 못 만듦: " + ec.message());
+
+    auto db = sql::Db::open(data_dir / kDatabaseFileName);
+    if (!db) return fail("기록 파일 열기 실패: " + db.error());
+
+    if (auto st = db->exec(kSchemaBatch); !st) return fail("기록 파일 준비 실패: " + st.error());
+
+    Store store(data_dir, std::move(*db));
+    if (auto st = store.seed_defaults(); !st) return fail(std::move(st.error()));
+    return store;
+}
+
+// Seeds each configuration table that holds no row, all in one transaction:
+// a failure leaves every table as it was, so the next start seeds again.
+Status Store::seed_defaults() {
+    return sql::in_transaction(db_, [&]() -> Status {
+        auto stores_empty = table_empty(db_, "SELECT count(*) FROM stores");
+        if (!stores_empty) return fail(std::move(stores_empty.error()));
+        if (*stores_empty) {
+            const auto policies = default_stores();
+            for (std::size_t i = 0; i < policies.size(); ++i) {
+                auto id = insert_store(policies[i], static_cast<std::int64_t>(i), kSeedColors[i % 3]);
+                if (!id) return fail(std::move(id.error()));
+            }
+        }
+
+        auto locations_empty = table_empty(db_, "SELECT count(*) FROM locations");
+        if (!locations_empty) return fail(std::move(locations_empty.error()));
+        if (*locations_empty) {
+            std::int64_t sort = 0;
+            for (const auto& loc : kSeedLocations) {
+                auto st = db_.run("INSERT INTO locations(name, short, sort, active) VALUES(?1, ?2, ?3, 1)",
+                                  {sql::text(loc.name), sql::text(loc.short_name), sql::integer(sort++)});
+                if (!st) return st;
+            }
+        }
+
+        auto reasons_empty = table_empty(db_, "SELECT count(*) FROM full_reasons");
+        if (!reasons_empty) return fail(std::move(reasons_empty.error()));
+        if (*reasons_empty) {
+            std::int64_t sort = 0;
+            for (const char* name : kSeedReasons) {
+                auto st = db_.run("INSERT INTO full_reasons(name, sort, active) VALUES(?1, ?2, 1)",
+                                  {sql::text(name), sql::integer(sort++)});
+                if (!st) return st;
+            }
+        }
+
+        auto users_empty = table_empty(db_, "SELECT count(*) FROM users");
+        if (!users_empty) return fail(std::move(users_empty.error()));
+        if (*users_empty) {
+            const std::string salt = new_salt();
+            const std::string hash = password_hash(salt, initial_password());
+            auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES('admin', ?1, ?2, 1)",
+                              {sql::text(salt), sql::text(hash)});
+            if (!st) return st;
+        }
+        return ok();
+    });
+}
+
+Result<std::int64_t> Store::insert_store(const FeePolicy& policy, std::int64_t sort, std::uint32_t color) {
+    return sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+        auto st = db_.run(
+            "INSERT INTO stores(name, sort, active, color, base_min, base_fee, unit_min, unit_fee, "
+            "grace_min, free_min, base_always) VALUES(?1,?2,1,?3,?4,?5,?6,?7,?8,?9,?10)",
+            {sql::text(policy.name), sql::integer(sort), sql::integer(color), sql::integer(policy.base_min),
+             sql::integer(policy.base_fee), sql::integer(policy.unit_min), sql::integer(policy.unit_fee),
+             sql::integer(policy.grace_min), sql::integer(policy.free_min), sql::flag(policy.base_always)});
+        if (!st) return fail(std::move(st.error()));
+        const std::int64_t id = db_.last_insert_rowid();
+        for (std::size_t i = 0; i < policy.discounts.size(); ++i) {
+            const DiscountKind& kind = policy.discounts[i];
+            auto k = db_.run(
+                "INSERT INTO discount_kinds(store_id, name, mode, minutes, sort, active) "
+                "VALUES(?1,?2,?3,?4,?5,1)",
+                {sql::integer(id), sql::text(kind.name), sql::text(discount_mode_text(kind.mode)),
+                 sql::integer(kind.minutes), sql::integer(static_cast<std::int64_t>(i))});
+            if (!k) return fail(std::move(k.error()));
+        }
+        return id;
+    });
+}
+
+}  // namespace pomi

@@ -1,0 +1,22 @@
+// Key/value settings. Readers fall back to the caller's default; writers never report.
+#include "store/store.h"
+
+namespace pomi {
+
+std::string Store::setting(std::string_view key, std::string_view fallback) {
+    auto st = db_.prepare("SELECT v FROM settings WHERE k=?1");
+    if (!st || !st->bind(1, key)) return std::string(fallback);
+    auto row = st->step();
+    if (!row || !*row) return std::string(fallback);
+    auto v = st->column_text(0);
+    return v ? std::move(*v) : std::string(fallback);
+}
+
+void Store::set_setting(std::string_view key, std::string_view value) {
+    (void)db_.run("INSERT INTO settings(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v=excluded.v",
+                  {sql::text(std::string(key)), sql::text(std::string(value))});
+}
+
+std::string Store::initial_password() { return setting("initial_password", kDefaultInitialPassword); }
+
+}  // namespace pomi

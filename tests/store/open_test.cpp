@@ -1,0 +1,166 @@
+#include <fstream>
+
+#include "core/src/plate.h"
+#include "store/password.h"
+#include "store_fixture.h"
+
+namespace pomi::test {
+namespace {
+
+std::vector<std::string> names_of(sql::Db& db, const char* type) {
+    std::vector<std::string> out;
+    auto st = db.prepare("SELECT name FROM sqlite_master WHERE type=?1 AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    EXPECT_TRUE(st.has_value());
+    EXPECT_TRUE(st->bind(1, std::string_view(type)).has_value());
+    while (auto row = st->step()) {
+        if (!*row) break;
+        out.push_back(st->column_text(0).value_or("?"));
+    }
+    return out;
+}
+
+using OpenTest = StoreTest;
+
+TEST_F(OpenTest, MissingFolderGetsSchemaAndExactlyTheDefaultRows) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "data" / "pomi-parking.db"));
+    EXPECT_EQ(names_of(db(), "table"),
+              (std::vector<std::string>{"audit", "closings", "discount_kinds", "full_reasons", "locations", "parks",
+                                        "settings", "stores", "users"}));
+    EXPECT_EQ(names_of(db(), "index"),
+              (std::vector<std::string>{"audit_at", "audit_park", "parks_biz_in", "parks_biz_out", "parks_open",
+                                        "parks_plate"}));
+
+    auto stores = s().stores(true);
+    ASSERT_EQ(stores.size(), 3u);
+    const auto defaults = default_stores();
+    const std::uint32_t colors[] = {0x2563C9, 0xB42373, 0x6D3FC0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(stores[i].policy, defaults[i]);
+        EXPECT_EQ(stores[i].sort, static_cast<std::int64_t>(i));
+        EXPECT_EQ(stores[i].color, colors[i]);
+        EXPECT_TRUE(stores[i].active);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM discount_kinds"), 4);
+
+    const auto locs = s().locations(true);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& l : locs) pairs.emplace_back(l.name, l.short_name);
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{
+                         {"공예관", "공"}, {"공예관 외부", "공외"}, {"보안실", "보"}, {"공영주차장", "공영"},
+                         {"지하주차장", "지하"}}));
+    EXPECT_EQ(s().full_reasons(), (std::vector<std::string>{"잘못 입차", "처리 누락", "사장 지시", "기타"}));
+
+    EXPECT_EQ(s().accounts(), (std::vector<AdminAccount>{{"admin", true}}));
+    auto login = s().login("admin", "lotus");
+    ASSERT_TRUE(login.has_value()) << login.error();
+    EXPECT_TRUE(*login);
+
+    for (const char* table : {"parks", "audit", "closings", "settings"})
+        EXPECT_EQ(count(std::string("SELECT count(*) FROM ") + table), table == std::string("audit") ? 1 : 0)
+            << table;  // the one audit row is the login above
+}
+
+TEST_F(OpenTest, RunsInWalWithFullSync) {
+    auto st = db().prepare("PRAGMA journal_mode");
+    ASSERT_TRUE(st && st->step().value_or(false));
+    EXPECT_EQ(st->column_text(0), "wal");
+    EXPECT_EQ(count("PRAGMA synchronous"), 2);  // FULL
+}
+
+TEST_F(OpenTest, ReopeningInsertsNothingAndRestoresOnlyEmptyTables) {
+    exec("DELETE FROM locations; UPDATE full_reasons SET active=0;");
+    store.reset();
+    auto again = Store::open(dir.path() / "data");
+    ASSERT_TRUE(again.has_value()) << again.error();
+    store.emplace(std::move(*again));
+    EXPECT_EQ(count("SELECT count(*) FROM stores"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM discount_kinds"), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM users"), 1);
+    EXPECT_EQ(s().locations(false).size(), 5u);      // deleted: seeded again
+    EXPECT_TRUE(s().full_reasons().empty());          // hidden: left alone
+    EXPECT_EQ(count("SELECT count(*) FROM full_reasons"), 4);
+}
+
+TEST(OpenFailure, FileThatIsNotADatabaseGivesTheOpenError) {
+    TempDir dir;
+    {
+        std::ofstream f(dir.path() / "pomi-parking.db", std::ios::binary);
+        f << std::string(4096, 'x');
+    }
+    auto opened = Store::open(dir.path());
+    ASSERT_FALSE(opened.has_value());
+    EXPECT_TRUE(opened.error().starts_with("기록 파일 준비 실패: ")) << opened.error();
+}
+
+TEST(OpenFailure, FolderThatCannotBeMadeGivesTheFolderError) {
+    TempDir dir;
+    { std::ofstream f(dir.path() / "plain-file"); }
+    auto opened = Store::open(dir.path() / "plain-file" / "data");
+    ASSERT_FALSE(opened.has_value());
+    EXPECT_TRUE(opened.error().starts_with("data 폴더를 못 만듦: ")) << opened.error();
+}
+
+TEST(OpenFailure, FailedSeedingLeavesEveryTableEmptySoTheNextStartSeedsAgain) {
+    TempDir dir;
+    {
+        auto first = Store::open(dir.path());
+        ASSERT_TRUE(first.has_value());
+        ASSERT_TRUE(first->db().exec("DELETE FROM stores; DELETE FROM discount_kinds; DELETE FROM locations; "
+                                     "DELETE FROM full_reasons; DELETE FROM users;"
+                                     "CREATE TRIGGER no_reasons BEFORE INSERT ON full_reasons "
+                                     "BEGIN SELECT RAISE(ABORT, 'reasons refused'); END;")
+                        .has_value());
+    }
+    auto failed = Store::open(dir.path());
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error(), "reasons refused");  // the database's text alone
+
+    auto db = sql::Db::open(dir.path() / "pomi-parking.db");
+    ASSERT_TRUE(db.has_value());
+    for (const char* table : {"stores", "discount_kinds", "locations", "users"}) {
+        auto n = db->query_int(std::string("SELECT count(*) FROM ") + table);
+        EXPECT_EQ(n.value_or(std::nullopt).value_or(-1), 0) << table;
+    }
+    EXPECT_FALSE(db->in_transaction());
+    ASSERT_TRUE(db->exec("DROP TRIGGER no_reasons").has_value());
+
+    auto healed = Store::open(dir.path());
+    ASSERT_TRUE(healed.has_value()) << healed.error();
+    EXPECT_EQ(healed->stores(true).size(), 3u);
+    EXPECT_EQ(healed->full_reasons().size(), 4u);
+}
+
+TEST(OpenSeeding, InitialPasswordComesFromItsSetting) {
+    TempDir other;
+    {
+        auto first = Store::open(other.path());
+        ASSERT_TRUE(first.has_value());
+        first->set_setting("initial_password", "rose");
+        ASSERT_TRUE(first->db().exec("DELETE FROM users").has_value());
+    }
+    auto reopened = Store::open(other.path());
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_TRUE(reopened->login("admin", "rose").has_value());
+    EXPECT_EQ(reopened->login("admin", "lotus").error(), "아이디나 비밀번호가 틀려요");
+}
+
+TEST(Password, HashIsSaltedSha256InLowerCaseHex) {
+    EXPECT_EQ(password_hash("", ""), "e7ac0786668e0ff0f02b62bd04f45ff636fd82db63b1104601c975dc005f3a67");
+    EXPECT_EQ(password_hash("salt", "pw"), "8addaf8824e9f575fd97c1867490a1f0b406ef35259a08c2d4d08a65ce255f9a");
+}
+
+TEST(Password, SaltsDifferEvenUnderAFixedClock) {
+    clock::set_fixed(1'800'000'000);
+    const std::string a = new_salt();
+    const std::string b = new_salt();
+    clock::use_system();
+    EXPECT_NE(a, b);
+    EXPECT_NE(password_hash(a, "pw"), password_hash(b, "pw"));
+    for (const std::string& salt : {a, b}) {
+        EXPECT_GE(salt.size(), 16u);
+        EXPECT_EQ(salt.find_first_not_of("0123456789abcdef"), std::string::npos) << salt;
+    }
+}
+
+}  // namespace
+}  // namespace pomi::test

@@ -1,0 +1,72 @@
+#pragma once
+// A real store on a real SQLite file in a fresh temporary folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "core/src/clock.h"
+#include "store/store.h"
+
+namespace pomi::test {
+
+// A fresh folder below the system temp folder, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path_ = std::filesystem::temp_directory_path() /
+                ("pomi-store-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Opens a store in a temp folder; the clock is fixed at 2026-11-22 10:00:00 local time.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_now("2026-11-22 10:00:00");
+        auto opened = Store::open(dir.path() / "data");
+        ASSERT_TRUE(opened.has_value()) << opened.error();
+        store.emplace(std::move(*opened));
+    }
+    void TearDown() override {
+        store.reset();
+        clock::use_system();
+    }
+
+    static void set_now(const std::string& stamp) {
+        auto wall = clock::wall_from_local(stamp);
+        ASSERT_TRUE(wall.has_value()) << stamp;
+        clock::set_fixed(*wall);
+    }
+
+    Store& s() { return *store; }
+    sql::Db& db() { return store->db(); }
+
+    // Runs raw SQL for fixtures; fails the test on error.
+    void exec(const std::string& text) {
+        auto st = db().exec(text);
+        ASSERT_TRUE(st.has_value()) << st.error() << "\n" << text;
+    }
+    std::int64_t count(const std::string& text) {
+        auto n = db().query_int(text);
+        EXPECT_TRUE(n.has_value()) << text;
+        return n && *n ? **n : -1;
+    }
+
+    TempDir dir;
+    std::optional<Store> store;
+};
+
+}  // namespace pomi::test
