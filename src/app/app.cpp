@@ -5,16 +5,19 @@
 #include "app/settings_read.h"
 #include "core/src/clock.h"
 #include "core/src/text.h"
+#include "printout/escpos.h"
 
 namespace pomi {
 
-App::App(AppServices services_in) : services(std::move(services_in)) {}
+App::App(Store store_in, AppServices services_in)
+    : store(std::move(store_in)), services(std::move(services_in)) {}
 
-Result<App> App::create(AppServices services_in) {
-    App app(std::move(services_in));
+Result<App> App::create(Store store_in, AppServices services_in) {
+    App app(std::move(store_in), std::move(services_in));
     const Instant now = clock::mono_millis();
     const std::string today = today_text();
 
+    app.ui.theme = theme_index_from_code(app.store.setting("theme", "B"));
     app.timers.last_refresh = now;
     app.ui.closing_date = local_today();
     app.session.admin_activity = now;
@@ -38,6 +41,16 @@ Result<App> App::create(AppServices services_in) {
     app.timers.started_at = now;
     app.script.steps = script_steps_from_environment();
 
+    // A PC clock that went back behind the newest audit row is only pointed out.
+    const std::optional<std::string> last = app.store.last_audit_at();
+    const std::string stamp = now_text();
+    if (last && *last > stamp) {
+        app.ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 " + first_chars(*last, 16) + ", 지금 " +
+                        first_chars(stamp, 16) + ". 시계를 확인하세요.";
+        app.store.audit(kWhoAuto, "시계 의심", std::nullopt, *last, stamp, "");
+    }
+
+    app.refresh_lists();
     return app;
 }
 
@@ -49,10 +62,29 @@ void App::show_error(std::string text) {
     ui.toast = Toast{std::move(text), clock::mono_millis(), true};
 }
 
-void App::queue_print_bytes(std::string bytes, std::optional<std::string> success,
-                            std::string failure_prefix) {
+void App::request_backup(bool timestamped, bool quiet) {
     threads.job_sender.send(
-        PrintJob{PrinterTarget{}, std::move(bytes), std::move(success), std::move(failure_prefix)});
+        BackupJob{store.data_dir(), store.setting("backup_dir2", ""), timestamped, quiet});
+}
+
+PrinterTarget App::printer_target() {
+    return PrinterTarget{store.setting("port", "COM1"), parse_baud(store.setting("baud", "9600"))};
+}
+
+void App::queue_print(const Printout& printout, std::optional<std::string> success,
+                      std::string failure_prefix) {
+    Result<std::string> bytes = render_escpos(printout);
+    if (!bytes) {
+        // Nothing can reach the printer; say so now instead of staying silent.
+        show_error(failure_prefix + bytes.error());
+        return;
+    }
+    threads.job_sender.send(
+        PrintJob{printer_target(), std::move(*bytes), std::move(success), std::move(failure_prefix)});
+}
+
+void App::queue_ticket_print(const Printout& printout, std::string success) {
+    queue_print(printout, std::move(success), "입차는 됐어요. 입차표 인쇄 실패: ");
 }
 
 void App::start_master_login(std::string password) {
@@ -64,7 +96,7 @@ void App::start_master_login(std::string password) {
 void App::start_update_check() {
     if (threads.update_receiver) return;
     threads.update_receiver.emplace(start_update_check_thread(
-        services.start_thread, std::filesystem::path("data"), services.check_for_update));
+        services.start_thread, store.data_dir(), services.check_for_update));
     update_state.last_update_check = clock::mono_millis();
     update_state.update_status = kUpdateStatusChecking;
 }

@@ -16,13 +16,17 @@
 #include "app/action.h"
 #include "app/background.h"
 #include "app/channel.h"
-#include "printout/printer_transport.h"
+#include "app/dialog.h"
 #include "app/time_input.h"
 #include "app/ui_enums.h"
 #include "app/worker.h"
 #include "core/src/fee.h"
 #include "core/src/result.h"
 #include "online/online_types.h"
+#include "printout/print_line.h"
+#include "printout/printer_target.h"
+#include "printout/shop_texts.h"
+#include "store/store.h"
 
 namespace pomi {
 
@@ -51,21 +55,32 @@ struct KeypadState {
     std::string hint = kKeypadHint;
 };
 
-// Reloaded together by App::refresh_lists. The record lists (stores,
-// locations, reasons, parked and handed-over cars, today's totals) join this
-// group with the record store.
+// Reloaded together by App::refresh_lists.
 struct Lists {
-    std::string today;                  // business date the last refresh saw
-    std::uint64_t data_generation = 0;  // raised by every refresh
+    std::vector<StoreRow> stores;        // active, by sort then id
+    std::vector<Location> locations;     // active
+    std::vector<std::string> full_reasons;
+    std::vector<Park> parked;            // status "in", newest entry first
+    std::vector<Park> handover;          // status "handover", oldest first
+    std::string today;                   // business date the last refresh saw
+    std::vector<StoreRow> all_stores;    // hidden stores included
+    std::uint64_t data_generation = 0;   // raised by every refresh
 };
 
-// The search screen's state (filter and results join with the record store).
+// The search screen's state.
 struct SearchState {
     std::string typed_from;
     std::string typed_to;
     std::size_t store_index = 0;   // 0 = all stores, k = k-th of Lists::all_stores
     std::size_t status_index = 0;  // 0..4
+    std::vector<Park> results;
     bool searched = false;
+};
+
+// The correction log of the admin page, keyed "{from}|{to}|{generation}".
+struct LogCache {
+    std::string key;
+    std::vector<AuditLogRow> rows;
 };
 
 // The closing screen's report, keyed "{from}|{to}|{generation}".
@@ -99,6 +114,7 @@ struct Forms {
     std::string master_current_password;
     std::string log_from;  // correction-log period, today at start
     std::string log_to;
+    std::optional<LogCache> log_cache;
     std::string new_account;
     std::string purge_from;
     std::string purge_to;
@@ -131,7 +147,7 @@ struct UpdateState {
 
 struct Ui {
     Screen screen = Screen::Home;
-    // std::optional<Dialog> dialog joins with the record store.
+    std::optional<Dialog> dialog;
     std::optional<Toast> toast;
     std::optional<std::string> banner;
     int theme = 0;                   // index into the palette table
@@ -155,6 +171,8 @@ struct Script {
 
 // Where the shell calls into screens of higher layers; main wires them.
 struct ScreenHooks {
+    // The record-history dialog of a park id, or nothing when there is no such record.
+    std::function<std::optional<Dialog>(App&, std::int64_t park_id)> open_record_detail;
     // Runs the search screen's search with its typed fields.
     std::function<void(App&)> run_search;
 };
@@ -175,13 +193,14 @@ public:
     // audit trail and loads the lists (the first refresh purges and queues the
     // daily backup). Fails only when the worker thread cannot be started, with
     // "작업 스레드: {system error}".
-    static Result<App> create(AppServices services);
+    static Result<App> create(Store store, AppServices services);
 
     App(App&&) noexcept = default;
     App& operator=(App&&) noexcept = default;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
+    Store store;
     KeypadState keypad;
     std::vector<Action> actions;
     Lists lists;
@@ -200,10 +219,30 @@ public:
     void show_info(std::string text);
     void show_error(std::string text);
 
+    // ---- cached lists and forms ----
+    // Reloads every list; a new business date first purges old records and
+    // queues the quiet daily backup.
+    void refresh_lists();
+    // Fills the administration forms from the store and the settings.
+    void reload_admin_data();
+    // Loads a store into the fee-policy editor, or the new-store defaults.
+    void edit_store(std::optional<StoreRow> row);
+    // The shop header and footer for printouts, read anew for every printout.
+    ShopTexts shop_texts();
+    // The active store from the cached list, else from the database (hidden too).
+    std::optional<StoreRow> store_by_id(std::int64_t id);
+
     // ---- worker ----
-    // Queues rendered ESC/POS bytes for the printer; dropped when the worker is gone.
-    void queue_print_bytes(std::string bytes, std::optional<std::string> success,
-                           std::string failure_prefix);
+    // Queues a backup with the second folder saved last; never blocks.
+    void request_backup(bool timestamped, bool quiet);
+    // The printer address from the settings, read anew for every job.
+    PrinterTarget printer_target();
+    // Renders the printout and queues it for the printer with the texts shown
+    // afterwards; never blocks. A job the worker can no longer take is dropped.
+    void queue_print(const Printout& printout, std::optional<std::string> success,
+                     std::string failure_prefix);
+    // The same for an entry ticket, whose failure says the entry itself was saved.
+    void queue_ticket_print(const Printout& printout, std::string success);
 
     // ---- one-answer threads ----
     // Starts the master login unless one runs.
@@ -218,7 +257,7 @@ public:
     std::vector<WorkerMessage> take_worker_messages();
 
 private:
-    explicit App(AppServices services);
+    App(Store store, AppServices services);
 };
 
 // The free form used by the update page, the timer and the test script.

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "app/channel.h"
-#include "printout/printer_transport.h"
+#include "printout/printer_target.h"
 #include "core/src/result.h"
 
 namespace pomi {

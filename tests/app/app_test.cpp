@@ -1,0 +1,362 @@
+// The application state built around a real store in a temporary folder,
+// with a fixed clock and a worker whose printer and backup are fakes.
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "core/src/clock.h"
+#include "platform/threads.h"
+
+namespace pomi {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the fake printer and backup saw, shared with the worker thread.
+struct Recorder {
+    std::mutex mutex;
+    std::vector<PrinterTarget> targets;
+    std::vector<std::string> bytes;
+    std::vector<BackupJob> backups;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock::set_fixed(*clock::wall_from_local("2026-12-11 09:00:00"));
+        dir_ = fs::temp_directory_path() /
+               ("pomi-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        unsetenv("POMI_SCRIPT");
+    }
+    void TearDown() override {
+        clock::use_system();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    Store open_store() {
+        Result<Store> store = Store::open(dir_ / "data");
+        EXPECT_TRUE(store) << (store ? "" : store.error());
+        return std::move(*store);
+    }
+
+    AppServices services() {
+        AppServices s;
+        s.start_thread = platform::start_detached_thread;
+        auto rec = recorder_;
+        s.worker.send_to_printer = [rec](const PrinterTarget& target,
+                                         const std::string& bytes) -> Status {
+            std::lock_guard lock(rec->mutex);
+            rec->targets.push_back(target);
+            rec->bytes.push_back(bytes);
+            return ok();
+        };
+        s.worker.backup_database = [rec](const fs::path& data_dir, const std::string& second,
+                                         bool timestamped) -> Result<std::string> {
+            std::lock_guard lock(rec->mutex);
+            rec->backups.push_back(BackupJob{data_dir, second, timestamped, false});
+            return (data_dir / "backup" / "copy.db").string();
+        };
+        return s;
+    }
+
+    App make_app() {
+        Result<App> app = App::create(open_store(), services());
+        EXPECT_TRUE(app);
+        return std::move(*app);
+    }
+
+    // Sends a print job with a success text and waits for its answer: every
+    // job queued before it is then done. Returns the answers before the fence.
+    std::vector<WorkerMessage> drain(App& app) {
+        app.threads.job_sender.send(PrintJob{PrinterTarget{}, "", std::string("fence"), ""});
+        std::vector<WorkerMessage> before;
+        for (int i = 0; i < 5000; ++i) {
+            for (WorkerMessage& m : app.take_worker_messages()) {
+                if (m.text == "fence") {
+                    std::lock_guard lock(recorder_->mutex);
+                    recorder_->targets.pop_back();
+                    recorder_->bytes.pop_back();
+                    return before;
+                }
+                before.push_back(std::move(m));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the worker did not answer";
+        return before;
+    }
+
+    std::size_t backups_seen() {
+        std::lock_guard lock(recorder_->mutex);
+        return recorder_->backups.size();
+    }
+
+    fs::path dir_;
+    std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+};
+
+TEST_F(AppTest, StartsWithLoadedListsAndOneQuietDailyBackup) {
+    App app = make_app();
+    EXPECT_EQ(app.lists.data_generation, 1u);
+    EXPECT_EQ(app.lists.today, "2026-12-11");
+    EXPECT_EQ(app.lists.stores.size(), 3u);  // the default stores
+    EXPECT_EQ(app.lists.all_stores.size(), 3u);
+    EXPECT_EQ(app.ui.closing_date, std::chrono::year_month_day{std::chrono::year{2026} / 12 / 11});
+    EXPECT_EQ(app.forms.log_from, "2026-12-11");
+    EXPECT_EQ(app.forms.log_to, "2026-12-11");
+    EXPECT_EQ(app.keypad.hint, "끝 4자리 → 확인(Enter)");
+    EXPECT_EQ(app.update_state.update_status, "아직 확인 안 함");
+    EXPECT_EQ(app.script.wait, 20u);
+    EXPECT_FALSE(app.ui.banner);
+
+    // Before any login the fee editor holds the starting policy.
+    EXPECT_FALSE(app.forms.edit_store_id);
+    EXPECT_EQ(app.forms.edit_policy.base_min, 60);
+    EXPECT_EQ(app.forms.edit_policy.base_fee, 0);
+    EXPECT_EQ(app.forms.edit_policy.unit_min, 10);
+    EXPECT_EQ(app.forms.edit_policy.unit_fee, 0);
+    EXPECT_EQ(app.forms.edit_policy.grace_min, 3);
+    EXPECT_EQ(app.forms.edit_policy.free_min, 0);
+    EXPECT_FALSE(app.forms.edit_policy.base_always);
+    EXPECT_EQ(app.forms.edit_color, 0x2563C9u);
+
+    EXPECT_TRUE(drain(app).empty());  // quiet: no answer on success
+    std::lock_guard lock(recorder_->mutex);
+    ASSERT_EQ(recorder_->backups.size(), 1u);
+    EXPECT_EQ(recorder_->backups[0].data_dir, dir_ / "data");
+    EXPECT_FALSE(recorder_->backups[0].timestamped);
+}
+
+TEST_F(AppTest, BusinessDateChangeQueuesOneBackupPerNewDate) {
+    App app = make_app();
+    drain(app);
+    ASSERT_EQ(backups_seen(), 1u);
+
+    clock::advance(31'000);
+    app.refresh_lists();  // same date: lists only
+    drain(app);
+    EXPECT_EQ(backups_seen(), 1u);
+    EXPECT_EQ(app.lists.data_generation, 2u);
+    EXPECT_EQ(app.timers.last_refresh, clock::mono_millis());
+
+    // 23:59:59 is still the same date; a second later it is not.
+    clock::set_fixed(*clock::wall_from_local("2026-12-11 23:59:59"), clock::mono_millis());
+    app.refresh_lists();
+    drain(app);
+    EXPECT_EQ(backups_seen(), 1u);
+    clock::advance(1000);
+    app.refresh_lists();
+    app.refresh_lists();
+    drain(app);
+    EXPECT_EQ(backups_seen(), 2u);
+    EXPECT_EQ(app.lists.today, "2026-12-12");
+    EXPECT_EQ(app.lists.data_generation, 5u);
+}
+
+TEST_F(AppTest, RefreshDropsTheCachedReportAndLog) {
+    App app = make_app();
+    app.ui.report_cache = ReportCache{"2026-12-11|2026-12-11|1", nullptr};
+    app.forms.log_cache = LogCache{"2026-12-11|2026-12-11|1", {}};
+    app.refresh_lists();
+    EXPECT_FALSE(app.ui.report_cache);
+    EXPECT_FALSE(app.forms.log_cache);
+}
+
+TEST_F(AppTest, ClockThatWentBackShowsTheBannerAndWritesOneAuditRow) {
+    {
+        Store store = open_store();
+        store.audit("근무자", "입차", std::nullopt, "", "", "");  // stamped 2026-12-11 09:00:00
+    }
+    // Equal stamps: nothing to say.
+    {
+        App app = make_app();
+        EXPECT_FALSE(app.ui.banner);
+    }
+    clock::set_fixed(*clock::wall_from_local("2026-12-11 08:30:15"));
+    App app = make_app();
+    ASSERT_TRUE(app.ui.banner);
+    EXPECT_EQ(*app.ui.banner,
+              "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 09:00, 지금 2026-12-11 08:30. "
+              "시계를 확인하세요.");
+    const std::vector<AuditLogRow> rows = app.store.audit_log("2026-12-11", "2026-12-11");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().who, "자동");
+    EXPECT_EQ(rows.front().what, "시계 의심");
+    EXPECT_EQ(rows.front().before, "2026-12-11 09:00:00");
+    EXPECT_EQ(rows.front().after, "2026-12-11 08:30:15");
+}
+
+TEST_F(AppTest, ThemeAndScriptAreReadAtStart) {
+    const struct {
+        const char* code;
+        int theme;
+    } cases[] = {{"A", 2}, {"C", 1}, {"B", 0}, {"a", 0}, {"AC", 0}};
+    for (const auto& c : cases) {
+        {
+            Store store = open_store();
+            store.set_setting("theme", c.code);
+        }
+        App app = make_app();
+        EXPECT_EQ(app.ui.theme, c.theme) << c.code;
+    }
+
+    setenv("POMI_SCRIPT", "tab:search||key:Enter|", 1);
+    App app = make_app();
+    EXPECT_EQ(app.script.steps, (std::vector<std::string>{"tab:search", "", "key:Enter", ""}));
+    unsetenv("POMI_SCRIPT");
+}
+
+TEST_F(AppTest, AdminFormsLoadFromStoresAndSettings) {
+    App app = make_app();
+    app.store.set_setting("baud", "19200");
+    app.store.set_setting("print_ticket", "1");
+    app.store.set_setting("head", "포미 빌딩");
+    app.reload_admin_data();
+    ASSERT_TRUE(app.forms.edit_store_id);
+    EXPECT_EQ(*app.forms.edit_store_id, app.lists.all_stores.front().id);
+    EXPECT_EQ(app.forms.edit_policy, app.lists.all_stores.front().policy);
+    EXPECT_EQ(app.forms.keep_days_text, "365");
+    EXPECT_EQ(app.forms.port_text, "COM1");
+    EXPECT_EQ(app.forms.baud_text, "19200");
+    EXPECT_TRUE(app.forms.print_ticket);
+    EXPECT_EQ(app.forms.head_text, "포미 빌딩");
+    EXPECT_EQ(app.forms.foot_text, "");
+
+    // Every store hidden: the editor still loads the first one.
+    for (const StoreRow& row : app.lists.all_stores) app.store.set_store_active(row.id, false);
+    app.refresh_lists();
+    EXPECT_TRUE(app.lists.stores.empty());
+    app.forms.edit_store_id.reset();
+    app.reload_admin_data();
+    EXPECT_EQ(app.forms.edit_store_id, app.lists.all_stores.front().id);
+
+    // A hidden store is still found by id, from the database.
+    const std::optional<StoreRow> hidden = app.store_by_id(app.lists.all_stores.back().id);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->active);
+    EXPECT_FALSE(app.store_by_id(999));
+
+    // A new store starts from the new-store defaults.
+    app.edit_store(std::nullopt);
+    EXPECT_FALSE(app.forms.edit_store_id);
+    EXPECT_EQ(app.forms.edit_policy,
+              (FeePolicy{.name = {}, .base_min = 60, .base_fee = 5000, .unit_min = 10,
+                         .unit_fee = 1000, .grace_min = 3, .free_min = 0, .base_always = true,
+                         .discounts = {}}));
+    EXPECT_EQ(app.forms.edit_color, 0x1D8A4Eu);
+}
+
+TEST_F(AppTest, PrintJobsCarryTheTargetReadAtQueueTime) {
+    App app = make_app();
+    drain(app);
+    app.store.set_setting("port", "/dev/ttyUSB0");
+    app.store.set_setting("baud", " 19200");  // not a strict number: 9600
+    app.queue_print(Printout{PrintLine{"A", 0, false, false}}, std::nullopt, "");
+    app.store.set_setting("baud", "+19200");
+    app.queue_ticket_print(Printout{}, "입차표 1 뽑음");
+    const std::vector<WorkerMessage> answers = drain(app);
+    EXPECT_EQ(answers, (std::vector<WorkerMessage>{{"입차표 1 뽑음", true}}));
+
+    std::lock_guard lock(recorder_->mutex);
+    ASSERT_EQ(recorder_->targets.size(), 2u);
+    EXPECT_EQ(recorder_->targets[0].port, "/dev/ttyUSB0");
+    EXPECT_EQ(recorder_->targets[0].baud, 9600u);
+    EXPECT_EQ(recorder_->targets[1].baud, 19200u);
+    // An empty printout renders to the bare start and end of a job.
+    EXPECT_EQ(recorder_->bytes[1],
+              std::string("\x1b\x40\x1c\x26\x1b\x21\x00\x1c\x21\x00\x1b\x64\x04\x1d\x56\x42\x00", 17));
+}
+
+TEST_F(AppTest, BackupNowUsesTheSecondFolderSavedLast) {
+    App app = make_app();
+    drain(app);
+    app.store.set_setting("backup_dir2", "/media/usb");
+    app.request_backup(true, false);
+    EXPECT_EQ(drain(app), (std::vector<WorkerMessage>{
+                              {"백업했어요 — " + (dir_ / "data" / "backup" / "copy.db").string(), true}}));
+    std::lock_guard lock(recorder_->mutex);
+    EXPECT_EQ(recorder_->backups.back().second_dir, "/media/usb");
+    EXPECT_TRUE(recorder_->backups.back().timestamped);
+}
+
+TEST_F(AppTest, DroppingTheAppEndsTheWorker) {
+    Receiver<WorkerMessage> answers;
+    {
+        App app = make_app();
+        drain(app);
+        answers = std::move(app.threads.message_receiver);
+    }
+    // The worker sees no sender left, ends, and so drops its answer sender.
+    for (int i = 0; i < 5000 && !answers.try_recv().disconnected; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(answers.try_recv().disconnected);
+}
+
+TEST_F(AppTest, CreateFailsWithTheSystemTextWhenTheWorkerCannotStart) {
+    AppServices s = services();
+    s.start_thread = [](const std::string& name, std::function<void()>) -> Status {
+        EXPECT_EQ(name, "pomi-work");
+        return fail("Resource temporarily unavailable");
+    };
+    Result<App> app = App::create(open_store(), s);
+    ASSERT_FALSE(app);
+    EXPECT_EQ(app.error(), "작업 스레드: Resource temporarily unavailable");
+}
+
+TEST_F(AppTest, AtMostOneLoginAndOneCheckRunAtATime) {
+    int logins = 0;
+    int checks = 0;
+    AppServices s = services();
+    s.master_login = [&](const std::string&) {
+        ++logins;
+        return LoginResult::success(false);
+    };
+    s.check_for_update = [&](const fs::path& data_dir) -> UpdateCheckResult {
+        ++checks;
+        EXPECT_EQ(data_dir, dir_ / "data");
+        return UpdateUpToDate{};
+    };
+    // One-answer threads are held until released, so second requests meet running ones.
+    std::vector<std::function<void()>> held;
+    s.start_thread = [&](const std::string& name, std::function<void()> body) -> Status {
+        if (name == "pomi-work") return platform::start_detached_thread(name, std::move(body));
+        held.push_back(std::move(body));
+        return ok();
+    };
+    Result<App> created = App::create(open_store(), s);
+    ASSERT_TRUE(created);
+    App& app = *created;
+
+    app.start_master_login("a");
+    app.start_master_login("b");
+    start_update_check(app);
+    clock::advance(5000);
+    start_update_check(app);
+    EXPECT_EQ(held.size(), 2u);
+    EXPECT_EQ(app.update_state.update_status, "확인하는 중…");
+    EXPECT_EQ(app.update_state.last_update_check, clock::mono_millis() - 5000);
+    EXPECT_FALSE(app.take_login_answer());
+
+    for (auto& body : held) body();
+    held.clear();
+    EXPECT_EQ(app.take_login_answer(), LoginResult::success(false));
+    EXPECT_EQ(app.take_update_answer(), UpdateCheckResult(UpdateUpToDate{}));
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(checks, 1);
+
+    // Both slots are free again.
+    app.start_master_login("c");
+    start_update_check(app);
+    EXPECT_EQ(held.size(), 2u);
+}
+
+}  // namespace
+}  // namespace pomi
