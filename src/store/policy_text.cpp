@@ -23,7 +23,11 @@ std::string describe_policy(const FeePolicy& p) {
         switch (k.mode) {
             case DiscountMode::Full: kinds += "=전액"; break;
             case DiscountMode::Input: kinds += "=입력"; break;
-            case DiscountMode::Minutes: kinds += "=" + std::to_string(k.minutes) + "분"; break;
+            case DiscountMode::Minutes:
+                kinds += '=';
+                kinds += std::to_string(k.minutes);
+                kinds += "분";
+                break;
         }
     }
     return p.name + " 기본 " + std::to_string(p.base_min) + "분 " + std::to_string(p.base_fee) + "원 · " +

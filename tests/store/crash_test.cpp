@@ -1,0 +1,127 @@
+// Reliability: a writer killed with SIGKILL at random moments never loses a
+// committed record and never leaves a record without its audit rows.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "store_fixture.h"
+
+extern char** environ;
+
+namespace pomi::test {
+namespace {
+
+struct Reported {
+    std::set<std::int64_t> entered;
+    std::set<std::int64_t> settled;
+};
+
+// Runs the writer for about `millis`, kills it with SIGKILL and returns what it reported.
+Reported run_and_kill(const std::filesystem::path& data, int millis) {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    const std::string program = POMI_CRASH_WRITER;
+    const std::string arg = data.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(arg.c_str()), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    EXPECT_EQ(rc, 0);
+
+    std::string out;
+    char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;  // the writer ended by itself
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    for (;;) {  // what was written before the kill is still in the pipe
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+
+    Reported r;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.size() < 3) continue;
+        const std::int64_t id = std::stoll(line.substr(2));
+        (line[0] == 'E' ? r.entered : r.settled).insert(id);
+    }
+    return r;
+}
+
+TEST(CrashSafety, KilledWriterLosesNothingCommitted) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    { ASSERT_TRUE(Store::open(data).has_value()); }
+
+    std::mt19937 rng(12345);
+    Reported all;
+    const auto started = std::chrono::steady_clock::now();
+    int kills = 0;
+    // At least 40 kills, bounded in time.
+    while (kills < 40 && std::chrono::steady_clock::now() - started < std::chrono::seconds(90)) {
+        const Reported r = run_and_kill(data, 20 + static_cast<int>(rng() % 180));
+        ++kills;
+        all.entered.insert(r.entered.begin(), r.entered.end());
+        all.settled.insert(r.settled.begin(), r.settled.end());
+
+        auto store = Store::open(data);
+        ASSERT_TRUE(store.has_value()) << "after kill " << kills << ": " << store.error();
+        auto check = store->db().prepare("PRAGMA integrity_check");
+        ASSERT_TRUE(check && check->step().value_or(false));
+        ASSERT_EQ(check->column_text(0), "ok") << "after kill " << kills;
+        check = sql::Stmt{};
+
+        for (std::int64_t id : all.entered) ASSERT_TRUE(store->park_by_id(id).has_value()) << id;
+        for (std::int64_t id : all.settled) ASSERT_EQ(store->park_by_id(id)->status, ParkStatus::Out) << id;
+
+        // Every record carries exactly the audit rows of its writes so far.
+        for (const Park& p : store->query_parks("ORDER BY id")) {
+            std::vector<std::string> whats;
+            for (const ParkHistoryRow& h : store->park_history(p.id)) whats.push_back(h.what);
+            const std::vector<std::string> want =
+                p.status == ParkStatus::Out ? std::vector<std::string>{"입차", "출차"} : std::vector<std::string>{"입차"};
+            ASSERT_EQ(whats, want) << "ticket " << p.id << " after kill " << kills;
+        }
+        EXPECT_EQ(store->db().query_int("SELECT count(*) FROM audit WHERE park_id NOT IN (SELECT id FROM parks)")
+                      .value()
+                      .value(),
+                  0);
+    }
+    std::printf("%d kills, %zu entries and %zu settlements reported\n", kills, all.entered.size(),
+                all.settled.size());
+    EXPECT_GE(kills, 30);
+    EXPECT_GT(all.settled.size(), 30u) << "the writer hardly committed anything";
+}
+
+}  // namespace
+}  // namespace pomi::test
