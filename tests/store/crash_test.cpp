@@ -25,7 +25,8 @@ struct Reported {
     std::set<std::int64_t> settled;
 };
 
-// Runs the writer for about `millis`, kills it with SIGKILL and returns what it reported.
+// Starts the writer, lets it write for about `millis` after it reports ready,
+// kills it with SIGKILL and returns what it reported.
 Reported run_and_kill(const std::filesystem::path& data, int millis) {
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
@@ -45,8 +46,15 @@ Reported run_and_kill(const std::filesystem::path& data, int millis) {
 
     std::string out;
     char buf[4096];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    // A loaded machine can take long to start a sanitized program: the timer
+    // starts once the writer has opened the store (at most 20 s later).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool ready = false;
     for (;;) {
+        if (!ready && out.find("R 0\n") != std::string::npos) {
+            ready = true;
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) break;
@@ -71,7 +79,7 @@ Reported run_and_kill(const std::filesystem::path& data, int millis) {
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.size() < 3) continue;
+        if (line.size() < 3 || line[0] == 'R') continue;
         const std::int64_t id = std::stoll(line.substr(2));
         (line[0] == 'E' ? r.entered : r.settled).insert(id);
     }

@@ -1,6 +1,7 @@
 // Test helper: makes entries and settles them in a loop on the store in
-// argv[1], reporting each committed ticket on stdout ("E id" after an entry,
-// "S id" after its settlement). The reliability test kills it at random.
+// argv[1], reporting on stdout that it is ready ("R 0", after opening) and
+// each committed ticket ("E id" after an entry, "S id" after its
+// settlement). The reliability test kills it at random.
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     const auto stores = store->stores(false);
     if (stores.empty()) return 1;
     std::mt19937 rng(static_cast<unsigned>(::getpid()));
+    report('R', 0);
     for (;;) {
         const std::string last4 = std::to_string(1000 + rng() % 9000);
         const pomi::StoreRow& at = stores[rng() % stores.size()];
