@@ -36,25 +36,20 @@ std::vector<Row> read_text_rows(sql::Stmt& st, int n, Make make) {
 
 Status Store::write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
                           std::string_view before, std::string_view after, std::string_view reason) {
-    auto st = db_.run("INSERT INTO audit(at, who, what, park_id, before, after, reason) VALUES(?1,?2,?3,?4,?5,?6,?7)",
-                      {sql::text(now_text()), sql::text(std::string(who)), sql::text(std::string(what)),
-                       optional_id(park_id), sql::text(std::string(before)), sql::text(std::string(after)),
-                       sql::text(std::string(reason))});
-    if (!st) return st;
+    auto row = db_.run("INSERT INTO audit(at, who, what, park_id, before, after, reason) VALUES(?1,?2,?3,?4,?5,?6,?7)",
+                       {sql::text(now_text()), sql::text(std::string(who)), sql::text(std::string(what)),
+                        optional_id(park_id), sql::text(std::string(before)), sql::text(std::string(after)),
+                        sql::text(std::string(reason))});
+    Status mark = ok();
     if (park_id && !leaves_edited_alone(what))
-        return db_.run("UPDATE parks SET edited=1 WHERE id=?1", {sql::integer(*park_id)});
-    return ok();
+        mark = db_.run("UPDATE parks SET edited=1 WHERE id=?1", {sql::integer(*park_id)});
+    return row ? mark : row;
 }
 
 void Store::audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
                   std::string_view before, std::string_view after, std::string_view reason) {
-    (void)db_.run("INSERT INTO audit(at, who, what, park_id, before, after, reason) VALUES(?1,?2,?3,?4,?5,?6,?7)",
-                  {sql::text(now_text()), sql::text(std::string(who)), sql::text(std::string(what)),
-                   optional_id(park_id), sql::text(std::string(before)), sql::text(std::string(after)),
-                   sql::text(std::string(reason))});
-    // Marks the record even when the row above was lost.
-    if (park_id && !leaves_edited_alone(what))
-        (void)db_.run("UPDATE parks SET edited=1 WHERE id=?1", {sql::integer(*park_id)});
+    // Each statement stands alone; the record is marked even when the row was lost.
+    (void)write_audit(who, what, park_id, before, after, reason);
 }
 
 void Store::audit_reprint(const Park& park) { audit(kWhoDesk, "영수증 재발행", park.id, "", "", ""); }

@@ -27,6 +27,21 @@ Status insert_kinds(sql::Db& db, std::int64_t store_id, const std::vector<Discou
 
 }  // namespace
 
+Result<std::int64_t> Store::insert_store(const FeePolicy& policy, std::int64_t sort, std::uint32_t color) {
+    return sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+        auto st = db_.run(
+            "INSERT INTO stores(name, sort, active, color, base_min, base_fee, unit_min, unit_fee, "
+            "grace_min, free_min, base_always) VALUES(?1,?2,1,?3,?4,?5,?6,?7,?8,?9,?10)",
+            {sql::text(policy.name), sql::integer(sort), sql::integer(color), sql::integer(policy.base_min),
+             sql::integer(policy.base_fee), sql::integer(policy.unit_min), sql::integer(policy.unit_fee),
+             sql::integer(policy.grace_min), sql::integer(policy.free_min), sql::flag(policy.base_always)});
+        if (!st) return fail(std::move(st.error()));
+        const std::int64_t id = db_.last_insert_rowid();
+        if (auto kinds = insert_kinds(db_, id, policy.discounts); !kinds) return fail(std::move(kinds.error()));
+        return id;
+    });
+}
+
 std::vector<StoreRow> Store::stores(bool include_hidden) {
     std::vector<StoreRow> out;
     std::string text =

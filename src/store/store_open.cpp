@@ -93,27 +93,4 @@ Status Store::seed_defaults() {
     });
 }
 
-Result<std::int64_t> Store::insert_store(const FeePolicy& policy, std::int64_t sort, std::uint32_t color) {
-    return sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
-        auto st = db_.run(
-            "INSERT INTO stores(name, sort, active, color, base_min, base_fee, unit_min, unit_fee, "
-            "grace_min, free_min, base_always) VALUES(?1,?2,1,?3,?4,?5,?6,?7,?8,?9,?10)",
-            {sql::text(policy.name), sql::integer(sort), sql::integer(color), sql::integer(policy.base_min),
-             sql::integer(policy.base_fee), sql::integer(policy.unit_min), sql::integer(policy.unit_fee),
-             sql::integer(policy.grace_min), sql::integer(policy.free_min), sql::flag(policy.base_always)});
-        if (!st) return fail(std::move(st.error()));
-        const std::int64_t id = db_.last_insert_rowid();
-        for (std::size_t i = 0; i < policy.discounts.size(); ++i) {
-            const DiscountKind& kind = policy.discounts[i];
-            auto k = db_.run(
-                "INSERT INTO discount_kinds(store_id, name, mode, minutes, sort, active) "
-                "VALUES(?1,?2,?3,?4,?5,1)",
-                {sql::integer(id), sql::text(kind.name), sql::text(discount_mode_text(kind.mode)),
-                 sql::integer(kind.minutes), sql::integer(static_cast<std::int64_t>(i))});
-            if (!k) return fail(std::move(k.error()));
-        }
-        return id;
-    });
-}
-
 }  // namespace pomi
