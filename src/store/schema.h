@@ -4,7 +4,7 @@
 
 namespace pomi {
 
-inline constexpr const char* kSchemaBatch = R"SQL(-- 포미 주차 2판 기록 구조(기획서 11장). 시각 = PC 지역 'YYYY-MM-DD HH:MM:SS', 돈 = 원, 시간 = 분.
+inline constexpr const char* kSchemaBatch = R"SQL(-- 포미 주차 2판 기록 구조. 시각 = PC 지역 'YYYY-MM-DD HH:MM:SS', 돈 = 원, 시간 = 분.
 PRAGMA journal_mode=WAL;
 PRAGMA synchronous=FULL;
 CREATE TABLE IF NOT EXISTS stores (
