@@ -215,6 +215,19 @@ public:
     ScreenHooks hooks;
     AppServices services;
 
+    // ---- actions and dialogs ----
+    // Carries out every queued action in the order pushed; the last step of a
+    // frame. Actions pushed meanwhile wait for the next call.
+    void apply_actions();
+    // Opens the new-entry dialog for a typed number (replacing any dialog),
+    // with the entry time now and today's finished records of that number.
+    void open_entry_dialog(std::string number);
+    // Opens the exit dialog for one car in one of its three modes.
+    void open_exit_dialog(Park park, ExitMode mode);
+    // The shared end of a record change that succeeded: the keypad emptied,
+    // its hint reset, the lists reloaded, then `message` as information.
+    void finish_record_change(std::string message);
+
     // ---- toasts ----
     void show_info(std::string text);
     void show_error(std::string text);

@@ -1,0 +1,51 @@
+// The dispatcher: the last step of every frame carries out the queued actions.
+#include <utility>
+#include <vector>
+
+#include "app/app.h"
+#include "app/parking_actions.h"
+
+namespace pomi {
+
+void App::apply_actions() {
+    // The whole queue is taken first: what an action pushes waits for the next frame.
+    std::vector<Action> batch = std::exchange(actions, {});
+    for (Action& action : batch) {
+        std::visit(
+            overloaded{
+                // ---- the keypad and the road of one car ----
+                [&](const Action::Confirm&) { apply_confirm(*this); },
+                [&](const Action::Digit& a) { apply_digit(*this, a.digit); },
+                [&](const Action::Backspace&) { apply_backspace(*this); },
+                [&](const Action::Clear&) { apply_clear(*this); },
+                [&](const Action::OpenCar& a) { apply_open_car(*this, a.park_id); },
+                [&](const Action::OpenRecord& a) { apply_open_car(*this, a.park_id); },
+                [&](const Action::SaveEntry& a) { apply_save_entry(*this, a); },
+                [&](const Action::OpenResettle& a) { apply_open_resettle(*this, a.park_id); },
+                [&](const Action::OpenCorrection& a) { apply_open_correction(*this, a.park_id); },
+                [&](const Action::OpenEntryDialog& a) { open_entry_dialog(a.number); },
+
+                // ---- exits, corrections and locations (app/exit_actions.h) ----
+                // Not wired yet: these do nothing until the exit handlers land.
+                [&](const Action::SettleExit&) {},
+                [&](const Action::AskStoreChange&) {},
+                [&](const Action::SetLocation&) {},
+                [&](const Action::OpenReason&) {},
+                [&](const Action::ConfirmReason&) {},
+                [&](const Action::ReprintReceipt&) {},
+
+                // ---- closing, printing, export, theme and update ----
+                // Not wired yet: these do nothing until their handlers land.
+                [&](const Action::CloseDay&) {},
+                [&](const Action::PrintDaySummary&) {},
+                [&](const Action::PrintParkList&) {},
+                [&](const Action::PrintPeriodSummary&) {},
+                [&](const Action::ExportCsv&) {},
+                [&](const Action::SetTheme&) {},
+                [&](const Action::ApplyUpdate&) {},
+            },
+            action.value);
+    }
+}
+
+}  // namespace pomi
