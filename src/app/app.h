@@ -224,9 +224,6 @@ public:
     void open_entry_dialog(std::string number);
     // Opens the exit dialog for one car in one of its three modes.
     void open_exit_dialog(Park park, ExitMode mode);
-    // The shared end of a record change that succeeded: the keypad emptied,
-    // its hint reset, the lists reloaded, then `message` as information.
-    void finish_record_change(std::string message);
 
     // ---- toasts ----
     void show_info(std::string text);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/exit_actions.h"
 #include "app/parking_actions.h"
 
 namespace pomi {
@@ -25,13 +26,13 @@ void App::apply_actions() {
                 [&](const Action::OpenCorrection& a) { apply_open_correction(*this, a.park_id); },
                 [&](const Action::OpenEntryDialog& a) { open_entry_dialog(a.number); },
 
-                // ---- exits, corrections and locations (app/exit_actions.h) ----
-                // Not wired yet: these do nothing until the exit handlers land.
-                [&](const Action::SettleExit&) {},
-                [&](const Action::AskStoreChange&) {},
-                [&](const Action::SetLocation&) {},
-                [&](const Action::OpenReason&) {},
-                [&](const Action::ConfirmReason&) {},
+                // ---- exits, corrections and locations ----
+                [&](const Action::SettleExit& a) { settle_exit(*this, a.print_receipt); },
+                [&](const Action::AskStoreChange&) { ask_store_change(*this); },
+                [&](const Action::SetLocation& a) { set_location(*this, a.short_name, a.park_id); },
+                [&](const Action::OpenReason& a) { open_reason(*this, a); },
+                [&](const Action::ConfirmReason& a) { confirm_reason(*this, a); },
+                // Not wired yet: does nothing until the reprint handler lands.
                 [&](const Action::ReprintReceipt&) {},
 
                 // ---- closing, printing, export, theme and update ----

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/record_change.h"
 #include "app/settings_read.h"
 #include "app/time_input.h"
 #include "core/src/clock.h"
@@ -106,7 +107,7 @@ void apply_save_entry(App& app, const Action::SaveEntry& entry) {
 
     std::string message = entry.number + " 입차 · 티켓 " + std::to_string(*id) + " · " + store->policy.name;
     if (!entry.location.empty()) message += " · " + entry.location;
-    app.finish_record_change(std::move(message));
+    finish_record_change(app, std::move(message));
 
     if (!print_ticket_on(app.store.setting("print_ticket", "0"))) return;
     if (std::optional<Park> park = app.store.park_by_id(*id))
@@ -136,6 +137,8 @@ void App::open_exit_dialog(Park park, ExitMode mode) {
         case ExitMode::Resettle:
             dialog.exit_time_text = park.out_at ? stamp_hhmm(*park.out_at) : now_hhmm;
             dialog.discounts = park.discounts;
+            // Settling again starts from the stored full-discount reason.
+            dialog.full_reason = park.full_reason;
             break;
         case ExitMode::Correction:
             break;
@@ -145,13 +148,6 @@ void App::open_exit_dialog(Park park, ExitMode mode) {
     dialog.park = std::move(park);
     ui.dialog.reset();
     ui.dialog = std::move(dialog);
-}
-
-void App::finish_record_change(std::string message) {
-    keypad.number.clear();
-    keypad.hint = kKeypadHint;
-    refresh_lists();
-    show_info(std::move(message));
 }
 
 }  // namespace pomi

@@ -4,64 +4,70 @@
 
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
+#include "desk_app_fixture.h"
 #include "printout/car_layouts.h"
 #include "printout/escpos.h"
 
 namespace pomi {
 namespace {
 
-using test::AppFixture;
+class ParkingActionsTest : public test::DeskAppTest {
+protected:
+    // Pushes the actions and carries them out as the end of one frame does.
+    void run(std::vector<Action> queued) {
+        for (Action& a : queued) app().actions.push_back(std::move(a));
+        app().apply_actions();
+    }
+    std::int64_t park(const std::string& last4, const std::string& in_at) { return park_car(last4, in_at).id; }
+};
 
-class ParkingActionsTest : public AppFixture {};
-
-Action::SaveEntry entry(std::string number, std::int64_t store_id, std::string time = "0900",
+Action::SaveEntry entry(std::string number, std::int64_t store_id, std::string time = "1000",
                         std::string plate = "", std::string location = "") {
     return Action::SaveEntry{std::move(number), std::move(location), std::move(plate), std::move(time),
                              store_id};
 }
 
 TEST_F(ParkingActionsTest, KeypadKeepsTheLastFourDigitsAndConfirmNeedsFour) {
-    App app = make_app();
-    run(app, {Action::Digit{'1'}, Action::Digit{'2'}, Action::Digit{'3'}, Action::Digit{'4'},
+    App& app = this->app();
+    run({Action::Digit{'1'}, Action::Digit{'2'}, Action::Digit{'3'}, Action::Digit{'4'},
               Action::Digit{'5'}});
     EXPECT_EQ(app.keypad.number, "2345");
-    run(app, {Action::Backspace{}, Action::Confirm{}});
+    run({Action::Backspace{}, Action::Confirm{}});
     EXPECT_EQ(app.keypad.number, "234");
     EXPECT_EQ(app.keypad.hint, "4자리를 다 치고 확인을 누르세요");
     EXPECT_FALSE(app.ui.dialog);
 
-    run(app, {Action::Clear{}, Action::Backspace{}});
+    run({Action::Clear{}, Action::Backspace{}});
     EXPECT_EQ(app.keypad.number, "");
     EXPECT_EQ(app.keypad.hint, "끝 4자리 → 확인(Enter)");
 }
 
 TEST_F(ParkingActionsTest, ConfirmOpensEntryExitOrChooserByParkedMatches) {
-    App app = make_app();
-    run(app, {Action::Digit{'1'}, Action::Digit{'2'}, Action::Digit{'3'}, Action::Digit{'4'},
+    App& app = this->app();
+    run({Action::Digit{'1'}, Action::Digit{'2'}, Action::Digit{'3'}, Action::Digit{'4'},
               Action::Confirm{}});
     auto* fresh = std::get_if<NewEntryDialog>(&*app.ui.dialog);
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->number, "1234");
-    EXPECT_EQ(fresh->time_text, "0900");
+    EXPECT_EQ(fresh->time_text, "1000");
     EXPECT_FALSE(fresh->store);
     EXPECT_EQ(app.keypad.number, "1234");
 
     // Cars that are no longer parked do not count.
-    const std::int64_t gone = park(app, "1234", "2026-12-11 07:00:00");
+    const std::int64_t gone = park("1234", "2026-12-11 07:00:00");
     ASSERT_TRUE(app.store.void_entry(*app.store.park_by_id(gone), "두 번 넣음"));
-    const std::int64_t newer = park(app, "1234", "2026-12-11 08:30:00");
-    run(app, {Action::Confirm{}});
+    const std::int64_t newer = park("1234", "2026-12-11 08:30:00");
+    run({Action::Confirm{}});
     auto* exit = std::get_if<ExitDialog>(&*app.ui.dialog);
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->park.id, newer);
     EXPECT_EQ(exit->mode, ExitMode::Exit);
-    EXPECT_EQ(exit->exit_time_text, "0900");
+    EXPECT_EQ(exit->exit_time_text, "1000");
     EXPECT_TRUE(exit->follow_clock);
     EXPECT_EQ(exit->fee_store_id, exit->park.store_id);
 
-    const std::int64_t older = park(app, "1234", "2026-12-11 08:00:00");
-    run(app, {Action::Confirm{}});
+    const std::int64_t older = park("1234", "2026-12-11 08:00:00");
+    run({Action::Confirm{}});
     auto* pick = std::get_if<PickCarDialog>(&*app.ui.dialog);
     ASSERT_TRUE(pick);
     EXPECT_EQ(pick->number, "1234");
@@ -72,10 +78,10 @@ TEST_F(ParkingActionsTest, ConfirmOpensEntryExitOrChooserByParkedMatches) {
 }
 
 TEST_F(ParkingActionsTest, EntryDialogListsTodaysFinishedRecordsOfTheNumber) {
-    App app = make_app();
-    const std::int64_t voided = park(app, "5555", "2026-12-11 07:00:00");
+    App& app = this->app();
+    const std::int64_t voided = park("5555", "2026-12-11 07:00:00");
     ASSERT_TRUE(app.store.void_entry(*app.store.park_by_id(voided), "번호 잘못 침"));
-    park(app, "5555", "2026-12-11 08:00:00");  // still parked: not a finished record
+    park("5555", "2026-12-11 08:00:00");  // still parked: not a finished record
     app.open_entry_dialog("5555");
     auto* dialog = std::get_if<NewEntryDialog>(&*app.ui.dialog);
     ASSERT_TRUE(dialog);
@@ -84,10 +90,10 @@ TEST_F(ParkingActionsTest, EntryDialogListsTodaysFinishedRecordsOfTheNumber) {
 }
 
 TEST_F(ParkingActionsTest, SavedEntryFinishesWithTicketMessageAndRefreshedLists) {
-    App app = make_app();
+    App& app = this->app();
     const StoreRow first = app.lists.stores.at(0);
     app.keypad.number = "3456";
-    run(app, {entry("3456", first.id, "0845", "12가3456", "B2")});
+    run({entry("3456", first.id, "0845", "12가3456", "B2")});
     ASSERT_TRUE(app.ui.toast);
     EXPECT_FALSE(app.ui.toast->is_error);
     EXPECT_EQ(app.ui.toast->text, "3456 입차 · 티켓 1 · " + first.policy.name + " · B2");
@@ -102,13 +108,13 @@ TEST_F(ParkingActionsTest, SavedEntryFinishesWithTicketMessageAndRefreshedLists)
 
     // Without a location the message ends with the store name; a plate of
     // blanks is no plate.
-    run(app, {entry("7777", first.id, "0900", "  ")});
+    run({entry("7777", first.id, "1000", "  ")});
     EXPECT_EQ(app.ui.toast->text, "7777 입차 · 티켓 2 · " + first.policy.name);
     EXPECT_EQ(app.store.park_by_id(2)->plate, "7777");
 }
 
 TEST_F(ParkingActionsTest, RefusedEntriesSaveNothing) {
-    App app = make_app();
+    App& app = this->app();
     const std::int64_t store_id = app.lists.stores.at(0).id;
     app.keypad.number = "3456";
 
@@ -122,9 +128,9 @@ TEST_F(ParkingActionsTest, RefusedEntriesSaveNothing) {
         {"three digits", entry("3456", store_id, "930"), "입차 시각은 숫자 4개(예 1340)", true},
         {"no such minute", entry("3456", store_id, "1275"), "입차 시각은 숫자 4개(예 1340)", true},
         {"no such hour", entry("3456", store_id, "2400"), "입차 시각은 숫자 4개(예 1340)", true},
-        {"other digits", entry("3456", store_id, "0900", "12가3457"),
+        {"other digits", entry("3456", store_id, "1000", "12가3457"),
          "전체 번호(12가3457)의 끝 4자리가 3456 와 달라요", false},
-        {"plate without digits", entry("3456", store_id, "0900", "가나"),
+        {"plate without digits", entry("3456", store_id, "1000", "가나"),
          "전체 번호(가나)의 끝 4자리가 3456 와 달라요", false},
         {"unknown store", entry("3456", 999), nullptr, false},
     };
@@ -132,7 +138,7 @@ TEST_F(ParkingActionsTest, RefusedEntriesSaveNothing) {
         SCOPED_TRACE(c.what);
         app.ui.toast.reset();
         app.ui.dialog.reset();
-        run(app, {c.action});
+        run({c.action});
         if (c.toast) {
             ASSERT_TRUE(app.ui.toast);
             EXPECT_TRUE(app.ui.toast->is_error);
@@ -146,7 +152,7 @@ TEST_F(ParkingActionsTest, RefusedEntriesSaveNothing) {
             ASSERT_TRUE(dialog);
             EXPECT_EQ(dialog->number, "3456");
             EXPECT_FALSE(dialog->store);
-            EXPECT_EQ(dialog->time_text, "0900");
+            EXPECT_EQ(dialog->time_text, "1000");
             EXPECT_EQ(dialog->plate, "");
         } else {
             EXPECT_FALSE(app.ui.dialog);
@@ -157,7 +163,7 @@ TEST_F(ParkingActionsTest, RefusedEntriesSaveNothing) {
 }
 
 TEST_F(ParkingActionsTest, EntryTicketIsQueuedOnlyWhenTheSettingIsExactlyOne) {
-    App app = make_app();
+    App& app = this->app();
     const std::int64_t store_id = app.lists.stores.at(0).id;
     struct Case {
         const char* value;  // nullptr: no setting row
@@ -169,8 +175,8 @@ TEST_F(ParkingActionsTest, EntryTicketIsQueuedOnlyWhenTheSettingIsExactlyOne) {
         SCOPED_TRACE(c.value ? c.value : "(missing)");
         if (c.value) app.store.set_setting("print_ticket", c.value);
         const std::string number = "100" + std::to_string(++n);
-        run(app, {entry(number, store_id)});
-        const std::vector<WorkerMessage> answers = drain(app);
+        run({entry(number, store_id)});
+        const std::vector<WorkerMessage> answers = drain_worker();
         if (!c.prints) {
             EXPECT_TRUE(printed().empty());
             continue;
@@ -185,23 +191,23 @@ TEST_F(ParkingActionsTest, EntryTicketIsQueuedOnlyWhenTheSettingIsExactlyOne) {
 }
 
 TEST_F(ParkingActionsTest, OpeningACarDependsOnItsStatus) {
-    App app = make_app();
+    App& app = this->app();
     std::vector<std::int64_t> detail_asked;
     app.hooks.open_record_detail = [&](App&, std::int64_t id) -> std::optional<Dialog> {
         detail_asked.push_back(id);
         return RecordDetailDialog{*app.store.park_by_id(id), {}};
     };
-    const std::int64_t parked = park(app, "1111", "2026-12-11 08:00:00");
-    const std::int64_t voided = park(app, "2222", "2026-12-11 08:00:00");
+    const std::int64_t parked = park("1111", "2026-12-11 08:00:00");
+    const std::int64_t voided = park("2222", "2026-12-11 08:00:00");
     ASSERT_TRUE(app.store.void_entry(*app.store.park_by_id(voided), "그냥 돌아 나감"));
-    const std::int64_t handed = park(app, "3333", "2026-12-11 08:00:00");
+    const std::int64_t handed = park("3333", "2026-12-11 08:00:00");
     ASSERT_TRUE(app.store.db().run("UPDATE parks SET status='handover' WHERE id=?1", {sql::integer(handed)}));
 
-    run(app, {Action::OpenRecord{parked}});
+    run({Action::OpenRecord{parked}});
     ASSERT_TRUE(std::holds_alternative<ExitDialog>(*app.ui.dialog));
 
     for (std::int64_t id : {voided, handed}) {
-        run(app, {Action::OpenCar{id}});
+        run({Action::OpenCar{id}});
         auto* detail = std::get_if<RecordDetailDialog>(&*app.ui.dialog);
         ASSERT_TRUE(detail);
         EXPECT_EQ(detail->park.id, id);
@@ -211,22 +217,22 @@ TEST_F(ParkingActionsTest, OpeningACarDependsOnItsStatus) {
     // An id that no longer exists changes nothing.
     for (Action a : {Action(Action::OpenCar{99}), Action(Action::OpenRecord{99}),
                      Action(Action::OpenResettle{99}), Action(Action::OpenCorrection{99})}) {
-        run(app, {a});
+        run({a});
         ASSERT_TRUE(std::holds_alternative<RecordDetailDialog>(*app.ui.dialog));
     }
 }
 
 TEST_F(ParkingActionsTest, SettleAgainAndCorrectionPrefillTheExitDialog) {
-    App app = make_app();
+    App& app = this->app();
     const StoreRow store = app.lists.stores.at(0);
-    const std::int64_t id = park(app, "4321", "2026-12-11 08:00:00");
+    const std::int64_t id = park("4321", "2026-12-11 08:00:00");
     ExitRequest request;
     request.out_at = "2026-12-11 18:07:33";
     request.discounts = {AppliedDiscount{"영수증", false, 30}};
     request.store = store;
     ASSERT_TRUE(app.store.settle_exit(*app.store.park_by_id(id), request, "출차"));
 
-    run(app, {Action::OpenResettle{id}});
+    run({Action::OpenResettle{id}});
     auto* again = std::get_if<ExitDialog>(&*app.ui.dialog);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->mode, ExitMode::Resettle);
@@ -234,7 +240,7 @@ TEST_F(ParkingActionsTest, SettleAgainAndCorrectionPrefillTheExitDialog) {
     EXPECT_EQ(again->discounts, request.discounts);
     EXPECT_FALSE(again->follow_clock);
 
-    run(app, {Action::OpenCorrection{id}});
+    run({Action::OpenCorrection{id}});
     auto* correction = std::get_if<ExitDialog>(&*app.ui.dialog);
     ASSERT_TRUE(correction);
     EXPECT_EQ(correction->mode, ExitMode::Correction);
@@ -244,14 +250,14 @@ TEST_F(ParkingActionsTest, SettleAgainAndCorrectionPrefillTheExitDialog) {
 }
 
 TEST_F(ParkingActionsTest, ActionsPushedWhileDispatchingWaitForTheNextFrame) {
-    App app = make_app();
-    const std::int64_t voided = park(app, "2222", "2026-12-11 08:00:00");
+    App& app = this->app();
+    const std::int64_t voided = park("2222", "2026-12-11 08:00:00");
     ASSERT_TRUE(app.store.void_entry(*app.store.park_by_id(voided), "두 번 넣음"));
     app.hooks.open_record_detail = [](App& a, std::int64_t) -> std::optional<Dialog> {
         a.actions.push_back(Action::Digit{'9'});
         return std::nullopt;
     };
-    run(app, {Action::OpenCar{voided}, Action::Digit{'1'}});
+    run({Action::OpenCar{voided}, Action::Digit{'1'}});
     EXPECT_EQ(app.keypad.number, "1");
     ASSERT_EQ(app.actions.size(), 1u);
     app.apply_actions();
@@ -260,13 +266,13 @@ TEST_F(ParkingActionsTest, ActionsPushedWhileDispatchingWaitForTheNextFrame) {
 }
 
 TEST_F(ParkingActionsTest, NewEntryFromTheChooserReplacesIt) {
-    App app = make_app();
-    park(app, "8888", "2026-12-11 08:00:00");
-    park(app, "8888", "2026-12-11 08:10:00");
+    App& app = this->app();
+    park("8888", "2026-12-11 08:00:00");
+    park("8888", "2026-12-11 08:10:00");
     app.keypad.number = "8888";
-    run(app, {Action::Confirm{}});
+    run({Action::Confirm{}});
     ASSERT_TRUE(std::holds_alternative<PickCarDialog>(*app.ui.dialog));
-    run(app, {Action::OpenEntryDialog{"8888"}});
+    run({Action::OpenEntryDialog{"8888"}});
     auto* dialog = std::get_if<NewEntryDialog>(&*app.ui.dialog);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->number, "8888");
