@@ -1,0 +1,21 @@
+#include "desk/reason_dialog_model.h"
+
+#include "app/app.h"
+#include "core/src/text.h"
+
+namespace pomi {
+
+bool reason_complete(const ReasonDialog& dialog) {
+    if (trim(dialog.reason_text).empty()) return false;
+    if (dialog.kind.get<ReasonKind::FixEntryTime>()) return ascii_digits(dialog.time_text).size() == 4;
+    return true;
+}
+
+void confirm_reason_dialog(App& app, ReasonDialog& dialog, bool& keep_open) {
+    if (!reason_complete(dialog)) return;
+    keep_open = false;
+    if (auto* fix = dialog.kind.get<ReasonKind::FixEntryTime>()) fix->new_time = dialog.time_text;
+    app.actions.push_back(Action::ConfirmReason{trim(dialog.reason_text), std::nullopt});
+}
+
+}  // namespace pomi
