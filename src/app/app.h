@@ -64,11 +64,13 @@ struct Lists {
     std::vector<Park> handover;          // status "handover", oldest first
     std::string today;                   // business date the last refresh saw
     std::vector<StoreRow> all_stores;    // hidden stores included
+    // today_totals (StoreSummary of today) joins with the report queries.
     std::uint64_t data_generation = 0;   // raised by every refresh
 };
 
 // The search screen's state.
 struct SearchState {
+    // filter (SearchFilter) joins with the record search.
     std::string typed_from;
     std::string typed_to;
     std::size_t store_index = 0;   // 0 = all stores, k = k-th of Lists::all_stores
