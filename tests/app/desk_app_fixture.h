@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -91,34 +92,18 @@ protected:
 
     Park reread(const Park& car) { return store().park_by_id(car.id).value_or(Park{}); }
 
-    // The exit dialog as the desk opens it for a car.
-    static ExitDialog exit_dialog_for(const Park& car, ExitMode mode) {
-        ExitDialog d;
-        d.park = car;
-        d.mode = mode;
-        d.fee_store_id = car.store_id;
-        const std::string now = format_local(clock::wall_seconds(), "%H%M");
-        switch (mode) {
-            case ExitMode::Exit:
-                d.exit_time_text = now;
-                d.follow_clock = true;
-                break;
-            case ExitMode::Resettle:
-                d.discounts = car.discounts;
-                d.full_reason = car.full_reason;
-                d.exit_time_text = car.out_at ? (car.out_at->size() >= 16 ? car.out_at->substr(11, 2) +
-                                                                                 car.out_at->substr(14, 2)
-                                                                           : std::string())
-                                              : now;
-                break;
-            case ExitMode::Correction: break;
-        }
-        return d;
+    // The exit dialog as the desk opens it for a car, without opening it.
+    ExitDialog exit_dialog_for(const Park& car, ExitMode mode) {
+        std::optional<Dialog> open = std::exchange(app().ui.dialog, std::nullopt);
+        app().open_exit_dialog(car, mode);
+        ExitDialog dialog = std::get<ExitDialog>(*app().ui.dialog);
+        app().ui.dialog = std::move(open);
+        return dialog;
     }
 
     ExitDialog* open_exit(const Park& car, ExitMode mode) {
-        app().ui.dialog = exit_dialog_for(car, mode);
-        return std::get_if<ExitDialog>(&*app().ui.dialog);
+        app().open_exit_dialog(car, mode);
+        return exit_dialog();
     }
     ExitDialog* exit_dialog() {
         return app().ui.dialog ? std::get_if<ExitDialog>(&*app().ui.dialog) : nullptr;
