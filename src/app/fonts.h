@@ -1,0 +1,89 @@
+#pragma once
+// The window's fonts: Pretendard Regular and Bold at every size the screens use,
+// in one texture atlas that stays small yet shows any character the faces have.
+//
+// How the atlas stays small: at start it holds, per size, only ASCII, Latin-1
+// and the characters of the program's own texts (collected from the sources at
+// build time). Every other character the faces know gets a placeholder glyph
+// with the right advance and an invisible quad whose texture coordinates name
+// the character. After a frame is rendered, `note_drawn` finds the placeholders
+// that were drawn; between frames `load_pending` rasterises just those glyphs
+// into a reserved pool of the atlas and puts them in place, so a character
+// shows as itself from the next frame on. When the pool is full, or a size that
+// is not in the atlas is asked for, the atlas is rebuilt between frames with
+// everything loaded so far.
+#include <imgui.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace pomi {
+
+// Text sizes (points) of the toolkit's text styles.
+inline constexpr float kTextSmall = 14.0f;
+inline constexpr float kTextBody = 17.0f;
+inline constexpr float kTextButton = 17.0f;
+inline constexpr float kTextHeading = 26.0f;
+inline constexpr float kTextMonospace = 16.0f;
+
+// Spacing: between items, inner margin of buttons, height of interactive widgets.
+inline constexpr ImVec2 kItemSpacing{10.0f, 8.0f};
+inline constexpr ImVec2 kButtonPadding{14.0f, 8.0f};
+inline constexpr float kInteractHeight = 36.0f;
+
+// Puts the spacing above into a style. Frames get the vertical padding that
+// makes a body-size widget exactly kInteractHeight high.
+void apply_spacing(ImGuiStyle& style);
+
+// Which rows of the atlas texture changed between frames.
+struct AtlasChange {
+    bool whole = false;  // the texture was rebuilt (its size may have changed)
+    int first_row = 0;   // otherwise rows [first_row, end_row) changed
+    int end_row = 0;
+    bool any() const { return whole || end_row > first_row; }
+};
+
+class FontSet {
+public:
+    FontSet();
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    // Builds the atlas on a background thread, so that start-up can open the
+    // window meanwhile. No ImGui context may exist until `build` has returned.
+    void start_build();
+    // Builds the atlas now, or waits for the background build.
+    void build();
+
+    // The atlas to hand to ImGui::CreateContext.
+    ImFontAtlas* atlas();
+
+    // Makes this set the fonts of the current ImGui context: the default font
+    // is the body size, and `font()` below finds this set.
+    void install();
+
+    // The font of `size` points in the regular or bold face. A size not in the
+    // atlas yet is added between frames; until then the nearest size stands in.
+    ImFont* get(float size, bool bold = false);
+
+    // After rendering a frame: collects the placeholder glyphs that were drawn.
+    void note_drawn(const ImDrawData* data);
+    // Between frames: rasterises what `note_drawn` collected and adds sizes
+    // asked for. Tells the renderer which texture rows to upload again.
+    AtlasChange load_pending();
+    // Whether `load_pending` has work (the next frame should come at once).
+    bool has_pending() const;
+
+    // True when `c` is a rasterised glyph (not a placeholder) at that size.
+    bool has_glyph(float size, bool bold, ImWchar c) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The font of the current context's font set (see FontSet::install).
+ImFont* font(float size, bool bold = false);
+
+}  // namespace pomi

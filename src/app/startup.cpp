@@ -1,0 +1,45 @@
+#include "app/startup.h"
+
+#include <string_view>
+
+namespace pomi {
+
+bool has_updated_flag(int argc, const char* const* argv) {
+    for (int i = 0; i < argc; ++i) {
+        if (argv[i] != nullptr && std::string_view(argv[i]) == kUpdatedFlag) return true;
+    }
+    return false;
+}
+
+bool acquire_with_retry(bool updated, const std::function<bool()>& acquire,
+                        const std::function<void(std::chrono::milliseconds)>& pause) {
+    if (acquire()) return true;
+    if (!updated) return false;
+    for (int retry = 0; retry < 40; ++retry) {
+        pause(std::chrono::milliseconds(500));
+        if (acquire()) return true;
+    }
+    return false;
+}
+
+std::filesystem::path data_folder_beside(const std::optional<std::filesystem::path>& executable) {
+    if (executable && executable->has_parent_path()) return executable->parent_path() / "data";
+    return "data";
+}
+
+std::filesystem::path shots_folder_of(const std::filesystem::path& data_folder) {
+    if (data_folder.has_parent_path()) return data_folder.parent_path() / "shots";
+    return "shots";
+}
+
+std::string store_open_failure_text(const std::string& error, const std::filesystem::path& data_folder) {
+    // The daily copies lie in the "backup" folder of the data folder.
+    return "기록 파일을 열지 못했어요.\n" + error + "\n\n" + (data_folder / "backup").string() +
+           " 에 매일 사본이 있어요.";
+}
+
+std::string window_failure_text(const std::string& error) {
+    return "화면을 띄우지 못했어요(그래픽 드라이버 확인).\n" + error;
+}
+
+}  // namespace pomi

@@ -1,0 +1,36 @@
+#pragma once
+// The small decisions of start-up, kept apart from main so they can be tested.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pomi {
+
+// The argument that marks a start by the self-update.
+inline constexpr const char* kUpdatedFlag = "--updated";
+
+// True when one argument (the program path included) equals "--updated" exactly.
+bool has_updated_flag(int argc, const char* const* argv);
+
+// Takes the single-instance lock with `acquire`. Without `updated` it tries once;
+// with it, a failed attempt is retried after `pause` up to 40 more times.
+bool acquire_with_retry(bool updated, const std::function<bool()>& acquire,
+                        const std::function<void(std::chrono::milliseconds)>& pause);
+
+// The data folder: the executable's folder joined with "data"; the relative
+// "data" when the executable's path is unknown or has no parent folder.
+std::filesystem::path data_folder_beside(const std::optional<std::filesystem::path>& executable);
+
+// The screenshot folder: "shots" in the folder that holds the data folder; the
+// relative "shots" when the data folder has no parent.
+std::filesystem::path shots_folder_of(const std::filesystem::path& data_folder);
+
+// The warning texts of start-up.
+inline constexpr const char* kAlreadyRunningText =
+    "포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요.";
+std::string store_open_failure_text(const std::string& error, const std::filesystem::path& data_folder);
+std::string window_failure_text(const std::string& error);
+
+}  // namespace pomi
