@@ -472,8 +472,8 @@ bool FontSet::has_glyph(float size, bool bold, ImWchar c) const {
 void apply_spacing(ImGuiStyle& style) {
     // ImGui has no minimum widget height: the vertical frame padding centres body
     // text in kInteractHeight (at least the 8 points of button margin).
-    style.ItemSpacing = kItemSpacing;
-    style.FramePadding = ImVec2(kButtonPadding.x, (kInteractHeight - kTextBody) / 2.0f);
+    style.ItemSpacing = ImVec2(kItemSpacingX, kItemSpacingY);
+    style.FramePadding = ImVec2(kButtonPaddingX, std::max(kButtonPaddingY, (kInteractHeight - kTextBody) / 2.0f));
 }
 
 ImFont* font(float size, bool bold) {

@@ -27,8 +27,10 @@ inline constexpr float kTextHeading = 26.0f;
 inline constexpr float kTextMonospace = 16.0f;
 
 // Spacing: between items, inner margin of buttons, height of interactive widgets.
-inline constexpr ImVec2 kItemSpacing{10.0f, 8.0f};
-inline constexpr ImVec2 kButtonPadding{14.0f, 8.0f};
+inline constexpr float kItemSpacingX = 10.0f;
+inline constexpr float kItemSpacingY = 8.0f;
+inline constexpr float kButtonPaddingX = 14.0f;
+inline constexpr float kButtonPaddingY = 8.0f;
 inline constexpr float kInteractHeight = 36.0f;
 
 // Puts the spacing above into a style. Frames get the vertical padding that
