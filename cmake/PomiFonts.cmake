@@ -42,7 +42,7 @@ endif()
 set(POMI_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 set(POMI_FONT_REGULAR ${POMI_FONT_DIR}/Pretendard-Regular.ttf)
 set(POMI_FONT_BOLD ${POMI_FONT_DIR}/Pretendard-Bold.ttf)
-set(POMI_FONT_LICENSE ${POMI_FONT_DIR}/LICENSE.txt)
+set(POMI_FONT_LICENSE ${POMI_FONT_DIR}/LICENSE.txt CACHE INTERNAL "The fonts' licence, copied beside the program")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/font_data.S.in ${POMI_GENERATED_DIR}/font_data.S @ONLY)
 
 # Every character outside ASCII that the program's sources hold; rescanned

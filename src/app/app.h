@@ -17,6 +17,8 @@
 #include "app/background.h"
 #include "app/channel.h"
 #include "app/dialog.h"
+#include "app/frame_context.h"
+#include "app/input.h"
 #include "app/time_input.h"
 #include "app/ui_enums.h"
 #include "app/worker.h"
@@ -177,6 +179,8 @@ struct ScreenHooks {
     std::function<std::optional<Dialog>(App&, std::int64_t park_id)> open_record_detail;
     // Runs the search screen's search with its typed fields.
     std::function<void(App&)> run_search;
+    // The modal dialog layer: draws the open dialog over the panels.
+    std::function<void(App&)> draw_dialog;
 };
 
 // What App::create needs besides the store: how threads start and the slow
@@ -214,8 +218,13 @@ public:
     Ui ui;
     Timers timers;
     Script script;
+    InputLayer input;  // this frame's keyboard input
     ScreenHooks hooks;
     AppServices services;
+
+    // ---- frames ----
+    // One frame of the window, in the fixed order of the per-frame update.
+    void update(FrameContext& frame);
 
     // ---- actions and dialogs ----
     // Carries out every queued action in the order pushed; the last step of a

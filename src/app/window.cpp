@@ -62,8 +62,9 @@ void upload_atlas_rows(int first_row, int end_row) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
-// Maximising: without a window manager (Xvfb) the request does nothing, so the
-// window is then set to the display's usable bounds instead.
+// Maximising: without a window manager (Xvfb) the request does nothing (SDL
+// still reports the window as maximised), so when no window manager has put a
+// frame around the window, it is set to the display's usable bounds instead.
 class Maximiser {
 public:
     explicit Maximiser(SDL_Window* window) : window_(window) {}
@@ -76,10 +77,18 @@ public:
     // Once per frame, before the frame is drawn.
     void tick() {
         if (check_after_ == 0 || --check_after_ != 0) return;
-        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+            (top | left | bottom | right) != 0) {
+            return;  // a window manager frames the window and maximises it
+        }
         SDL_Rect usable;
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
         if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        if (x == usable.x && y == usable.y && w == usable.w && h == usable.h) return;
         SDL_SetWindowPosition(window_, usable.x, usable.y);
         SDL_SetWindowSize(window_, usable.w, usable.h);
     }

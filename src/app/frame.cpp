@@ -1,0 +1,194 @@
+// App::update: one frame of the window, always in the same order.
+#include "app/app.h"
+
+#include "app/fonts.h"
+#include "app/panels.h"
+#include "app/script_commands.h"
+#include "app/screen_image.h"
+#include "app/startup.h"
+#include "app/theme_palette.h"
+#include "app/toast.h"
+#include "core/src/clock.h"
+#include "store/audit.h"
+
+#include <imgui.h>
+
+#include <filesystem>
+#include <system_error>
+#include <variant>
+
+namespace pomi {
+namespace {
+
+constexpr std::int64_t kRefreshSeconds = 30;
+constexpr std::int64_t kFirstUpdateCheckSeconds = 31;
+constexpr std::int64_t kUpdateCheckSeconds = 21601;
+constexpr std::int64_t kMasterSeconds = 1801;
+constexpr float kKeypadWidth = 440.0f;
+
+bool maximise_frame(std::uint64_t frame) { return frame == 3 || frame == 15 || frame == 40; }
+
+void save_screenshot(App& app, const ScreenImage& image) {
+    std::optional<std::string> name = std::exchange(app.script.pending_shot, std::nullopt);
+    if (!name) return;  // nobody asked for this one
+    const std::filesystem::path folder = shots_folder_of(app.store.data_dir());
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    write_bmp(folder / (*name + ".bmp"), image);  // a failure is silent
+}
+
+void run_script(App& app, FrameContext& frame) {
+    if (app.script.steps.empty()) return;
+    frame.request_repaint();
+    if (app.script.wait != 0 || app.script.pending_shot) {
+        if (app.script.wait != 0) --app.script.wait;
+        return;
+    }
+    const std::string step = std::move(app.script.steps.front());
+    app.script.steps.erase(app.script.steps.begin());
+    run_script_step(app, frame, step);
+    if (app.script.wait == 0) app.script.wait = 6;
+}
+
+void update_timer(App& app) {
+    const bool due = app.update_state.last_update_check
+                         ? clock::seconds_since(*app.update_state.last_update_check) >= kUpdateCheckSeconds
+                         : clock::seconds_since(app.timers.started_at) >= kFirstUpdateCheckSeconds;
+    if (due && !app.update_state.update_offer && app.script.steps.empty()) app.start_update_check();
+}
+
+void update_answer(App& app) {
+    std::optional<UpdateCheckResult> answer = app.take_update_answer();
+    if (!answer) return;
+    const std::string when = format_local(clock::wall_seconds(), "%m-%d %H:%M");
+    std::visit(overloaded{
+                   [&](UpdateUpToDate&) { app.update_state.update_status = when + " 최신이에요"; },
+                   [&](UpdateFailed& f) { app.update_state.update_status = when + " " + f.error; },
+                   [&](UpdateDownloaded& d) {
+                       app.update_state.update_status = when + " 새 판 " + d.offer.version + " 받음";
+                       app.update_state.update_offer = std::move(d.offer);
+                   },
+               },
+               *answer);
+}
+
+void login_answer(App& app) {
+    std::optional<LoginResult> answer = app.take_login_answer();
+    if (!answer) return;
+    if (!answer->ok) {
+        app.show_error(answer->error);
+        return;
+    }
+    const Instant now = clock::mono_millis();
+    app.session.admin = true;
+    app.session.must_change = false;
+    app.session.master = true;
+    app.session.user = "master";
+    app.session.master_since = now;
+    app.session.admin_activity = now;
+    app.reload_admin_data();
+    app.session.admin_tab = answer->initial ? AdminTab::Password : AdminTab::Accounts;
+    app.store.audit(kWhoMaster, "마스터 로그인(서버 확인)", std::nullopt, "", "", "");
+    app.show_info(answer->initial ? "마스터로 들어왔어요 — 처음 비밀번호(pepper)를 바꿔 주세요"
+                                  : "마스터로 들어왔어요(30분)");
+}
+
+void master_time_limit(App& app) {
+    Session& s = app.session;
+    if (s.master && s.master_since && clock::seconds_since(*s.master_since) >= kMasterSeconds) {
+        s.master = false;
+        s.admin = false;
+        app.show_info("마스터 30분이 지나 잠갔어요");
+    }
+}
+
+void keys_to_actions(App& app) {
+    if (app.ui.dialog || app.input.focus_at_start()) return;
+    for (char digit : app.input.typed_digits()) app.actions.push_back(Action::Digit{digit});
+    if (app.input.pressed(Key::Backspace)) app.actions.push_back(Action::Backspace{});
+    if (app.input.pressed(Key::Escape)) app.actions.push_back(Action::Clear{});
+    if (app.input.pressed(Key::Enter)) app.actions.push_back(Action::Confirm{});
+}
+
+// One panel: a fixed window without decorations in the given place and colours.
+template <class Body>
+void panel(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, std::optional<ImU32> border, ImVec2 margin,
+           Body&& body) {
+    ImGui::SetNextWindowPos(pos);
+    ImGui::SetNextWindowSize(size);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, fill);
+    ImGui::PushStyleColor(ImGuiCol_Border, border.value_or(fill));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, border ? 1.0f : 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, margin);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                       ImGuiWindowFlags_NoFocusOnAppearing;
+    if (ImGui::Begin(id, nullptr, flags)) body();
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(2);
+}
+
+void draw_panels(App& app) {
+    const ThemePalette& p = theme_palette(app.ui.theme);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float top_h = 6.0f * 2 + kInteractHeight;
+    panel("##top", ImVec2(0, 0), ImVec2(display.x, top_h), p[Slot::bar], p[Slot::border], ImVec2(20, 6),
+          [&] { top_panel(app); });
+    float y = top_h;
+    if (app.ui.banner) {
+        const float banner_h = 8.0f * 2 + kInteractHeight;
+        panel("##banner", ImVec2(0, y), ImVec2(display.x, banner_h), p[Slot::highlight], std::nullopt, ImVec2(20, 8),
+              [&] { banner_panel(app); });
+        y += banner_h;
+    }
+    const float rest = std::max(0.0f, display.y - y);
+    panel("##keypad", ImVec2(display.x - kKeypadWidth, y), ImVec2(kKeypadWidth, rest), p[Slot::surface],
+          p[Slot::border], ImVec2(20, 20), [&] { keypad_panel(app); });
+    panel("##central", ImVec2(0, y), ImVec2(std::max(0.0f, display.x - kKeypadWidth), rest), p[Slot::background],
+          std::nullopt, ImVec2(20, 20), [&] { central_panel(app); });
+}
+
+void toast_step(App& app) {
+    if (!app.ui.toast) return;
+    if (clock::seconds_since(app.ui.toast->shown_at) < toast_seconds(*app.ui.toast)) {
+        draw_toast(*app.ui.toast, theme_palette(app.ui.theme));
+    } else {
+        app.ui.toast.reset();
+    }
+}
+
+}  // namespace
+
+void App::update(FrameContext& frame) {
+    // 1. Frame counter; the window is asked to maximise in frames 3, 15 and 40 only.
+    ++ui.frames_drawn;
+    if (maximise_frame(ui.frames_drawn)) frame.send(WindowCommand::Maximise);
+    // 2. Screenshots taken after the last frame.
+    for (const ScreenImage& image : frame.images) save_screenshot(*this, image);
+    // 3. One step of the test script when its turn comes.
+    run_script(*this, frame);
+    // 4. Clocks, timers and toasts move on without input.
+    frame.request_repaint_after(1.0);
+    // 5. Periodic list refresh.
+    if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) refresh_lists();
+    // 6.-10. Update timer and the answers of the background threads.
+    update_timer(*this);
+    update_answer(*this);
+    for (WorkerMessage& message : take_worker_messages()) {
+        ui.toast = Toast{std::move(message.text), clock::mono_millis(), !message.ok};
+    }
+    login_answer(*this);
+    master_time_limit(*this);
+    // 11. Keys become actions while nothing else takes them.
+    keys_to_actions(*this);
+    // 12.-14. Panels, the open dialog over them, the toast over everything.
+    draw_panels(*this);
+    if (hooks.draw_dialog) hooks.draw_dialog(*this);
+    toast_step(*this);
+    // 15. The queued actions, always last.
+    apply_actions();
+}
+
+}  // namespace pomi
