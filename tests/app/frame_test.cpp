@@ -1,0 +1,265 @@
+// The per-frame update in the headless harness: window commands, keys to
+// actions, thread answers, toasts, timers and repaint requests.
+#include "tests/support/app_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pomi {
+namespace {
+
+using testing::AppHarness;
+
+std::vector<std::size_t> kinds(const std::vector<Action>& actions) {
+    std::vector<std::size_t> out;
+    for (const Action& a : actions) out.push_back(a.kind());
+    return out;
+}
+
+constexpr std::size_t kConfirm = 0, kDigit = 1, kBackspace = 2, kClear = 3;
+
+TEST(Frame, AsksToMaximiseInFrames3And15And40Only) {
+    AppHarness h;
+    std::vector<int> asked;
+    for (int i = 0; i < 60; ++i) {
+        const int n = h.frame();
+        for (WindowCommand c : h.window().commands()) {
+            if (c == WindowCommand::Maximise) asked.push_back(n);
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<int>{3, 15, 40}));
+    EXPECT_EQ(h.app().ui.frames_drawn, 60u);
+}
+
+TEST(Frame, KeysBecomeActionsOncePerFrameInTheirOrder) {
+    AppHarness h;
+    h.frame();
+    // Digits typed in the frame of Enter come first; Enter twice confirms once.
+    h.type("12");
+    h.press(Key::Enter);
+    h.type("3a4");
+    h.press(Key::Enter, true);
+    h.frame();
+    EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kDigit, kDigit, kDigit, kDigit, kConfirm}));
+    EXPECT_EQ(h.actions()[2].get<Action::Digit>()->digit, '3');
+    EXPECT_EQ(h.actions()[3].get<Action::Digit>()->digit, '4');
+
+    h.press(Key::Escape);
+    h.press(Key::Backspace);
+    h.press(Key::Backspace, true);
+    h.frame();
+    EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kBackspace, kClear}));
+
+    // A held key's repeats still count as a press in their frame.
+    h.press(Key::Enter, true);
+    h.frame();
+    EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kConfirm}));
+}
+
+TEST(Frame, KeysGoElsewhereWhileADialogIsOpenOrATextFieldHasFocus) {
+    AppHarness h;
+    h.app().ui.dialog = HandoverDialog{};
+    h.type("5");
+    h.press(Key::Enter);
+    h.frame();
+    EXPECT_TRUE(h.actions().empty());
+
+    // A text field focused in one frame keeps the keys from the next one on.
+    h.app().ui.dialog.reset();
+    std::string field;
+    bool focus = true;
+    h.app().hooks.draw_dialog = [&](App&) {
+        ImGui::Begin("field");
+        if (focus) ImGui::SetKeyboardFocusHere();
+        char buf[32] = {};
+        field.copy(buf, sizeof buf - 1);
+        if (ImGui::InputText("##f", buf, sizeof buf)) field = buf;
+        ImGui::End();
+    };
+    h.frame();  // asks for the focus
+    focus = false;
+    h.frame();  // the field takes it
+    h.type("78");
+    h.press(Key::Backspace);
+    h.frame();
+    EXPECT_TRUE(h.actions().empty());
+    EXPECT_EQ(field, "7");  // the field took the digits and the Backspace
+}
+
+TEST(Frame, WorkerAnswersBecomeToastsAndOnlyTheLastOneStays) {
+    AppHarness h;
+    h.frame();
+    h.app().ui.toast.reset();
+    // Two answers between frames: an error, then a success.
+    Sender<WorkerMessage> answers;
+    {
+        auto [sender, receiver] = make_channel<WorkerMessage>();
+        h.app().threads.message_receiver = std::move(receiver);
+        answers = std::move(sender);
+    }
+    answers.send(WorkerMessage{"프린터 오류", false});
+    answers.send(WorkerMessage{"인쇄했어요", true});
+    h.frame();
+    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_EQ(h.app().ui.toast->text, "인쇄했어요");
+    EXPECT_FALSE(h.app().ui.toast->is_error);
+}
+
+TEST(Frame, ToastsLeaveAfterFiveWholeSecondsOrEightForErrors) {
+    struct Case {
+        bool error;
+        double last_shown;  // seconds after showing: still drawn
+        double gone;        // removed in the first frame at this time
+    };
+    for (const Case& c : {Case{false, 4.999, 5.0}, Case{true, 7.999, 8.0}}) {
+        AppHarness h;
+        h.frame();
+        if (c.error) h.app().show_error("안 됐어요");
+        else h.app().show_info("됐어요");
+        h.advance_seconds(c.last_shown);
+        h.frame();
+        EXPECT_TRUE(h.app().ui.toast) << c.error;
+        h.advance_seconds(c.gone - c.last_shown);
+        h.frame();
+        EXPECT_FALSE(h.app().ui.toast) << c.error;
+    }
+}
+
+TEST(Frame, ANewToastRestartsTheCount) {
+    AppHarness h;
+    h.frame();
+    h.app().show_info("처음");
+    h.advance_seconds(4);
+    h.app().show_info("다음");
+    h.advance_seconds(4);
+    h.frame();
+    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_EQ(h.app().ui.toast->text, "다음");
+}
+
+TEST(Frame, AtMostOneSecondBetweenFramesAndBackToBackOnlyWhileAScriptRuns) {
+    AppHarness idle;
+    idle.frame();
+    EXPECT_LE(idle.window().repaint_within(), 1.0);
+    EXPECT_FALSE(idle.window().repaint_now());
+
+    AppHarness scripted({.script = "wait:3"});
+    int back_to_back = 0;
+    for (int i = 0; i < 40; ++i) {
+        scripted.frame();
+        back_to_back += scripted.window().repaint_now() ? 1 : 0;
+    }
+    // 20 frames of the starting wait, then the step itself: the last scripted frame.
+    EXPECT_EQ(back_to_back, 21);
+    EXPECT_TRUE(scripted.app().script.steps.empty());
+}
+
+TEST(Frame, UpdateChecksStartAt31SecondsThenEvery21601AndNotDuringAScript) {
+    AppHarness h;
+    int checks = 0;
+    h.services.check_for_update = [&](const std::filesystem::path&) -> UpdateCheckResult {
+        ++checks;
+        return UpdateUpToDate{};
+    };
+    h.answer_at_once();
+    h.frame();
+    h.advance_seconds(30.999);
+    h.frame();
+    EXPECT_EQ(checks, 0);
+    h.advance_seconds(0.001);
+    h.frame();
+    EXPECT_EQ(checks, 1);
+    h.frame();  // the answer is taken: no check runs, the status line says so
+    EXPECT_EQ(h.app().update_state.update_status, "12-11 09:00 최신이에요");
+    h.advance_seconds(21600);
+    h.frame();
+    EXPECT_EQ(checks, 1);
+    h.advance_seconds(1);
+    h.frame();
+    EXPECT_EQ(checks, 2);
+
+    // A waiting update stops the timer.
+    h.app().update_state.update_offer = UpdateOffer{"0.3.0", "", {}};
+    h.advance_seconds(30000);
+    h.frame();
+    EXPECT_EQ(checks, 2);
+
+    AppHarness scripted({.script = "wait:1000"});
+    int script_checks = 0;
+    scripted.services.check_for_update = [&](const std::filesystem::path&) -> UpdateCheckResult {
+        ++script_checks;
+        return UpdateUpToDate{};
+    };
+    scripted.frame();
+    scripted.advance_seconds(100);
+    scripted.frames(3);
+    EXPECT_EQ(script_checks, 0);
+}
+
+TEST(Frame, AFailedUpdateCheckOnlyChangesTheStatusLine) {
+    AppHarness h;
+    h.services.check_for_update = [](const std::filesystem::path&) -> UpdateCheckResult {
+        return UpdateFailed{"연결 안 됨: 시간 초과"};
+    };
+    h.answer_at_once();
+    h.frame();
+    h.app().ui.toast.reset();
+    h.app().start_update_check();
+    h.frame();
+    EXPECT_EQ(h.app().update_state.update_status, "12-11 09:00 연결 안 됨: 시간 초과");
+    EXPECT_FALSE(h.app().ui.toast);
+    EXPECT_FALSE(h.app().threads.update_receiver);
+}
+
+TEST(Frame, MasterLoginOpensItsTabAndLocksAfter1801Seconds) {
+    struct Case {
+        bool initial;
+        AdminTab tab;
+        const char* toast;
+    };
+    for (const Case& c : {Case{true, AdminTab::Password, "마스터로 들어왔어요 — 처음 비밀번호(pepper)를 바꿔 주세요"},
+                          Case{false, AdminTab::Accounts, "마스터로 들어왔어요(30분)"}}) {
+        AppHarness h;
+        h.services.master_login = [&](const std::string&) { return LoginResult::success(c.initial); };
+        h.answer_at_once();
+        h.frame();
+        h.app().start_master_login("secret");
+        h.frame();
+        const Session& s = h.app().session;
+        EXPECT_TRUE(s.admin && s.master);
+        EXPECT_EQ(s.user, "master");
+        EXPECT_EQ(s.admin_tab, c.tab);
+        ASSERT_TRUE(h.app().ui.toast);
+        EXPECT_EQ(h.app().ui.toast->text, c.toast);
+
+        h.advance_seconds(1800);
+        h.frame();
+        EXPECT_TRUE(s.master);
+        h.advance_seconds(1);
+        h.frame();
+        EXPECT_FALSE(s.master);
+        EXPECT_FALSE(s.admin);
+        EXPECT_EQ(h.app().ui.toast->text, "마스터 30분이 지나 잠갔어요");
+        h.app().ui.toast.reset();
+        h.frame();
+        EXPECT_FALSE(h.app().ui.toast);  // said once
+    }
+}
+
+TEST(Frame, AFailedMasterLoginIsAnErrorToastAsItCame) {
+    AppHarness h;
+    h.services.master_login = [](const std::string&) { return LoginResult::failure("서버가 거절했어요"); };
+    h.answer_at_once();
+    h.frame();
+    h.app().start_master_login("x");
+    h.frame();
+    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_TRUE(h.app().ui.toast->is_error);
+    EXPECT_EQ(h.app().ui.toast->text, "서버가 거절했어요");
+    EXPECT_FALSE(h.app().session.admin);
+}
+
+}  // namespace
+}  // namespace pomi

@@ -1,0 +1,216 @@
+// The test-script mode: reading steps and arguments, the timing of steps and
+// what each command does inside a frame.
+#include "app/script.h"
+#include "tests/support/app_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace pomi {
+namespace {
+
+using testing::AppHarness;
+using testing::HarnessOptions;
+
+TEST(ScriptText, StepsSplitIntoCommandAndArgument) {
+    struct Case {
+        const char* step;
+        const char* command;
+        const char* argument;
+    };
+    for (const Case& c : {Case{"quit", "quit", ""}, Case{"type:12:34", "type", "12:34"},
+                          Case{"shot:", "shot", ""}, Case{"", "", ""}, Case{":x", "", "x"}}) {
+        const ScriptStep s = parse_step(c.step);
+        EXPECT_EQ(s.command, c.command) << c.step;
+        EXPECT_EQ(s.argument, c.argument) << c.step;
+    }
+}
+
+TEST(ScriptText, WaitReadsAnUnsigned32BitNumberElseTen) {
+    struct Case {
+        const char* argument;
+        std::uint32_t frames;
+    };
+    for (const Case& c : {Case{"0", 6}, Case{"5", 5}, Case{"+5", 5}, Case{"-5", 10}, Case{" 5", 10},
+                          Case{"5 ", 10}, Case{"abc", 10}, Case{"", 10}, Case{"+", 10},
+                          Case{"4294967295", 4294967295u}, Case{"4294967296", 10}, Case{"0007", 7}}) {
+        EXPECT_EQ(wait_frames(c.argument), c.frames) << '"' << c.argument << '"';
+    }
+}
+
+TEST(ScriptText, ShotNamesThatWouldLeaveTheFolderAreRefused) {
+    for (const char* name : {"home", "홈 화면", "a.b", "...", ""}) EXPECT_TRUE(is_safe_shot_name(name)) << name;
+    for (std::string_view name : {std::string_view("."), std::string_view(".."), std::string_view("../x"),
+                                  std::string_view("a/b"), std::string_view("a\\b"), std::string_view("a\0b", 3)}) {
+        EXPECT_FALSE(is_safe_shot_name(name)) << name;
+    }
+}
+
+// The frame numbers in which the script ran a step (the steps list got shorter).
+std::vector<int> step_frames(AppHarness& h, int frames) {
+    std::vector<int> out;
+    for (int i = 0; i < frames; ++i) {
+        const std::size_t before = h.app().script.steps.size();
+        const int n = h.frame();
+        if (h.app().script.steps.size() < before) out.push_back(n);
+    }
+    return out;
+}
+
+TEST(Script, StepsRunFromFrame21SevenFramesApartAndWaitStepsWaitTheirCount) {
+    AppHarness plain({.script = "tab:x|tab:x|tab:x"});
+    EXPECT_EQ(step_frames(plain, 50), (std::vector<int>{21, 28, 35}));
+
+    // wait:3 → the next step 4 frames later; wait:0 waits 6, like any other step.
+    AppHarness waits({.script = "wait:3|tab:x|wait:0|tab:x|wait:junk|tab:x"});
+    EXPECT_EQ(step_frames(waits, 80), (std::vector<int>{21, 25, 32, 39, 46, 57}));
+
+    // An empty value is one empty step: 20 frames of waiting, then the script is over.
+    AppHarness empty({.script = ""});
+    EXPECT_EQ(step_frames(empty, 30), (std::vector<int>{21}));
+}
+
+TEST(Script, TypedTextAndKeysGoThroughTheInputLayerInTheSameFrame) {
+    AppHarness h({.script = "type:1234|key:Enter|key:Escape|key:NoSuchKey"});
+    h.frames(21);
+    ASSERT_EQ(h.actions().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(h.actions()[i].get<Action::Digit>()->digit, "1234"[i]);
+    h.frames(7);
+    ASSERT_EQ(h.actions().size(), 1u);
+    EXPECT_TRUE(h.actions()[0].get<Action::Confirm>());
+    h.frames(7);
+    ASSERT_EQ(h.actions().size(), 1u);
+    EXPECT_TRUE(h.actions()[0].get<Action::Clear>());
+    h.frames(7);
+    EXPECT_TRUE(h.actions().empty());
+}
+
+TEST(Script, TabAndThemeArgumentsAreComparedExactly) {
+    struct Case {
+        const char* step;
+        Screen screen;
+    };
+    for (const Case& c : {Case{"tab:close", Screen::Closing}, Case{"tab:search", Screen::Search},
+                          Case{"tab:admin", Screen::Admin}, Case{"tab:Search", Screen::Home}, Case{"tab", Screen::Home}}) {
+        AppHarness h({.script = std::string("tab:admin|") + c.step});
+        h.frames(28);
+        EXPECT_EQ(h.app().ui.screen, c.screen) << c.step;
+    }
+    struct Theme {
+        const char* step;
+        int theme;
+    };
+    for (const Theme& t : {Theme{"theme:A", 2}, Theme{"theme:C", 1}, Theme{"theme:B", 0}, Theme{"theme:AB", 0},
+                           Theme{"theme:a", 0}, Theme{"theme", 0}}) {
+        AppHarness h({.script = t.step});
+        h.frames(21);
+        ASSERT_EQ(h.actions().size(), 1u) << t.step;
+        EXPECT_EQ(h.actions()[0].get<Action::SetTheme>()->theme, t.theme) << t.step;
+    }
+}
+
+std::vector<unsigned char> read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Script, ShotWaitsForItsImageAndQuitWaitsForTheShot) {
+    AppHarness h({.script = "shot:one|shot:two|quit", .window_size = ImVec2(1280, 720)});
+    int close_frame = 0;
+    for (int n = 1; n <= 60 && close_frame == 0; ++n) {
+        h.frame();
+        if (h.window().closed()) close_frame = n;
+    }
+    // shot in 21 (image saved in 22), shot in 28, quit in 35.
+    EXPECT_EQ(close_frame, 35);
+    const std::filesystem::path shots = h.dir() / "shots";
+    for (const char* name : {"one.bmp", "two.bmp"}) {
+        const std::vector<unsigned char> bmp = read_file(shots / name);
+        ASSERT_EQ(bmp.size(), 54u + 1280u * 3u * 720u) << name;
+        EXPECT_EQ(bmp[18] | bmp[19] << 8, 1280);
+        EXPECT_EQ(bmp[22] | bmp[23] << 8, 720);
+    }
+    EXPECT_EQ(h.window().commands_seen(WindowCommand::Screenshot), 2);
+}
+
+TEST(Script, AnImageNobodyAskedForIsDroppedAndUnsafeNamesTakeNoShot) {
+    AppHarness h({.script = "shot:../escape|shot:a/b|shot:."});
+    h.frames(40);
+    EXPECT_EQ(h.window().commands_seen(WindowCommand::Screenshot), 0);
+    EXPECT_FALSE(std::filesystem::exists(h.dir() / "escape.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(h.dir() / "shots"));
+}
+
+TEST(Script, LoginOpensTheAdminScreenEitherWayAndUnlocksOnlyWithTheRightPassword) {
+    AppHarness wrong({.script = "login:nope"});
+    wrong.frames(21);
+    EXPECT_EQ(wrong.app().ui.screen, Screen::Admin);
+    EXPECT_FALSE(wrong.app().session.admin);
+    EXPECT_FALSE(wrong.app().ui.toast && wrong.app().ui.toast->text.find("로그인") != std::string::npos);
+
+    AppHarness right({.script = "login:lotus"});
+    right.frame();
+    right.app().session.master = true;  // an administrator login ends a master session
+    right.frames(20);
+    const Session& s = right.app().session;
+    EXPECT_EQ(right.app().ui.screen, Screen::Admin);
+    EXPECT_TRUE(s.admin);
+    EXPECT_FALSE(s.master);
+    EXPECT_EQ(s.user, "admin");
+    EXPECT_TRUE(s.must_change);  // the initial password is still in use
+    EXPECT_EQ(s.admin_tab, AdminTab::Password);
+}
+
+TEST(Script, DialogAndActionCommands) {
+    AppHarness h({.script = "closeday|adminpage|handover|applyupdate|updatecheck"});
+    h.answer_at_once();
+    h.services.check_for_update = [](const std::filesystem::path&) -> UpdateCheckResult { return UpdateUpToDate{}; };
+    h.frame();
+    h.app().session.must_change = true;
+    h.app().session.admin_tab = AdminTab::Purge;
+    h.frames(20);
+    ASSERT_TRUE(h.app().ui.dialog);
+    const auto* close_day = std::get_if<CloseDayDialog>(&*h.app().ui.dialog);
+    ASSERT_NE(close_day, nullptr);
+    EXPECT_EQ(close_day->date, "2026-12-11");
+    h.frames(7);
+    EXPECT_EQ(h.app().session.admin_tab, AdminTab::StoresFees);
+    EXPECT_FALSE(h.app().session.must_change);
+    h.frames(7);
+    EXPECT_TRUE(h.actions().empty());  // nobody waits for the security office
+    h.frames(7);
+    ASSERT_EQ(h.actions().size(), 1u);
+    EXPECT_TRUE(h.actions()[0].get<Action::ApplyUpdate>());
+    h.frames(7);  // the check answers at once and is read in the same frame
+    EXPECT_EQ(h.app().update_state.update_status, "12-11 09:00 최신이에요");
+}
+
+TEST(Script, SearchFillsTodayAndRunsTheSearchScreensSearch) {
+    AppHarness h({.script = "search|record"});
+    int searches = 0;
+    std::optional<std::int64_t> opened;
+    h.frame();
+    h.app().hooks.run_search = [&](App& app) {
+        ++searches;
+        Park park;
+        park.id = 42;
+        app.search.results = {park};
+    };
+    h.app().hooks.open_record_detail = [&](App&, std::int64_t id) -> std::optional<Dialog> {
+        opened = id;
+        return HandoverDialog{};
+    };
+    h.frames(20);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(h.app().ui.screen, Screen::Search);
+    EXPECT_EQ(h.app().search.typed_from, "2026-12-11");
+    EXPECT_EQ(h.app().search.typed_to, "2026-12-11");
+    h.frames(7);
+    EXPECT_EQ(opened, 42);
+    EXPECT_TRUE(h.app().ui.dialog);
+}
+
+}  // namespace
+}  // namespace pomi

@@ -1,0 +1,68 @@
+// Start-up decisions: the update flag, the lock retries, the data and shots folders, the texts.
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pomi {
+namespace {
+
+TEST(Startup, TheUpdateFlagCountsOnlyAsAnExactArgumentAnywhere) {
+    struct Case {
+        std::vector<const char*> args;
+        bool updated;
+    };
+    const std::vector<Case> cases = {
+        {{"pomi"}, false},
+        {{"pomi", "--updated"}, true},
+        {{"pomi", "x", "--updated", "y"}, true},
+        {{"--updated"}, true},  // the program path counts as an argument too
+        {{"pomi", "--Updated"}, false},
+        {{"pomi", "--updated=1"}, false},
+        {{"pomi", " --updated"}, false},
+        {{"pomi", "\xff--updated"}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(has_updated_flag(static_cast<int>(c.args.size()), c.args.data()), c.updated) << c.args.back();
+    }
+}
+
+TEST(Startup, OnlyAnUpdatedStartWaitsForTheLockUpTo40MoreTimes) {
+    struct Case {
+        bool updated;
+        int free_at;  // the attempt that gets the lock (0: never)
+        bool held;
+        int attempts;
+    };
+    for (const Case& c : {Case{false, 0, false, 1}, Case{false, 1, true, 1}, Case{false, 2, false, 1},
+                          Case{true, 0, false, 41}, Case{true, 3, true, 3}, Case{true, 41, true, 41}}) {
+        int attempts = 0;
+        std::vector<std::chrono::milliseconds> pauses;
+        const bool held = acquire_with_retry(
+            c.updated, [&] { return ++attempts == c.free_at; },
+            [&](std::chrono::milliseconds ms) { pauses.push_back(ms); });
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(attempts, c.attempts);
+        EXPECT_EQ(pauses.size(), static_cast<std::size_t>(attempts - 1));
+        for (auto ms : pauses) EXPECT_EQ(ms.count(), 500);
+    }
+}
+
+TEST(Startup, DataAndShotsFoldersSitBesideTheExecutable) {
+    EXPECT_EQ(data_folder_beside(std::filesystem::path("/opt/pomi/pomi")), "/opt/pomi/data");
+    EXPECT_EQ(data_folder_beside(std::nullopt), "data");
+    EXPECT_EQ(data_folder_beside(std::filesystem::path("pomi")), "data");  // no parent folder
+    EXPECT_EQ(shots_folder_of("/opt/pomi/data"), "/opt/pomi/shots");
+    EXPECT_EQ(shots_folder_of("data"), "shots");
+}
+
+TEST(Startup, TheStoreFailureNamesTheErrorAndTheBackupFolder) {
+    EXPECT_EQ(store_open_failure_text("disk I/O error", "/opt/pomi/data"),
+              "기록 파일을 열지 못했어요.\ndisk I/O error\n\n/opt/pomi/data/backup 에 매일 사본이 있어요.");
+    EXPECT_EQ(window_failure_text("Couldn't open X11 display"),
+              "화면을 띄우지 못했어요(그래픽 드라이버 확인).\nCouldn't open X11 display");
+}
+
+}  // namespace
+}  // namespace pomi
