@@ -1,0 +1,264 @@
+#include "tests/e2e/e2e_harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace pomi::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (std::string& t : texts) out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// The environment of this process without the variables named in `drop`.
+std::vector<std::string> environment_without(const std::vector<std::string>& drop) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        bool dropped = false;
+        for (const std::string& d : drop) dropped = dropped || d == name;
+        if (!dropped) env.push_back(entry);
+    }
+    return env;
+}
+
+struct Xvfb {
+    pid_t pid = -1;
+    std::string display;
+
+    Xvfb() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                                         "-nolisten", "tcp"};
+        std::vector<char*> argv = c_strings(args);
+        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+        ::close(fds[0]);
+        if (!number.empty()) display = ":" + number;
+    }
+
+    ~Xvfb() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+}  // namespace
+
+const std::string& display() {
+    static Xvfb xvfb;
+    if (xvfb.display.empty()) ADD_FAILURE() << "Xvfb could not be started";
+    return xvfb.display;
+}
+
+Process::Process(Process&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), output_(std::move(other.output_)), status_(other.status_) {}
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this != &other) {
+        this->~Process();
+        pid_ = std::exchange(other.pid_, -1);
+        output_ = std::move(other.output_);
+        status_ = other.status_;
+    }
+    return *this;
+}
+
+Process::~Process() {
+    if (pid_ > 0 && !status_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Process::running() {
+    if (pid_ <= 0 || status_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+        return false;
+    }
+    return true;
+}
+
+void Process::close_window() {
+    if (running()) ::kill(pid_, SIGTERM);
+}
+
+Outcome Process::wait(std::chrono::milliseconds limit) {
+    Outcome run;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (running() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (running()) {
+        run.timed_out = true;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        status_ = status;
+    }
+    if (status_ && WIFEXITED(*status_) && !run.timed_out) run.exit_code = WEXITSTATUS(*status_);
+    std::ifstream in(output_);
+    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+PomiFolder::PomiFolder() {
+    static std::atomic<int> counter{0};
+    dir_ = fs::temp_directory_path() / ("pomi-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "run");
+    std::error_code ec;
+    fs::create_hard_link(POMI_EXE, program(), ec);
+    if (ec) fs::copy_file(POMI_EXE, program(), fs::copy_options::overwrite_existing);
+}
+
+PomiFolder::~PomiFolder() {
+    std::error_code ignored;
+    // POMI_E2E_SHOTS=<folder> keeps every screenshot (as PNG too) for a look.
+    if (const char* keep = std::getenv("POMI_E2E_SHOTS"); keep != nullptr && fs::exists(shots())) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const fs::path to = fs::path(keep) / (info != nullptr ? info->name() : "shots");
+        fs::create_directories(to, ignored);
+        for (const auto& entry : fs::directory_iterator(shots(), ignored)) {
+            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, ignored);
+            save_png(entry.path(), to / entry.path().filename().replace_extension(".png"));
+        }
+    }
+    fs::remove_all(dir_, ignored);
+}
+
+Process PomiFolder::start(const Launch& launch) {
+    std::vector<std::string> env = environment_without({"POMI_SCRIPT", "DISPLAY", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"});
+    if (launch.with_display) env.push_back("DISPLAY=" + display());
+    if (!launch.script.empty()) env.push_back("POMI_SCRIPT=" + launch.script);
+    env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
+    // Leaks of the graphics driver are not ours; the program ends without exit-time checks anyway.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    for (const auto& [name, value] : launch.env) env.push_back(name + "=" + value);
+
+    std::vector<std::string> args = {program().string()};
+    args.insert(args.end(), launch.args.begin(), launch.args.end());
+    const fs::path output = dir_ / ("output-" + std::to_string(runs_++) + ".txt");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    std::vector<char*> argv = c_strings(args);
+    std::vector<char*> envp = c_strings(env);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program().c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "could not start " << program() << ": " << std::strerror(rc);
+        return Process();
+    }
+    return Process(pid, output);
+}
+
+Outcome PomiFolder::run(const std::string& script, std::chrono::milliseconds limit) {
+    Launch launch;
+    launch.script = script;
+    return start(launch).wait(limit);
+}
+
+bool PomiFolder::wait_for(const fs::path& file, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(file)) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::uint32_t Bmp::u32(std::size_t at) const {
+    if (at + 4 > bytes.size()) return 0;
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::uint16_t Bmp::u16(std::size_t at) const {
+    if (at + 2 > bytes.size()) return 0;
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::uint32_t Bmp::rgb(int x, int y) const {
+    const std::size_t row = (3 * static_cast<std::size_t>(width()) + 3) / 4 * 4;
+    const std::size_t at = 54 + (static_cast<std::size_t>(height() - 1 - y)) * row + 3 * static_cast<std::size_t>(x);
+    if (at + 3 > bytes.size()) return 0;
+    return static_cast<std::uint32_t>(bytes[at + 2]) << 16 | bytes[at + 1] << 8 | bytes[at];
+}
+
+Bmp read_bmp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bmp{std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
+void save_png(const fs::path& bmp, const fs::path& png) {
+    const std::string command = "convert '" + bmp.string() + "' '" + png.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "convert failed for " << bmp;
+}
+
+std::vector<std::vector<std::string>> query(const fs::path& database, const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << database << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "bad query " << sql << ": " << sqlite3_errmsg(db);
+    } else {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* text = sqlite3_column_text(st, i);
+                row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+}  // namespace pomi::e2e

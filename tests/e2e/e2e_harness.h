@@ -1,0 +1,109 @@
+#pragma once
+// The end-to-end harness: the real program under a private Xvfb, in a
+// temporary copy of its folder, driven by POMI_SCRIPT.
+//
+//   PomiFolder folder;                          // temp folder holding a copy of the program
+//   Outcome run = folder.run("type:1234|shot:home|quit");
+//   EXPECT_EQ(run.exit_code, 0);
+//   Bmp shot = read_bmp(folder.shots() / "home.bmp");
+//   auto rows = query(folder.database(), "SELECT name FROM stores ORDER BY id");
+//
+// Set POMI_E2E_SHOTS to a folder to keep every screenshot there, also as PNG.
+//
+// Each test program starts one Xvfb (1920 × 1080, no window manager, so the
+// maximised window fills the screen) on a free display. Every folder has its
+// own XDG_RUNTIME_DIR, so tests running side by side never share the
+// single-instance lock; copies started from one folder do share it.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pomi::e2e {
+
+// The display of the private Xvfb, started on first use (":N").
+const std::string& display();
+inline constexpr int kScreenWidth = 1920;
+inline constexpr int kScreenHeight = 1080;
+
+struct Outcome {
+    int exit_code = -1;     // -1 when it did not end in time (it is then killed)
+    bool timed_out = false;
+    std::string output;     // standard output and error
+};
+
+struct Launch {
+    std::string script;                    // POMI_SCRIPT; empty: unset
+    std::vector<std::string> args;         // e.g. {"--updated"}
+    bool with_display = true;              // false: DISPLAY unset (warning boxes go to stderr)
+    std::map<std::string, std::string> env;  // more variables
+};
+
+class Process {
+public:
+    Process() = default;
+    Process(pid_t pid, std::filesystem::path output) : pid_(pid), output_(std::move(output)) {}
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    ~Process();  // kills a process still running
+
+    // Waits for the end, at most `limit`; kills it after that.
+    Outcome wait(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    bool running();
+    // Asks it to close its window, as the window manager would (SIGTERM becomes SDL_QUIT).
+    void close_window();
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    std::filesystem::path output_;
+    std::optional<int> status_;
+};
+
+class PomiFolder {
+public:
+    PomiFolder();   // a fresh temporary folder with a copy of the program
+    ~PomiFolder();  // removes it
+    PomiFolder(const PomiFolder&) = delete;
+    PomiFolder& operator=(const PomiFolder&) = delete;
+
+    const std::filesystem::path& path() const { return dir_; }
+    std::filesystem::path program() const { return dir_ / "pomi"; }
+    std::filesystem::path data() const { return dir_ / "data"; }
+    std::filesystem::path database() const { return data() / "pomi-parking.db"; }
+    std::filesystem::path shots() const { return dir_ / "shots"; }
+
+    Process start(const Launch& launch);
+    Outcome run(const std::string& script, std::chrono::milliseconds limit = std::chrono::seconds(60));
+
+    // Waits until `file` exists (true) or the time is up (false).
+    bool wait_for(const std::filesystem::path& file, std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+private:
+    std::filesystem::path dir_;
+    int runs_ = 0;
+};
+
+// A BMP file as the test-script mode writes it.
+struct Bmp {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t u32(std::size_t at) const;
+    std::uint16_t u16(std::size_t at) const;
+    int width() const { return static_cast<int>(u32(18)); }
+    int height() const { return static_cast<int>(u32(22)); }
+    // The pixel at (x, y) counted from the top left, as red, green, blue.
+    std::uint32_t rgb(int x, int y) const;
+};
+Bmp read_bmp(const std::filesystem::path& file);
+// Writes a PNG beside a BMP (ImageMagick), for looking at a screenshot.
+void save_png(const std::filesystem::path& bmp, const std::filesystem::path& png);
+
+// Rows of a query on a database file, each column as text ("" for NULL).
+std::vector<std::vector<std::string>> query(const std::filesystem::path& database, const std::string& sql);
+
+}  // namespace pomi::e2e

@@ -1,0 +1,90 @@
+// The real window: first start, screenshots, one copy at a time, the take-over after an update.
+#include "tests/e2e/e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace pomi::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(WindowE2E, AFirstStartCreatesTheDatabaseWithItsDefaultRows) {
+    PomiFolder folder;
+    const Outcome run = folder.run("quit");
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(folder.database()));
+    EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM stores"), (std::vector<std::vector<std::string>>{{"3"}}));
+    EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM users WHERE name='admin'")[0][0], "1");
+    EXPECT_FALSE(std::filesystem::exists(folder.shots()));
+}
+
+TEST(WindowE2E, AShotThenQuitWritesABmpOfTheMaximisedWindow) {
+    PomiFolder folder;
+    const Outcome run = folder.run("shot:home|quit");
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const Bmp bmp = read_bmp(folder.shots() / "home.bmp");
+    // Without a window manager the maximised window takes the whole screen.
+    ASSERT_EQ(bmp.width(), kScreenWidth);
+    ASSERT_EQ(bmp.height(), kScreenHeight);
+    const std::uint32_t row = (3 * kScreenWidth + 3) / 4 * 4;
+    ASSERT_EQ(bmp.bytes.size(), 54 + row * kScreenHeight);
+    EXPECT_EQ(bmp.bytes[0], 'B');
+    EXPECT_EQ(bmp.bytes[1], 'M');
+    EXPECT_EQ(bmp.u32(2), bmp.bytes.size());
+    EXPECT_EQ(bmp.u32(10), 54u);
+    EXPECT_EQ(bmp.u32(14), 40u);
+    EXPECT_EQ(bmp.u16(26), 1);
+    EXPECT_EQ(bmp.u16(28), 24);
+    EXPECT_EQ(bmp.u32(30), 0u);
+    EXPECT_EQ(bmp.u32(34), row * kScreenHeight);
+    EXPECT_EQ(bmp.u32(38), 2835u);
+    // Drawn, not blank: the central panel's background of the receipt theme.
+    EXPECT_EQ(bmp.rgb(200, 600), 0xF3F5F7u);
+}
+
+TEST(WindowE2E, ASecondCopyWarnsAndEndsWhileTheFirstRunsOn) {
+    PomiFolder folder;
+    Process first = folder.start(Launch{});
+    ASSERT_TRUE(folder.wait_for(folder.database())) << "the first copy did not start";
+
+    Launch second;
+    second.with_display = false;  // the warning then goes to standard error
+    const Outcome run = folder.start(second).wait(20s);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.output.find("포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요."), std::string::npos) << run.output;
+
+    EXPECT_TRUE(first.running());
+    first.close_window();
+    const Outcome first_run = first.wait(30s);
+    EXPECT_EQ(first_run.exit_code, 0) << first_run.output;
+}
+
+TEST(WindowE2E, AnUpdatedStartWaitsForTheOldCopyThenTakesOver) {
+    PomiFolder folder;
+    Process old_copy = folder.start(Launch{});
+    ASSERT_TRUE(folder.wait_for(folder.database())) << "the old copy did not start";
+
+    Launch updated;
+    updated.args = {"--updated"};
+    updated.script = "shot:new|quit";
+    Process new_copy = folder.start(updated);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(new_copy.running());  // still waiting for the lock
+    EXPECT_FALSE(std::filesystem::exists(folder.shots() / "new.bmp"));
+
+    old_copy.close_window();
+    EXPECT_EQ(old_copy.wait(30s).exit_code, 0);
+    const Outcome run = new_copy.wait(60s);
+    EXPECT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder.shots() / "new.bmp"));
+}
+
+}  // namespace
+}  // namespace pomi::e2e
