@@ -46,6 +46,7 @@ TEST(Frame, KeysBecomeActionsOncePerFrameInTheirOrder) {
     EXPECT_EQ(h.actions()[2].get<Action::Digit>()->digit, '3');
     EXPECT_EQ(h.actions()[3].get<Action::Digit>()->digit, '4');
 
+    h.app().ui.dialog.reset();  // the four digits opened the new-entry dialog
     h.press(Key::Escape);
     h.press(Key::Backspace);
     h.press(Key::Backspace, true);
@@ -53,6 +54,7 @@ TEST(Frame, KeysBecomeActionsOncePerFrameInTheirOrder) {
     EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kBackspace, kClear}));
 
     // A held key's repeats still count as a press in their frame.
+    h.app().ui.dialog.reset();
     h.press(Key::Enter, true);
     h.frame();
     EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kConfirm}));

@@ -73,10 +73,11 @@ TEST(Script, StepsRunFromFrame21SevenFramesApartAndWaitStepsWaitTheirCount) {
 }
 
 TEST(Script, TypedTextAndKeysGoThroughTheInputLayerInTheSameFrame) {
-    AppHarness h({.script = "type:1234|key:Enter|key:Escape|key:NoSuchKey"});
+    // Two digits: Enter then only asks for all four, so no dialog takes the next keys.
+    AppHarness h({.script = "type:12|key:Enter|key:Escape|key:NoSuchKey"});
     h.frames(21);
-    ASSERT_EQ(h.actions().size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(h.actions()[i].get<Action::Digit>()->digit, "1234"[i]);
+    ASSERT_EQ(h.actions().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(h.actions()[i].get<Action::Digit>()->digit, "12"[i]);
     h.frames(7);
     ASSERT_EQ(h.actions().size(), 1u);
     EXPECT_TRUE(h.actions()[0].get<Action::Confirm>());
