@@ -20,6 +20,7 @@
 #include "store/audit.h"
 #include "store/exit_request.h"
 #include "store/park.h"
+#include "store/reports.h"
 #include "store/sqlite.h"
 #include "store/store_row.h"
 #include "store/time_stamp.h"
@@ -126,7 +127,45 @@ public:
     Status add_account(std::string_view name);
     std::vector<AdminAccount> accounts();
 
-    // ---- reports, search, closings, purges, backups: further store_*.cpp files ----
+    // ---- reports and search (store_reports.cpp, store_search.cpp); reads never fail outward ----
+    // Every active store, plus hidden stores with non-void records in the range; by sort, then id.
+    std::vector<StoreSummary> store_summary(std::string_view from, std::string_view to);
+    // One row per calendar day of [from, to]; empty when a date does not parse or to < from.
+    std::vector<DayTotals> daily_totals(std::string_view from, std::string_view to);
+    // Per (store name, discount name) of the settled records, in the order first met.
+    std::vector<DiscountUsage> discount_usage(std::string_view from, std::string_view to);
+    // Only hours with an entry or an exit, in hour order.
+    std::vector<HourCount> hourly_counts(std::string_view from, std::string_view to);
+    // At most kSearchLimit records, newest entry first; `cut` when more matched.
+    SearchResult search(const SearchFilter& filter);
+    // The day closing of `date` with the highest version.
+    std::optional<ClosingInfo> last_closing(std::string_view date);
+    DbStats stats();
+
+    // ---- day closing (store_closing.cpp) ----
+    // In one transaction: with hand_over, every parked car with biz_in on or
+    // before `date` goes to the security office; then the next closing version
+    // of `date` with its per-store totals. The database error text on failure
+    // (nothing changed); the audit row follows the commit.
+    Result<DayClosed> close_day(std::string_view date, bool hand_over);
+
+    // ---- removing records (store_purge.cpp) ----
+    // Deletes finished records and audit rows older than keep_days (clamped
+    // to 30..36500 days). The number of records deleted; never fails.
+    std::int64_t purge_old(std::int64_t keep_days);
+    // Deletes, in one transaction, the records entered in [from, to] (only
+    // finished ones unless include_parked), their audit rows and the closings
+    // of those dates; then compacts the file. Callers back up first with
+    // backup_now and delete nothing when that failed.
+    Result<std::int64_t> delete_range(std::string_view from, std::string_view to, bool include_parked);
+    // Deletes every record, audit row and closing in one transaction; the
+    // number of records there were. Callers back up first, as above.
+    Result<std::int64_t> wipe_all();
+
+    // ---- backups (backup.cpp) ----
+    // backup_database with the data folder and the setting backup_dir2, on the
+    // calling thread.
+    Result<std::string> backup_now(bool timestamped);
 
 private:
     Store(std::filesystem::path data_dir, sql::Db db)

@@ -1,0 +1,143 @@
+// Database copies with VACUUM INTO on a connection of their own.
+#include "store/backup.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+
+#include "core/src/clock.h"
+#include "core/src/text.h"
+#include "store/sqlite.h"
+#include "store/store.h"
+
+namespace pomi {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBackupPrefix = "pomi-parking-";
+
+bool is_backup_name(const fs::path& name) {
+    const std::string text = name.string();
+    return text.size() >= kBackupPrefix.size() && text.compare(0, kBackupPrefix.size(), kBackupPrefix) == 0;
+}
+
+// A name of its own for every copy in progress. It is hidden and does not
+// begin with the backup prefix, so pruning never counts or deletes it.
+fs::path temporary_path(const fs::path& folder, const std::string& file_name) {
+    static std::atomic<std::uint64_t> counter{0};
+    return folder / ("." + file_name + "." + std::to_string(clock::mono_millis()) + "-" +
+                     std::to_string(counter.fetch_add(1)) + ".part");
+}
+
+void remove_quietly(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+
+// One target: the copy made (or found) at folder/file_name, or why not.
+Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::string& file_name) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return fail("폴더를 만들지 못했어요(" + ec.message() + ")");
+
+    const fs::path target = folder / file_name;
+    if (fs::exists(fs::symlink_status(target, ec))) return target;  // today's copy is there already
+
+    // Absolute, so a folder typed as "file:..." is never read as a URI.
+    fs::path temp = fs::absolute(temporary_path(folder, file_name), ec);
+    if (ec) return fail("경로 오류(" + ec.message() + ")");
+    remove_quietly(temp);
+    auto st = db.prepare("VACUUM INTO ?1");
+    if (st) {
+        if (auto b = st->bind(1, std::string_view(temp.native())); !b) st = fail(std::move(b.error()));
+    }
+    Status copied = st ? st->run() : Status(fail(std::move(st.error())));
+    if (!copied) {
+        remove_quietly(temp);
+        return fail("복사 실패(" + copied.error() + ")");
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        remove_quietly(temp);
+        return fail("이름을 바꾸지 못했어요(" + ec.message() + ")");
+    }
+    return target;
+}
+
+}  // namespace
+
+std::string BackupReport::text() const {
+    std::string out;
+    for (const fs::path& p : written) {
+        if (!out.empty()) out += ", ";
+        out += p.string();
+    }
+    if (!failures.empty()) {
+        out += " (못 쓴 곳: ";
+        for (std::size_t i = 0; i < failures.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += failures[i];
+        }
+        out += ")";
+    }
+    return out;
+}
+
+void prune_backups(const fs::path& folder, std::size_t keep) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;
+    std::vector<fs::path> copies;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        const fs::directory_entry& entry = *it;
+        std::error_code type_ec;
+        // Files only: a folder or link that happens to carry the prefix stays untouched.
+        if (!entry.is_regular_file(type_ec) || entry.is_symlink(type_ec)) continue;
+        if (is_backup_name(entry.path().filename())) copies.push_back(entry.path());
+    }
+    std::sort(copies.begin(), copies.end());
+    const std::size_t excess = copies.size() > keep ? copies.size() - keep : 0;
+    for (std::size_t i = 0; i < excess; ++i) remove_quietly(copies[i]);
+}
+
+Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view second_dir, bool timestamped) {
+    auto db = sql::Db::open(data_dir / kDatabaseFileName);
+    if (!db) return fail("백업용으로 못 열었어요: " + db.error());
+
+    const std::string file_name =
+        "pomi-parking-" + format_local(clock::wall_seconds(), timestamped ? "%Y%m%d-%H%M%S" : "%Y%m%d") + ".db";
+    std::vector<fs::path> targets{data_dir / "backup"};
+    if (const std::string second = trim(second_dir); !second.empty()) targets.emplace_back(second);
+
+    BackupReport report;
+    for (const fs::path& folder : targets) {
+        std::error_code ec;
+        const bool existed = fs::exists(fs::symlink_status(folder / file_name, ec));
+        auto copy = copy_into(*db, folder, file_name);
+        if (copy) report.written.push_back(std::move(*copy));
+        else report.failures.push_back(folder.string() + ": " + copy.error());
+        // A folder whose copy was already there is left as it is; any other
+        // folder is pruned, also after a failed copy.
+        if (!existed) prune_backups(folder);
+    }
+    if (report.written.empty()) {
+        std::string why;
+        for (const std::string& f : report.failures) why += (why.empty() ? "" : ", ") + f;
+        return fail("백업 폴더에 쓰지 못했어요 (" + why + ")");
+    }
+    return report;
+}
+
+Result<std::string> backup_database(const fs::path& data_dir, const std::string& second_dir, bool timestamped) {
+    auto report = run_backup(data_dir, second_dir, timestamped);
+    if (!report) return fail(std::move(report.error()));
+    return report->text();
+}
+
+Result<std::string> Store::backup_now(bool timestamped) {
+    return backup_database(data_dir_, setting("backup_dir2", ""), timestamped);
+}
+
+}  // namespace pomi

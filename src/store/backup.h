@@ -1,0 +1,47 @@
+#pragma once
+// Copies of the database made with VACUUM INTO on a connection of their own,
+// so the worker thread can make them while the GUI thread keeps writing.
+//
+// A copy is named "pomi-parking-YYYYMMDD.db" (the daily copy, at most one per
+// day and folder) or "pomi-parking-YYYYMMDD-HHMMSS.db" (time-stamped). It is
+// written under a hidden temporary name in the target folder and renamed once
+// complete, so a final name never holds a partial copy. Targets: the folder
+// `backup` of the data folder, then the second folder (trimmed) when given.
+// After each copy a folder keeps its 30 backup files whose names sort last.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/src/result.h"
+
+namespace pomi {
+
+// How many backup files each folder keeps.
+inline constexpr std::size_t kBackupsKept = 30;
+
+// What one backup run did.
+struct BackupReport {
+    std::vector<std::filesystem::path> written;  // copies made or already there
+    std::vector<std::string> failures;           // "{folder}: {why}" of each failed target
+
+    // The written paths joined by ", ", then the failed targets in brackets.
+    std::string text() const;
+};
+
+// Backs up the database of `data_dir` into each target. Fails only when no
+// target got a copy: "백업용으로 못 열었어요: {}" (the connection) or
+// "백업 폴더에 쓰지 못했어요 ({failures})".
+Result<BackupReport> run_backup(const std::filesystem::path& data_dir, std::string_view second_dir,
+                                bool timestamped);
+
+// The same as one text, for the worker thread and Store::backup_now.
+Result<std::string> backup_database(const std::filesystem::path& data_dir, const std::string& second_dir,
+                                    bool timestamped);
+
+// Deletes the oldest backup files of `folder` (regular files whose names begin
+// with "pomi-parking-", oldest by name) until `keep` remain. Other entries are
+// never touched; errors are ignored.
+void prune_backups(const std::filesystem::path& folder, std::size_t keep = kBackupsKept);
+
+}  // namespace pomi

@@ -1,0 +1,57 @@
+// The record search: conditions joined from a SearchFilter, every outside
+// text bound as a parameter, and one row read past the limit so that a cut
+// list is reported instead of passing for the whole result.
+#include "core/src/text.h"
+#include "store/store.h"
+
+namespace pomi {
+namespace {
+
+bool four_ascii_digits(std::string_view text) {
+    if (text.size() != 4) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+SearchResult Store::search(const SearchFilter& filter) {
+    std::string clause = "WHERE 1=1";
+    std::vector<sql::Value> params;
+    const auto add = [&](std::string condition, sql::Value value) {
+        params.push_back(std::move(value));
+        clause += " AND " + condition + "?" + std::to_string(params.size());
+    };
+
+    const std::string text = trim(filter.text);
+    if (four_ascii_digits(text)) {
+        add("last4=", sql::text(text));
+    } else if (!text.empty()) {
+        // LIKE keeps its wildcards: a typed % or _ matches like in any search field.
+        add("plate LIKE ", sql::text("%" + text + "%"));
+    }
+    const std::string column = filter.by_out ? "biz_out" : "biz_in";
+    if (!filter.from.empty()) add(column + ">=", sql::text(filter.from));
+    if (!filter.to.empty()) add(column + "<=", sql::text(filter.to));
+    if (filter.store_id) add("store_id=", sql::integer(*filter.store_id));
+    if (filter.status) add("status=", sql::text(park_status_text(*filter.status)));
+    switch (filter.discount) {
+        case DiscountFilter::NoDiscount: clause += " AND discount_amt=0"; break;
+        case DiscountFilter::WithDiscount: clause += " AND discount_amt>0"; break;
+        case DiscountFilter::FullOnly: clause += " AND full_discount=1"; break;
+        case DiscountFilter::Any: break;
+    }
+    if (filter.edited_only) clause += " AND edited=1";
+    clause += " ORDER BY in_at DESC, id DESC LIMIT " + std::to_string(kSearchLimit + 1);
+
+    SearchResult result;
+    result.parks = query_parks(clause, params);
+    if (result.parks.size() > kSearchLimit) {
+        result.parks.resize(kSearchLimit);
+        result.cut = true;
+    }
+    return result;
+}
+
+}  // namespace pomi

@@ -1,0 +1,155 @@
+#include <fstream>
+
+#include "store/backup.h"
+#include "store_fixture.h"
+
+namespace pomi::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupTest : public StoreTest {
+protected:
+    fs::path data() { return dir.path() / "data"; }
+    fs::path first() { return data() / "backup"; }
+
+    void add_car(const std::string& last4) {
+        auto id = s().insert_entry(last4, "", s().stores(false).front(), "", "2026-11-22 09:00:00");
+        ASSERT_TRUE(id.has_value());
+    }
+    static void touch(const fs::path& file, const std::string& content = "x") {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << content;
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The backup files of a folder by name, and whether anything else of ours is lying there.
+    static std::vector<std::string> names_in(const fs::path& folder) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Opens a copy, checks it and counts its records; -1 when it is not a sound database.
+    static std::int64_t parks_in_copy(const fs::path& file) {
+        auto db = sql::Db::open(file);
+        if (!db) return -1;
+        auto st = db->prepare("PRAGMA quick_check");
+        if (!st || !st->step().value_or(false) || st->column_text(0) != "ok") return -1;
+        auto n = db->query_int("SELECT count(*) FROM parks");
+        return n && *n ? **n : -1;
+    }
+};
+
+TEST_F(BackupTest, DailyCopyIntoTwoFoldersOnceADay) {
+    add_car("1111");
+    add_car("2222");
+    const fs::path second = dir.path() / "usb" / "copies";
+    // An open write on the store's connection neither blocks the copy nor gets into it.
+    auto tx = sql::Transaction::begin(db());
+    ASSERT_TRUE(tx.has_value());
+    add_car("3333");
+
+    auto made = backup_database(data(), "  " + second.string() + "\t", false);
+    ASSERT_TRUE(made.has_value()) << made.error();
+    const fs::path a = first() / "pomi-parking-20261122.db";
+    const fs::path b = second / "pomi-parking-20261122.db";
+    EXPECT_EQ(*made, a.string() + ", " + b.string());
+    EXPECT_EQ(parks_in_copy(a), 2);
+    EXPECT_EQ(parks_in_copy(b), 2);
+    ASSERT_TRUE(tx->commit().has_value());
+
+    // The same day again: the daily copies are there, nothing is written.
+    touch(a, "marker");
+    auto again = backup_database(data(), second.string(), false);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, a.string() + ", " + b.string());
+    EXPECT_EQ(read(a), "marker");
+    EXPECT_EQ(names_in(first()), (std::vector<std::string>{"pomi-parking-20261122.db"}));
+}
+
+TEST_F(BackupTest, BackupNowStampsTheSecondAndReadsTheSecondFolderSetting) {
+    add_car("1111");
+    const fs::path second = dir.path() / "it's here";  // an apostrophe in the path
+    s().set_setting("backup_dir2", " " + second.string() + " ");
+    auto made = s().backup_now(true);
+    ASSERT_TRUE(made.has_value()) << made.error();
+    const fs::path a = first() / "pomi-parking-20261122-100000.db";
+    const fs::path b = second / "pomi-parking-20261122-100000.db";
+    EXPECT_EQ(*made, a.string() + ", " + b.string());
+    EXPECT_EQ(parks_in_copy(b), 1);
+
+    s().set_setting("backup_dir2", "   ");  // blank: one target
+    clock::advance(1000);
+    auto one = s().backup_now(true);
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(*one, (first() / "pomi-parking-20261122-100001.db").string());
+}
+
+TEST_F(BackupTest, EachFolderKeepsItsNewestThirtyFiles) {
+    for (int day = 1; day <= 30; ++day) {
+        char name[40];
+        std::snprintf(name, sizeof name, "pomi-parking-202610%02d.db", day);
+        touch(first() / name);
+    }
+    touch(first() / "notes.txt");
+    touch(first() / "pomi-parking.db");                        // not a backup name
+    fs::create_directories(first() / "pomi-parking-0000");     // a folder that sorts first: files only
+    touch(first() / "pomi-parking-20261001-235959.db");        // a time stamp sorts before its day's copy
+
+    auto made = backup_database(data(), "", false);
+    ASSERT_TRUE(made.has_value()) << made.error();
+    const auto names = names_in(first());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.rfind("pomi-parking-2", 0) == 0; }),
+              30);
+    EXPECT_FALSE(fs::exists(first() / "pomi-parking-20261001-235959.db"));
+    EXPECT_FALSE(fs::exists(first() / "pomi-parking-20261001.db"));
+    EXPECT_TRUE(fs::exists(first() / "pomi-parking-20261002.db"));
+    EXPECT_TRUE(fs::exists(first() / "pomi-parking-20261122.db"));
+    EXPECT_TRUE(fs::is_directory(first() / "pomi-parking-0000"));
+    EXPECT_TRUE(fs::exists(first() / "notes.txt"));
+    EXPECT_TRUE(fs::exists(first() / "pomi-parking.db"));
+}
+
+TEST_F(BackupTest, UnusableSecondFolderIsReportedWhileTheFirstCopySucceeds) {
+    touch(dir.path() / "plain-file");
+    const fs::path second = dir.path() / "plain-file" / "usb";  // cannot be created
+    auto made = run_backup(data(), second.string(), false);
+    ASSERT_TRUE(made.has_value()) << made.error();
+    EXPECT_EQ(made->written, (std::vector<fs::path>{first() / "pomi-parking-20261122.db"}));
+    ASSERT_EQ(made->failures.size(), 1u);
+    EXPECT_EQ(made->failures[0].rfind(second.string() + ": 폴더를 만들지 못했어요(", 0), 0u) << made->failures[0];
+    EXPECT_EQ(made->text(), (first() / "pomi-parking-20261122.db").string() + " (못 쓴 곳: " + made->failures[0] + ")");
+    EXPECT_GE(parks_in_copy(first() / "pomi-parking-20261122.db"), 0);
+}
+
+TEST_F(BackupTest, FailuresLeaveNoFileUnderAFinalOrTemporaryName) {
+    // Neither folder usable.
+    touch(first());  // `backup` is a file
+    touch(dir.path() / "plain");
+    auto neither = backup_database(data(), (dir.path() / "plain" / "x").string(), false);
+    ASSERT_FALSE(neither.has_value());
+    EXPECT_EQ(neither.error().rfind("백업 폴더에 쓰지 못했어요 (", 0), 0u) << neither.error();
+
+    // A database that cannot be copied: the copy fails, the folder is still pruned.
+    const fs::path broken = dir.path() / "broken";
+    touch(broken / "pomi-parking.db", std::string(8192, 'z'));
+    for (int day = 1; day <= 31; ++day) touch(broken / "backup" / ("pomi-parking-202601" + std::to_string(10 + day) + ".db"));
+    auto failed = backup_database(broken, "", true);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_NE(failed.error().find("복사 실패"), std::string::npos) << failed.error();
+    const auto left = names_in(broken / "backup");
+    EXPECT_EQ(left.size(), 30u);  // no partial copy under any name, the oldest pruned
+    EXPECT_EQ(left.front(), "pomi-parking-20260112.db");
+
+    // No data folder at all.
+    auto missing = backup_database(dir.path() / "nowhere" / "data", "", false);
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().rfind("백업용으로 못 열었어요: ", 0), 0u) << missing.error();
+}
+
+}  // namespace
+}  // namespace pomi::test
