@@ -66,18 +66,19 @@ struct Lists {
     std::vector<Park> handover;          // status "handover", oldest first
     std::string today;                   // business date the last refresh saw
     std::vector<StoreRow> all_stores;    // hidden stores included
-    // today_totals (StoreSummary of today) joins with the report queries.
+    std::vector<StoreSummary> today_totals;
     std::uint64_t data_generation = 0;   // raised by every refresh
 };
 
 // The search screen's state.
 struct SearchState {
-    // filter (SearchFilter) joins with the record search.
+    SearchFilter filter;
     std::string typed_from;
     std::string typed_to;
     std::size_t store_index = 0;   // 0 = all stores, k = k-th of Lists::all_stores
     std::size_t status_index = 0;  // 0..4
     std::vector<Park> results;
+    bool results_cut = false;  // more records matched than the list holds
     bool searched = false;
 };
 

@@ -11,8 +11,7 @@ void App::refresh_lists() {
     const std::string today = today_text();
     if (today != lists.today) {
         lists.today = today;
-        // Pending the retention purge of the record store: here comes
-        // store.purge_old(parse_keep_days(store.setting("keep_days", "365")));
+        store.purge_old(parse_keep_days(store.setting("keep_days", "365")));
         request_backup(false, true);
     }
 
@@ -22,8 +21,8 @@ void App::refresh_lists() {
     lists.parked = store.query_parks("WHERE status='in' ORDER BY in_at DESC, id DESC");
     lists.handover = store.query_parks("WHERE status='handover' ORDER BY in_at, id");
     lists.all_stores = store.stores(true);
-    // Pending the report queries: lists.today_totals = store.store_summary(today, today),
-    // with the date read again.
+    const std::string totals_day = today_text();
+    lists.today_totals = store.store_summary(totals_day, totals_day);
 
     ++lists.data_generation;
     ui.report_cache.reset();

@@ -108,6 +108,7 @@ TEST_F(AppTest, StartsWithLoadedListsAndOneQuietDailyBackup) {
     EXPECT_EQ(app.lists.data_generation, 1u);
     EXPECT_EQ(app.lists.today, "2026-12-11");
     EXPECT_EQ(app.lists.stores.size(), 3u);  // the default stores
+    EXPECT_EQ(app.lists.today_totals.size(), 3u);
     EXPECT_EQ(app.lists.all_stores.size(), 3u);
     EXPECT_EQ(app.ui.closing_date, std::chrono::year_month_day{std::chrono::year{2026} / 12 / 11});
     EXPECT_EQ(app.forms.log_from, "2026-12-11");
@@ -135,14 +136,32 @@ TEST_F(AppTest, StartsWithLoadedListsAndOneQuietDailyBackup) {
     EXPECT_FALSE(recorder_->backups[0].timestamped);
 }
 
-TEST_F(AppTest, BusinessDateChangeQueuesOneBackupPerNewDate) {
+TEST_F(AppTest, EachNewBusinessDatePurgesOnceAndQueuesOneQuietBackup) {
+    // A cancelled entry that the purge removes once its date is old enough.
+    const auto old_record = [](Store& store, const char* in_at) {
+        const StoreRow row = store.stores(false).front();
+        const Result<std::int64_t> id = store.insert_entry("1234", "", row, "", in_at);
+        EXPECT_TRUE(id);
+        EXPECT_TRUE(store.void_entry(*store.park_by_id(*id), "번호 잘못 침"));
+        return *id;
+    };
+    std::int64_t first = 0;
+    {
+        Store store = open_store();
+        store.set_setting("keep_days", "abc");  // unreadable: 365 days
+        first = old_record(store, "2025-12-10 10:00:00");
+    }
     App app = make_app();
+    EXPECT_FALSE(app.store.park_by_id(first));  // purged at start
     drain(app);
     ASSERT_EQ(backups_seen(), 1u);
 
+    // 366 days old on the next date, 365 today: the same-date refresh keeps it.
+    const std::int64_t second = old_record(app.store, "2025-12-11 10:00:00");
     clock::advance(31'000);
-    app.refresh_lists();  // same date: lists only
+    app.refresh_lists();
     drain(app);
+    EXPECT_TRUE(app.store.park_by_id(second));
     EXPECT_EQ(backups_seen(), 1u);
     EXPECT_EQ(app.lists.data_generation, 2u);
     EXPECT_EQ(app.timers.last_refresh, clock::mono_millis());
@@ -151,14 +170,34 @@ TEST_F(AppTest, BusinessDateChangeQueuesOneBackupPerNewDate) {
     clock::set_fixed(*clock::wall_from_local("2026-12-11 23:59:59"), clock::mono_millis());
     app.refresh_lists();
     drain(app);
+    EXPECT_TRUE(app.store.park_by_id(second));
     EXPECT_EQ(backups_seen(), 1u);
     clock::advance(1000);
     app.refresh_lists();
+    EXPECT_FALSE(app.store.park_by_id(second));
     app.refresh_lists();
     drain(app);
     EXPECT_EQ(backups_seen(), 2u);
     EXPECT_EQ(app.lists.today, "2026-12-12");
     EXPECT_EQ(app.lists.data_generation, 5u);
+}
+
+TEST_F(AppTest, NegativeKeepDaysStillKeepsThirtyDays) {
+    std::int64_t kept = 0;
+    std::int64_t purged = 0;
+    {
+        Store store = open_store();
+        store.set_setting("keep_days", "-5");
+        const StoreRow row = store.stores(false).front();
+        for (auto [in_at, id] : {std::pair{"2026-11-20 10:00:00", &kept},
+                                 std::pair{"2026-11-01 10:00:00", &purged}}) {
+            *id = *store.insert_entry("1234", "", row, "", in_at);
+            ASSERT_TRUE(store.void_entry(*store.park_by_id(*id), ""));
+        }
+    }
+    App app = make_app();
+    EXPECT_TRUE(app.store.park_by_id(kept));
+    EXPECT_FALSE(app.store.park_by_id(purged));
 }
 
 TEST_F(AppTest, RefreshDropsTheCachedReportAndLog) {
