@@ -1,74 +1,10 @@
-// 포미 주차: start-up. One copy per session, the data folder beside the
-// executable, the record store, then the window until it closes.
+// 포미 주차: the process entry. Start-up and the window are the application
+// shell's; here the screens of the layers above it are wired in.
 #include "app/app.h"
-#include "app/fonts.h"
-#include "app/startup.h"
-#include "app/window.h"
-#include "online/update_cleanup.h"
-#include "platform/exe_path.h"
-#include "platform/instance_lock.h"
-#include "platform/message_box.h"
-#include "platform/threads.h"
-#include "printout/printer_transport.h"
-#include "store/store.h"
-
-#include <imgui.h>
-
-#include <cstdio>
-#include <memory>
-#include <thread>
-
-namespace {
-
-using namespace pomi;
-
-AppServices real_services() {
-    AppServices services;
-    services.start_thread = platform::start_detached_thread;
-    services.worker.send_to_printer = [](const PrinterTarget& target, const std::string& bytes) {
-        return send_to_printer(target, bytes);
-    };
-    return services;
-}
-
-[[noreturn]] void warn_and_end(const std::string& text) {
-    platform::show_warning_box(text);
-    platform::finish_process(0);
-}
-
-}  // namespace
+#include "app/program.h"
 
 int main(int argc, char** argv) {
-    // The font atlas takes a while to build; it builds while the window opens.
-    static FontSet fonts;
-    fonts.start_build();
-
-    const bool updated = has_updated_flag(argc, argv);
-    const bool locked = acquire_with_retry(updated, platform::acquire_single_instance,
-                                           [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
-    if (!locked) warn_and_end(kAlreadyRunningText);
-
-    const std::filesystem::path data = data_folder_beside(platform::executable_path());
-    Result<Store> store = Store::open(data);
-    if (!store) warn_and_end(store_open_failure_text(store.error(), data));
-    cleanup_after_update(data);
-
-    std::unique_ptr<App> app;
-    std::string app_error;
-    const Status window = run_window(WindowOptions{}, fonts, [&]() -> WindowClient {
-        apply_spacing(ImGui::GetStyle());
-        Result<App> made = App::create(std::move(*store), real_services());
-        if (!made) {
-            // The worker thread could not start: no box, the error on standard error.
-            std::fprintf(stderr, "%s\n", made.error().c_str());
-            platform::finish_process(1);
-        }
-        app = std::make_unique<App>(std::move(*made));
-        return WindowClient{[&](FrameContext& frame) { app->update(frame); }, &app->input};
-    });
-    // Drop the App (its job sender ends the worker) and the window, then end
-    // without exit-time destructors: background threads may still run.
-    app.reset();
-    if (!window) warn_and_end(window_failure_text(window.error()));
-    platform::finish_process(0);
+    pomi::ProgramParts parts;
+    parts.wire_screens = [](pomi::App&) {};
+    pomi::run_program(argc, argv, parts);
 }

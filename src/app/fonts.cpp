@@ -414,8 +414,9 @@ void FontSet::note_drawn(const ImDrawData* data) {
         const ImDrawList* list = data->CmdLists[l];
         const ImDrawVert* v = list->VtxBuffer.Data;
         const int count = list->VtxBuffer.Size;
-        // A placeholder quad has four vertices with the same coordinates; look at each once.
-        for (int i = 0; i < count; ++i) {
+        // A placeholder quad is four consecutive vertices with the same coordinates,
+        // so every third vertex is enough to see each one.
+        for (int i = 0; i < count; i += 3) {
             const ImVec2 uv = v[i].uv;
             if (uv.x < u0 || uv.x >= u1 || uv.y < v0 || uv.y >= v1) continue;
             const int tx = static_cast<int>(uv.x * static_cast<float>(m.atlas.TexWidth)) - m.region_x;
@@ -428,7 +429,6 @@ void FontSet::note_drawn(const ImDrawData* data) {
             if (k >= s.placeholders.size()) continue;
             const ImWchar c = s.placeholders[k];
             if (s.pending.empty() || s.pending.back() != c) s.pending.push_back(c);
-            i += 3;
         }
     }
 }

@@ -219,6 +219,7 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
             if (command == WindowCommand::Screenshot) images.push_back(read_back_buffer(window));
         }
         SDL_GL_SwapWindow(window);
+        if (client.presented) client.presented();
 
         injected = client.input->take_injected_keys();
         client.input->clear();

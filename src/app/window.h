@@ -25,6 +25,7 @@ struct WindowOptions {
 struct WindowClient {
     std::function<void(FrameContext&)> update;  // one frame
     InputLayer* input = nullptr;                // where each frame's keyboard input goes
+    std::function<void()> presented;            // after each frame is on screen (optional)
 };
 
 // Made once the window, its OpenGL context and the ImGui context (with the

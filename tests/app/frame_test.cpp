@@ -158,6 +158,20 @@ TEST(Frame, AtMostOneSecondBetweenFramesAndBackToBackOnlyWhileAScriptRuns) {
     EXPECT_TRUE(scripted.app().script.steps.empty());
 }
 
+TEST(Frame, ListsAreRefreshedEvery30WholeSeconds) {
+    AppHarness h;
+    h.frame();
+    const std::uint64_t start = h.app().lists.data_generation;
+    h.advance_seconds(29.999);
+    h.frame();
+    EXPECT_EQ(h.app().lists.data_generation, start);
+    h.advance_seconds(0.001);
+    h.frame();
+    EXPECT_EQ(h.app().lists.data_generation, start + 1);
+    h.frame();
+    EXPECT_EQ(h.app().lists.data_generation, start + 1);
+}
+
 TEST(Frame, UpdateChecksStartAt31SecondsThenEvery21601AndNotDuringAScript) {
     AppHarness h;
     int checks = 0;

@@ -1,0 +1,110 @@
+// Start-up: from the start of the process to the first frame on screen, with
+// the program's own start-up path (lock, store, fonts, window, App, first
+// frame). Run with a DISPLAY (Xvfb). Goal: under 400 ms median.
+//
+// Without arguments this is the driver: it starts a copy of itself (in a
+// temporary folder, so the data folder lies there) several times; each copy
+// prints the monotonic time of its first presented frame and ends at once.
+#include "app/program.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long long monotonic_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// One start: the time from just before the process is created to its first frame, in ms.
+double one_start(const fs::path& program, const fs::path& folder) {
+    const fs::path out = folder / "first-frame.txt";
+    fs::remove(out);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("POMI_SCRIPT=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(entry);
+    }
+    env.push_back("XDG_RUNTIME_DIR=" + folder.string());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program.string(), arg1 = "--child", arg2 = out.string();
+    char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const long long started = monotonic_ns();
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(out);
+    long long presented = 0;
+    if (!(in >> presented)) return -1;
+    return static_cast<double>(presented - started) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--child") {
+        static std::string out = argv[2];
+        pomi::ProgramParts parts;
+        parts.presented = [] {
+            const long long now = monotonic_ns();
+            std::ofstream(out) << now << "\n";
+            std::fflush(nullptr);
+            _exit(0);
+        };
+        pomi::run_program(1, argv, parts);
+    }
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "start-up benchmark: needs a DISPLAY (run it under xvfb-run)\n");
+        return 2;
+    }
+    const int runs = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 15;
+    const fs::path folder = fs::temp_directory_path() / ("pomi-startup-bench-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path program = folder / "pomi-start";
+    std::error_code ec;
+    fs::create_hard_link("/proc/self/exe", program, ec);
+    if (ec) fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+
+    const double first = one_start(program, folder);  // creates the database
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = one_start(program, folder);
+        if (ms >= 0) times.push_back(ms);
+    }
+    fs::remove_all(folder, ec);
+    if (times.empty()) {
+        std::fprintf(stderr, "start-up benchmark: no start reached its first frame\n");
+        return 1;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("start-up to first presented frame: median %.0f ms (min %.0f, max %.0f, %zu starts; "
+                "first start with a new database %.0f ms) — goal: median under 400 ms\n",
+                times[times.size() / 2], times.front(), times.back(), times.size(), first);
+    return 0;
+}

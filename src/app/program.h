@@ -1,0 +1,22 @@
+#pragma once
+// The whole program from start-up to the end of the process: one copy per
+// session, the data folder beside the executable, the record store, the
+// window until it closes. `main` wires the screens of the layers above.
+#include <functional>
+
+namespace pomi {
+
+class App;
+
+struct ProgramParts {
+    // Fills App::hooks with the screens and dialogs of the layers above.
+    std::function<void(App&)> wire_screens;
+    // Called after each frame is presented (start-up measurements); none normally.
+    std::function<void()> presented;
+};
+
+// Runs the program and ends the process (status 0, also after a warning box;
+// 1 when the worker thread cannot start).
+[[noreturn]] void run_program(int argc, const char* const* argv, const ProgramParts& parts);
+
+}  // namespace pomi
