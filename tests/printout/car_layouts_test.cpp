@@ -1,6 +1,8 @@
 // Entry ticket, receipt and parking list of fixed records at a fixed time.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/src/clock.h"
 #include "printout/car_layouts.h"
 #include "printout_text.h"
@@ -166,6 +168,13 @@ TEST_F(CarLayouts, EmptyParkList) {
                                                                    "LB- 0대" + spaces(36) + "0원",
                                                                    "L-- ",
                                                                }));
+}
+
+TEST_F(CarLayouts, ParkListTotalStopsAtTheLimit) {
+    Park rich = settled_car();
+    rich.fee_after = std::numeric_limits<std::int64_t>::max();
+    const Lines lines = lines_of(layout_park_list("2024-03-05", {rich, rich}, {}));
+    EXPECT_EQ(lines[lines.size() - 2], "LB- 2대" + spaces(12) + "9,223,372,036,854,775,807원");
 }
 
 }  // namespace

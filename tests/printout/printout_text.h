@@ -21,8 +21,7 @@ inline std::vector<std::string> lines_of(const Printout& printout) {
 
 inline const std::string kDashes = "L-- " + std::string(42, '-');
 
-// Pads a label to leave `value` ending at column 42 (all one-column characters
-// except Hangul, counted by the caller as `label_columns`).
+// A run of spaces, for the padding inside expected lines.
 inline std::string spaces(std::size_t n) { return std::string(n, ' '); }
 
 }  // namespace pomi::testing

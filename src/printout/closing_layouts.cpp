@@ -1,0 +1,119 @@
+#include "printout/closing_layouts.h"
+
+#include <string>
+
+#include "core/src/clock.h"
+#include "printout/columns.h"
+#include "printout/number_text.h"
+#include "printout/saturating.h"
+#include "printout/stamp_cuts.h"
+
+namespace pomi {
+
+namespace {
+
+PrintLine left(std::string text, bool bold = false, bool double_size = false) {
+    return {std::move(text), 0, bold, double_size};
+}
+PrintLine centre(std::string text, bool bold, bool double_size) { return {std::move(text), 1, bold, double_size}; }
+PrintLine rule() { return left(dashes()); }
+
+std::string won(std::int64_t amount) { return money_text(amount) + "원"; }
+
+std::string store_row(std::string_view name, std::string_view counts, std::int64_t discount, std::int64_t after) {
+    return pad_right(name, 12) + pad_left(counts, 8) + pad_left(money_text(discount), 10) +
+           pad_left(money_text(after), 12);
+}
+
+// " {last4} 티켓{id} {store}" with the entry clock time: the handed-over and parked cars.
+void car_lines(Printout& p, const std::vector<Park>& parks) {
+    for (const Park& park : parks) {
+        p.push_back(left(two_column_line(" " + park.last4 + " 티켓" + std::to_string(park.id) + " " + park.store_name,
+                                         clock_time(park.in_at))));
+    }
+}
+
+// "MM-DD" of a date; the whole text when it is too short or the cut falls inside a character.
+std::string month_day(std::string_view date) {
+    if (date.size() < 5) return std::string(date);
+    if (date.size() > 5 && (static_cast<unsigned char>(date[5]) & 0xC0) == 0x80) return std::string(date);
+    return std::string(date.substr(5));
+}
+
+}  // namespace
+
+Printout layout_closing_summary(std::string_view date, const std::vector<StoreSummary>& stores,
+                                const std::vector<Park>& handed_over, const std::vector<Park>& corrected,
+                                const std::vector<Park>& parked, bool closed, std::int64_t version,
+                                const ShopTexts& shop) {
+    Printout p;
+    p.push_back(centre("일 마감", true, true));
+    p.push_back(centre(std::string(date), true, false));
+    if (closed) p.push_back(centre(std::to_string(version) + "판 · 인쇄 " + stamp_to_minute(now_text()), false, false));
+    p.push_back(rule());
+    p.push_back(left(pad_right("매장", 12) + pad_left("입/출", 8) + pad_left("할인", 10) + pad_left("받은 돈", 12)));
+    p.push_back(rule());
+    std::int64_t in_cnt = 0, out_cnt = 0, discount = 0, after = 0, full = 0;
+    for (const StoreSummary& s : stores) {
+        p.push_back(left(store_row(s.name, std::to_string(s.in_cnt) + "/" + std::to_string(s.out_cnt),
+                                   s.discount_amt, s.fee_after)));
+        in_cnt = saturating_add(in_cnt, s.in_cnt);
+        out_cnt = saturating_add(out_cnt, s.out_cnt);
+        discount = saturating_add(discount, s.discount_amt);
+        after = saturating_add(after, s.fee_after);
+        full = saturating_add(full, s.full_cnt);
+    }
+    p.push_back(rule());
+    p.push_back(left(store_row("합계", std::to_string(in_cnt) + "/" + std::to_string(out_cnt), discount, after), true));
+    p.push_back(left(two_column_line("받은 돈 합계", won(after)), true, true));
+    p.push_back(left(two_column_line("전액 할인", std::to_string(full) + "건")));
+
+    if (!corrected.empty()) {
+        std::int64_t corrected_sum = 0;
+        for (const Park& park : corrected) corrected_sum = saturating_add(corrected_sum, park.fee_after);
+        p.push_back(rule());
+        p.push_back(left("마감 보정(보안실) " + std::to_string(corrected.size()) + "대 · " + won(corrected_sum), true));
+        for (const Park& park : corrected) {
+            const std::string out = park.out_at ? clock_time(*park.out_at) : "";
+            p.push_back(left(two_column_line(" " + park.last4 + " 티켓" + std::to_string(park.id),
+                                             out + " " + won(park.fee_after))));
+        }
+    }
+    if (!handed_over.empty()) {
+        p.push_back(rule());
+        p.push_back(left("보안실 인계 " + std::to_string(handed_over.size()) + "대 (보정 기다림)", true));
+        car_lines(p, handed_over);
+    }
+    if (!parked.empty()) {
+        p.push_back(rule());
+        p.push_back(left("아직 주차 중 " + std::to_string(parked.size()) + "대", true));
+        car_lines(p, parked);
+    }
+    append_shop_texts(p, shop);
+    return p;
+}
+
+Printout layout_period_summary(std::string_view title, std::string_view label,
+                               const std::vector<StoreSummary>& stores, const std::vector<DayTotals>& days,
+                               const ShopTexts& shop) {
+    Printout p;
+    p.push_back(centre(std::string(title), true, true));
+    p.push_back(centre(std::string(label), true, false));
+    p.push_back(rule());
+    std::int64_t after = 0;
+    for (const StoreSummary& s : stores) {
+        p.push_back(left(two_column_line(s.name + " " + std::to_string(s.out_cnt) + "대", won(s.fee_after))));
+        after = saturating_add(after, s.fee_after);
+    }
+    p.push_back(rule());
+    p.push_back(left(two_column_line("합계", won(after)), true, true));
+    p.push_back(rule());
+    for (const DayTotals& d : days) {
+        if (d.out_cnt <= 0) continue;
+        p.push_back(left(two_column_line(month_day(d.date) + " " + std::to_string(d.out_cnt) + "대", won(d.fee_after))));
+    }
+    append_shop_texts(p, shop);
+    return p;
+}
+
+}  // namespace pomi
