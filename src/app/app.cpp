@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/settings_read.h"
+#include "app/theme_choice.h"
 #include "core/src/clock.h"
 #include "core/src/text.h"
 #include "printout/escpos.h"
@@ -18,6 +19,7 @@ Result<App> App::create(Store store_in, AppServices services_in) {
     const std::string today = today_text();
 
     app.ui.theme = theme_index_from_code(app.store.setting("theme", "B"));
+    install_current_theme(app);
     app.timers.last_refresh = now;
     app.ui.closing_date = local_today();
     app.session.admin_activity = now;

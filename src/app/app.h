@@ -19,6 +19,7 @@
 #include "app/dialog.h"
 #include "app/frame_context.h"
 #include "app/input.h"
+#include "app/panel_hooks.h"
 #include "app/time_input.h"
 #include "app/ui_enums.h"
 #include "app/worker.h"
@@ -182,6 +183,8 @@ struct ScreenHooks {
     std::function<void(App&)> run_search;
     // The modal dialog layer: draws the open dialog over the panels.
     std::function<void(App&)> draw_dialog;
+    // Pieces the window panels draw.
+    PanelHooks panels;
 };
 
 // What App::create needs besides the store: how threads start and the slow
@@ -253,6 +256,9 @@ public:
     ShopTexts shop_texts();
     // The active store from the cached list, else from the database (hidden too).
     std::optional<StoreRow> store_by_id(std::int64_t id);
+    // The colour a store is shown in with the current theme; weak_text when
+    // there is no such store.
+    ImU32 store_color(std::int64_t id);
 
     // ---- worker ----
     // Queues a backup with the second folder saved last; never blocks.

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/exit_actions.h"
 #include "app/parking_actions.h"
+#include "app/theme_choice.h"
 
 namespace pomi {
 
@@ -36,13 +37,13 @@ void App::apply_actions() {
                 [&](const Action::ReprintReceipt&) {},
 
                 // ---- closing, printing, export, theme and update ----
-                // Not wired yet: these do nothing until their handlers land.
+                // Not wired yet (except the theme): these do nothing until their handlers land.
                 [&](const Action::CloseDay&) {},
                 [&](const Action::PrintDaySummary&) {},
                 [&](const Action::PrintParkList&) {},
                 [&](const Action::PrintPeriodSummary&) {},
                 [&](const Action::ExportCsv&) {},
-                [&](const Action::SetTheme&) {},
+                [&](const Action::SetTheme& a) { apply_set_theme(*this, a.theme); },
                 [&](const Action::ApplyUpdate&) {},
             },
             action.value);

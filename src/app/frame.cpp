@@ -24,7 +24,6 @@ constexpr std::int64_t kRefreshSeconds = 30;
 constexpr std::int64_t kFirstUpdateCheckSeconds = 31;
 constexpr std::int64_t kUpdateCheckSeconds = 21601;
 constexpr std::int64_t kMasterSeconds = 1801;
-constexpr float kKeypadWidth = 440.0f;
 
 bool maximise_frame(std::uint64_t frame) { return frame == 3 || frame == 15 || frame == 40; }
 
@@ -108,46 +107,6 @@ void keys_to_actions(App& app) {
     if (app.input.pressed(Key::Backspace)) app.actions.push_back(Action::Backspace{});
     if (app.input.pressed(Key::Escape)) app.actions.push_back(Action::Clear{});
     if (app.input.pressed(Key::Enter)) app.actions.push_back(Action::Confirm{});
-}
-
-// One panel: a fixed window without decorations in the given place and colours.
-template <class Body>
-void panel(const char* id, ImVec2 pos, ImVec2 size, ImU32 fill, std::optional<ImU32> border, ImVec2 margin,
-           Body&& body) {
-    ImGui::SetNextWindowPos(pos);
-    ImGui::SetNextWindowSize(size);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, fill);
-    ImGui::PushStyleColor(ImGuiCol_Border, border.value_or(fill));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, border ? 1.0f : 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, margin);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                       ImGuiWindowFlags_NoFocusOnAppearing;
-    if (ImGui::Begin(id, nullptr, flags)) body();
-    ImGui::End();
-    ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(2);
-}
-
-void draw_panels(App& app) {
-    const ThemePalette& p = theme_palette(app.ui.theme);
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const float top_h = 6.0f * 2 + kInteractHeight;
-    panel("##top", ImVec2(0, 0), ImVec2(display.x, top_h), p[Slot::bar], p[Slot::border], ImVec2(20, 6),
-          [&] { top_panel(app); });
-    float y = top_h;
-    if (app.ui.banner) {
-        const float banner_h = 8.0f * 2 + kInteractHeight;
-        panel("##banner", ImVec2(0, y), ImVec2(display.x, banner_h), p[Slot::highlight], std::nullopt, ImVec2(20, 8),
-              [&] { banner_panel(app); });
-        y += banner_h;
-    }
-    const float rest = std::max(0.0f, display.y - y);
-    panel("##keypad", ImVec2(display.x - kKeypadWidth, y), ImVec2(kKeypadWidth, rest), p[Slot::surface],
-          p[Slot::border], ImVec2(20, 20), [&] { keypad_panel(app); });
-    panel("##central", ImVec2(0, y), ImVec2(std::max(0.0f, display.x - kKeypadWidth), rest), p[Slot::background],
-          std::nullopt, ImVec2(20, 20), [&] { central_panel(app); });
 }
 
 void toast_step(App& app) {

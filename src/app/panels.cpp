@@ -1,67 +1,109 @@
 #include "app/panels.h"
 
-#include "app/app.h"
-#include "app/fonts.h"
-#include "app/theme_palette.h"
+#include <imgui_internal.h>
 
-#include <imgui.h>
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/theme.h"
+#include "app/widgets.h"
 
 namespace pomi {
 namespace {
 
-const char* screen_title(Screen screen) {
-    switch (screen) {
-        case Screen::Home: return "주차 현황";
-        case Screen::Search: return "기록 찾기";
-        case Screen::Closing: return "마감";
-        case Screen::Admin: return "관리자";
-    }
-    return "";
+constexpr ImGuiWindowFlags kPanelFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+
+struct PanelFrame {
+    const char* id;
+    ImVec2 pos;
+    ImVec2 size;
+    ImU32 fill;
+    float border;  // width; 0 for none
+    ImU32 border_color;
+    ImVec2 margin;  // left and right, top and bottom
+    ImGuiWindowFlags extra_flags = 0;
+};
+
+// Runs `content` inside a fixed panel window.
+template <class Content>
+void panel(const PanelFrame& frame, Content&& content) {
+    ImGui::SetNextWindowPos(frame.pos);
+    ImGui::SetNextWindowSize(frame.size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, frame.border);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, frame.margin);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, frame.fill);
+    ImGui::PushStyleColor(ImGuiCol_Border, frame.border_color);
+    const bool open = ImGui::Begin(frame.id, nullptr, kPanelFlags | frame.extra_flags);
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
+    if (open) content();
+    ImGui::End();
 }
+
+float banner_height() { return 8.0f + ImGui::GetFrameHeight() + 8.0f; }
 
 }  // namespace
 
-// Plain contents until the screens and widgets are drawn here.
+void draw_panels(App& app) {
+    const ThemePalette& p = theme_palette(app.ui.theme);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+
+    const float top_height = 6.0f + kTopBarRowHeight + 6.0f;
+    panel(PanelFrame{"##top_panel", ImVec2(0, 0), ImVec2(display.x, top_height), p[Slot::bar],
+                     1.0f, p[Slot::border], ImVec2(20, 6),
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse},
+          [&] { top_panel(app); });
+
+    float below = top_height;
+    if (app.ui.banner) {
+        const float height = banner_height();
+        panel(PanelFrame{"##banner_panel", ImVec2(0, below), ImVec2(display.x, height),
+                         p[Slot::highlight], 0.0f, p[Slot::border], ImVec2(20, 8),
+                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse},
+              [&] { banner_panel(app); });
+        below += height;
+    }
+
+    const float rest = std::max(0.0f, display.y - below);
+    const float keypad_width = std::min(kKeypadPanelWidth, display.x);
+    panel(PanelFrame{"##keypad_panel", ImVec2(display.x - keypad_width, below),
+                     ImVec2(keypad_width, rest), p[Slot::surface], 1.0f, p[Slot::border],
+                     ImVec2(20, 20)},
+          [&] { keypad_panel(app); });
+
+    panel(PanelFrame{"##central_panel", ImVec2(0, below),
+                     ImVec2(std::max(0.0f, display.x - keypad_width), rest),
+                     p[Slot::background], 0.0f, p[Slot::border], ImVec2(20, 20)},
+          [&] { central_panel(app); });
+}
+
 void top_panel(App& app) {
-    ImGui::PushStyleColor(ImGuiCol_Text, theme_palette(app.ui.theme)[Slot::bar_text]);
-    ImGui::PushFont(font(22, true));
-    ImGui::TextUnformatted("포미 주차");
-    ImGui::PopFont();
-    ImGui::SameLine();
-    ImGui::TextUnformatted(screen_title(app.ui.screen));
-    ImGui::PopStyleColor();
+    const ThemePalette& p = theme_palette(app.ui.theme);
+    if (app.hooks.panels.top_bar) app.hooks.panels.top_bar(app, p);
 }
 
 void banner_panel(App& app) {
     if (!app.ui.banner) return;
-    ImGui::PushStyleColor(ImGuiCol_Text, theme_palette(app.ui.theme)[Slot::bad]);
-    ImGui::PushFont(font(16, true));
-    ImGui::TextUnformatted(app.ui.banner->c_str());
-    ImGui::PopFont();
-    ImGui::PopStyleColor();
-    ImGui::SameLine();
-    if (ImGui::Button("닫기")) app.ui.banner.reset();
+    const std::string text = *app.ui.banner;  // the close button may empty the banner
+    message_line(text, theme_palette(app.ui.theme)[Slot::bad], app.ui.banner);
 }
 
-void keypad_panel(App& app) {
-    const ThemePalette& p = theme_palette(app.ui.theme);
-    ImGui::PushStyleColor(ImGuiCol_Text, p[Slot::text]);
-    ImGui::PushFont(font(84, true));
-    const std::string shown = std::string(4 - std::min<std::size_t>(4, app.keypad.number.size()), '0') + app.keypad.number;
-    ImGui::TextUnformatted(shown.c_str());
-    ImGui::PopFont();
-    ImGui::PushFont(font(15));
-    ImGui::TextUnformatted(app.keypad.hint.c_str());
-    ImGui::PopFont();
-    ImGui::PopStyleColor();
-}
-
-void central_panel(App& app) {
-    ImGui::PushStyleColor(ImGuiCol_Text, theme_palette(app.ui.theme)[Slot::text]);
-    ImGui::PushFont(font(kTextHeading));
-    ImGui::TextUnformatted(screen_title(app.ui.screen));
-    ImGui::PopFont();
-    ImGui::PopStyleColor();
+bool frame_has_input() {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f) return true;
+    if (io.MouseWheel != 0.0f || io.MouseWheelH != 0.0f) return true;
+    if (!io.InputQueueCharacters.empty()) return true;
+    for (bool clicked : io.MouseClicked)
+        if (clicked) return true;
+    for (bool released : io.MouseReleased)
+        if (released) return true;
+    for (float held : io.KeysDownDuration)
+        if (held == 0.0f) return true;
+    return false;
 }
 
 }  // namespace pomi

@@ -1,0 +1,13 @@
+#include "app/app.h"
+#include "app/theme.h"
+
+namespace pomi {
+
+ImU32 App::store_color(std::int64_t id) {
+    const ThemePalette& palette = theme_palette(ui.theme);
+    const std::optional<StoreRow> row = store_by_id(id);
+    if (!row) return palette[Slot::weak_text];
+    return store_color_in_theme(row->color, palette.dark);
+}
+
+}  // namespace pomi

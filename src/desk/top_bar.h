@@ -1,0 +1,35 @@
+#pragma once
+// The top bar: the mark, the title, the four screen buttons and, at the right
+// end, the status area (a waiting update, the clock, the theme choice).
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/action.h"
+#include "app/theme.h"
+#include "online/online_types.h"
+
+namespace pomi {
+
+class App;
+
+// The whole bar, drawn in the top panel's row. The screen buttons change
+// App.ui.screen at once; "관리자" while unlocked also counts as activity on
+// the administration screen.
+void top_bar(App& app, const ThemePalette& palette);
+
+// The right end of the bar, laid out from the right edge `right` (screen x)
+// in a row starting at `row_top` and `row_height` high. Pushes
+// Action::SetTheme and Action::ApplyUpdate.
+void top_bar_status(int theme, std::vector<Action>& actions,
+                    const std::optional<UpdateOffer>& offer, const ThemePalette& palette,
+                    float right, float row_top, float row_height);
+
+// "{MM-DD} ({weekday letter}) {HH:MM}" of one reading of the local clock.
+std::string clock_label(const std::tm& local);
+
+// "새 판 {} — 다시 켜서 적용"
+std::string update_button_label(const std::string& version);
+
+}  // namespace pomi

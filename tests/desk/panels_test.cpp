@@ -1,0 +1,240 @@
+// The window panels with the desk's pieces wired in, drawn from a real App:
+// keypad keys, the reminder box, the top bar, the parked-car table, the
+// banner and the administration idle lock.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/keypad_panel.h"
+#include "app/panels.h"
+#include "app/theme.h"
+#include "desk/desk_panels.h"
+#include "desk/top_bar.h"
+#include "tests/app/desk_app_fixture.h"
+#include "tests/app/plain_context.h"
+
+namespace pomi {
+namespace {
+
+using testing::PlainContext;
+using testing::WidgetFinder;
+
+class PanelsTest : public test::DeskAppTest {
+protected:
+    void SetUp() override {
+        DeskAppTest::SetUp();
+        install_desk_panels(app().hooks.panels);
+        frame();
+    }
+
+    void frame() {
+        finder_.clear();
+        ui_.bare_frame([&] { draw_panels(app()); });
+    }
+    void click(const std::string& label) {
+        ASSERT_TRUE(finder_.has(label)) << label;
+        const ImVec2 at = finder_.centre(label);
+        ui_.mouse(at, true);
+        frame();
+        ui_.mouse(at, false);
+        frame();
+    }
+    // Takes the actions pushed so far, as the end of a frame would.
+    std::vector<Action> take_actions() { return std::exchange(app().actions, {}); }
+
+    void set_status(const Park& car, const char* status) {
+        ASSERT_TRUE(store().db().run("UPDATE parks SET status=?1 WHERE id=?2",
+                                     {sql::Value(std::string(status)), sql::Value(car.id)}));
+    }
+
+    PlainContext ui_;
+    WidgetFinder finder_;
+};
+
+TEST_F(PanelsTest, KeypadKeysPushDigitsBackspaceClearAndConfirm) {
+    for (const char* key : {"1", "2", "3", "4", "5", "←", "지움", "0", "확인"}) click(key);
+    const std::vector<Action> expected = {
+        Action::Digit{'1'}, Action::Digit{'2'}, Action::Digit{'3'}, Action::Digit{'4'},
+        Action::Digit{'5'}, Action::Backspace{}, Action::Clear{}, Action::Digit{'0'},
+        Action::Confirm{}};
+    EXPECT_EQ(take_actions(), expected);
+}
+
+TEST_F(PanelsTest, OnScreenKeysFillTheKeypadThroughTheDispatcher) {
+    auto press = [&](const char* key) {
+        click(key);
+        app().apply_actions();
+    };
+    for (const char* key : {"1", "2", "3", "4", "5"}) press(key);
+    EXPECT_EQ(app().keypad.number, "2345");  // the fifth digit drops the oldest
+    press("←");
+    EXPECT_EQ(app().keypad.number, "234");
+    press("확인");
+    EXPECT_EQ(app().keypad.hint, "4자리를 다 치고 확인을 누르세요");
+    EXPECT_FALSE(app().ui.dialog.has_value());
+    press("지움");
+    EXPECT_EQ(app().keypad.number, "");
+    EXPECT_EQ(app().keypad.hint, "끝 4자리 → 확인(Enter)");
+}
+
+TEST_F(PanelsTest, NumberBoxKeepsFourPlacesWithTypedDigitsAtTheRight) {
+    struct Case {
+        const char* number;
+        const char* places;
+        int typed;
+    };
+    const Case cases[] = {{"", "0000", 0}, {"12", "0012", 2}, {"1234", "1234", 4}, {"2345", "2345", 4}};
+    for (const Case& c : cases) {
+        const KeypadDisplay display = keypad_display(c.number);
+        EXPECT_EQ(std::string(display.places.data(), 4), c.places) << c.number;
+        EXPECT_EQ(display.typed, c.typed) << c.number;
+    }
+}
+
+TEST_F(PanelsTest, ReminderBoxShowsTheWaitingCarsAndOpensTheHandoverListAtOnce) {
+    EXPECT_FALSE(finder_.has(handover_reminder_text(0)));
+    for (const char* last4 : {"1111", "2222", "3333"}) set_status(park_car(last4, "2026-12-10 09:00:00"), "handover");
+    app().refresh_lists();
+    app().ui.dialog = CloseDayDialog{"2026-12-11"};
+    frame();
+    click("보안실 처리 기다림 3대 — 입력");
+    ASSERT_TRUE(app().ui.dialog.has_value());
+    EXPECT_TRUE(std::holds_alternative<HandoverDialog>(*app().ui.dialog));
+    EXPECT_TRUE(take_actions().empty());
+}
+
+TEST_F(PanelsTest, ScreenButtonsSwitchTheScreenAndKeepTheTypedNumber) {
+    app().keypad.number = "12";
+    click("기록 찾기");
+    EXPECT_EQ(app().ui.screen, Screen::Search);
+    EXPECT_EQ(app().keypad.number, "12");
+    click("마감");
+    EXPECT_EQ(app().ui.screen, Screen::Closing);
+    click("주차 현황");
+    EXPECT_EQ(app().ui.screen, Screen::Home);
+    EXPECT_TRUE(take_actions().empty());
+}
+
+TEST_F(PanelsTest, AdminButtonCountsAsActivityOnlyWhileUnlocked) {
+    const Instant start = app().session.admin_activity;
+    clock::advance(500'000);
+    click("관리자");
+    EXPECT_EQ(app().ui.screen, Screen::Admin);
+    EXPECT_EQ(app().session.admin_activity, start);  // locked: only the screen changes
+
+    app().ui.screen = Screen::Home;
+    app().session.admin = true;
+    frame();
+    click("관리자");
+    EXPECT_EQ(app().session.admin_activity, clock::mono_millis());
+}
+
+TEST_F(PanelsTest, ThemeButtonsPushTheirThemeAndTheUpdateButtonShowsOnlyWithAnOffer) {
+    click("관제판");
+    click("영수증");  // the theme in use is chosen again all the same
+    EXPECT_EQ(take_actions(), (std::vector<Action>{Action::SetTheme{2}, Action::SetTheme{0}}));
+
+    const std::string label = update_button_label("0.3.0");
+    EXPECT_FALSE(finder_.has(label));
+    app().update_state.update_offer = UpdateOffer{"0.3.0", "", {}};
+    frame();
+    click(label);
+    EXPECT_EQ(take_actions(), std::vector<Action>{Action::ApplyUpdate{}});
+}
+
+TEST_F(PanelsTest, ThemeButtonSwitchesThePaletteAndSavesTheSetting) {
+    click("관제판");
+    app().apply_actions();
+    EXPECT_EQ(app().ui.theme, 2);
+    EXPECT_EQ(store().setting("theme", "B"), "A");
+    EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]),
+              theme_palette(2)[Slot::surface]);
+    click("표지판");
+    app().apply_actions();
+    EXPECT_EQ(store().setting("theme", "B"), "C");
+    EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_Text]),
+              theme_palette(1)[Slot::text]);
+}
+
+TEST_F(PanelsTest, ClockLabelShowsDateWeekdayAndTime) {
+    std::tm monday{};
+    monday.tm_year = 2022 - 1900;
+    monday.tm_mon = 2;
+    monday.tm_mday = 7;
+    monday.tm_hour = 9;
+    monday.tm_min = 5;
+    monday.tm_wday = 1;
+    EXPECT_EQ(clock_label(monday), "03-07 (월) 09:05");
+    std::tm sunday = monday;
+    sunday.tm_mday = 13;
+    sunday.tm_wday = 0;
+    EXPECT_EQ(clock_label(sunday), "03-13 (일) 09:05");
+}
+
+TEST_F(PanelsTest, ClickOnAParkedRowOpensThatCarOnce) {
+    const Park older = park_car("1111", "2026-12-11 08:00:00");
+    const Park newer = park_car("2222", "2026-12-11 09:00:00");
+    frame();
+    const std::string first = "parked:" + std::to_string(newer.id);
+    const std::string second = "parked:" + std::to_string(older.id);
+    ASSERT_TRUE(finder_.has(first));
+    // Newest entry first, rows 54 points apart.
+    EXPECT_FLOAT_EQ(finder_.rect(second).Min.y - finder_.rect(first).Min.y, 54.0f);
+    click(second);
+    EXPECT_EQ(take_actions(), std::vector<Action>{Action::OpenCar{older.id}});
+}
+
+TEST_F(PanelsTest, TableListsOnlyTheCarsTheFilterKeeps) {
+    const Park earlier = park_car("1111", "2026-12-10 22:00:00");
+    const Park today = park_car("2222", "2026-12-11 09:00:00", "공예관");
+    app().ui.home_filter = -1;
+    frame();
+    EXPECT_TRUE(finder_.has("parked:" + std::to_string(earlier.id)));
+    EXPECT_FALSE(finder_.has("parked:" + std::to_string(today.id)));
+
+    app().ui.home_filter = 999;  // no such store: the empty text, no rows
+    frame();
+    EXPECT_FALSE(finder_.has("parked:" + std::to_string(earlier.id)));
+    EXPECT_FALSE(finder_.has("parked:" + std::to_string(today.id)));
+}
+
+TEST_F(PanelsTest, BannerSitsUnderTheTopBarUntilClosed) {
+    auto keypad_top = [] { return ImGui::FindWindowByName("##keypad_panel")->Pos.y; };
+    const float without = keypad_top();
+    EXPECT_FLOAT_EQ(without, 6.0f + kTopBarRowHeight + 6.0f);
+    EXPECT_EQ(ImGui::FindWindowByName("##central_panel")->Pos.y, without);
+
+    app().ui.banner = "PC 시계가 뒤로 갔어요";
+    frame();
+    EXPECT_GT(keypad_top(), without);
+    const ImGuiWindow* banner = ImGui::FindWindowByName("##banner_panel");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FLOAT_EQ(banner->Pos.y, without);
+    EXPECT_FLOAT_EQ(keypad_top(), without + banner->Size.y);
+}
+
+TEST_F(PanelsTest, AdministrationLocksAfter601SecondsWithoutInputOnIt) {
+    app().session.admin = true;
+    app().session.admin_activity = clock::mono_millis();
+    app().ui.screen = Screen::Admin;
+    ui_.mouse(ImVec2(600, 400), false);
+    frame();
+
+    clock::advance(300'000);
+    ui_.mouse(ImVec2(700, 500), false);  // the pointer moves over the screen
+    frame();
+    EXPECT_EQ(app().session.admin_activity, clock::mono_millis());
+
+    clock::advance(600'000);
+    frame();
+    EXPECT_TRUE(app().session.admin);
+    clock::advance(1'000);
+    frame();
+    EXPECT_FALSE(app().session.admin);
+    EXPECT_EQ(toast(), "관리자 화면을 10분 동안 안 써서 잠갔어요");
+    EXPECT_FALSE(toast_is_error());
+}
+
+}  // namespace
+}  // namespace pomi
