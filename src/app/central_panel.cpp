@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/panels.h"
+#include "app/period_report.h"
 #include "app/screen_figures.h"
 #include "app/theme.h"
 #include "app/widgets.h"
@@ -63,9 +64,25 @@ void search_screen(App& app, const ThemePalette& p) {
         hooks.search_results_table(weak, p[Slot::bad], results, app.actions);
 }
 
-void closing_screen(App& app, const ThemePalette&) {
-    if (app.hooks.panels.closing_header) app.hooks.panels.closing_header(app);
+void closing_screen(App& app, const ThemePalette& p) {
+    const PanelHooks& hooks = app.hooks.panels;
+    if (hooks.closing_header) hooks.closing_header(app);
     add_space(8.0f);
+
+    // The header may have changed the period just now: the report follows in this frame.
+    const PeriodRange range = period_range(app.ui.closing_date, app.ui.closing_period);
+    const std::string key = period_report_key(range.from, range.to, app.lists.data_generation);
+    if (!app.ui.report_cache || app.ui.report_cache->key != key) {
+        app.ui.report_cache = ReportCache{
+            key, std::make_shared<const PeriodReport>(load_period_report(app.store, range.from, range.to))};
+    }
+    // Held apart while it is drawn: the panel's buttons may refresh the lists,
+    // which drops the cache; the next frame then loads the report again.
+    const std::shared_ptr<const PeriodReport> report = app.ui.report_cache->report;
+    if (ImGui::BeginChild("##closing_report", ImVec2(0.0f, 0.0f), false)) {
+        if (hooks.closing_report_panel) hooks.closing_report_panel(app, *report, range.from, p);
+    }
+    ImGui::EndChild();
 }
 
 void admin_screen(App& app, const ThemePalette& p) {

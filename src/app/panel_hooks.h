@@ -15,6 +15,7 @@
 #include "app/action.h"
 #include "app/theme.h"
 #include "store/park.h"
+#include "store/reports.h"
 #include "store/store_row.h"
 
 namespace pomi {
@@ -63,6 +64,9 @@ struct PanelHooks {
     std::function<void(App&)> closing_header;
     std::function<void(App&, const PeriodReport&, const std::string& from, const ThemePalette&)>
         closing_report_panel;
+    // Records: the cells of the per-store grid inside report_card.
+    std::function<void(ImU32 weak_text, ImU32 accent, const std::vector<StoreSummary>&, App&)>
+        store_report_table;
 
     // Administration: the login form while locked, the tabs and pages while unlocked.
     std::function<void(const ThemePalette&, App&)> admin_login_frame;

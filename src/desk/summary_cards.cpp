@@ -30,18 +30,6 @@ std::string pair_text(std::int64_t a, std::int64_t b) {
     return std::to_string(a) + "/" + std::to_string(b);
 }
 
-// Today's per-store totals as the record store reports them; until the report
-// queries join the lists, no entries and no takings are counted.
-struct NoTotals {
-    std::int64_t store_id = 0;
-    std::int64_t in_cnt = 0;
-    std::int64_t fee_after = 0;
-};
-const std::vector<NoTotals>& today_totals_of(const App&) {
-    static const std::vector<NoTotals> none;
-    return none;
-}
-
 }  // namespace
 
 std::int64_t filter_after_click(CardKind kind, std::int64_t store_id, std::int64_t filter) {
@@ -114,7 +102,7 @@ void draw_summary_cards(App& app, const ThemePalette& p, const SummaryFigures& f
 
 void summary_cards(App& app, const ThemePalette& palette, const std::string& today) {
     draw_summary_cards(app, palette,
-                       summary_figures(app.lists.stores, app.lists.parked, today_totals_of(app), today));
+                       summary_figures(app.lists.stores, app.lists.parked, app.lists.today_totals, today));
 }
 
 }  // namespace pomi

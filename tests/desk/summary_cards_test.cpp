@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/panels.h"
 #include "desk/desk_panels.h"
 #include "tests/app/desk_app_fixture.h"
@@ -99,6 +101,31 @@ protected:
     testing::PlainContext ui_;
     testing::WidgetFinder finder_;
 };
+
+TEST_F(SummaryCardsTest, CardsCountTodaysEntriesAndTakingsFromTheRefreshedLists) {
+    const StoreRow shop = store_named("공예관");
+    park_car("1111", "2026-12-11 08:00:00");
+    park_car("2222", "2026-12-11 09:00:00");
+    park_car("3333", "2026-12-10 20:00:00");  // left from yesterday
+    const Park leaving = park_car("4444", "2026-12-11 07:00:00");
+    ExitRequest exit{.amount = std::nullopt, .out_at = "2026-12-11 09:30:00", .discounts = {},
+                     .full_reason = "", .reason = "", .store = shop, .out_manual = false};
+    const Result<FeeResult> settled = store().settle_exit(leaving, exit, "출차");
+    ASSERT_TRUE(settled) << settled.error();
+    app().refresh_lists();
+
+    const SummaryFigures f = summary_figures(app().lists.stores, app().lists.parked,
+                                             app().lists.today_totals, "2026-12-11");
+    const auto card = std::find_if(f.stores.begin(), f.stores.end(),
+                                   [&](const SummaryFigures::StoreCard& c) { return c.id == shop.id; });
+    ASSERT_NE(card, f.stores.end());
+    EXPECT_EQ(card->parked, 3);
+    EXPECT_EQ(card->entered, 3);  // today's entries, the car that left included
+    EXPECT_EQ(f.total_parked, 3);
+    EXPECT_EQ(f.earlier, 1);
+    EXPECT_EQ(f.takings, settled->fee_after);
+    EXPECT_GT(f.takings, 0);
+}
 
 TEST_F(SummaryCardsTest, StoreCardTwiceShowsAllCarsAgain) {
     const StoreRow shop = store_named("공예관");
