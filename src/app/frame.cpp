@@ -88,8 +88,10 @@ void login_answer(App& app) {
     app.reload_admin_data();
     app.session.admin_tab = answer->initial ? AdminTab::Password : AdminTab::Accounts;
     app.store.audit(kWhoMaster, "마스터 로그인(서버 확인)", std::nullopt, "", "", "");
-    app.show_info(answer->initial ? "마스터로 들어왔어요 — 처음 비밀번호(pepper)를 바꿔 주세요"
-                                  : "마스터로 들어왔어요(30분)");
+    if (answer->initial)
+        app.show_info("마스터로 들어왔어요 — 처음 비밀번호(" + app.store.master_initial_password() + ")를 바꿔 주세요");
+    else
+        app.show_info("마스터로 들어왔어요(30분)");
 }
 
 void master_time_limit(App& app) {

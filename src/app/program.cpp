@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/threads.h"
 #include "printout/printer_transport.h"
+#include "store/backup.h"
 #include "store/store.h"
 
 #include <imgui.h>
@@ -27,6 +28,7 @@ AppServices real_services() {
     services.worker.send_to_printer = [](const PrinterTarget& target, const std::string& bytes) {
         return send_to_printer(target, bytes);
     };
+    services.worker.backup_database = backup_database;
     return services;
 }
 

@@ -34,6 +34,9 @@ inline constexpr const char* kDatabaseFileName = "pomi-parking.db";
 // administrator account starts with.
 inline constexpr const char* kDefaultInitialPassword = "lotus";
 
+// Default of the setting `master_initial_password`.
+inline constexpr const char* kDefaultMasterInitialPassword = "pepper";
+
 class Store {
 public:
     // Creates the data folder when missing, opens the database, runs the
@@ -63,6 +66,9 @@ public:
     void set_setting(std::string_view key, std::string_view value);
     // The setting `initial_password` (default "lotus").
     std::string initial_password();
+    // The setting `master_initial_password` (default "pepper"): the master's
+    // first password on the login server, named in the first-login toast.
+    std::string master_initial_password();
 
     // ---- stores, locations, reasons ----
     // Inserts a store (active) with its discount kinds, all or nothing.

@@ -19,4 +19,8 @@ void Store::set_setting(std::string_view key, std::string_view value) {
 
 std::string Store::initial_password() { return setting("initial_password", kDefaultInitialPassword); }
 
+std::string Store::master_initial_password() {
+    return setting("master_initial_password", kDefaultMasterInitialPassword);
+}
+
 }  // namespace pomi

@@ -229,6 +229,18 @@ TEST(Frame, AFailedUpdateCheckOnlyChangesTheStatusLine) {
     EXPECT_FALSE(h.app().threads.update_receiver);
 }
 
+TEST(Frame, MasterFirstLoginToastNamesTheInitialPasswordSetting) {
+    AppHarness h;
+    h.services.master_login = [](const std::string&) { return LoginResult::success(true); };
+    h.answer_at_once();
+    h.frame();
+    h.app().store.set_setting("master_initial_password", "basil");
+    h.app().start_master_login("secret");
+    h.frame();
+    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_EQ(h.app().ui.toast->text, "마스터로 들어왔어요 — 처음 비밀번호(basil)를 바꿔 주세요");
+}
+
 TEST(Frame, MasterLoginOpensItsTabAndLocksAfter1801Seconds) {
     struct Case {
         bool initial;
