@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/audit.h"
 #include "store/park.h"
 
 namespace pomi {
@@ -111,6 +112,18 @@ struct DayClosed {
     std::int64_t handed = 0;   // cars handed over to the security office by this closing
 
     bool operator==(const DayClosed&) const = default;
+};
+
+// Every section of the closing screen for one period, read in one go.
+struct ClosingReport {
+    std::vector<StoreSummary> stores;
+    std::vector<DayTotals> days;  // empty when the period is a single day
+    std::vector<DiscountUsage> discount_usage;
+    std::vector<Park> full_discounts;  // fully discounted exits of the period
+    std::vector<HourCount> hours;
+    std::vector<CorrectionRow> corrections;
+    std::optional<ClosingInfo> closing;  // the newest closing of the first day
+    std::vector<Park> corrected;         // corrected exits of the first day
 };
 
 // Size figures of the database.

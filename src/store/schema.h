@@ -79,6 +79,7 @@ CREATE INDEX IF NOT EXISTS parks_open ON parks(status, last4);
 CREATE INDEX IF NOT EXISTS parks_biz_in ON parks(biz_in);
 CREATE INDEX IF NOT EXISTS parks_biz_out ON parks(biz_out);
 CREATE INDEX IF NOT EXISTS parks_plate ON parks(plate);
+CREATE INDEX IF NOT EXISTS parks_full_out ON parks(biz_out) WHERE full_discount=1;
 CREATE TABLE IF NOT EXISTS audit (
     id      INTEGER PRIMARY KEY,
     at      TEXT NOT NULL,
@@ -91,6 +92,7 @@ CREATE TABLE IF NOT EXISTS audit (
 );
 CREATE INDEX IF NOT EXISTS audit_at ON audit(at);
 CREATE INDEX IF NOT EXISTS audit_park ON audit(park_id);
+CREATE INDEX IF NOT EXISTS audit_corrections ON audit(at) WHERE what NOT IN ('입차','출차','관리자 로그인','마감 확정','영업 마감');
 CREATE TABLE IF NOT EXISTS closings (
     id           INTEGER PRIMARY KEY,
     kind         TEXT NOT NULL,

@@ -142,6 +142,10 @@ public:
     std::vector<DiscountUsage> discount_usage(std::string_view from, std::string_view to);
     // Only hours with an entry or an exit, in hour order.
     std::vector<HourCount> hourly_counts(std::string_view from, std::string_view to);
+    // The sections above together with the period's full-discount exits and
+    // corrections, the first day's newest closing and corrected exits, from one
+    // read of the period's records (days only when from != to).
+    ClosingReport closing_report(std::string_view from, std::string_view to);
     // At most kSearchLimit records, newest entry first; `cut` when more matched.
     SearchResult search(const SearchFilter& filter);
     // The day closing of `date` with the highest version.

@@ -1,4 +1,6 @@
 // The append-only audit trail: the writer and its readers.
+#include <algorithm>
+
 #include "core/src/clock.h"
 #include "store/store.h"
 
@@ -11,6 +13,42 @@ bool leaves_edited_alone(std::string_view what) {
 }
 
 sql::Value optional_id(std::optional<std::int64_t> id) { return id ? sql::integer(*id) : sql::null(); }
+
+// The smallest text above every stamp whose date part (first ten bytes) is at
+// most `to`: `to` with its last byte raised, trailing 0xFF bytes dropped
+// first. Nothing when no such bound exists.
+std::optional<std::string> date_upper_bound(std::string_view to) {
+    if (to.size() > 10) return std::nullopt;
+    std::string bound(to);
+    while (!bound.empty() && static_cast<unsigned char>(bound.back()) == 0xFF) bound.pop_back();
+    if (bound.empty()) return std::nullopt;
+    bound.back() = static_cast<char>(static_cast<unsigned char>(bound.back()) + 1);
+    return bound;
+}
+
+// The condition "the date part of `at` lies in [from, to]" with its
+// parameters ?1.. . The date test stays, so the rows are exactly those of the
+// test alone; the added bounds follow from it and spare reading the whole
+// trail. By `at`: every such row has `at` in [from, upper bound), a range of
+// an index on `at`. By id: those rows' ids lie between the smallest and
+// largest id of that index range, a stretch of the table read in id order
+// (ids follow the writing order, so the stretch holds little else).
+struct DateRange {
+    std::string condition;
+    std::vector<sql::Value> params;
+};
+enum class RangeBy { At, Id };
+DateRange audit_date_range(std::string_view from, std::string_view to, RangeBy by) {
+    DateRange r{"substr(a.at,1,10) BETWEEN ?1 AND ?2", {sql::text(std::string(from)), sql::text(std::string(to))}};
+    if (auto upper = date_upper_bound(to)) {
+        r.condition = (by == RangeBy::At ? "a.at>=?1 AND a.at<?3 AND "
+                                         : "a.id BETWEEN (SELECT min(id) FROM audit WHERE at>=?1 AND at<?3)"
+                                           " AND (SELECT max(id) FROM audit WHERE at>=?1 AND at<?3) AND ") +
+                      r.condition;
+        r.params.push_back(sql::text(std::move(*upper)));
+    }
+    return r;
+}
 
 // Reads every row of `st` whose columns 0..n-1 are all text; an error ends the list.
 template <class Row, class Make>
@@ -63,11 +101,12 @@ std::optional<std::string> Store::last_audit_at() {
 }
 
 std::vector<AuditLogRow> Store::audit_log(std::string_view from, std::string_view to) {
+    const DateRange range = audit_date_range(from, to, RangeBy::Id);
     auto st = db_.prepare(
         "SELECT a.at, a.who, a.what, coalesce(p.last4,''), a.before, a.after, a.reason FROM audit a "
         "LEFT JOIN parks p ON p.id=a.park_id\n"
-        "                   WHERE substr(a.at,1,10) BETWEEN ?1 AND ?2 ORDER BY a.id DESC LIMIT 3000");
-    if (!st || !st->bind(1, from) || !st->bind(2, to)) return {};
+        "                   WHERE " + range.condition + " ORDER BY a.id DESC LIMIT 3000");
+    if (!st || !st->bind_all(range.params)) return {};
     return read_text_rows<AuditLogRow>(*st, 7, [](std::vector<std::string>& c) {
         return AuditLogRow{std::move(c[0]), std::move(c[1]), std::move(c[2]), std::move(c[3]),
                            std::move(c[4]), std::move(c[5]), std::move(c[6])};
@@ -75,16 +114,39 @@ std::vector<AuditLogRow> Store::audit_log(std::string_view from, std::string_vie
 }
 
 std::vector<CorrectionRow> Store::corrections(std::string_view from, std::string_view to) {
+    // The `what` list is the one of the index audit_corrections (schema.h), which
+    // holds exactly these rows. They come in the order of `at` and are put in
+    // the order written (by id) here, which is cheaper than sorting whole rows in SQL.
+    const DateRange range = audit_date_range(from, to, RangeBy::At);
     auto st = db_.prepare(
-        "SELECT a.at, coalesce(p.last4,''), a.what, a.before, a.after, a.reason FROM audit a "
+        "SELECT a.id, a.at, coalesce(p.last4,''), a.what, a.before, a.after, a.reason FROM audit a "
         "LEFT JOIN parks p ON p.id=a.park_id\n"
-        "                   WHERE substr(a.at,1,10) BETWEEN ?1 AND ?2 AND a.what NOT IN "
-        "('입차','출차','관리자 로그인','마감 확정','영업 마감') ORDER BY a.id");
-    if (!st || !st->bind(1, from) || !st->bind(2, to)) return {};
-    return read_text_rows<CorrectionRow>(*st, 6, [](std::vector<std::string>& c) {
-        return CorrectionRow{std::move(c[0]), std::move(c[1]), std::move(c[2]),
-                             std::move(c[3]), std::move(c[4]), std::move(c[5])};
-    });
+        "                   WHERE " + range.condition + " AND a.what NOT IN "
+        "('입차','출차','관리자 로그인','마감 확정','영업 마감')");
+    if (!st || !st->bind_all(range.params)) return {};
+    std::vector<CorrectionRow> rows;
+    std::vector<std::pair<std::int64_t, std::size_t>> order;  // (id, position in rows)
+    for (;;) {
+        auto row = st->step();
+        if (!row || !*row) break;
+        auto id = st->column_int(0);
+        auto at = st->column_text(1);
+        auto last4 = st->column_text(2);
+        auto what = st->column_text(3);
+        auto before = st->column_text(4);
+        auto after = st->column_text(5);
+        auto reason = st->column_text(6);
+        if (!id || !at || !last4 || !what || !before || !after || !reason) continue;
+        order.emplace_back(*id, rows.size());
+        rows.push_back(CorrectionRow{std::move(*at), std::move(*last4), std::move(*what), std::move(*before),
+                                     std::move(*after), std::move(*reason)});
+    }
+    if (std::is_sorted(order.begin(), order.end())) return rows;
+    std::sort(order.begin(), order.end());
+    std::vector<CorrectionRow> out;
+    out.reserve(rows.size());
+    for (const auto& [id, at] : order) out.push_back(std::move(rows[at]));
+    return out;
 }
 
 std::vector<ParkHistoryRow> Store::park_history(std::int64_t park_id) {

@@ -40,12 +40,13 @@ std::vector<Park> Store::today_history(std::string_view last4) {
 }
 
 std::vector<Park> Store::corrected_exits(std::string_view biz_date) {
-    return query_parks("WHERE status='out' AND corrected=1 AND biz_out=?1 ORDER BY in_at",
+    // "+status": the biz_out index finds the day's few rows; the status index would walk every exit.
+    return query_parks("WHERE +status='out' AND corrected=1 AND biz_out=?1 ORDER BY in_at",
                        {sql::text(std::string(biz_date))});
 }
 
 std::vector<Park> Store::full_discount_exits(std::string_view from, std::string_view to) {
-    return query_parks("WHERE status='out' AND full_discount=1 AND biz_out BETWEEN ?1 AND ?2 ORDER BY out_at",
+    return query_parks("WHERE +status='out' AND full_discount=1 AND biz_out BETWEEN ?1 AND ?2 ORDER BY out_at",
                        {sql::text(std::string(from)), sql::text(std::string(to))});
 }
 

@@ -13,32 +13,62 @@ namespace {
 constexpr std::int64_t kKeepDaysMin = 30;
 constexpr std::int64_t kKeepDaysMax = 36500;
 
+// Deletes the rows of `table` that match `condition` (parameters ?1..) and
+// returns how many went. In one transaction of its own. When most of the table
+// goes (a first purge after a long time, or a shorter retention), the few
+// rows that stay are set aside, the table is emptied at once and they are put
+// back with their ids: the same result as deleting row by row, many times
+// faster. The tables of the record store have no triggers that this skips.
+Result<std::int64_t> delete_matching(sql::Db& db, const std::string& table, const std::string& condition,
+                                     const std::vector<sql::Value>& params) {
+    return sql::in_transaction(db, [&]() -> Result<std::int64_t> {
+        auto matching = db.query_int("SELECT count(*) FROM " + table + " WHERE " + condition, params);
+        if (!matching) return fail(std::move(matching.error()));
+        const std::int64_t n = matching->value_or(0);
+        if (n == 0) return std::int64_t{0};
+        auto all = db.query_int("SELECT count(*) FROM " + table);
+        if (!all) return fail(std::move(all.error()));
+        if (n * 2 <= all->value_or(0)) {
+            if (auto st = db.run("DELETE FROM " + table + " WHERE " + condition, params); !st)
+                return fail(std::move(st.error()));
+            return db.changes();
+        }
+        // IS NOT TRUE: exactly the rows the DELETE above would leave, NULL results included.
+        const std::string keep = "CREATE TEMP TABLE pomi_kept AS SELECT * FROM " + table + " WHERE (" + condition +
+                                 ") IS NOT TRUE";
+        if (auto st = db.run("DROP TABLE IF EXISTS temp.pomi_kept"); !st) return fail(std::move(st.error()));
+        if (auto st = db.run(keep, params); !st) return fail(std::move(st.error()));
+        for (const std::string& step : {"DELETE FROM " + table, "INSERT INTO " + table + " SELECT * FROM temp.pomi_kept",
+                                        std::string("DROP TABLE temp.pomi_kept")}) {
+            if (auto st = db.run(step); !st) return fail(std::move(st.error()));
+        }
+        return n;
+    });
+}
+
 }  // namespace
 
 std::int64_t Store::purge_old(std::int64_t keep_days) {
     const std::int64_t days = std::clamp(keep_days, kKeepDaysMin, kKeepDaysMax);
     const std::string cutoff = format_local(clock::wall_seconds() - days * 86400, "%Y-%m-%d");
     if (cutoff.size() != 10) return 0;  // no date to compare with: keep everything
+    const std::vector<sql::Value> params{sql::text(cutoff)};
 
     // Finished records by their settlement date (a cancelled entry by its
     // entry date); parked and handed-over cars stay however old they are.
-    std::int64_t records = 0;
-    if (db_.run("DELETE FROM parks WHERE status IN ('out','void') AND "
-                "(biz_out<?1 OR (biz_out IS NULL AND biz_in<?1))",
-                {sql::text(cutoff)}))
-        records = db_.changes();
-
+    // "+status" leaves the choice of index to the two dates.
+    const auto records = delete_matching(
+        db_, "parks", "+status IN ('out','void') AND (biz_out<?1 OR (biz_out IS NULL AND biz_in<?1))", params);
     // `at < cutoff` is the same test as "its date is before the cut-off" for
-    // stamps "YYYY-MM-DD ...", and it can walk the index on `at`.
-    std::int64_t audit_rows = 0;
-    if (db_.run("DELETE FROM audit WHERE at<?1", {sql::text(cutoff)})) audit_rows = db_.changes();
+    // any stamp, and it walks the index on `at`.
+    const auto audit_rows = delete_matching(db_, "audit", "at<?1", params);
+    const std::int64_t n = records.value_or(0);
+    const std::int64_t m = audit_rows.value_or(0);
 
-    if (records + audit_rows != 0)
+    if (n + m != 0)
         audit(kWhoAuto, "기록 지움", std::nullopt, "",
-              cutoff + " 이전 · 기록 " + std::to_string(records) + "건 · 정정 기록 " + std::to_string(audit_rows) +
-                  "건",
-              "");
-    return records;
+              cutoff + " 이전 · 기록 " + std::to_string(n) + "건 · 정정 기록 " + std::to_string(m) + "건", "");
+    return n;
 }
 
 Result<std::int64_t> Store::delete_range(std::string_view from, std::string_view to, bool include_parked) {

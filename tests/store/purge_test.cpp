@@ -74,6 +74,36 @@ TEST_F(PurgeTest, OldFinishedRecordsAndOldAuditRowsGoParkedCarsStay) {
     EXPECT_EQ(rows_of("기록 지움").back(), "자동||2026-12-12 이전 · 기록 0건 · 정정 기록 1건|");
 }
 
+TEST_F(PurgeTest, PurgingMostOfTheTableKeepsTheRestExactlyAsItWas) {
+    // Old enough: nine of every ten records and their audit rows.
+    for (int i = 0; i < 90; ++i) audit_at("2025-01-01 09:00:00", add(settled("2025-01-01 09:00:00")));
+    const auto kept_out = add(settled("2026-12-01 09:00:00"));
+    ParkRow recent_void = settled("2026-12-01 10:00:00", "void");  // no biz_out: kept by its entry date
+    const auto kept_void = add(recent_void);
+    const auto kept_parked = add(parked("2020-01-01 09:00:00"));
+    for (int i = 0; i < 7; ++i) add(settled("2025-02-01 09:00:00"));
+    audit_at("2026-12-01 09:00:00", kept_out);
+    audit_at("2026-12-01 09:00:00", std::nullopt);
+    const auto before = [&](std::int64_t id) { return s().park_by_id(id); };
+    const auto out_row = before(kept_out), void_row = before(kept_void), parked_row = before(kept_parked);
+
+    EXPECT_EQ(s().purge_old(365), 97);
+    EXPECT_EQ(count("SELECT count(*) FROM parks"), 3);
+    EXPECT_EQ(s().park_by_id(kept_out), out_row);
+    EXPECT_EQ(s().park_by_id(kept_void), void_row);
+    EXPECT_EQ(s().park_by_id(kept_parked), parked_row);
+    EXPECT_EQ(count("SELECT count(*) FROM audit WHERE at<'2025-12-11'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM audit WHERE park_id=" + std::to_string(kept_out)), 1);
+    EXPECT_EQ(rows_of("기록 지움"), (std::vector<std::string>{"자동||2025-12-11 이전 · 기록 97건 · 정정 기록 90건|"}));
+    // The tables and their indexes are whole and the next ticket follows the highest id left.
+    auto check = db().prepare("PRAGMA integrity_check");
+    ASSERT_TRUE(check && check->step().value_or(false));
+    EXPECT_EQ(check->column_text(0), "ok");
+    EXPECT_EQ(add(settled("2026-12-11 09:00:00")), kept_parked + 1);
+    EXPECT_EQ(s().parked_cars().size(), 1u);
+    EXPECT_FALSE(db().in_transaction());
+}
+
 TEST_F(PurgeTest, KeepDaysIsClampedAndThePurgeAlwaysRuns) {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
     constexpr auto min = std::numeric_limits<std::int64_t>::min();

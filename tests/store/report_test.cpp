@@ -238,5 +238,31 @@ TEST_F(ReportTest, StatsCountRowsAndTheOldestDate) {
     EXPECT_GE(st.file_bytes, db_bytes);
 }
 
+TEST_F(ReportTest, ClosingReportEqualsTheSectionsReadOneByOne) {
+    build_day();
+    exec("UPDATE parks SET corrected=1, discounts='[{\"name\":\"할인권 1시간\",\"full\":false,\"minutes\":60}]' "
+         "WHERE id=5");
+    s().audit(kWhoDesk, "위치 변경", 5, "공", "지하", "");
+    ASSERT_TRUE(s().close_day(kDay, false).has_value());
+    for (auto [from, to] : {std::pair{"2026-11-19", "2026-11-21"}, {kDay, kDay}, {"2026-11-30", "2026-11-01"}}) {
+        const ClosingReport r = s().closing_report(from, to);
+        EXPECT_EQ(r.stores, s().store_summary(from, to));
+        EXPECT_EQ(r.days, std::string_view(from) == to ? std::vector<DayTotals>{} : s().daily_totals(from, to));
+        EXPECT_EQ(r.discount_usage, s().discount_usage(from, to));
+        EXPECT_EQ(r.full_discounts, s().full_discount_exits(from, to));
+        EXPECT_EQ(r.hours, s().hourly_counts(from, to));
+        EXPECT_EQ(r.corrections, s().corrections(from, to));
+        EXPECT_EQ(r.closing, s().last_closing(from));
+        EXPECT_EQ(r.corrected, s().corrected_exits(from));
+    }
+    const ClosingReport day = s().closing_report(kDay, kDay);
+    EXPECT_EQ(day.stores.size(), 3u);
+    EXPECT_EQ(day.full_discounts.size(), 1u);
+    EXPECT_EQ(day.corrected.size(), 1u);
+    ASSERT_TRUE(day.closing.has_value());
+    EXPECT_EQ(day.closing->version, 1);
+    EXPECT_EQ(day.discount_usage, (std::vector<DiscountUsage>{{"패션", "할인권 1시간", 1, 1, 60}}));
+}
+
 }  // namespace
 }  // namespace pomi::test

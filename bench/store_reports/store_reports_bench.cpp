@@ -1,0 +1,225 @@
+// Report, search, closing, backup and purge times on a database of one busy
+// year (365 × 1,000 cars, about 1,000,000 audit rows), each printed beside
+// its goal. The year is generated once into a cache folder and copied for
+// every run, so the destructive steps (closing, purge) start from the same file.
+//
+// Usage: bench_store_reports [cache folder]
+//   default: $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/src/clock.h"
+#include "store/backup.h"
+#include "store/store.h"
+#include "year_db.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clk = std::chrono::steady_clock;
+
+double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
+
+// Wall time of the median and worst round, and the processor time of the
+// median round: on a busy shared machine the wall time also counts the
+// waits for a processor, which the booth PC does not have.
+struct Figures {
+    double median = 0;
+    double worst = 0;
+    double cpu = 0;
+    double best = 0;
+};
+
+double cpu_ms() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+Figures measure(int rounds, const std::function<void(int)>& body, const std::function<void(int)>& between = {}) {
+    std::vector<double> times, cpu;
+    for (int i = 0; i < rounds; ++i) {
+        if (between) between(i);
+        const double c0 = cpu_ms();
+        const auto t0 = clk::now();
+        body(i);
+        times.push_back(ms_since(t0));
+        cpu.push_back(cpu_ms() - c0);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2], times.front()};
+}
+
+void line(const char* what, Figures f, const char* goal) {
+    std::printf("%-44s median %7.2f ms (cpu %7.2f)  best %7.2f  worst %7.2f   goal: %s\n", what, f.median, f.cpu,
+                f.best, f.worst, goal);
+}
+
+std::int64_t file_bytes(const fs::path& p) {
+    std::error_code ec;
+    const auto n = fs::file_size(p, ec);
+    return ec ? 0 : static_cast<std::int64_t>(n);
+}
+
+fs::path cache_folder(int argc, char** argv) {
+    if (argc > 1) return argv[1];
+    if (const char* env = std::getenv("POMI_BENCH_CACHE"); env && *env) return env;
+    return fs::temp_directory_path() / "pomi-bench-store-reports";
+}
+
+bool year_ready(const fs::path& data_dir) {
+    if (!fs::exists(data_dir / pomi::kDatabaseFileName)) return false;
+    auto store = pomi::Store::open(data_dir);
+    return store && store->setting("bench_year", "") == "2";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path cache = cache_folder(argc, argv);
+    const fs::path year = cache / "year";
+    const fs::path work = cache / "work";
+
+    if (!year_ready(year)) {
+        std::printf("generating one busy year into %s ...\n", year.c_str());
+        const auto t0 = clk::now();
+        if (const std::string err = bench::generate_year_db(year); !err.empty()) {
+            std::fprintf(stderr, "generation failed: %s\n", err.c_str());
+            return 1;
+        }
+        std::printf("generated in %.1f s\n", ms_since(t0) / 1000);
+    }
+
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::create_directories(work);
+    fs::copy_file(year / pomi::kDatabaseFileName, work / pomi::kDatabaseFileName);
+
+    auto t_open = clk::now();
+    auto opened = pomi::Store::open(work);
+    if (!opened) {
+        std::fprintf(stderr, "%s\n", opened.error().c_str());
+        return 1;
+    }
+    const double open_ms = ms_since(t_open);
+    pomi::Store& store = *opened;
+    if (const char* extra = std::getenv("POMI_BENCH_SQL")) (void)store.db().exec(extra);
+    const pomi::DbStats stats = store.stats();
+    std::printf("database: %lld parks, %lld audit rows, %.1f MB; first open (schema batch) %.0f ms\n\n",
+                static_cast<long long>(stats.parks), static_cast<long long>(stats.audit_rows),
+                static_cast<double>(stats.file_bytes) / 1e6, open_ms);
+
+    // ---- the closing screen's report of one month ----
+    const std::string from = "2025-10-01";
+    const std::string to = "2025-10-31";
+    std::size_t sink = 0;
+    const auto report = [&](int) {
+        sink += store.store_summary(from, to).size();
+        sink += store.daily_totals(from, to).size();
+        sink += store.discount_usage(from, to).size();
+        sink += store.full_discount_exits(from, to).size();
+        sink += store.hourly_counts(from, to).size();
+        sink += store.corrections(from, to).size();
+        sink += store.last_closing(from).has_value();
+        sink += store.corrected_exits(from).size();
+    };
+    report(0);  // warm the page cache and the statement cache
+    line("closing report of one month, closing_report", measure(25, [&](int) {
+             const pomi::ClosingReport r = store.closing_report(from, to);
+             sink += r.stores.size() + r.days.size() + r.hours.size() + r.corrections.size();
+         }),
+         "< 50 ms");
+    line("  the same as eight separate reads", measure(25, report), "(for comparison)");
+    const std::pair<const char*, std::function<void()>> sections[] = {
+        {"  store_summary", [&] { sink += store.store_summary(from, to).size(); }},
+        {"  daily_totals", [&] { sink += store.daily_totals(from, to).size(); }},
+        {"  discount_usage", [&] { sink += store.discount_usage(from, to).size(); }},
+        {"  full_discount_exits", [&] { sink += store.full_discount_exits(from, to).size(); }},
+        {"  hourly_counts", [&] { sink += store.hourly_counts(from, to).size(); }},
+        {"  corrections", [&] { sink += store.corrections(from, to).size(); }},
+        {"  last_closing + corrected_exits",
+         [&] { sink += store.last_closing(from).has_value() + store.corrected_exits(from).size(); }},
+    };
+    for (const auto& [name, fn] : sections) line(name, measure(25, [&](int) { fn(); }), "(part of the above)");
+
+    // ---- searches of one month ----
+    const char* numbers[] = {"1234", "5678", "0042", "9001", "3141", "2718", "1111", "8080", "4321", "7777"};
+    const char* fragments[] = {"12", "34", "56", "78", "90", "가", "00", "19", "73", "서"};
+    std::size_t found_number = 0, found_fragment = 0;
+    bool cut = false;
+    line("search of one month, four-digit number", measure(10, [&](int i) {
+             auto r = store.search(pomi::SearchFilter{.text = numbers[i], .from = from, .to = to});
+             found_number += r.parks.size();
+         }),
+         "< 50 ms");
+    line("search of one month, two-digit fragment", measure(10, [&](int i) {
+             auto r = store.search(pomi::SearchFilter{.text = fragments[i], .from = from, .to = to});
+             found_fragment += r.parks.size();
+             cut = cut || r.cut;
+         }),
+         "< 50 ms");
+    std::printf("  (%.0f records per number, %.0f per fragment%s)\n", found_number / 10.0, found_fragment / 10.0,
+                cut ? ", some lists cut at 2000" : "");
+
+    // ---- closing the busy last day, reset between rounds ----
+    std::vector<std::int64_t> parked_ids;
+    for (const pomi::Park& p : store.parked_cars()) parked_ids.push_back(p.id);
+    std::string id_list;
+    for (auto id : parked_ids) {
+        if (!id_list.empty()) id_list += ',';
+        id_list += std::to_string(id);
+    }
+    std::int64_t handed = 0;
+    line("close_day of a busy day", measure(
+             10,
+             [&](int) {
+                 auto closed = store.close_day(bench::kLastDay, true);
+                 if (!closed) std::fprintf(stderr, "close_day: %s\n", closed.error().c_str());
+                 else handed = closed->handed;
+             },
+             [&](int) {
+                 (void)store.db().exec("UPDATE parks SET status='in' WHERE id IN (" + id_list + ")");
+                 (void)store.db().exec(std::string("DELETE FROM closings WHERE from_date='") + bench::kLastDay + "'");
+             }),
+         "< 20 ms");
+    std::printf("  (%lld cars handed over each time)\n", static_cast<long long>(handed));
+
+    // ---- a backup ----
+    (void)store.db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::int64_t source = file_bytes(work / pomi::kDatabaseFileName);
+    std::int64_t copy_bytes = 0;
+    pomi::clock::set_fixed(pomi::clock::wall_seconds());
+    const Figures backup = measure(
+        3,
+        [&](int) {
+            auto made = pomi::run_backup(work, "", true);
+            if (!made) std::fprintf(stderr, "backup: %s\n", made.error().c_str());
+            else copy_bytes = file_bytes(made->written.front());
+        },
+        [&](int) {
+            fs::remove_all(work / "backup", ec);
+            pomi::clock::advance(1000);
+        });
+    std::printf("%-44s median %8.0f MB/s (%.1f MB in %.0f ms, copy %.1f MB)   goal: >= 100 MB/s\n", "backup",
+                static_cast<double>(source) / 1e6 / (backup.median / 1000), static_cast<double>(source) / 1e6,
+                backup.median, static_cast<double>(copy_bytes) / 1e6);
+    fs::remove_all(work / "backup", ec);
+
+    // ---- the purge of a year of old records (once: it deletes them) ----
+    auto wall = pomi::clock::wall_from_local("2026-12-31 10:00:00");
+    pomi::clock::set_fixed(*wall);
+    std::int64_t purged = 0;
+    const Figures purge = measure(1, [&](int) { purged = store.purge_old(365); });
+    pomi::clock::use_system();
+    const pomi::DbStats after = store.stats();
+    line("purge of a year of old records", purge, "< 3000 ms");
+    std::printf("  (%lld records and %lld audit rows deleted)\n", static_cast<long long>(purged),
+                static_cast<long long>(stats.audit_rows - after.audit_rows + 1));
+
+    std::printf("\n(checksum %zu)\n", sink);
+    return 0;
+}

@@ -1,0 +1,285 @@
+#include "store/period_scan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace pomi {
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t add_sat(std::int64_t a, std::int64_t b) {
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? kMax : kMin;
+    return out;
+}
+
+std::int64_t mul_sat(std::int64_t a, std::int64_t b) {
+    std::int64_t out = 0;
+    if (__builtin_mul_overflow(a, b, &out)) return (a < 0) == (b < 0) ? kMax : kMin;
+    return out;
+}
+
+bool in_range(std::string_view value, std::string_view from, std::string_view to) {
+    return from <= value && value <= to;
+}
+
+// A number column as the sums read it: an integer as it is, a real rounded,
+// anything else 0.
+std::int64_t number_of(const sql::Stmt& st, int col) {
+    if (auto v = st.column_int(col)) return *v;
+    if (auto d = st.column_number(col)) return rounded_average(*d);
+    return 0;
+}
+
+// The figures of one store over some records: the entries, and the exits
+// (status 'out' with biz_out in range) with their sums.
+struct Tally {
+    std::int64_t in = 0;
+    std::int64_t out = 0;
+    std::int64_t before = 0;
+    std::int64_t discount = 0;
+    std::int64_t after = 0;
+    std::int64_t discount_cnt = 0;
+    std::int64_t full = 0;
+    double minutes = 0;  // summed as doubles, like SQL avg()
+    std::optional<std::int64_t> longest;
+    std::int64_t rows = 0;  // every record of the store in range
+
+    struct Exit {
+        std::int64_t park_min, before, discount, after;
+        bool full;
+    };
+    void add_exit(const Exit& e) {
+        out = add_sat(out, 1);
+        before = add_sat(before, e.before);
+        discount = add_sat(discount, e.discount);
+        after = add_sat(after, e.after);
+        if (e.discount > 0) discount_cnt = add_sat(discount_cnt, 1);
+        if (e.full) full = add_sat(full, 1);
+        minutes += static_cast<double>(e.park_min);
+        longest = longest ? std::max(*longest, e.park_min) : e.park_min;
+    }
+    std::int64_t average() const { return out > 0 ? rounded_average(minutes / static_cast<double>(out)) : 0; }
+};
+
+struct StoreRef {
+    std::int64_t id;
+    std::string name;
+    bool active;
+};
+
+// Every store by sort, then id; rows whose id or name cannot be read are
+// left out, and a failing read gives the stores read so far.
+std::vector<StoreRef> read_stores(sql::Db& db) {
+    std::vector<StoreRef> out;
+    auto st = db.cached("SELECT id, name, active FROM stores ORDER BY sort, id");
+    if (!st) return out;
+    for (;;) {
+        auto row = st->step();
+        if (!row || !*row) break;
+        auto id = st->column_int(0);
+        auto name = st->column_text(1);
+        if (!id || !name) continue;
+        out.push_back({*id, std::move(*name), st->column_int(2) == 1});
+    }
+    return out;
+}
+
+void count_discounts(std::vector<DiscountUsage>& out, const std::string& store_name,
+                     const std::vector<AppliedDiscount>& discounts) {
+    std::vector<std::size_t> counted;  // rows this record has counted already
+    for (const AppliedDiscount& d : discounts) {
+        std::size_t at = 0;
+        while (at < out.size() && !(out[at].store_name == store_name && out[at].name == d.name)) ++at;
+        if (at == out.size()) out.push_back(DiscountUsage{store_name, d.name, 0, 0, 0});
+        DiscountUsage& usage = out[at];
+        if (std::find(counted.begin(), counted.end(), at) == counted.end()) {
+            usage.cars = add_sat(usage.cars, 1);
+            counted.push_back(at);
+        }
+        usage.sheets = add_sat(usage.sheets, 1);
+        usage.minutes = add_sat(usage.minutes, d.minutes);
+    }
+}
+
+constexpr const char* kPeriodSql =
+    "SELECT status, store_id, store_name, in_at, out_at, biz_in, biz_out, park_min, fee_before, discount_amt,\n"
+    "  fee_after, full_discount, discounts FROM parks\n"
+    "WHERE status!='void' AND (biz_in BETWEEN ?1 AND ?2 OR biz_out BETWEEN ?1 AND ?2)";
+
+}  // namespace
+
+std::int64_t rounded_average(double value) {
+    if (std::isnan(value)) return 0;
+    const double r = std::round(value);  // halves away from zero
+    if (r >= 9223372036854775808.0) return kMax;
+    if (r < -9223372036854775808.0) return kMin;
+    return static_cast<std::int64_t>(r);
+}
+
+std::optional<int> stamp_hour(std::string_view stamp) {
+    if (stamp.size() < 13) return std::nullopt;
+    const auto continuation = [&](std::size_t i) {
+        return i < stamp.size() && (static_cast<unsigned char>(stamp[i]) & 0xC0) == 0x80;
+    };
+    if (continuation(11) || continuation(13)) return std::nullopt;
+    const char a = stamp[11];
+    const char b = stamp[12];
+    if (b < '0' || b > '9') return std::nullopt;
+    int hour = 0;
+    if (a == '+') hour = b - '0';
+    else if (a >= '0' && a <= '9') hour = (a - '0') * 10 + (b - '0');
+    else return std::nullopt;
+    if (hour > 23) return std::nullopt;  // a table of 24 hours: anything else is not counted
+    return hour;
+}
+
+std::optional<std::chrono::sys_days> parse_date(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    }
+    const std::chrono::year_month_day ymd{std::chrono::year{parts[0]}, std::chrono::month{unsigned(parts[1])},
+                                          std::chrono::day{unsigned(parts[2])}};
+    if (!ymd.ok()) return std::nullopt;
+    return std::chrono::sys_days{ymd};
+}
+
+std::string date_text(std::chrono::sys_days day) {
+    const std::chrono::year_month_day ymd{day};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()));
+    return buf;
+}
+
+PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts) {
+    PeriodFigures out;
+    const bool want_stores = parts & kPartStores;
+    const bool want_discounts = parts & kPartDiscounts;
+    const bool want_hours = parts & kPartHours;
+
+    // Days: one column of tallies per calendar day of the range.
+    const auto first = parse_date(from);
+    const auto last = parse_date(to);
+    const bool want_days = (parts & kPartDays) && first && last && *first <= *last;
+    const std::size_t day_count = want_days ? static_cast<std::size_t>((*last - *first).count() + 1) : 0;
+
+    // Store totals count only the records of stores that exist, as a join would.
+    const std::vector<StoreRef> stores = want_stores || want_days ? read_stores(db) : std::vector<StoreRef>{};
+    std::vector<Tally> totals(stores.size());
+    std::vector<Tally> per_day(day_count * stores.size());
+    std::vector<HourCount> hours(want_hours ? 24 : 0);
+    for (std::size_t h = 0; h < hours.size(); ++h) hours[h].hour = static_cast<std::int64_t>(h);
+
+    const auto day_index = [&](std::string_view biz) -> std::optional<std::size_t> {
+        auto d = parse_date(biz);  // strict: the text is exactly that day's "YYYY-MM-DD"
+        if (!d || *d < *first || *d > *last) return std::nullopt;
+        return static_cast<std::size_t>((*d - *first).count());
+    };
+
+    auto st = db.cached(kPeriodSql);
+    if (st && st->bind(1, from) && st->bind(2, to)) {
+        for (;;) {
+            auto row = st->step();
+            if (!row || !*row) break;  // an error ends the figures with the rows read so far
+            const auto status = st->column_text(0);
+            const auto biz_in = st->column_text(5);
+            const auto biz_out = st->column_text(6);
+            if (!status) continue;
+            const bool in_counts = biz_in && in_range(*biz_in, from, to);
+            const bool out_counts = *status == "out" && biz_out && in_range(*biz_out, from, to);
+
+            if (want_stores || want_days) {
+                const auto store_id = st->column_int(1);
+                std::size_t s = 0;
+                while (store_id && s < stores.size() && stores[s].id != *store_id) ++s;
+                if (store_id && s < stores.size()) {
+                    const Tally::Exit exit{number_of(*st, 7), number_of(*st, 8), number_of(*st, 9),
+                                           number_of(*st, 10), st->column_int(11) == 1};
+                    Tally& t = totals[s];
+                    t.rows += 1;
+                    if (in_counts) t.in = add_sat(t.in, 1);
+                    if (out_counts) t.add_exit(exit);
+                    if (want_days) {
+                        if (in_counts) {
+                            if (auto d = day_index(*biz_in)) per_day[*d * stores.size() + s].in += 1;
+                        }
+                        if (out_counts) {
+                            if (auto d = day_index(*biz_out)) per_day[*d * stores.size() + s].add_exit(exit);
+                        }
+                    }
+                }
+            }
+            if (want_hours) {
+                if (in_counts) {
+                    if (auto at = st->column_text(3)) {
+                        if (auto h = stamp_hour(*at)) hours[static_cast<std::size_t>(*h)].in_cnt += 1;
+                    }
+                }
+                if (out_counts) {
+                    if (auto at = st->column_text(4)) {
+                        if (auto h = stamp_hour(*at)) {
+                            HourCount& hc = hours[static_cast<std::size_t>(*h)];
+                            hc.out_cnt += 1;
+                            hc.amount = add_sat(hc.amount, number_of(*st, 10));
+                        }
+                    }
+                }
+            }
+            if (want_discounts && out_counts) {
+                const auto name = st->column_text(2);
+                const auto text = st->column_text(12);
+                if (name && text && *text != "[]") {
+                    // An unreadable list counts as no discounts, as everywhere a record is read.
+                    count_discounts(out.discount_usage, *name,
+                                    parse_applied_discounts(*text).value_or(std::vector<AppliedDiscount>{}));
+                }
+            }
+        }
+    }
+
+    if (want_stores) {
+        for (std::size_t s = 0; s < stores.size(); ++s) {
+            const Tally& t = totals[s];
+            if (!stores[s].active && t.rows == 0) continue;  // a hidden store only with records in range
+            out.stores.push_back(StoreSummary{stores[s].id, stores[s].name, t.in, t.out, t.before, t.discount,
+                                              t.after, t.discount_cnt, t.full, t.average(),
+                                              t.longest.value_or(0)});
+        }
+    }
+    if (want_days) {
+        for (std::size_t d = 0; d < day_count; ++d) {
+            DayTotals day{date_text(*first + std::chrono::days{d}), 0, 0, 0, 0, 0, 0, 0};
+            std::int64_t weighted = 0;
+            for (std::size_t s = 0; s < stores.size(); ++s) {
+                const Tally& t = per_day[d * stores.size() + s];
+                day.in_cnt = add_sat(day.in_cnt, t.in);
+                day.out_cnt = add_sat(day.out_cnt, t.out);
+                day.fee_before = add_sat(day.fee_before, t.before);
+                day.discount_amt = add_sat(day.discount_amt, t.discount);
+                day.fee_after = add_sat(day.fee_after, t.after);
+                day.full_cnt = add_sat(day.full_cnt, t.full);
+                // The stores' averages enter already rounded, weighted by their exits.
+                weighted = add_sat(weighted, mul_sat(t.out, t.average()));
+            }
+            day.avg_min = day.out_cnt > 0 ? weighted / day.out_cnt : 0;
+            out.days.push_back(std::move(day));
+        }
+    }
+    for (const HourCount& h : hours)
+        if (h.in_cnt > 0 || h.out_cnt > 0) out.hours.push_back(h);
+    return out;
+}
+
+}  // namespace pomi
