@@ -33,7 +33,7 @@ void number_box(const std::string& number, const ThemePalette& p, float width) {
     dl->AddRect(box.Min, box.Max, p[Slot::border], 14.0f, 0, 1.0f);
 
     const KeypadDisplay display = keypad_display(number);
-    FontScope font(84.0f, true);
+    FontScope scope(84.0f, true);
     ImFont* f = ImGui::GetFont();
     const float cell = (width - 40.0f) / 4.0f;
     const float middle = (box.Min.y + box.Max.y) * 0.5f;
@@ -61,7 +61,7 @@ bool reminder_box(std::string_view text, const ThemePalette& p, float width) {
     const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
     window->DrawList->AddRectFilled(bb.Min, bb.Max, p[Slot::highlight], 10.0f);
     window->DrawList->AddRect(bb.Min, bb.Max, p[Slot::bad], 10.0f, 0, 1.0f);
-    FontScope font(16.0f, true);
+    FontScope scope(16.0f, true);
     ImGui::PushStyleColor(ImGuiCol_Text, p[Slot::text]);
     ImGui::RenderTextClipped(bb.Min, bb.Max, text.data(), text.data() + text.size(), &label,
                              ImVec2(0.5f, 0.5f), &bb);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/widget_font.h"
+#include "app/fonts.h"
 #include "core/src/text.h"
 
 namespace pomi {
@@ -40,13 +40,13 @@ void report_widget(std::string_view label, const ImRect& rect) {
 
 // ---- text ----
 
-FontScope::FontScope(float size, bool bold) { ImGui::PushFont(widget_font(size, bold)); }
+FontScope::FontScope(float size, bool bold) { ImGui::PushFont(font(size, bold)); }
 FontScope::~FontScope() { ImGui::PopFont(); }
 
 namespace {
 
 void text_item(std::string_view text, float size, bool bold, std::optional<ImU32> color) {
-    FontScope font(size, bold);
+    FontScope scope(size, bold);
     if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
     ImGui::TextUnformatted(text.data(), end_of(text));
     if (color) ImGui::PopStyleColor();
@@ -63,8 +63,8 @@ void regular_text(std::string_view text, float size, std::optional<ImU32> color)
 }
 
 ImVec2 text_size(std::string_view text, float size, bool bold) {
-    ImFont* font = widget_font(size, bold);
-    return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), end_of(text));
+    ImFont* face = pomi::font(size, bold);
+    return face->CalcTextSizeA(face->FontSize, FLT_MAX, 0.0f, text.data(), end_of(text));
 }
 
 void clipped_text(std::string_view text, float size, bool bold, std::optional<ImU32> color,
@@ -76,7 +76,7 @@ void clipped_text(std::string_view text, float size, bool bold, std::optional<Im
     }
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return;
-    FontScope font(size, bold);
+    FontScope scope(size, bold);
     const ImVec2 pos = window->DC.CursorPos;
     const ImVec2 shown(std::max(0.0f, max_width), full.y);
     const ImRect bb(pos, pos + shown);
@@ -131,7 +131,7 @@ bool painted_button(std::string_view label, const ButtonLook& look) {
     if (look.border) draw_border(window->DrawList, bb, *look.border, look.rounding, 1.0f);
 
     const ImVec2 label_size = text_size(label, look.text_size, look.bold);
-    FontScope font(look.text_size, look.bold);
+    FontScope scope(look.text_size, look.bold);
     ImGui::PushStyleColor(ImGuiCol_Text, look.text);
     ImGui::RenderTextClipped(bb.Min, bb.Max, label.data(), end_of(label), &label_size,
                              ImVec2(0.5f, 0.5f), &bb);
@@ -187,7 +187,7 @@ bool themed_toggle(int theme, std::string_view text, bool selected, std::optiona
     draw_border(window->DrawList, bb, border, 9.0f, 1.0f);
 
     {
-        FontScope font(16.0f, true);
+        FontScope scope(16.0f, true);
         ImGui::PushStyleColor(ImGuiCol_Text, selected ? p[Slot::on_accent] : p[Slot::text]);
         ImGui::RenderTextClipped(bb.Min + ImVec2(style.FramePadding.x, 0), bb.Max, label.data(),
                                  label.data() + label.size(), &label_size, ImVec2(0.0f, 0.5f), &bb);
@@ -367,7 +367,7 @@ void centred_text_box(std::string_view text, float size, bool bold, std::optiona
     const ImRect bb(window->DC.CursorPos, window->DC.CursorPos + box);
     ImGui::ItemSize(box);
     if (!ImGui::ItemAdd(bb, 0)) return;
-    FontScope font(size, bold);
+    FontScope scope(size, bold);
     const ImU32 col = color ? *color : ImGui::GetColorU32(ImGuiCol_Text);
     window->DrawList->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
                               ImVec2(bb.Min.x, bb.Min.y + (box.y - measured.y) * 0.5f), col,
@@ -383,7 +383,7 @@ void number_field(std::string_view label, std::int64_t& value, std::string_view 
 
     std::string text = std::to_string(value);
     {
-        FontScope font(19.0f, false);
+        FontScope scope(19.0f, false);
         const float font_size = ImGui::GetFontSize();
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                             ImVec2(ImGui::GetStyle().FramePadding.x,

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/widget_font.h"
+#include "app/fonts.h"
 #include "app/widgets.h"
 #include "core/src/fee.h"
 #include "printout/number_text.h"
@@ -49,16 +49,16 @@ public:
     void text(std::string_view text, float size, bool bold, std::optional<ImU32> color) {
         if (x_ >= right_ || text.empty()) return;
         const ImU32 col = color ? *color : ImGui::GetColorU32(ImGuiCol_Text);
-        ImFont* font = widget_font(size, bold);
+        ImFont* face = pomi::font(size, bold);
         const char* end = text.data() + text.size();
-        const ImVec2 measured = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), end);
+        const ImVec2 measured = face->CalcTextSizeA(face->FontSize, FLT_MAX, 0.0f, text.data(), end);
         const ImVec2 pos(x_, top_ + (height_ - measured.y) * 0.5f);
         if (x_ + measured.x <= right_) {
-            draw_->AddText(font, font->FontSize, pos, col, text.data(), end);
+            draw_->AddText(face, face->FontSize, pos, col, text.data(), end);
             x_ += measured.x + kPieceGap;
             return;
         }
-        ImGui::PushFont(font);
+        ImGui::PushFont(face);
         ImGui::PushStyleColor(ImGuiCol_Text, col);
         ImGui::RenderTextEllipsis(draw_, pos, ImVec2(right_, pos.y + measured.y), right_, right_,
                                   text.data(), end, &measured);

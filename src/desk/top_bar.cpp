@@ -48,7 +48,7 @@ void mark(const ThemePalette& p, bool sign) {
     ImGui::ItemSize(box.GetSize());
     if (!ImGui::ItemAdd(box, 0)) return;
     window->DrawList->AddRectFilled(box.Min, box.Max, sign ? kWhite : p[Slot::accent], 8.0f);
-    FontScope font(24.0f, true);
+    FontScope scope(24.0f, true);
     ImFont* f = ImGui::GetFont();
     const ImVec2 size = f->CalcTextSizeA(f->FontSize, FLT_MAX, 0.0f, "P");
     window->DrawList->AddText(f, f->FontSize, box.GetCenter() - size * 0.5f,

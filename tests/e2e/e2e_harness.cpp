@@ -14,6 +14,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <thread>
 
 extern char** environ;
@@ -47,7 +49,7 @@ struct Xvfb {
     pid_t pid = -1;
     std::string display;
 
-    Xvfb() {
+    Xvfb(int width, int height) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -56,7 +58,7 @@ struct Xvfb {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                                         std::to_string(width) + "x" + std::to_string(height) + "x24",
                                          "-nolisten", "tcp"};
         std::vector<char*> argv = c_strings(args);
         if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid = -1;
@@ -79,10 +81,15 @@ struct Xvfb {
 
 }  // namespace
 
-const std::string& display() {
-    static Xvfb xvfb;
-    if (xvfb.display.empty()) ADD_FAILURE() << "Xvfb could not be started";
-    return xvfb.display;
+const std::string& display() { return sized_display(kScreenWidth, kScreenHeight); }
+
+const std::string& sized_display(int width, int height) {
+    // Started once per size and kept for the whole test program.
+    static std::map<std::pair<int, int>, std::unique_ptr<Xvfb>> servers;
+    std::unique_ptr<Xvfb>& xvfb = servers[{width, height}];
+    if (!xvfb) xvfb = std::make_unique<Xvfb>(width, height);
+    if (xvfb->display.empty()) ADD_FAILURE() << "Xvfb could not be started";
+    return xvfb->display;
 }
 
 Process::Process(Process&& other) noexcept
@@ -165,7 +172,7 @@ PomiFolder::~PomiFolder() {
 
 Process PomiFolder::start(const Launch& launch) {
     std::vector<std::string> env = environment_without({"POMI_SCRIPT", "DISPLAY", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"});
-    if (launch.with_display) env.push_back("DISPLAY=" + display());
+    if (launch.with_display) env.push_back("DISPLAY=" + (launch.display.empty() ? display() : launch.display));
     if (!launch.script.empty()) env.push_back("POMI_SCRIPT=" + launch.script);
     env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
     // Leaks of the graphics driver are not ours; the program ends without exit-time checks anyway.

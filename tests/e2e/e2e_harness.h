@@ -30,6 +30,8 @@ namespace pomi::e2e {
 const std::string& display();
 inline constexpr int kScreenWidth = 1920;
 inline constexpr int kScreenHeight = 1080;
+// The display of a private Xvfb of another size, started on first use.
+const std::string& sized_display(int width, int height);
 
 struct Outcome {
     int exit_code = -1;     // -1 when it did not end in time (it is then killed)
@@ -41,6 +43,7 @@ struct Launch {
     std::string script;                    // POMI_SCRIPT; empty: unset
     std::vector<std::string> args;         // e.g. {"--updated"}
     bool with_display = true;              // false: DISPLAY unset (warning boxes go to stderr)
+    std::string display;                   // empty: display(); else e.g. sized_display(1280, 720)
     std::map<std::string, std::string> env;  // more variables
 };
 

@@ -1,0 +1,103 @@
+// The home screen's frame time: from the start of App::update to the end of
+// ImGui's render data, in the headless harness (1600 x 900), with 500 parked
+// cars of three stores, some from yesterday, some with full plates and
+// locations. Prints the median and the 90th percentile of the CPU time of the
+// frames beside the goal.
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/fonts.h"
+#include "app/headless_window.h"
+#include "core/src/clock.h"
+#include "desk/desk_panels.h"
+#include "platform/threads.h"
+
+namespace {
+
+using namespace pomi;
+
+double thread_cpu_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+}  // namespace
+
+int main() {
+    constexpr int kCars = 500;
+    constexpr int kFrames = 2000;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pomi-panels-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    clock::set_fixed(*clock::wall_from_local("2026-12-11 18:00:00"));
+
+    Result<Store> store = Store::open(dir / "data");
+    if (!store) {
+        std::fprintf(stderr, "%s\n", store.error().c_str());
+        return 1;
+    }
+    const std::vector<StoreRow> stores = store->stores(false);
+    const char* locations[] = {"", "공", "지하", "보"};
+    for (int i = 0; i < kCars; ++i) {
+        char last4[8];
+        std::snprintf(last4, sizeof last4, "%04d", (i * 37) % 10000);
+        char in_at[24];
+        const bool yesterday = i % 25 == 0;
+        std::snprintf(in_at, sizeof in_at, "2026-12-%02d %02d:%02d:00", yesterday ? 10 : 11,
+                      yesterday ? 22 : 8 + (i / 60) % 10, i % 60);
+        const std::string plate = i % 3 == 0 ? std::string(last4) : std::string("12가") + last4;
+        store->insert_entry(last4, plate, stores[static_cast<std::size_t>(i) % stores.size()],
+                            locations[i % 4], in_at);
+    }
+
+    AppServices services;
+    services.start_thread = platform::start_detached_thread;
+    services.worker.backup_database = [](const std::filesystem::path&, const std::string&,
+                                         bool) -> Result<std::string> { return std::string("copy"); };
+    Result<App> made = App::create(std::move(*store), services);
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return 1;
+    }
+    auto app = std::make_unique<App>(std::move(*made));
+    install_desk_panels(app->hooks.panels);
+
+    static FontSet* fonts = new FontSet();
+    std::vector<double> times;
+    {
+        HeadlessWindow window(*fonts, app->input, [&](FrameContext& frame) { app->update(frame); });
+        window.mouse_to(ImVec2(500, 500));  // over the table: one row hovered
+        window.frames(20);                  // glyphs and layouts settle
+        const ImDrawData* drawn = window.draw_data();
+        std::printf("draw data: %d vertices in %d lists, %zu parked cars listed\n",
+                    drawn != nullptr ? drawn->TotalVtxCount : 0, drawn != nullptr ? drawn->CmdListsCount : 0,
+                    app->lists.parked.size());
+        times.reserve(kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            const double start = thread_cpu_us();
+            window.frame();
+            times.push_back(thread_cpu_us() - start);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    const double p90 = times[times.size() * 9 / 10];
+    std::printf("home screen, %d parked cars, %d frames: median %.0f us, 90th percentile %.0f us "
+                "(goal: median under 1000 us)\n",
+                kCars, kFrames, median, p90);
+
+    app.reset();
+    clock::use_system();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

@@ -1,0 +1,99 @@
+// The home screen through whole frames of the program (App::update in the
+// headless harness, real fonts): keyboard and on-screen keys fill the keypad,
+// and at the smallest window nothing of the bar or the keypad overlaps or is cut.
+#include <gtest/gtest.h>
+
+#include "desk/desk_panels.h"
+#include "desk/top_bar.h"
+#include "tests/app/plain_context.h"
+#include "tests/support/app_harness.h"
+
+namespace pomi {
+namespace {
+
+using testing::AppHarness;
+using testing::HarnessOptions;
+using testing::WidgetFinder;
+
+class HomeFrameTest : public ::testing::Test {
+protected:
+    explicit HomeFrameTest(ImVec2 size = ImVec2(1600, 900)) : harness_(HarnessOptions{.window_size = size}) {
+        install_desk_panels(harness_.app().hooks.panels);
+        frame();
+    }
+    void frame() {
+        finder_.clear();
+        harness_.frame();
+    }
+    void click(const std::string& label) {
+        ASSERT_TRUE(finder_.has(label)) << label;
+        harness_.click(finder_.centre(label));
+    }
+    App& app() { return harness_.app(); }
+
+    WidgetFinder finder_;
+    AppHarness harness_;
+};
+
+TEST_F(HomeFrameTest, KeyboardAndOnScreenKeysFillTheKeypad) {
+    harness_.type("12345");
+    frame();
+    EXPECT_EQ(app().keypad.number, "2345");  // a fifth digit drops the oldest
+    harness_.press(Key::Backspace);
+    frame();
+    EXPECT_EQ(app().keypad.number, "234");
+    harness_.press(Key::Enter);
+    frame();
+    EXPECT_EQ(app().keypad.hint, "4자리를 다 치고 확인을 누르세요");
+    EXPECT_FALSE(app().ui.dialog.has_value());
+    harness_.press(Key::Escape);
+    frame();
+    EXPECT_EQ(app().keypad.number, "");
+    EXPECT_EQ(app().keypad.hint, "끝 4자리 → 확인(Enter)");
+
+    for (const char* key : {"9", "8", "←", "7"}) click(key);
+    EXPECT_EQ(app().keypad.number, "97");
+    click("확인");
+    EXPECT_EQ(app().keypad.hint, "4자리를 다 치고 확인을 누르세요");
+    click("지움");
+    EXPECT_EQ(app().keypad.number, "");
+    EXPECT_EQ(app().keypad.hint, "끝 4자리 → 확인(Enter)");
+}
+
+class SmallWindowTest : public HomeFrameTest {
+protected:
+    SmallWindowTest() : HomeFrameTest(ImVec2(1280, 720)) {}
+};
+
+TEST_F(SmallWindowTest, BarAndKeypadFitWithBannerReminderAndUpdate) {
+    Store& store = app().store;
+    const StoreRow shop = app().lists.stores.front();
+    for (const char* last4 : {"1111", "2222"}) {
+        const Result<std::int64_t> id = store.insert_entry(last4, "", shop, "", "2026-12-10 09:00:00");
+        ASSERT_TRUE(id);
+        ASSERT_TRUE(store.db().run("UPDATE parks SET status='handover' WHERE id=?1", {sql::Value(*id)}));
+    }
+    app().refresh_lists();
+    app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
+    app().update_state.update_offer = UpdateOffer{"0.10.0", "", {}};
+    frame();
+    frame();
+
+    // Top bar: screen buttons, then the theme choice and the update button, left to right.
+    const std::string update = update_button_label("0.10.0");
+    ASSERT_TRUE(finder_.has(update));
+    EXPECT_LT(finder_.rect("관리자").Max.x, finder_.rect("영수증").Min.x);
+    EXPECT_LT(finder_.rect("영수증").Max.x, finder_.rect("표지판").Min.x);
+    EXPECT_LT(finder_.rect("관제판").Max.x, finder_.rect(update).Min.x);
+    EXPECT_LE(finder_.rect(update).Max.x, 1280.0f);
+
+    // Keypad: every key, the confirm key and the reminder inside the window.
+    const ImRect reminder = finder_.rect("보안실 처리 기다림 2대 — 입력");
+    EXPECT_GT(reminder.Min.y, finder_.rect("확인").Max.y);
+    EXPECT_LE(reminder.Max.y, 720.0f);
+    EXPECT_GT(finder_.rect("7").Min.y, 6.0f + 64.0f + 6.0f);
+    EXPECT_GE(finder_.rect("7").GetHeight(), 48.0f);
+}
+
+}  // namespace
+}  // namespace pomi
