@@ -1,0 +1,103 @@
+#pragma once
+// The desk's dialogs in frames without a screen: an App around a real store,
+// its per-frame update in a headless window with the desk's panels and
+// dialogs wired in, and
+// the places of the labelled widgets drawn in the last frames.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <optional>
+#include <string_view>
+
+#include "../app/desk_app_fixture.h"
+#include "../app/plain_context.h"
+#include "app/fonts.h"
+#include "app/headless_window.h"
+#include "desk/desk_dialogs.h"
+#include "desk/desk_panels.h"
+
+namespace pomi::test {
+
+class DialogFrameTest : public DeskAppTest {
+protected:
+    void SetUp() override {
+        DeskAppTest::SetUp();
+        if (HasFatalFailure()) return;
+        install_desk_panels(app().hooks.panels);
+        wire_desk_dialogs(app().hooks);
+        window_.emplace(fonts(), app().input, [this](FrameContext& f) { app().update(f); });
+    }
+    void TearDown() override {
+        window_.reset();
+        DeskAppTest::TearDown();
+    }
+
+    // One atlas for every test of the program: it takes a while to build.
+    static FontSet& fonts() {
+        static FontSet* set = new FontSet;
+        return *set;
+    }
+    HeadlessWindow& win() { return *window_; }
+
+    // Clicks the labelled widget drawn in the last frames.
+    void click(const std::string& label) {
+        ASSERT_TRUE(widgets_.has(label)) << label;
+        win().click(widgets_.centre(label));
+    }
+    bool drawn(const std::string& label) const { return widgets_.has(label); }
+    ImVec2 centre(const std::string& label) const { return widgets_.centre(label); }
+
+    // Types the digits and presses Enter on the keypad, then lets the dialog appear.
+    void enter_number(std::string_view digits) {
+        win().type(digits);
+        win().frame();
+        win().press(Key::Enter);
+        win().frames(3);
+    }
+
+    template <class D>
+    D* dialog() {
+        return app().ui.dialog ? std::get_if<D>(&*app().ui.dialog) : nullptr;
+    }
+
+    // The rectangle of the open dialog's frame.
+    static ImRect dialog_rect() {
+        ImGuiWindow* window = ImGui::FindWindowByName("##pomi-dialog");
+        return window && window->Active ? window->Rect() : ImRect();
+    }
+    static bool dialog_shown() { return dialog_rect().GetWidth() > 0.0f; }
+
+    // The identity of a widget of the open dialog: the dialog kind's scope,
+    // then the given scopes (ints or texts), then the widget's own label.
+    template <class... Scopes>
+    static ImGuiID dialog_item_id(int kind, Scopes... scopes) {
+        ImGuiID seed = ImHashStr("##pomi-dialog");
+        seed = ImHashData(&kind, sizeof(int), seed);
+        ((seed = scope_hash(scopes, seed)), ...);
+        return seed;
+    }
+
+    // Where an unlabelled widget is: found by moving the pointer down the dialog at the
+    // horizontal position `x_fraction` of its width, one frame a step.
+    std::optional<ImVec2> locate(ImGuiID id, float x_fraction = 0.5f) {
+        const ImRect rect = dialog_rect();
+        const float x = rect.Min.x + rect.GetWidth() * x_fraction;
+        for (float y = rect.Min.y + 2.0f; y < rect.Max.y; y += 5.0f) {
+            win().mouse_to(ImVec2(x, y));
+            win().frame();
+            if (ImGui::GetCurrentContext()->HoveredId == id) return ImVec2(x, y + 4.0f);
+        }
+        return std::nullopt;
+    }
+
+    std::size_t rows_in_parks() { return store().query_parks("").size(); }
+
+private:
+    static ImGuiID scope_hash(int n, ImGuiID seed) { return ImHashData(&n, sizeof(int), seed); }
+    static ImGuiID scope_hash(const char* text, ImGuiID seed) { return ImHashStr(text, 0, seed); }
+
+    testing::WidgetFinder widgets_;
+    std::optional<HeadlessWindow> window_;
+};
+
+}  // namespace pomi::test

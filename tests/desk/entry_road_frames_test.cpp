@@ -1,0 +1,243 @@
+// The entry road in frames: keypad, new-entry dialog, pick-a-car dialog and
+// the modal layer, driven by keys and clicks through the per-frame update.
+#include <gtest/gtest.h>
+
+#include "dialog_harness.h"
+
+namespace pomi {
+namespace {
+
+class EntryRoadFramesTest : public test::DialogFrameTest {
+protected:
+    static constexpr int kNewEntry = 0;
+
+    std::string store_card(std::size_t place) {
+        return std::to_string(place + 1) + "  " + app().lists.stores.at(place).policy.name;
+    }
+    std::string enter_button(std::size_t place) { return app().lists.stores.at(place).policy.name + " 입차 (Enter)"; }
+};
+
+TEST_F(EntryRoadFramesTest, WholeRoadByKeysAndClicks) {
+    enter_number("1234");
+    NewEntryDialog* d = dialog<NewEntryDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->number, "1234");
+    EXPECT_TRUE(dialog_shown());
+
+    // Keys 1-4 choose while no field has the focus; a key beyond the list does nothing.
+    win().press(Key::Num2);
+    win().frame();
+    ASSERT_TRUE(dialog<NewEntryDialog>()->store);
+    EXPECT_EQ(*dialog<NewEntryDialog>()->store, app().lists.stores[1].id);
+    win().press(Key::Num4);
+    win().frame();
+    EXPECT_EQ(*dialog<NewEntryDialog>()->store, app().lists.stores[1].id);
+    // Typed digits do not reach the keypad behind the dialog.
+    EXPECT_EQ(app().keypad.number, "1234");
+
+    EXPECT_TRUE(drawn(enter_button(1)));
+    click(store_card(0));
+    EXPECT_EQ(*dialog<NewEntryDialog>()->store, app().lists.stores[0].id);
+
+    win().frame();
+    click(enter_button(0));
+    EXPECT_FALSE(app().ui.dialog);
+    ASSERT_EQ(app().lists.parked.size(), 1u);
+    EXPECT_EQ(app().lists.parked[0].store_name, app().lists.stores[0].policy.name);
+    EXPECT_EQ(toast(), "1234 입차 · 티켓 1 · " + app().lists.stores[0].policy.name);
+    EXPECT_EQ(app().keypad.number, "");
+
+    // The same number again finds the car; Escape closes its dialog.
+    enter_number("1234");
+    ExitDialog* exit = dialog<ExitDialog>();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->park.id, 1);
+    win().press(Key::Escape);
+    win().frames(2);
+    EXPECT_FALSE(app().ui.dialog);
+    EXPECT_FALSE(dialog_shown());
+    EXPECT_EQ(app().keypad.number, "1234");  // Escape went to the dialog, not the keypad
+}
+
+TEST_F(EntryRoadFramesTest, EnterSavesOnceAndOnlyWithAStore) {
+    enter_number("1234");
+    // Enter with no store chosen does nothing.
+    win().press(Key::Enter);
+    win().frames(2);
+    ASSERT_TRUE(dialog<NewEntryDialog>());
+    EXPECT_EQ(rows_in_parks(), 0u);
+
+    // A held Enter: its repeats never save.
+    win().press(Key::Num1);
+    win().frame();
+    for (int i = 0; i < 3; ++i) {
+        win().press(Key::Enter, true);
+        win().frame();
+    }
+    ASSERT_TRUE(dialog<NewEntryDialog>());
+    EXPECT_EQ(rows_in_parks(), 0u);
+
+    // A fresh press saves once, and the held key's repeats after it save nothing more.
+    win().press(Key::Enter);
+    win().frame();
+    for (int i = 0; i < 5; ++i) {
+        win().press(Key::Enter, true);
+        win().frame();
+    }
+    EXPECT_EQ(rows_in_parks(), 1u);
+}
+
+TEST_F(EntryRoadFramesTest, ClickAndEnterInOneFrameSaveOnce) {
+    enter_number("5678");
+    EXPECT_TRUE(drawn("매장을 고르세요"));
+    win().press(Key::Num3);
+    win().frames(2);
+    ASSERT_TRUE(drawn(enter_button(2)));
+    win().mouse_to(centre(enter_button(2)));
+    win().mouse_button(true);
+    win().frame();
+    win().mouse_button(false);
+    win().press(Key::Enter);
+    win().frame();
+    EXPECT_EQ(rows_in_parks(), 1u);
+    EXPECT_EQ(app().lists.parked.at(0).store_id, app().lists.stores[2].id);
+    EXPECT_FALSE(app().ui.dialog);
+}
+
+TEST_F(EntryRoadFramesTest, DigitsTypedIntoTheTimeFieldChooseNoStore) {
+    enter_number("1234");
+    const ImGuiID time_field = dialog_item_id(kNewEntry, "time", "##text");
+    // The time field sits right of the middle of the fields' row.
+    std::optional<ImVec2> field;
+    for (float x : {0.55f, 0.6f, 0.65f, 0.7f}) {
+        if ((field = locate(time_field, x))) break;
+    }
+    ASSERT_TRUE(field);
+    win().click(*field);
+    win().frame();
+    win().type("2");
+    win().press(Key::Num2);
+    win().frames(2);
+    NewEntryDialog* d = dialog<NewEntryDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->store);
+    EXPECT_NE(d->time_text.find('2'), std::string::npos);
+
+    // Escape closes the dialog even while the field has the focus.
+    win().press(Key::Escape);
+    win().frames(2);
+    EXPECT_FALSE(app().ui.dialog);
+}
+
+TEST_F(EntryRoadFramesTest, BadTimeReopensWithTheNumberOnly) {
+    enter_number("1234");
+    NewEntryDialog* d = dialog<NewEntryDialog>();
+    ASSERT_TRUE(d);
+    d->time_text = "1360";
+    d->plate = "12가1234";
+    d->location = "B2";
+    win().press(Key::Num1);
+    win().frame();
+    win().press(Key::Enter);
+    win().frames(2);
+    EXPECT_EQ(toast(), "입차 시각은 숫자 4개(예 1340)");
+    EXPECT_TRUE(toast_is_error());
+    d = dialog<NewEntryDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->number, "1234");
+    EXPECT_FALSE(d->store);
+    EXPECT_EQ(d->plate, "");
+    EXPECT_EQ(d->location, "");
+    EXPECT_EQ(d->time_text, "1000");
+    EXPECT_EQ(rows_in_parks(), 0u);
+}
+
+TEST_F(EntryRoadFramesTest, PlateWithOtherDigitsIsRefused) {
+    enter_number("1234");
+    dialog<NewEntryDialog>()->plate = "12가1235";
+    win().press(Key::Num1);
+    win().frame();
+    win().press(Key::Enter);
+    win().frames(2);
+    EXPECT_EQ(toast(), "전체 번호(12가1235)의 끝 4자리가 1234 와 달라요");
+    EXPECT_FALSE(app().ui.dialog);
+    EXPECT_EQ(rows_in_parks(), 0u);
+}
+
+TEST_F(EntryRoadFramesTest, TwoCarsWithTheSameDigitsOpenTheChooserOldestFirst) {
+    const Park newer = park_car("1234", "2026-12-11 09:30:00");
+    const Park older = park_car("1234", "2026-12-11 08:15:00", "패션", "12가1234", "B2");
+    enter_number("1234");
+    PickCarDialog* pick = dialog<PickCarDialog>();
+    ASSERT_TRUE(pick);
+    ASSERT_EQ(pick->cars.size(), 2u);
+    EXPECT_EQ(pick->cars[0].id, older.id);
+    EXPECT_EQ(pick->cars[1].id, newer.id);
+
+    // Key 3 is beyond the list; a click on the second card opens that car.
+    win().press(Key::Num3);
+    win().frame();
+    ASSERT_TRUE(dialog<PickCarDialog>());
+    EXPECT_TRUE(drawn("티켓 " + std::to_string(older.id)));
+    click("티켓 " + std::to_string(newer.id));
+    ExitDialog* exit = dialog<ExitDialog>();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->park.id, newer.id);
+
+    // Key 1 picks the oldest.
+    win().press(Key::Escape);
+    win().frame();
+    enter_number("1234");
+    win().press(Key::Num1);
+    win().frames(2);
+    ASSERT_TRUE(dialog<ExitDialog>());
+    EXPECT_EQ(dialog<ExitDialog>()->park.id, older.id);
+
+    // "같은 번호로 새 차 입차" offers a new entry with the same number.
+    win().press(Key::Escape);
+    win().frame();
+    enter_number("1234");
+    click("같은 번호로 새 차 입차");
+    NewEntryDialog* fresh = dialog<NewEntryDialog>();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->number, "1234");
+}
+
+TEST_F(EntryRoadFramesTest, NothingBehindTheDialogReactsToClicks) {
+    enter_number("1234");
+    ASSERT_TRUE(dialog_shown());
+    // A keypad key and a screen button behind the backdrop, and the backdrop itself.
+    ASSERT_TRUE(drawn("7"));
+    click("7");
+    ASSERT_TRUE(drawn("기록 찾기"));
+    click("기록 찾기");
+    const ImRect rect = dialog_rect();
+    win().click(ImVec2(rect.Min.x * 0.5f, rect.Min.y + 20.0f));
+    win().frames(2);
+    EXPECT_TRUE(dialog<NewEntryDialog>());
+    EXPECT_EQ(app().keypad.number, "1234");
+    EXPECT_EQ(app().ui.screen, Screen::Home);
+    EXPECT_TRUE(app().actions.empty());
+}
+
+TEST_F(EntryRoadFramesTest, RecordHistoryOffersWhatTheStatusAllows) {
+    const Park voided = park_car("2222", "2026-12-11 08:00:00");
+    ASSERT_TRUE(store().void_entry(voided, "두 번 넣음"));
+    app().actions.push_back(Action::OpenCar{voided.id});
+    win().frames(3);
+    RecordDetailDialog* detail = dialog<RecordDetailDialog>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->history.size(), 2u);  // the entry and its cancel
+    EXPECT_TRUE(drawn("닫기"));
+    EXPECT_FALSE(drawn("다시 정산"));
+    click("입차 취소 되돌리기");
+    win().frame();
+    ReasonDialog* reason = dialog<ReasonDialog>();
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->title, "입차 취소 되돌리기 — 다시 주차 중으로");
+    EXPECT_EQ(reason->reasons, std::vector<std::string>{"잘못 취소함"});
+    EXPECT_EQ(reason->kind, ReasonKind(ReasonKind::BackToParked{voided.id}));
+}
+
+}  // namespace
+}  // namespace pomi

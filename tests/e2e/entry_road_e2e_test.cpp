@@ -1,0 +1,128 @@
+// The entry road in the real program: keys typed by the test script enter a
+// car, and with tickets switched on the ticket's bytes reach a serial port.
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "printout/car_layouts.h"
+#include "printout/escpos.h"
+#include "store/store.h"
+#include "tests/e2e/e2e_harness.h"
+
+namespace pomi::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The keys of one entry: four digits, Enter, the first store, Enter.
+constexpr const char* kEnterFirstStore = "type:1234|key:Enter|key:1|key:Enter";
+
+// A pseudo-terminal standing in for the receipt printer's serial port.
+struct Pty {
+    int master = -1;
+    int slave = -1;  // kept open so the port never hangs up while the program opens and closes it
+    std::string path;
+
+    Pty() {
+        char name[128] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
+    }
+    ~Pty() {
+        if (master >= 0) ::close(master);
+        if (slave >= 0) ::close(slave);
+    }
+
+    // Reads until `count` bytes arrived or nothing more comes within `quiet`.
+    std::string read(std::size_t count, std::chrono::milliseconds quiet) {
+        std::string out;
+        while (out.size() < count) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) break;
+            char buf[4096];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+};
+
+std::string from_cp949(const std::string& bytes) {
+    iconv_t cd = ::iconv_open("UTF-8", "CP949");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(bytes.size() * 3 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    char* put = out.data();
+    std::size_t out_left = out.size();
+    const std::size_t done = ::iconv(cd, &in, &in_left, &put, &out_left);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) return {};
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+TEST(EntryRoadE2E, KeysEnterOneCarWithTheFirstStoreAndShowItsToast) {
+    PomiFolder folder;
+    const Outcome run = folder.run(std::string(kEnterFirstStore) + "|wait:10|shot:entered|quit");
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+
+    const auto first = query(folder.database(), "SELECT id, name FROM stores WHERE active=1 ORDER BY sort, id LIMIT 1");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(query(folder.database(), "SELECT id, last4, status, store_id, store_name FROM parks"),
+              (std::vector<std::vector<std::string>>{{"1", "1234", "in", first[0][0], first[0][1]}}));
+    EXPECT_EQ(query(folder.database(), "SELECT park_id FROM audit WHERE what='입차'"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+
+    // The information toast at the bottom left, filled with the theme's text colour.
+    const Bmp shot = read_bmp(folder.shots() / "entered.bmp");
+    ASSERT_EQ(shot.height(), kScreenHeight);
+    EXPECT_EQ(shot.rgb(40, kScreenHeight - 30), 0x15191Eu);
+}
+
+TEST(EntryRoadE2E, TicketBytesReachTheSerialPortAndReadAsTheTicket) {
+    Pty port;
+    ASSERT_FALSE(port.path.empty());
+    PomiFolder folder;
+    {
+        Result<Store> store = Store::open(folder.data());
+        ASSERT_TRUE(store) << store.error();
+        store->set_setting("print_ticket", "1");
+        store->set_setting("port", port.path);
+        store->set_setting("head", "포미 빌딩 주차장");
+    }
+    const Outcome run = folder.run(std::string(kEnterFirstStore) + "|wait:60|quit");
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+
+    Result<Store> store = Store::open(folder.data());
+    ASSERT_TRUE(store) << store.error();
+    const std::optional<Park> car = store->park_by_id(1);
+    ASSERT_TRUE(car);
+    const Printout ticket = layout_entry_ticket(*car, ShopTexts{"포미 빌딩 주차장", ""});
+    const Result<std::string> expected = render_escpos(ticket);
+    ASSERT_TRUE(expected);
+
+    const std::string bytes = port.read(expected->size(), 5000ms);
+    EXPECT_EQ(bytes, *expected);
+    // Read as CP949, the bytes hold every line of the ticket in order.
+    const std::string text = from_cp949(bytes);
+    std::size_t at = 0;
+    for (const PrintLine& line : ticket) {
+        if (line.text.empty()) continue;
+        const std::size_t found = text.find(line.text, at);
+        ASSERT_NE(found, std::string::npos) << line.text;
+        at = found + line.text.size();
+    }
+}
+
+}  // namespace
+}  // namespace pomi::e2e
