@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/widgets.h"
+#include "desk/exit_dialog.h"
 #include "desk/new_entry_dialog.h"
 #include "desk/pick_car_dialog.h"
+#include "desk/reason_dialog.h"
 #include "desk/record_detail_dialog.h"
 
 namespace pomi {
@@ -25,12 +27,8 @@ void show_dialog(Dialog& dialog, DialogContext& ctx) {
                    [&](NewEntryDialog& d) { show_new_entry_dialog(d, ctx); },
                    [&](PickCarDialog& d) { show_pick_car_dialog(d, ctx); },
                    [&](RecordDetailDialog& d) { show_record_detail_dialog(d, ctx); },
-                   // The exit dialog's body (desk/exit_dialog.h) takes this place.
-                   [&](ExitDialog& d) {
-                       placeholder_body(ctx, d.park.last4 + " · 티켓 " + std::to_string(d.park.id));
-                   },
-                   // The reason dialog's body (desk/reason_dialog.h) takes this place.
-                   [&](ReasonDialog& d) { placeholder_body(ctx, d.title); },
+                   [&](ExitDialog& d) { show_exit_dialog(d, ctx); },
+                   [&](ReasonDialog& d) { show_reason_dialog(d, ctx); },
                    // The closing confirmation and the security-office list take these places.
                    [&](CloseDayDialog& d) { placeholder_body(ctx, d.date + " 영업 마감"); },
                    [&](HandoverDialog&) { placeholder_body(ctx, "보안실 인계"); },

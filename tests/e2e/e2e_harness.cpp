@@ -175,6 +175,10 @@ Process PomiFolder::start(const Launch& launch) {
     if (launch.with_display) env.push_back("DISPLAY=" + (launch.display.empty() ? display() : launch.display));
     if (!launch.script.empty()) env.push_back("POMI_SCRIPT=" + launch.script);
     env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
+    // No session bus: otherwise the video start-up's bus client forks a bus
+    // launcher from the already threaded program, which can hang under the
+    // sanitizers' allocator.
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir_ / "run" / "no-bus").string());
     // Leaks of the graphics driver are not ours; the program ends without exit-time checks anyway.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     for (const auto& [name, value] : launch.env) env.push_back(name + "=" + value);
