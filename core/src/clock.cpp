@@ -3,21 +3,14 @@
 #include <atomic>
 #include <chrono>
 
+#include "core/src/text.h"
+
 namespace pomi::clock {
 namespace {
 
 std::atomic<bool> g_fixed{false};
 std::atomic<std::int64_t> g_wall_ms{0};
 std::atomic<std::int64_t> g_mono{0};
-
-bool digits(std::string_view s, std::size_t from, std::size_t n, int& out) {
-    out = 0;
-    for (std::size_t i = from; i < from + n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -64,8 +57,8 @@ std::optional<std::int64_t> wall_from_local(std::string_view s) {
     if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
         return std::nullopt;
     int y, mo, d, h, mi, se;
-    if (!digits(s, 0, 4, y) || !digits(s, 5, 2, mo) || !digits(s, 8, 2, d) || !digits(s, 11, 2, h) ||
-        !digits(s, 14, 2, mi) || !digits(s, 17, 2, se))
+    if (!read_fixed_digits(s, 0, 4, y) || !read_fixed_digits(s, 5, 2, mo) || !read_fixed_digits(s, 8, 2, d) || !read_fixed_digits(s, 11, 2, h) ||
+        !read_fixed_digits(s, 14, 2, mi) || !read_fixed_digits(s, 17, 2, se))
         return std::nullopt;
     std::tm tm{};
     tm.tm_year = y - 1900;

@@ -106,6 +106,15 @@ std::string ascii_digits(std::string_view text) {
     return out;
 }
 
+bool read_fixed_digits(std::string_view text, std::size_t from, std::size_t n, int& out) {
+    out = 0;
+    for (std::size_t i = from; i < from + n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 std::optional<std::int64_t> parse_int64_strict(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::size_t i = 0;

@@ -32,6 +32,10 @@ bool is_unicode_space(char32_t cp);
 // Keeps only the ASCII digits 0-9.
 std::string ascii_digits(std::string_view text);
 
+// Reads `n` ASCII digits starting at `from` into `out`; false on any other character.
+// The caller makes sure the text is long enough.
+bool read_fixed_digits(std::string_view text, std::size_t from, std::size_t n, int& out);
+
 // Strict integer: optional sign then ASCII digits only, no blanks, fits in 64 bits.
 std::optional<std::int64_t> parse_int64_strict(std::string_view text);
 

@@ -6,28 +6,16 @@
 #include "core/src/text.h"
 
 namespace pomi {
-namespace {
-
-bool read_digits(std::string_view s, std::size_t from, std::size_t n, int& out) {
-    out = 0;
-    for (std::size_t i = from; i < from + n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<std::int64_t> parse_time_stamp(std::string_view s) {
     if (s.size() != 19 && s.size() != 16) return std::nullopt;
     if (s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':') return std::nullopt;
     if (s.size() == 19 && s[16] != ':') return std::nullopt;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-    if (!read_digits(s, 0, 4, y) || !read_digits(s, 5, 2, mo) || !read_digits(s, 8, 2, d) ||
-        !read_digits(s, 11, 2, h) || !read_digits(s, 14, 2, mi))
+    if (!read_fixed_digits(s, 0, 4, y) || !read_fixed_digits(s, 5, 2, mo) || !read_fixed_digits(s, 8, 2, d) ||
+        !read_fixed_digits(s, 11, 2, h) || !read_fixed_digits(s, 14, 2, mi))
         return std::nullopt;
-    if (s.size() == 19 && !read_digits(s, 17, 2, se)) return std::nullopt;
+    if (s.size() == 19 && !read_fixed_digits(s, 17, 2, se)) return std::nullopt;
     if (h > 23 || mi > 59 || se > 59) return std::nullopt;
     const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{unsigned(mo)},
                                            std::chrono::day{unsigned(d)}};
