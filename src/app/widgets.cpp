@@ -12,8 +12,13 @@ namespace {
 
 const char* end_of(std::string_view text) { return text.data() + text.size(); }
 
+// The identity of a widget named by its text: the bytes of the whole text
+// hashed as they are ("##" and "###" inside mean nothing here).
 ImGuiID id_of(std::string_view text) {
-    return ImGui::GetCurrentWindow()->GetID(text.data(), end_of(text));
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID id = ImHashData(text.data(), text.size(), window->IDStack.back());
+    ImGui::KeepAliveID(id);
+    return id;
 }
 
 void draw_border(ImDrawList* dl, const ImRect& rect, ImU32 color, float rounding, float width) {

@@ -69,6 +69,26 @@ TEST(WidgetsTest, ChipWithADotMovesItsLabelRightByFiveSpaces) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(WidgetsTest, UserTextIsNeitherAFormatNorAnIdentityMarker) {
+    // Names typed by users: "###" would otherwise merge two identities, "%n" be read as a format.
+    PlainContext ui;
+    testing::WidgetFinder finder;
+    int first = 0;
+    int second = 0;
+    auto draw = [&] {
+        if (themed_toggle(0, "A동###x", false)) ++first;
+        if (themed_toggle(0, "B동###x", false)) ++second;
+        if (painted_button("%s%n%d", ButtonLook{})) ++first;
+        regular_text("%s%n", 16.0f);
+    };
+    ui.frame(draw);
+    ASSERT_TRUE(finder.has("A동###x"));
+    ASSERT_TRUE(finder.has("%s%n%d"));
+    ui.click(finder.centre("B동###x"), draw);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
 TEST(WidgetsTest, NumberFieldStoresZeroForWhatIsNotANonNegativeNumber) {
     struct Case {
         const char* typed;
