@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 
@@ -86,15 +87,16 @@ TEST_P(HomeE2E, HomeScreenInEachThemeWithADozenCars) {
     ASSERT_EQ(folder.run("quit").exit_code, 0);
     seed_dozen_cars(folder.database());
 
-    std::string script = "wait:10";
+    // Each step runs 7 frames after the previous one: the theme is in force when its shot is taken.
+    std::string script;
     for (const Theme& theme : kThemes)
-        script += std::string("|theme:") + theme.code + "|wait:3|shot:home_" + theme.code + "_" +
-                  std::to_string(width);
-    script += "|quit";
+        script += std::string("theme:") + theme.code + "|shot:home_" + theme.code + "_" +
+                  std::to_string(width) + "|";
+    script += "quit";
     Launch launch;
     launch.script = script;
     launch.display = sized_display(width, height);
-    const Outcome run = folder.start(launch).wait();
+    const Outcome run = folder.start(launch).wait(std::chrono::minutes(3));
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;
 
