@@ -5,6 +5,7 @@
 //
 // Usage: bench_store_reports [cache folder]
 //   default: $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports
+//   $POMI_BENCH_SQL: SQL run on the store's connection before measuring (to try a pragma)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -98,6 +99,14 @@ int main(int argc, char** argv) {
     fs::remove_all(work, ec);
     fs::create_directories(work);
     fs::copy_file(year / pomi::kDatabaseFileName, work / pomi::kDatabaseFileName);
+    {  // a file of the earlier schema: without the two partial indexes, which the first open adds
+        auto old = pomi::sql::Db::open(work / pomi::kDatabaseFileName);
+        if (!old || !old->exec("DROP INDEX IF EXISTS parks_full_out; DROP INDEX IF EXISTS audit_corrections;"
+                               "PRAGMA wal_checkpoint(TRUNCATE);")) {
+            std::fprintf(stderr, "could not prepare the work copy\n");
+            return 1;
+        }
+    }
 
     auto t_open = clk::now();
     auto opened = pomi::Store::open(work);
@@ -109,7 +118,8 @@ int main(int argc, char** argv) {
     pomi::Store& store = *opened;
     if (const char* extra = std::getenv("POMI_BENCH_SQL")) (void)store.db().exec(extra);
     const pomi::DbStats stats = store.stats();
-    std::printf("database: %lld parks, %lld audit rows, %.1f MB; first open (schema batch) %.0f ms\n\n",
+    std::printf("database: %lld parks, %lld audit rows, %.1f MB; first open of a file without the new indexes "
+                "(schema batch builds them) %.0f ms\n\n",
                 static_cast<long long>(stats.parks), static_cast<long long>(stats.audit_rows),
                 static_cast<double>(stats.file_bytes) / 1e6, open_ms);
 
@@ -209,6 +219,13 @@ int main(int argc, char** argv) {
                 backup.median, static_cast<double>(copy_bytes) / 1e6);
     fs::remove_all(work / "backup", ec);
 
+    // ---- the purge at a change of date: one day of old records ----
+    pomi::clock::set_fixed(*pomi::clock::wall_from_local("2026-01-02 10:00:00"));
+    std::int64_t one_day = 0;
+    const Figures daily = measure(1, [&](int) { one_day = store.purge_old(365); });
+    line("purge of one day (every start and date change)", daily, "(no goal)");
+    std::printf("  (%lld records deleted)\n", static_cast<long long>(one_day));
+
     // ---- the purge of a year of old records (once: it deletes them) ----
     auto wall = pomi::clock::wall_from_local("2026-12-31 10:00:00");
     pomi::clock::set_fixed(*wall);
@@ -217,8 +234,8 @@ int main(int argc, char** argv) {
     pomi::clock::use_system();
     const pomi::DbStats after = store.stats();
     line("purge of a year of old records", purge, "< 3000 ms");
-    std::printf("  (%lld records and %lld audit rows deleted)\n", static_cast<long long>(purged),
-                static_cast<long long>(stats.audit_rows - after.audit_rows + 1));
+    std::printf("  (%lld more records deleted, %lld audit rows left)\n", static_cast<long long>(purged),
+                static_cast<long long>(after.audit_rows));
 
     std::printf("\n(checksum %zu)\n", sink);
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace pomi {
@@ -89,13 +90,13 @@ std::vector<StoreRef> read_stores(sql::Db& db) {
     return out;
 }
 
-void count_discounts(std::vector<DiscountUsage>& out, const std::string& store_name,
+void count_discounts(std::vector<DiscountUsage>& out, std::string_view store_name,
                      const std::vector<AppliedDiscount>& discounts) {
     std::vector<std::size_t> counted;  // rows this record has counted already
     for (const AppliedDiscount& d : discounts) {
         std::size_t at = 0;
         while (at < out.size() && !(out[at].store_name == store_name && out[at].name == d.name)) ++at;
-        if (at == out.size()) out.push_back(DiscountUsage{store_name, d.name, 0, 0, 0});
+        if (at == out.size()) out.push_back(DiscountUsage{std::string(store_name), d.name, 0, 0, 0});
         DiscountUsage& usage = out[at];
         if (std::find(counted.begin(), counted.end(), at) == counted.end()) {
             usage.cars = add_sat(usage.cars, 1);
@@ -106,10 +107,36 @@ void count_discounts(std::vector<DiscountUsage>& out, const std::string& store_n
     }
 }
 
+// The non-void records with biz_in or biz_out in [?1, ?2]. Records are
+// written in the order cars enter, so those of a period lie in one stretch of
+// ids, [?3, ?4] (period_ids): walking the table along that stretch is much
+// cheaper than one look-up per record through the date indexes. The date
+// tests stay, so the rows are exactly those of the tests alone ("+" keeps
+// them off the indexes inside the stretch).
 constexpr const char* kPeriodSql =
     "SELECT status, store_id, store_name, in_at, out_at, biz_in, biz_out, park_min, fee_before, discount_amt,\n"
     "  fee_after, full_discount, discounts FROM parks\n"
-    "WHERE status!='void' AND (biz_in BETWEEN ?1 AND ?2 OR biz_out BETWEEN ?1 AND ?2)";
+    "WHERE id BETWEEN ?3 AND ?4 AND status!='void' AND (+biz_in BETWEEN ?1 AND ?2 OR +biz_out BETWEEN ?1 AND ?2)";
+
+// The smallest and largest id of the records with biz_in or biz_out in
+// [from, to], from the two date indexes alone; nothing when there is none.
+std::optional<std::pair<std::int64_t, std::int64_t>> period_ids(sql::Db& db, std::string_view from,
+                                                                std::string_view to) {
+    std::optional<std::pair<std::int64_t, std::int64_t>> out;
+    for (const char* text : {"SELECT min(id), max(id) FROM parks WHERE biz_in BETWEEN ?1 AND ?2",
+                             "SELECT min(id), max(id) FROM parks WHERE biz_out BETWEEN ?1 AND ?2"}) {
+        auto st = db.cached(text);
+        if (!st || !st->bind(1, from) || !st->bind(2, to)) return std::nullopt;
+        auto row = st->step();
+        if (!row) return std::nullopt;
+        if (!*row) continue;
+        auto lo = st->column_int(0);
+        auto hi = st->column_int(1);
+        if (!lo || !hi) continue;  // no record on this side
+        out = out ? std::pair{std::min(out->first, *lo), std::max(out->second, *hi)} : std::pair{*lo, *hi};
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -188,14 +215,16 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
         return static_cast<std::size_t>((*d - *first).count());
     };
 
-    auto st = db.cached(kPeriodSql);
-    if (st && st->bind(1, from) && st->bind(2, to)) {
+    std::vector<std::pair<std::string, std::vector<AppliedDiscount>>> lists;  // discount texts read so far
+    const auto ids = period_ids(db, from, to);
+    auto st = ids ? db.cached(kPeriodSql) : Result<sql::Stmt>(fail("no records"));
+    if (st && st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) && st->bind(4, ids->second)) {
         for (;;) {
             auto row = st->step();
             if (!row || !*row) break;  // an error ends the figures with the rows read so far
-            const auto status = st->column_text(0);
-            const auto biz_in = st->column_text(5);
-            const auto biz_out = st->column_text(6);
+            const auto status = st->column_view(0);
+            const auto biz_in = st->column_view(5);
+            const auto biz_out = st->column_view(6);
             if (!status) continue;
             const bool in_counts = biz_in && in_range(*biz_in, from, to);
             const bool out_counts = *status == "out" && biz_out && in_range(*biz_out, from, to);
@@ -223,12 +252,12 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
             }
             if (want_hours) {
                 if (in_counts) {
-                    if (auto at = st->column_text(3)) {
+                    if (auto at = st->column_view(3)) {
                         if (auto h = stamp_hour(*at)) hours[static_cast<std::size_t>(*h)].in_cnt += 1;
                     }
                 }
                 if (out_counts) {
-                    if (auto at = st->column_text(4)) {
+                    if (auto at = st->column_view(4)) {
                         if (auto h = stamp_hour(*at)) {
                             HourCount& hc = hours[static_cast<std::size_t>(*h)];
                             hc.out_cnt += 1;
@@ -238,12 +267,19 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
                 }
             }
             if (want_discounts && out_counts) {
-                const auto name = st->column_text(2);
-                const auto text = st->column_text(12);
+                const auto name = st->column_view(2);
+                const auto text = st->column_view(12);
                 if (name && text && *text != "[]") {
-                    // An unreadable list counts as no discounts, as everywhere a record is read.
-                    count_discounts(out.discount_usage, *name,
-                                    parse_applied_discounts(*text).value_or(std::vector<AppliedDiscount>{}));
+                    // Most exits share a few discount lists: each distinct text is read once.
+                    auto known = std::find_if(lists.begin(), lists.end(),
+                                              [&](const auto& entry) { return entry.first == *text; });
+                    if (known == lists.end()) {
+                        // An unreadable list counts as no discounts, as everywhere a record is read.
+                        lists.emplace_back(std::string(*text), parse_applied_discounts(*text).value_or(
+                                                                   std::vector<AppliedDiscount>{}));
+                        known = std::prev(lists.end());
+                    }
+                    count_discounts(out.discount_usage, *name, known->second);
                 }
             }
         }

@@ -165,6 +165,14 @@ std::optional<std::string> Stmt::column_text(int col) const {
     return std::string(p, static_cast<std::size_t>(n));
 }
 
+std::optional<std::string_view> Stmt::column_view(int col) const {
+    if (col < 0 || col >= column_count() || column_type(col) != Type::Text) return std::nullopt;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    const int n = sqlite3_column_bytes(stmt_, col);
+    if (!p) return std::string_view();
+    return std::string_view(p, static_cast<std::size_t>(n));
+}
+
 std::optional<double> Stmt::column_number(int col) const {
     if (col < 0 || col >= column_count()) return std::nullopt;
     const Type t = column_type(col);

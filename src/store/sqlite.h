@@ -67,6 +67,8 @@ public:
     // Strict reads: a value only when the column holds that storage class.
     std::optional<std::int64_t> column_int(int col) const;
     std::optional<std::string> column_text(int col) const;
+    // The same text without a copy, valid until the next step or reset.
+    std::optional<std::string_view> column_view(int col) const;
     // INTEGER or REAL as a double; nothing for other classes.
     std::optional<double> column_number(int col) const;
     bool column_is_null(int col) const;

@@ -126,6 +126,13 @@ std::vector<CorrectionRow> Store::corrections(std::string_view from, std::string
     if (!st || !st->bind_all(range.params)) return {};
     std::vector<CorrectionRow> rows;
     std::vector<std::pair<std::int64_t, std::size_t>> order;  // (id, position in rows)
+    if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.condition + " AND a.what NOT IN "
+                               "('입차','출차','관리자 로그인','마감 확정','영업 마감')",
+                               range.params);
+        n && *n && **n > 0) {
+        rows.reserve(static_cast<std::size_t>(**n));  // one allocation for a long period
+        order.reserve(static_cast<std::size_t>(**n));
+    }
     for (;;) {
         auto row = st->step();
         if (!row || !*row) break;

@@ -38,6 +38,9 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     if (!db) return fail("기록 파일 열기 실패: " + db.error());
 
     if (auto st = db->exec(kSchemaBatch); !st) return fail("기록 파일 준비 실패: " + st.error());
+    // A page cache that holds a busy month of records and its audit rows, so
+    // the closing screen's sections and a search read them from memory.
+    (void)db->exec(kCacheSizePragma);
 
     Store store(data_dir, std::move(*db));
     if (auto st = store.seed_defaults(); !st) return fail(std::move(st.error()));
