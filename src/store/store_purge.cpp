@@ -13,12 +13,13 @@ namespace {
 constexpr std::int64_t kKeepDaysMin = 30;
 constexpr std::int64_t kKeepDaysMax = 36500;
 
-// Deletes the rows of `table` that match `condition` (parameters ?1..) and
-// returns how many went. In one transaction of its own. When most of the table
-// goes (a first purge after a long time, or a shorter retention), the few
-// rows that stay are set aside, the table is emptied at once and they are put
-// back with their ids: the same result as deleting row by row, many times
-// faster. The tables of the record store have no triggers that this skips.
+// Deletes the rows of `table` (with an integer primary key `id`) that match
+// `condition` (parameters ?1..) and returns how many went. In one transaction
+// of its own. When most of the table goes (a first purge after a long time,
+// or a shorter retention), the few rows that stay are set aside, the table is
+// emptied at once and they are put back with their ids: the same result as
+// deleting row by row, many times faster. The tables of the record store have
+// no triggers that this skips.
 Result<std::int64_t> delete_matching(sql::Db& db, const std::string& table, const std::string& condition,
                                      const std::vector<sql::Value>& params) {
     return sql::in_transaction(db, [&]() -> Result<std::int64_t> {
@@ -26,9 +27,12 @@ Result<std::int64_t> delete_matching(sql::Db& db, const std::string& table, cons
         if (!matching) return fail(std::move(matching.error()));
         const std::int64_t n = matching->value_or(0);
         if (n == 0) return std::int64_t{0};
-        auto all = db.query_int("SELECT count(*) FROM " + table);
-        if (!all) return fail(std::move(all.error()));
-        if (n * 2 <= all->value_or(0)) {
+        // The span of ids bounds the number of rows from above and costs two
+        // look-ups instead of a count of the whole table.
+        auto span = db.query_int("SELECT (SELECT max(id) FROM " + table + ") - (SELECT min(id) FROM " + table +
+                                 ") + 1");
+        if (!span) return fail(std::move(span.error()));
+        if (n * 2 <= span->value_or(0)) {
             if (auto st = db.run("DELETE FROM " + table + " WHERE " + condition, params); !st)
                 return fail(std::move(st.error()));
             return db.changes();
@@ -56,9 +60,10 @@ std::int64_t Store::purge_old(std::int64_t keep_days) {
 
     // Finished records by their settlement date (a cancelled entry by its
     // entry date); parked and handed-over cars stay however old they are.
-    // "+status" leaves the choice of index to the two dates.
+    // The "+" marks leave the choice of index to the two date ranges, so
+    // only the old records are looked at.
     const auto records = delete_matching(
-        db_, "parks", "+status IN ('out','void') AND (biz_out<?1 OR (biz_out IS NULL AND biz_in<?1))", params);
+        db_, "parks", "+status IN ('out','void') AND (biz_out<?1 OR (biz_in<?1 AND +biz_out IS NULL))", params);
     // `at < cutoff` is the same test as "its date is before the cut-off" for
     // any stamp, and it walks the index on `at`.
     const auto audit_rows = delete_matching(db_, "audit", "at<?1", params);

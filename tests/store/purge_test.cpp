@@ -104,6 +104,23 @@ TEST_F(PurgeTest, PurgingMostOfTheTableKeepsTheRestExactlyAsItWas) {
     EXPECT_FALSE(db().in_transaction());
 }
 
+TEST_F(PurgeTest, PurgeThatCannotPutTheKeptRowsBackLosesNothing) {
+    for (int i = 0; i < 9; ++i) add(settled("2025-01-01 09:00:00"));
+    const auto kept = add(settled("2026-12-01 09:00:00"));
+    const auto kept_row = s().park_by_id(kept);
+    // Only the put-back inserts rows here, so this refuses exactly that step.
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON parks BEGIN SELECT RAISE(ABORT, 'locked for the test'); END");
+
+    EXPECT_EQ(s().purge_old(365), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM parks"), 10);
+    EXPECT_EQ(s().park_by_id(kept), kept_row);
+    EXPECT_FALSE(db().in_transaction());
+
+    exec("DROP TRIGGER refuse");
+    EXPECT_EQ(s().purge_old(365), 9);  // the set-aside table from the failed try is gone
+    EXPECT_EQ(s().park_by_id(kept), kept_row);
+}
+
 TEST_F(PurgeTest, KeepDaysIsClampedAndThePurgeAlwaysRuns) {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
     constexpr auto min = std::numeric_limits<std::int64_t>::min();
