@@ -20,9 +20,12 @@ std::string hour_minute(std::string_view stamp) {
     return char_count(stamp) < 16 ? std::string() : char_slice(stamp, 11, 16);
 }
 
-bool has_full_entry(const std::vector<AppliedDiscount>& discounts) {
+// Whether the full discount given for `reason` is among the applied discounts.
+bool reason_entry_applied(const std::vector<AppliedDiscount>& discounts, const std::string& reason) {
+    if (reason.empty()) return false;
+    const std::string name = full_discount_entry_name(reason);
     for (const AppliedDiscount& d : discounts)
-        if (d.full) return true;
+        if (d.full && d.name == name) return true;
     return false;
 }
 
@@ -31,8 +34,10 @@ ExitRequest build_request(const ExitDialog& dialog, StoreRow fee_store, std::str
     req.out_at = std::move(out_at);
     req.discounts = dialog.discounts;
     // A reason chosen before the discounts were cleared or the store changed
-    // belongs to no full discount any more and is not saved.
-    req.full_reason = has_full_entry(dialog.discounts) ? dialog.full_reason : std::string();
+    // belongs to no applied discount any more and is not saved, also when a
+    // store's own full discount was pressed afterwards.
+    req.full_reason =
+        reason_entry_applied(dialog.discounts, dialog.full_reason) ? dialog.full_reason : std::string();
     req.store = std::move(fee_store);
     switch (dialog.mode) {
         case ExitMode::Exit:
@@ -53,6 +58,10 @@ ExitRequest build_request(const ExitDialog& dialog, StoreRow fee_store, std::str
 }
 
 }  // namespace
+
+std::string full_discount_entry_name(const std::string& reason) {
+    return std::string(kFullDiscountName) + "(" + reason + ")";
+}
 
 const char* settle_word(ExitMode mode) {
     switch (mode) {

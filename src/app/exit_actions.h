@@ -17,6 +17,10 @@ class App;
 inline constexpr const char* kStoreChangeTitle = "매장 변경 — 사유";
 inline constexpr const char* kStoreChangeReasons[] = {"처음에 잘못 고름", "손님이 매장을 옮김"};
 
+// A full discount given for a reason is the applied discount "전액 할인({reason})".
+inline constexpr const char* kFullDiscountName = "전액 할인";
+std::string full_discount_entry_name(const std::string& reason);
+
 // Shown when the store that prices a settlement no longer exists.
 inline constexpr const char* kFeeStoreMissing = "요금 매장을 찾지 못했어요 — 매장을 다시 골라 주세요";
 

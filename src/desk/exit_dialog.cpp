@@ -129,7 +129,11 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     const ExitProblem problem = exit_problem(dialog, frame.exit_stamp);
     add_space(14.0f);
     exit_footer(dialog, problem == ExitProblem::None, ctx);
-    if (problem != ExitProblem::None) regular_text(exit_problem_text(problem), 14.0f, ctx.color(Slot::bad));
+    if (problem != ExitProblem::None) {
+        const std::string text = exit_problem_text(problem);
+        regular_text(text, 14.0f, ctx.color(Slot::bad));
+        report_widget("problem:" + text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    }
 
     if (dialog.more_open) {
         ImGui::Separator();

@@ -78,7 +78,7 @@ void choose_full_reason(ExitDialog& dialog, const std::string& reason) {
     dialog.full_reason = reason;
     std::erase_if(dialog.discounts,
                   [](const AppliedDiscount& d) { return d.name.starts_with(kFullDiscountPrefix); });
-    dialog.discounts.push_back({std::string(kFullDiscountPrefix) + "(" + reason + ")", true, 0});
+    dialog.discounts.push_back({full_discount_entry_name(reason), true, 0});
 }
 
 void clear_discounts(ExitDialog& dialog) {

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "app/dialog.h"
+#include "app/exit_actions.h"
 #include "core/src/fee.h"
 
 namespace pomi {
 
 // The name that marks a full discount given for a reason: "전액 할인({reason})".
-inline constexpr const char* kFullDiscountPrefix = "전액 할인";
+inline constexpr const char* kFullDiscountPrefix = kFullDiscountName;
 
 // Applied entries carrying the kind's name (names compared exactly).
 int applied_count(const std::vector<AppliedDiscount>& discounts, const std::string& name);

@@ -259,6 +259,17 @@ TEST_F(ExitActionsTest, AFullDiscountReasonIsSavedOnlyWithAFullDiscount) {
     EXPECT_FALSE(reread(cleared).full_discount);
     EXPECT_FALSE(audit_row(cleared, "전액 할인"));
 
+    // Cleared, then the store's own full discount pressed: the old reason stays unsaved.
+    const Park kind = park_car("3333", "2026-12-11 09:00:00");
+    d = open_exit(kind, ExitMode::Exit);
+    d->full_reason = "사장 지시";
+    d->discounts = {{"업무협의", true, 0}};
+    settle_exit(app(), false);
+    EXPECT_TRUE(reread(kind).full_discount);
+    EXPECT_EQ(reread(kind).full_reason, "");
+    ASSERT_TRUE(audit_row(kind, "전액 할인"));
+    EXPECT_EQ(audit_row(kind, "전액 할인")->reason, "");
+
     const Park full = park_car("2222", "2026-12-11 09:00:00");
     d = open_exit(full, ExitMode::Exit);
     d->full_reason = "사장 지시";

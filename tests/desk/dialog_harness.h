@@ -45,6 +45,11 @@ protected:
         win().click(widgets_.centre(label));
     }
     bool drawn(const std::string& label) const { return widgets_.has(label); }
+    // Runs frames after forgetting what earlier frames drew, so `drawn` tells this frame's widgets.
+    void fresh_frames(int count = 1) {
+        widgets_.clear();
+        win().frames(count);
+    }
     ImVec2 centre(const std::string& label) const { return widgets_.centre(label); }
 
     // Types the digits and presses Enter on the keypad, then lets the dialog appear.
