@@ -77,6 +77,8 @@ void modal_dialog_layer(App& app) {
     ImGui::PushStyleColor(ImGuiCol_PopupBg, palette[Slot::surface]);
     ImGui::PushStyleColor(ImGuiCol_Border, palette[Slot::border]);
     ImGui::PushStyleColor(ImGuiCol_BorderShadow, IM_COL32(0, 0, 0, 0));
+    // A dialog taller than the window scrolls; its bar's track stays inside the rounded frame.
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, IM_COL32(0, 0, 0, 0));
     // A modal window takes the window's rounding and border, and the popup's fill.
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 26.0f);
@@ -86,7 +88,7 @@ void modal_dialog_layer(App& app) {
                                        ImGuiWindowFlags_AlwaysAutoResize;
     const bool drawn = ImGui::BeginPopupModal(kLayerId, nullptr, flags);
     ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(3);
+    ImGui::PopStyleColor(4);
 
     DialogContext ctx{app, palette};
     if (drawn) {

@@ -1,23 +1,29 @@
 // The exit road in the real program: a car parked two hours earlier is
-// settled from the keyboard, and with a receipt on a pseudo-terminal printer.
+// settled from the keyboard, and settled with a discount and a receipt by
+// real clicks at 1280 × 720, the receipt reaching a pseudo-terminal printer.
 #include "tests/e2e/e2e_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "core/src/clock.h"
 #include "core/src/fee.h"
 #include "core/src/plate.h"
+#include "printout/car_layouts.h"
+#include "store/store.h"
 
 namespace pomi::e2e {
 namespace {
@@ -67,6 +73,121 @@ private:
     std::string device_;
 };
 
+std::string from_cp949(const std::string& bytes) {
+    iconv_t cd = ::iconv_open("UTF-8", "CP949");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(bytes.size() * 3 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    char* put = out.data();
+    std::size_t out_left = out.size();
+    const std::size_t done = ::iconv(cd, &in, &in_left, &put, &out_left);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) return {};
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// The screen of a display and its pointer, as a user would see and move them.
+class Screen {
+public:
+    explicit Screen(std::string display) : display_(std::move(display)) {}
+
+    // The whole screen now, as a BMP written to `file`.
+    Bmp capture(const std::filesystem::path& file) const {
+        run("import -display " + display_ + " -window root -type TrueColor 'BMP3:" + file.string() + "'");
+        return read_bmp(file);
+    }
+    // A press and a release of the primary button at (x, y), each held a moment
+    // so that the program draws frames in between; then the pointer leaves.
+    void click(int x, int y) const {
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+            " sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 sleep 0.4 mousemove 1 1");
+    }
+    void pointer_away() const { run("xdotool mousemove 1 1"); }
+
+private:
+    void run(const std::string& command) const {
+        const std::string line = "DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(line.c_str()), 0) << command;
+    }
+    std::string display_;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+bool bright(std::uint32_t rgb) { return channel(rgb, 16) >= 200 && channel(rgb, 8) >= 200 && channel(rgb, 0) >= 200; }
+bool coloured(std::uint32_t rgb) {
+    const int r = channel(rgb, 16), g = channel(rgb, 8), b = channel(rgb, 0);
+    return std::max({r, g, b}) - std::min({r, g, b}) >= 60;
+}
+
+// Where the exit dialog's buttons are on a screenshot. The confirm button is
+// the widest run of one strong colour with the dialog's bright surface at both
+// ends (the screens behind an open dialog are dimmed, never bright); the receipt
+// button is at its left. The first discount chip sits above the footer, at the
+// left edge of "닫기".
+struct ExitButtons {
+    Point confirm;
+    Point receipt;
+    Point first_discount;
+};
+
+std::optional<ExitButtons> find_exit_buttons(const Bmp& shot) {
+    int best = 0, best_x0 = 0, best_y = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width();) {
+            const std::uint32_t c = shot.rgb(x, y);
+            int end = x;
+            while (end < shot.width() && shot.rgb(end, y) == c) ++end;
+            const int length = end - x;
+            if (coloured(c) && length > best && x >= 3 && end + 3 < shot.width() && bright(shot.rgb(x - 3, y)) &&
+                bright(shot.rgb(end + 2, y))) {
+                best = length;
+                best_x0 = x;
+                best_y = y;
+            }
+            x = end;
+        }
+    }
+    // Without a dialog nothing is dimmed, and the keypad's confirm key is all there is.
+    if (best < 100 || bright(shot.rgb(2, best_y))) return std::nullopt;
+    const std::uint32_t accent = shot.rgb(best_x0, best_y);
+    const int mid_x = best_x0 + best / 2;
+    int top = best_y;
+    int bottom = best_y;
+    while (top > 0 && shot.rgb(mid_x, top - 1) == accent) --top;
+    while (bottom + 1 < shot.height() && shot.rgb(mid_x, bottom + 1) == accent) ++bottom;
+    const int mid_y = (top + bottom) / 2;
+
+    ExitButtons found;
+    found.confirm = {mid_x, mid_y};
+    // 170 wide with a gap of about 10 at the left of the 260 wide confirm button.
+    found.receipt = {best_x0 - best * 37 / 100, mid_y};
+
+    // The dialog's left edge, its surface, then the first thing on it: "닫기".
+    int left = 0;
+    while (left < best_x0 && !bright(shot.rgb(left, mid_y))) ++left;
+    const std::uint32_t surface = shot.rgb(left + 6, mid_y);
+    int close = left + 6;
+    while (close < best_x0 && shot.rgb(close, mid_y) == surface) ++close;
+    const int probe = close + 6;
+    const std::uint32_t control = shot.rgb(probe, mid_y);
+    // Up from the footer: the first stretch filled like "닫기" is the first discount chip.
+    int y = top - 4;
+    while (y > 0 && shot.rgb(probe, y) == surface) --y;  // the gap above the footer
+    while (y > 0 && shot.rgb(probe, y) != control) --y;  // the time row
+    const int chip_bottom = y;
+    while (y > 0 && shot.rgb(probe, y) == control) --y;
+    if (chip_bottom - y < 20) return std::nullopt;
+    found.first_discount = {close + 24, (y + chip_bottom) / 2};
+    return found;
+}
+
 class ExitE2E : public ::testing::Test {
 protected:
     // A first start creates the database; then a car of 공예관 is written in,
@@ -89,20 +210,22 @@ protected:
         return rows.empty() ? std::string() : rows[0][0];
     }
 
-    // The stored exit as the program's own fee rules price it.
-    void expect_settled_by_the_fee_rules() {
+    // The stored exit as the program's own fee rules price it, and its audit rows.
+    void expect_settled_by_the_fee_rules(const std::vector<AppliedDiscount>& discounts,
+                                         const std::vector<std::vector<std::string>>& audit) {
         EXPECT_EQ(column("status"), "out");
         EXPECT_EQ(column("out_manual"), "0");
         const std::int64_t minutes = std::stoll(column("park_min"));
         EXPECT_GE(minutes, 0);
         EXPECT_LE(minutes, 121);
-        const FeeResult fee = compute_fee(default_stores()[0], minutes, {});
+        const FeeResult fee = compute_fee(default_stores()[0], minutes, discounts);
         EXPECT_EQ(column("fee_before"), std::to_string(fee.fee_before));
         EXPECT_EQ(column("fee_after"), std::to_string(fee.fee_after));
         EXPECT_EQ(column("biz_out"), column("biz_in"));
         EXPECT_EQ(query(folder_.database(),
-                        "SELECT who, what FROM audit WHERE park_id=(SELECT id FROM parks WHERE last4='4821')"),
-                  (std::vector<std::vector<std::string>>{{"근무자", "출차"}}));
+                        "SELECT who, what FROM audit WHERE park_id=(SELECT id FROM parks WHERE last4='4821') "
+                        "ORDER BY id"),
+                  audit);
     }
 
     PomiFolder folder_;
@@ -113,7 +236,68 @@ TEST_F(ExitE2E, EnterTwiceSettlesTheParkedCar) {
     const Outcome run = folder_.run("type:4821|key:Enter|shot:exit|key:Enter|shot:done|quit");
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    expect_settled_by_the_fee_rules();
+    expect_settled_by_the_fee_rules({}, {{"근무자", "출차"}});
+}
+
+TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
+    Pty port;
+    ASSERT_FALSE(port.device().empty());
+    {
+        Result<Store> store = Store::open(folder_.data());
+        ASSERT_TRUE(store) << store.error();
+        store->set_setting("port", port.device());
+        store->set_setting("head", "포미 빌딩 주차장");
+    }
+    const Screen screen(sized_display(1280, 720));
+    screen.pointer_away();
+    Process program = folder_.start({.script = "type:4821|key:Enter", .display = sized_display(1280, 720)});
+    std::filesystem::create_directories(folder_.shots());
+
+    // The exit dialog as it comes up.
+    std::optional<ExitButtons> buttons;
+    for (int i = 0; i < 100 && !buttons; ++i) {
+        std::this_thread::sleep_for(300ms);
+        buttons = find_exit_buttons(screen.capture(folder_.shots() / "exit.bmp"));
+    }
+    ASSERT_TRUE(buttons) << "no exit dialog on the screen";
+
+    // The store's full discount "업무협의 (전액)", the first chip of the discount row.
+    screen.click(buttons->first_discount.x, buttons->first_discount.y);
+    std::this_thread::sleep_for(500ms);
+    buttons = find_exit_buttons(screen.capture(folder_.shots() / "discount.bmp"));
+    ASSERT_TRUE(buttons) << "the dialog went away";
+    EXPECT_EQ(column("status"), "in");
+
+    // "출차 + 영수증".
+    screen.click(buttons->receipt.x, buttons->receipt.y);
+    for (int i = 0; i < 100 && column("status") != "out"; ++i) std::this_thread::sleep_for(200ms);
+    const std::string bytes = port.drain();
+    program.close_window();
+    const Outcome run = program.wait();
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+
+    const std::vector<AppliedDiscount> discount{{"업무협의", true, 0}};
+    expect_settled_by_the_fee_rules(discount, {{"근무자", "출차"}, {"근무자", "전액 할인"}});
+    EXPECT_EQ(column("fee_after"), "0");
+    EXPECT_EQ(column("full_discount"), "1");
+
+    // Read as CP949, the bytes hold the receipt of the stored record, line by
+    // line in order (all but its print time, taken when it was printed).
+    Result<Store> store = Store::open(folder_.data());
+    ASSERT_TRUE(store) << store.error();
+    const std::optional<Park> car = store->park_by_id(1);
+    ASSERT_TRUE(car);
+    const std::string text = from_cp949(bytes);
+    ASSERT_FALSE(text.empty()) << bytes.size() << " bytes";
+    std::size_t at = 0;
+    for (const PrintLine& line : layout_receipt(*car, ShopTexts{"포미 빌딩 주차장", ""}, false)) {
+        if (line.text.empty() || line.text.starts_with("발행")) continue;
+        const std::size_t found = text.find(line.text, at);
+        ASSERT_NE(found, std::string::npos) << line.text;
+        at = found + line.text.size();
+    }
+    EXPECT_NE(text.find("업무협의"), std::string::npos);
 }
 
 }  // namespace
