@@ -23,9 +23,13 @@ constexpr float kRowHeight = 54.0f;
 constexpr float kCellPaddingX = 6.0f;
 constexpr float kPieceGap = 8.0f;
 constexpr float kMinTableHeight = 200.0f;
-// The fee column keeps room for "123,456원 ●고침" when the panel is narrow.
-constexpr float kMinLastColumn = 150.0f;
 constexpr std::array<float, 6> kFixedWidths = {150, 90, 130, 80, 130, 130};
+// How far each fixed column may give way in a narrow panel before all of them
+// shrink alike: the plate, a six-digit ticket, a store name, a location,
+// "MM-DD HH:MM" and "123시간 59분" keep their room. The fee column keeps room
+// for "123,456원 ●고침".
+constexpr std::array<float, 6> kNarrowWidths = {135, 56, 100, 50, 84, 84};
+constexpr float kMinLastColumn = 124.0f;
 constexpr std::array<const char*, 7> kHeaders = {"차량", "티켓", "매장", "위치",
                                                  "입차", "경과", "지금 요금"};
 
@@ -82,6 +86,30 @@ private:
     ImDrawList* draw_;
 };
 
+// The six fixed columns for a table `width` wide. A narrow panel first takes
+// from each column's room to spare (their share alike), then shrinks them all
+// alike down to half, so that the fee column stays whole.
+std::array<float, 6> column_widths(float width) {
+    float wide = 0.0f;
+    float narrow = 0.0f;
+    for (std::size_t c = 0; c < kFixedWidths.size(); ++c) {
+        wide += kFixedWidths[c];
+        narrow += kNarrowWidths[c];
+    }
+    const float padding = kCellPaddingX * 2.0f * static_cast<float>(kHeaders.size());
+    const float room = width - padding - kMinLastColumn;
+    std::array<float, 6> widths{};
+    if (room >= narrow) {
+        const float share = std::min(1.0f, (room - narrow) / (wide - narrow));
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            widths[c] = std::floor(kNarrowWidths[c] + (kFixedWidths[c] - kNarrowWidths[c]) * share);
+    } else {
+        const float scale = std::max(0.5f, room / narrow);
+        for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::floor(kNarrowWidths[c] * scale);
+    }
+    return widths;
+}
+
 }  // namespace
 
 ParkedRow parked_row(const Park& car, const std::vector<StoreRow>& stores, std::string_view now,
@@ -105,7 +133,13 @@ void parked_table_header(ImU32 weak_text) {
     const float top = ImGui::GetCursorScreenPos().y;
     for (int column = 0; column < static_cast<int>(kHeaders.size()); ++column) {
         ImGui::TableSetColumnIndex(column);
-        Cell(top, kHeaderHeight).text(kHeaders[static_cast<std::size_t>(column)], 14.0f, true, weak_text);
+        const char* label = kHeaders[static_cast<std::size_t>(column)];
+        if (widget_probe_set()) {
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            report_widget(std::string("column:") + label,
+                          ImRect(at, at + ImVec2(ImGui::GetContentRegionAvail().x, kHeaderHeight)));
+        }
+        Cell(top, kHeaderHeight).text(label, 14.0f, true, weak_text);
     }
 }
 
@@ -177,19 +211,17 @@ void parked_table(const ParkedTableView& view, std::vector<Action>& actions) {
         return;
     }
 
-    // Narrow panels shrink the six fixed columns alike so the fee stays whole.
-    float fixed_total = 0.0f;
-    for (float w : kFixedWidths) fixed_total += w;
-    const float padding = kCellPaddingX * 2.0f * static_cast<float>(kHeaders.size());
-    const float scale =
-        std::clamp((width - padding - kMinLastColumn) / fixed_total, 0.5f, 1.0f);
+    const std::array<float, 6> widths = column_widths(width);
 
     const float rows_height = kHeaderHeight + kRowHeight * static_cast<float>(view.cars.size());
     const float height =
         rows_height <= view.max_height ? rows_height : std::max(kMinTableHeight, view.max_height);
 
-    char id[32];
-    std::snprintf(id, sizeof id, "##parked_%d", static_cast<int>(scale * 1000.0f));
+    // The table keeps the widths it was made with: other widths, another table.
+    char id[64];
+    std::snprintf(id, sizeof id, "##parked_%d_%d_%d_%d_%d_%d", static_cast<int>(widths[0]),
+                  static_cast<int>(widths[1]), static_cast<int>(widths[2]), static_cast<int>(widths[3]),
+                  static_cast<int>(widths[4]), static_cast<int>(widths[5]));
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kCellPaddingX, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
@@ -198,7 +230,7 @@ void parked_table(const ParkedTableView& view, std::vector<Action>& actions) {
         for (std::size_t c = 0; c < kFixedWidths.size(); ++c)
             ImGui::TableSetupColumn(kHeaders[c], ImGuiTableColumnFlags_WidthFixed |
                                                      ImGuiTableColumnFlags_NoResize,
-                                    std::floor(kFixedWidths[c] * scale));
+                                    widths[c]);
         ImGui::TableSetupColumn(kHeaders[6], ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupScrollFreeze(0, 1);
 

@@ -1,8 +1,10 @@
 // The home screen through whole frames of the program (App::update in the
 // headless harness, real fonts): keyboard and on-screen keys fill the keypad,
-// and at the smallest window nothing of the bar or the keypad overlaps or is cut.
+// and at the smallest window nothing of the bar, the keypad or the table's
+// usual texts overlaps or is cut.
 #include <gtest/gtest.h>
 
+#include "app/widgets.h"
 #include "desk/desk_panels.h"
 #include "desk/top_bar.h"
 #include "tests/app/plain_context.h"
@@ -93,6 +95,28 @@ TEST_F(SmallWindowTest, BarAndKeypadFitWithBannerReminderAndUpdate) {
     EXPECT_LE(reminder.Max.y, 720.0f);
     EXPECT_GT(finder_.rect("7").Min.y, 6.0f + 64.0f + 6.0f);
     EXPECT_GE(finder_.rect("7").GetHeight(), 48.0f);
+}
+
+TEST_F(SmallWindowTest, TableColumnsHoldAFullPlateAnEarlierDayAndTheFee) {
+    const StoreRow shop = app().lists.stores.front();
+    ASSERT_TRUE(app().store.insert_entry("1357", "서울12라1357", shop, "지하", "2026-12-10 23:50:00"));
+    app().refresh_lists();
+    frame();
+    frame();
+
+    const auto room = [&](const char* column) {
+        const std::string label = std::string("column:") + column;
+        EXPECT_TRUE(finder_.has(label)) << label;
+        return finder_.rect(label).GetWidth();
+    };
+    constexpr float kGap = 8.0f;  // between the pieces of a cell
+    EXPECT_GE(room("차량"), text_size("1357", 26, true).x + kGap + text_size("서울12라1357", 13, false).x);
+    EXPECT_GE(room("티켓"), text_size("123456", 16, false).x);
+    EXPECT_GE(room("매장"), 12.0f + kGap + text_size("외부주차", 17, true).x);
+    EXPECT_GE(room("입차"), text_size("12-10 23:50", 18, false).x);
+    EXPECT_GE(room("경과"), text_size("123시간 59분", 17, false).x);
+    EXPECT_GE(room("지금 요금"), text_size("123,456원", 19, true).x + kGap + text_size("●고침", 12, false).x);
+    EXPECT_LE(finder_.rect("column:지금 요금").Max.x, 1280.0f - 440.0f);
 }
 
 }  // namespace
