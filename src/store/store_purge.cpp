@@ -19,20 +19,19 @@ constexpr std::int64_t kKeepDaysMax = 36500;
 // or a shorter retention), the few rows that stay are set aside, the table is
 // emptied at once and they are put back with their ids: the same result as
 // deleting row by row, many times faster. The tables of the record store have
-// no triggers that this skips.
+// no triggers that this skips. `estimate` counts about as many rows as match,
+// from an index alone; it only chooses the way, the count returned is exact.
 Result<std::int64_t> delete_matching(sql::Db& db, const std::string& table, const std::string& condition,
-                                     const std::vector<sql::Value>& params) {
+                                     const std::string& estimate, const std::vector<sql::Value>& params) {
     return sql::in_transaction(db, [&]() -> Result<std::int64_t> {
-        auto matching = db.query_int("SELECT count(*) FROM " + table + " WHERE " + condition, params);
-        if (!matching) return fail(std::move(matching.error()));
-        const std::int64_t n = matching->value_or(0);
-        if (n == 0) return std::int64_t{0};
+        auto about = db.query_int(estimate, params);
+        if (!about) return fail(std::move(about.error()));
         // The span of ids bounds the number of rows from above and costs two
         // look-ups instead of a count of the whole table.
         auto span = db.query_int("SELECT (SELECT max(id) FROM " + table + ") - (SELECT min(id) FROM " + table +
                                  ") + 1");
         if (!span) return fail(std::move(span.error()));
-        if (n * 2 <= span->value_or(0)) {
+        if (about->value_or(0) * 2 <= span->value_or(0)) {
             if (auto st = db.run("DELETE FROM " + table + " WHERE " + condition, params); !st)
                 return fail(std::move(st.error()));
             return db.changes();
@@ -42,11 +41,13 @@ Result<std::int64_t> delete_matching(sql::Db& db, const std::string& table, cons
                                  ") IS NOT TRUE";
         if (auto st = db.run("DROP TABLE IF EXISTS temp.pomi_kept"); !st) return fail(std::move(st.error()));
         if (auto st = db.run(keep, params); !st) return fail(std::move(st.error()));
-        for (const std::string& step : {"DELETE FROM " + table, "INSERT INTO " + table + " SELECT * FROM temp.pomi_kept",
-                                        std::string("DROP TABLE temp.pomi_kept")}) {
-            if (auto st = db.run(step); !st) return fail(std::move(st.error()));
-        }
-        return n;
+        if (auto st = db.run("DELETE FROM " + table); !st) return fail(std::move(st.error()));
+        const std::int64_t all = db.changes();
+        if (auto st = db.run("INSERT INTO " + table + " SELECT * FROM temp.pomi_kept"); !st)
+            return fail(std::move(st.error()));
+        const std::int64_t kept = db.changes();
+        if (auto st = db.run("DROP TABLE temp.pomi_kept"); !st) return fail(std::move(st.error()));
+        return all - kept;
     });
 }
 
@@ -61,12 +62,15 @@ std::int64_t Store::purge_old(std::int64_t keep_days) {
     // Finished records by their settlement date (a cancelled entry by its
     // entry date); parked and handed-over cars stay however old they are.
     // The "+" marks leave the choice of index to the two date ranges, so
-    // only the old records are looked at.
+    // only the old records are looked at. Nearly every old record has its
+    // settlement date, so the biz_out index alone tells about how many go.
     const auto records = delete_matching(
-        db_, "parks", "+status IN ('out','void') AND (biz_out<?1 OR (biz_in<?1 AND +biz_out IS NULL))", params);
+        db_, "parks", "+status IN ('out','void') AND (biz_out<?1 OR (biz_in<?1 AND +biz_out IS NULL))",
+        "SELECT count(*) FROM parks WHERE biz_out<?1", params);
     // `at < cutoff` is the same test as "its date is before the cut-off" for
     // any stamp, and it walks the index on `at`.
-    const auto audit_rows = delete_matching(db_, "audit", "at<?1", params);
+    const auto audit_rows =
+        delete_matching(db_, "audit", "at<?1", "SELECT count(*) FROM audit WHERE at<?1", params);
     const std::int64_t n = records.value_or(0);
     const std::int64_t m = audit_rows.value_or(0);
 

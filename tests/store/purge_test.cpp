@@ -82,19 +82,20 @@ TEST_F(PurgeTest, PurgingMostOfTheTableKeepsTheRestExactlyAsItWas) {
     const auto kept_void = add(recent_void);
     const auto kept_parked = add(parked("2020-01-01 09:00:00"));
     for (int i = 0; i < 7; ++i) add(settled("2025-02-01 09:00:00"));
+    add(settled("2025-03-01 09:00:00", "void"));  // old and cancelled: goes by its entry date
     audit_at("2026-12-01 09:00:00", kept_out);
     audit_at("2026-12-01 09:00:00", std::nullopt);
     const auto before = [&](std::int64_t id) { return s().park_by_id(id); };
     const auto out_row = before(kept_out), void_row = before(kept_void), parked_row = before(kept_parked);
 
-    EXPECT_EQ(s().purge_old(365), 97);
+    EXPECT_EQ(s().purge_old(365), 98);
     EXPECT_EQ(count("SELECT count(*) FROM parks"), 3);
     EXPECT_EQ(s().park_by_id(kept_out), out_row);
     EXPECT_EQ(s().park_by_id(kept_void), void_row);
     EXPECT_EQ(s().park_by_id(kept_parked), parked_row);
     EXPECT_EQ(count("SELECT count(*) FROM audit WHERE at<'2025-12-11'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM audit WHERE park_id=" + std::to_string(kept_out)), 1);
-    EXPECT_EQ(rows_of("기록 지움"), (std::vector<std::string>{"자동||2025-12-11 이전 · 기록 97건 · 정정 기록 90건|"}));
+    EXPECT_EQ(rows_of("기록 지움"), (std::vector<std::string>{"자동||2025-12-11 이전 · 기록 98건 · 정정 기록 90건|"}));
     // The tables and their indexes are whole and the next ticket follows the highest id left.
     auto check = db().prepare("PRAGMA integrity_check");
     ASSERT_TRUE(check && check->step().value_or(false));
