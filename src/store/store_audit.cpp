@@ -70,6 +70,37 @@ std::vector<Row> read_text_rows(sql::Stmt& st, int n, Make make) {
     return out;
 }
 
+// The plate digits (last4) of the records `ids` (ascending, distinct), in
+// that order: "" for an id with no record or a NULL, nothing for digits that
+// are not text. Ids close together are read in one walk along the table, a
+// stretch at a time, which costs far less than one look-up per id.
+std::vector<std::optional<std::string>> park_digits(sql::Db& db, const std::vector<std::int64_t>& ids) {
+    constexpr std::int64_t kGap = 16;  // ids at most this far apart share a walk
+    std::vector<std::optional<std::string>> out(ids.size(), std::string());
+    auto st = db.cached("SELECT id, last4 FROM parks WHERE id BETWEEN ?1 AND ?2");
+    if (!st) return out;
+    std::size_t first = 0;
+    while (first < ids.size()) {
+        std::size_t last = first;
+        while (last + 1 < ids.size() && ids[last + 1] - ids[last] <= kGap) ++last;
+        if (!st->bind(1, ids[first]) || !st->bind(2, ids[last])) return out;
+        std::size_t at = first;
+        for (;;) {
+            auto row = st->step();
+            if (!row || !*row) break;
+            const auto id = st->column_int(0);
+            if (!id) continue;
+            while (at <= last && ids[at] < *id) ++at;
+            if (at > last) break;
+            if (ids[at] != *id) continue;
+            out[at] = st->column_is_null(1) ? std::optional<std::string>(std::string()) : st->column_text(1);
+        }
+        st->reset();
+        first = last + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 Status Store::write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
@@ -116,43 +147,73 @@ std::vector<AuditLogRow> Store::audit_log(std::string_view from, std::string_vie
 std::vector<CorrectionRow> Store::corrections(std::string_view from, std::string_view to) {
     // The `what` list is the one of the index audit_corrections (schema.h), which
     // holds exactly these rows. They come in the order of `at` and are put in
-    // the order written (by id) here, which is cheaper than sorting whole rows in SQL.
+    // the order written (by id) here, which is cheaper than sorting whole rows
+    // in SQL; the records' plate digits are read afterwards, along the table
+    // (park_digits), instead of one look-up per row.
     const DateRange range = audit_date_range(from, to, RangeBy::At);
-    auto st = db_.prepare(
-        "SELECT a.id, a.at, coalesce(p.last4,''), a.what, a.before, a.after, a.reason FROM audit a "
-        "LEFT JOIN parks p ON p.id=a.park_id\n"
-        "                   WHERE " + range.condition + " AND a.what NOT IN "
-        "('입차','출차','관리자 로그인','마감 확정','영업 마감')");
+    auto st = db_.prepare("SELECT a.id, a.at, a.park_id, a.what, a.before, a.after, a.reason FROM audit a\n"
+                          "                   WHERE " + range.condition + " AND a.what NOT IN "
+                          "('입차','출차','관리자 로그인','마감 확정','영업 마감')");
     if (!st || !st->bind_all(range.params)) return {};
     std::vector<CorrectionRow> rows;
-    std::vector<std::pair<std::int64_t, std::size_t>> order;  // (id, position in rows)
+    struct Key {
+        std::int64_t id;
+        std::optional<std::int64_t> park_id;
+        std::size_t at;  // position in rows
+        bool unreadable = false;
+    };
+    std::vector<Key> keys;
     if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.condition + " AND a.what NOT IN "
                                "('입차','출차','관리자 로그인','마감 확정','영업 마감')",
                                range.params);
         n && *n && **n > 0) {
         rows.reserve(static_cast<std::size_t>(**n));  // one allocation for a long period
-        order.reserve(static_cast<std::size_t>(**n));
+        keys.reserve(static_cast<std::size_t>(**n));
     }
     for (;;) {
         auto row = st->step();
         if (!row || !*row) break;
         auto id = st->column_int(0);
         auto at = st->column_text(1);
-        auto last4 = st->column_text(2);
         auto what = st->column_text(3);
         auto before = st->column_text(4);
         auto after = st->column_text(5);
         auto reason = st->column_text(6);
-        if (!id || !at || !last4 || !what || !before || !after || !reason) continue;
-        order.emplace_back(*id, rows.size());
-        rows.push_back(CorrectionRow{std::move(*at), std::move(*last4), std::move(*what), std::move(*before),
-                                     std::move(*after), std::move(*reason)});
+        if (!id || !at || !what || !before || !after || !reason) continue;
+        keys.push_back(Key{*id, st->column_int(2), rows.size()});
+        rows.push_back(CorrectionRow{std::move(*at), "", std::move(*what), std::move(*before), std::move(*after),
+                                     std::move(*reason)});
     }
-    if (std::is_sorted(order.begin(), order.end())) return rows;
-    std::sort(order.begin(), order.end());
+    st->reset();
+
+    std::vector<std::int64_t> park_ids;
+    park_ids.reserve(keys.size());
+    for (const Key& k : keys)
+        if (k.park_id) park_ids.push_back(*k.park_id);
+    std::sort(park_ids.begin(), park_ids.end());
+    park_ids.erase(std::unique(park_ids.begin(), park_ids.end()), park_ids.end());
+    const std::vector<std::optional<std::string>> digits = park_digits(db_, park_ids);
+
+    // Digits in place; a record whose digits cannot be read leaves its row
+    // out, as any row that cannot be read.
+    bool dropped = false;
+    for (Key& k : keys) {
+        if (!k.park_id) continue;
+        const auto at = std::lower_bound(park_ids.begin(), park_ids.end(), *k.park_id) - park_ids.begin();
+        if (const std::optional<std::string>& d = digits[static_cast<std::size_t>(at)]) {
+            rows[k.at].last4 = *d;
+        } else {
+            k.unreadable = true;
+            dropped = true;
+        }
+    }
+    const auto by_id = [](const Key& a, const Key& b) { return a.id < b.id; };
+    if (!dropped && std::is_sorted(keys.begin(), keys.end(), by_id)) return rows;
+    std::sort(keys.begin(), keys.end(), by_id);
     std::vector<CorrectionRow> out;
     out.reserve(rows.size());
-    for (const auto& [id, at] : order) out.push_back(std::move(rows[at]));
+    for (const Key& k : keys)
+        if (!k.unreadable) out.push_back(std::move(rows[k.at]));
     return out;
 }
 

@@ -81,5 +81,25 @@ TEST_F(AuditTest, CorrectionsLeaveOutEntriesExitsLoginsAndFirstClosings) {
     EXPECT_TRUE(s().corrections("2026-11-23", "2026-11-22").empty());
 }
 
+TEST_F(AuditTest, CorrectionsNameEachCarByItsDigitsInTheOrderWritten) {
+    for (std::int64_t id : {1, 2, 10, 40, 41, 500, 600}) add_park(id);
+    exec("UPDATE parks SET last4=X'31' WHERE id=600");  // digits that cannot be read
+    // Written with the PC clock going back and forth, naming records near and
+    // far apart, gone ones and none.
+    const std::pair<const char*, std::optional<std::int64_t>> written[] = {
+        {"10:05:00", 500}, {"10:01:00", 1}, {"10:09:00", 41}, {"10:00:00", 999}, {"10:03:00", std::nullopt},
+        {"10:02:00", 10},  {"10:07:00", 2}, {"10:04:00", 600}, {"10:06:00", 40}, {"10:08:00", 1},
+    };
+    for (const auto& [time, park] : written)
+        ASSERT_TRUE(db().run("INSERT INTO audit(at, who, what, park_id) VALUES(?1, '근무자', '위치 변경', ?2)",
+                             {sql::text(std::string("2026-11-22 ") + time),
+                              park ? sql::integer(*park) : sql::null()}));
+    std::vector<std::string> got;
+    for (const CorrectionRow& row : s().corrections("2026-11-22", "2026-11-22"))
+        got.push_back(row.at.substr(11, 5) + " " + row.last4);
+    EXPECT_EQ(got, (std::vector<std::string>{"10:05 1500", "10:01 1001", "10:09 1041", "10:00 ", "10:03 ",
+                                             "10:02 1010", "10:07 1002", "10:06 1040", "10:08 1001"}));
+}
+
 }  // namespace
 }  // namespace pomi::test
