@@ -118,23 +118,80 @@ constexpr const char* kPeriodSql =
     "  fee_after, full_discount, discounts FROM parks\n"
     "WHERE id BETWEEN ?3 AND ?4 AND status!='void' AND (+biz_in BETWEEN ?1 AND ?2 OR +biz_out BETWEEN ?1 AND ?2)";
 
-// The smallest and largest id of the records with biz_in or biz_out in
-// [from, to], from the two date indexes alone; nothing when there is none.
-std::optional<std::pair<std::int64_t, std::int64_t>> period_ids(sql::Db& db, std::string_view from,
-                                                                std::string_view to) {
-    std::optional<std::pair<std::int64_t, std::int64_t>> out;
-    for (const char* text : {"SELECT min(id), max(id) FROM parks WHERE biz_in BETWEEN ?1 AND ?2",
-                             "SELECT min(id), max(id) FROM parks WHERE biz_out BETWEEN ?1 AND ?2"}) {
-        auto st = db.cached(text);
-        if (!st || !st->bind(1, from) || !st->bind(2, to)) return std::nullopt;
+// The statements that find the stretch of ids of one date column's range.
+struct DateIndexSql {
+    const char* first_value;  // the smallest value in [?1, ?2]
+    const char* step;         // first and last id of the value ?1, and the next value up to ?2
+    const char* walk;         // smallest and largest id of the values in [?1, ?2]
+};
+constexpr DateIndexSql kByEntry{
+    "SELECT biz_in FROM parks WHERE biz_in>=?1 AND biz_in<=?2 ORDER BY biz_in LIMIT 1",
+    "SELECT (SELECT id FROM parks WHERE biz_in=?1 ORDER BY id LIMIT 1),"
+    " (SELECT id FROM parks WHERE biz_in=?1 ORDER BY id DESC LIMIT 1),"
+    " (SELECT biz_in FROM parks WHERE biz_in>?1 AND biz_in<=?2 ORDER BY biz_in LIMIT 1)",
+    "SELECT min(id), max(id) FROM parks WHERE biz_in>=?1 AND biz_in<=?2"};
+constexpr DateIndexSql kByExit{
+    "SELECT biz_out FROM parks WHERE biz_out>=?1 AND biz_out<=?2 ORDER BY biz_out LIMIT 1",
+    "SELECT (SELECT id FROM parks WHERE biz_out=?1 ORDER BY id LIMIT 1),"
+    " (SELECT id FROM parks WHERE biz_out=?1 ORDER BY id DESC LIMIT 1),"
+    " (SELECT biz_out FROM parks WHERE biz_out>?1 AND biz_out<=?2 ORDER BY biz_out LIMIT 1)",
+    "SELECT min(id), max(id) FROM parks WHERE biz_out>=?1 AND biz_out<=?2"};
+
+using IdSpan = std::optional<std::pair<std::int64_t, std::int64_t>>;
+
+void widen(IdSpan& span, std::int64_t lo, std::int64_t hi) {
+    span = span ? std::pair{std::min(span->first, lo), std::max(span->second, hi)} : std::pair{lo, hi};
+}
+
+// Widens `span` to the smallest and largest id of the records whose date
+// column lies in [from, to], from that column's index alone. The entries of
+// one date follow each other in id order, so a date costs three seeks (its
+// first and last entry, the next date) instead of a walk over all its
+// entries; past 400 distinct values (odd data) the rest is walked. False when
+// a read fails.
+bool widen_by_index(sql::Db& db, const DateIndexSql& sql_of, std::string_view from, std::string_view to,
+                    IdSpan& span) {
+    constexpr int kMaxValues = 400;
+    std::optional<std::string> value;
+    {
+        auto st = db.cached(sql_of.first_value);
+        if (!st || !st->bind(1, from) || !st->bind(2, to)) return false;
         auto row = st->step();
-        if (!row) return std::nullopt;
-        if (!*row) continue;
+        if (!row) return false;
+        if (!*row) return true;  // nothing in range
+        value = st->column_text(0);
+        if (!value) return false;
+    }
+    auto st = db.cached(sql_of.step);
+    if (!st) return false;
+    for (int n = 0; value && n < kMaxValues; ++n) {
+        if (!st->bind(1, std::string_view(*value)) || !st->bind(2, to)) return false;
+        auto row = st->step();
+        if (!row || !*row) return false;
         auto lo = st->column_int(0);
         auto hi = st->column_int(1);
-        if (!lo || !hi) continue;  // no record on this side
-        out = out ? std::pair{std::min(out->first, *lo), std::max(out->second, *hi)} : std::pair{*lo, *hi};
+        if (lo && hi) widen(span, *lo, *hi);
+        value = st->column_is_null(2) ? std::nullopt : st->column_text(2);
+        if (!value && !st->column_is_null(2)) return false;
+        st->reset();
     }
+    if (!value) return true;
+    auto walk = db.cached(sql_of.walk);
+    if (!walk || !walk->bind(1, std::string_view(*value)) || !walk->bind(2, to)) return false;
+    auto row = walk->step();
+    if (!row || !*row) return false;
+    auto lo = walk->column_int(0);
+    auto hi = walk->column_int(1);
+    if (lo && hi) widen(span, *lo, *hi);
+    return true;
+}
+
+// The smallest and largest id of the records with biz_in or biz_out in
+// [from, to], from the two date indexes alone; nothing when there is none.
+IdSpan period_ids(sql::Db& db, std::string_view from, std::string_view to) {
+    IdSpan out;
+    if (!widen_by_index(db, kByEntry, from, to, out) || !widen_by_index(db, kByExit, from, to, out))
+        return std::nullopt;
     return out;
 }
 

@@ -89,6 +89,32 @@ TEST_F(ReportTest, StoreSummaryOfADayByHand) {
     EXPECT_EQ(both[1].out_cnt, 4);
 }
 
+TEST_F(ReportTest, EveryRecordOfAPeriodCountsHoweverManyOddDatesItHolds) {
+    ParkRow before;
+    before.in_at = "2026-10-31 09:00:00";
+    add(before);
+    for (int i = 0; i < 450; ++i) add(ParkRow{});
+    ParkRow after;
+    after.in_at = "2026-12-01 09:00:00";
+    add(after);
+    // A distinct date text on each record inside the period, the later texts
+    // on the earlier records.
+    exec("UPDATE parks SET biz_in='2026-11-15 ' || printf('%04d', 1000-id), "
+         "biz_out='2026-11-16 ' || printf('%04d', 1000-id) WHERE biz_in='2026-11-22'");
+    struct Case {
+        const char* from;
+        const char* to;
+        std::int64_t records;
+    };
+    for (const Case c : {Case{"2026-11-01", "2026-11-30", 450}, Case{"2026-10-31", "2026-12-01", 452},
+                         Case{"2026-11-15 0600", "2026-11-15 0999", 399}}) {
+        const auto rows = s().store_summary(c.from, c.to);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0].in_cnt, c.records) << c.from;
+    }
+    EXPECT_EQ(s().store_summary("2026-11-01", "2026-11-30")[0].out_cnt, 450);
+}
+
 TEST_F(ReportTest, HiddenStoreListedOnlyWithNonVoidRecordsInRange) {
     exec("UPDATE stores SET active=0 WHERE id=3");
     exec("UPDATE stores SET sort=-1 WHERE id=2");  // order follows sort, then id
