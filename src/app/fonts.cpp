@@ -9,6 +9,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -25,7 +26,7 @@ constexpr float kBoldSizes[] = {13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 26, 30, 
 constexpr int kTextSizeLimitHalfPoints = 60;
 
 constexpr int kAtlasWidth = 4096;
-constexpr int kPoolHeight = 512;
+constexpr int kPoolHeight = 256;  // room for glyphs loaded later, beyond the starting ones
 // Each size's placeholder block: one texel per placeholder, kBlockWidth per row.
 constexpr int kBlockWidth = 128;
 
@@ -69,7 +70,6 @@ std::vector<ImWchar> base_chars(bool text_size) {
     std::vector<ImWchar> out;
     for (ImWchar c = 0x20; c < 0x7F; ++c) out.push_back(c);
     if (!text_size) return out;
-    for (ImWchar c = 0xA0; c <= 0xFF; ++c) out.push_back(c);
     for (std::uint16_t c : font_data::program_code_points()) out.push_back(c);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -118,6 +118,19 @@ void prepare_atlas(ImFontAtlas& atlas) {
     atlas.TexGlyphPadding = 1;
 }
 
+// While helper threads allocate through ImGui, no context may be current:
+// ImGui counts allocations in the current context without a lock.
+class NoContextWhileParallel {
+public:
+    NoContextWhileParallel() : saved_(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(nullptr); }
+    ~NoContextWhileParallel() { ImGui::SetCurrentContext(saved_); }
+    NoContextWhileParallel(const NoContextWhileParallel&) = delete;
+    NoContextWhileParallel& operator=(const NoContextWhileParallel&) = delete;
+
+private:
+    ImGuiContext* saved_;
+};
+
 }  // namespace
 
 struct FontSet::Impl {
@@ -128,6 +141,7 @@ struct FontSet::Impl {
         std::vector<ImWchar> base;         // rasterised when the atlas is built
         std::vector<ImWchar> placeholders;  // texel k of the block stands for placeholders[k]
         std::vector<ImWchar> pending;       // drawn as placeholders, to be loaded
+        std::vector<ImWchar> loaded;        // rasterised since the atlas was built
         int block_x = 0;
         int block_y = 0;
         float size() const { return static_cast<float>(half_points) / 2.0f; }
@@ -136,7 +150,6 @@ struct FontSet::Impl {
     ImFontAtlas atlas;
     FaceInfo faces[2];  // regular, bold
     std::vector<Slot> slots;
-    std::vector<std::vector<ImWchar>> slot_ranges;  // kept alive for the atlas build
     std::thread builder;
     bool built = false;
     bool rebuild_needed = false;
@@ -163,24 +176,190 @@ struct FontSet::Impl {
 
     const FaceInfo& face(const Slot& s) const { return faces[s.bold ? 1 : 0]; }
 
+    // Glyphs rasterised in an atlas of their own, for some of the slots.
+    struct Raster {
+        ImFontAtlas atlas;
+        std::vector<Slot*> slots;
+        std::vector<std::vector<ImWchar>> ranges;
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    // Rasterises `chars(slot)` for each slot into its own atlas. Several atlases
+    // are built side by side, each on its own thread (the work is split by an
+    // estimate of the pixels each slot needs).
+    template <class Chars>
+    std::vector<std::unique_ptr<Raster>> rasterise(const std::vector<Slot*>& todo, Chars chars) {
+        const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+        std::vector<std::unique_ptr<Raster>> rasters;
+        for (int i = 0; i < std::min<int>(threads, static_cast<int>(todo.size())); ++i) {
+            rasters.push_back(std::make_unique<Raster>());
+        }
+        if (rasters.empty()) return rasters;
+        std::vector<double> load(rasters.size(), 0.0);
+        for (Slot* s : todo) {
+            const std::size_t least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+            load[least] += static_cast<double>(chars(*s).size()) * (s->size() + 2) * (s->size() + 2);
+            rasters[least]->slots.push_back(s);
+        }
+        auto work = [&](Raster& r) {
+            prepare_atlas(r.atlas);
+            r.atlas.TexDesiredWidth = 2048;
+            r.ranges.reserve(r.slots.size());
+            for (Slot* s : r.slots) {
+                r.ranges.push_back(to_ranges(chars(*s)));
+                add_font(r.atlas, font_config(face(*s), s->size(), r.ranges.back().data()));
+            }
+            r.atlas.Build();
+            r.atlas.GetTexDataAsAlpha8(&r.pixels, &r.width, &r.height);
+        };
+        NoContextWhileParallel guard;
+        std::vector<std::thread> running;
+        for (std::size_t i = 1; i < rasters.size(); ++i) running.emplace_back(work, std::ref(*rasters[i]));
+        work(*rasters[0]);
+        for (std::thread& t : running) t.join();
+        return rasters;
+    }
+
+    // Where a rasterised glyph lies in its atlas, in texels.
+    static bool texels(const Raster& r, const ImFontGlyph& g, int& sx, int& sy, int& w, int& h) {
+        sx = sy = w = h = 0;
+        if (!g.Visible) return false;
+        sx = static_cast<int>(std::lround(g.U0 * r.width));
+        sy = static_cast<int>(std::lround(g.V0 * r.height));
+        w = static_cast<int>(std::lround(g.U1 * r.width)) - sx;
+        h = static_cast<int>(std::lround(g.V1 * r.height)) - sy;
+        return w > 0 && h > 0;
+    }
+
+    bool is_placeholder(const ImFontGlyph& g) const {
+        const float x = g.U0 * static_cast<float>(atlas.TexWidth);
+        const float y = g.V0 * static_cast<float>(atlas.TexHeight);
+        return x >= static_cast<float>(region_x) && x < static_cast<float>(region_x + region_w) &&
+               y >= static_cast<float>(region_y) && y < static_cast<float>(region_y + region_h);
+    }
+
+    // Copies rasterised glyphs into the pool and into their fonts: a placeholder
+    // is replaced in place, a missing glyph is added. Glyphs that no longer fit
+    // stay in the slot's `pending`; false when there were any.
+    bool copy_into_pool(const std::vector<std::unique_ptr<Raster>>& rasters, AtlasChange& change) {
+        unsigned char* alpha = atlas.TexPixelsAlpha8;
+        const int tex_w = atlas.TexWidth;
+        int min_row = atlas.TexHeight, max_row = 0;
+        bool all_fit = true;
+        for (const auto& r : rasters) {
+            for (std::size_t j = 0; j < r->slots.size(); ++j) {
+                Slot& s = *r->slots[j];
+                const ImFont* from = r->atlas.Fonts[static_cast<int>(j)];
+                std::vector<ImWchar> left;
+                for (ImWchar c : s.pending) {
+                    ImFontGlyph* to = glyph(s, c);
+                    if (to != nullptr && !is_placeholder(*to)) continue;  // already there
+                    const ImFontGlyph* g = from->FindGlyphNoFallback(c);
+                    if (g == nullptr) {
+                        if (to != nullptr) to->Visible = 0;  // the face cannot draw it: an empty space
+                        continue;
+                    }
+                    int sx = 0, sy = 0, w = 0, h = 0, x = 0, y = 0;
+                    if (texels(*r, *g, sx, sy, w, h)) {
+                        if (!all_fit || !allocate(w, h, x, y)) {
+                            all_fit = false;
+                            left.push_back(c);
+                            continue;
+                        }
+                        for (int row = 0; row < h; ++row) {
+                            const unsigned char* src = r->pixels + (sy + row) * r->width + sx;
+                            const int at = (y + row) * tex_w + x;
+                            std::memcpy(alpha + at, src, static_cast<std::size_t>(w));
+                        }
+                        min_row = std::min(min_row, y);
+                        max_row = std::max(max_row, y + h);
+                    } else {
+                        w = h = 0;
+                    }
+                    const float u0 = static_cast<float>(x) * atlas.TexUvScale.x;
+                    const float v0 = static_cast<float>(y) * atlas.TexUvScale.y;
+                    const float u1 = static_cast<float>(x + w) * atlas.TexUvScale.x;
+                    const float v1 = static_cast<float>(y + h) * atlas.TexUvScale.y;
+                    if (to == nullptr) {
+                        s.font->AddGlyph(nullptr, c, g->X0, g->Y0, g->X1, g->Y1, u0, v0, u1, v1, g->AdvanceX);
+                        s.font->Glyphs.back().Visible = (w > 0 && h > 0) ? 1 : 0;
+                    } else {
+                        to->X0 = g->X0;
+                        to->Y0 = g->Y0;
+                        to->X1 = g->X1;
+                        to->Y1 = g->Y1;
+                        to->U0 = u0;
+                        to->V0 = v0;
+                        to->U1 = u1;
+                        to->V1 = v1;
+                        to->AdvanceX = g->AdvanceX;
+                        to->Visible = (w > 0 && h > 0) ? 1 : 0;
+                        s.font->IndexAdvanceX[c] = g->AdvanceX;
+                    }
+                    s.loaded.push_back(c);
+                }
+                s.pending = std::move(left);
+            }
+        }
+        if (max_row > min_row) {
+            change.first_row = change.end_row > change.first_row ? std::min(change.first_row, min_row) : min_row;
+            change.end_row = std::max(change.end_row, max_row);
+        }
+        return all_fit;
+    }
+
+    // The rows of the pool the rasterised glyphs take when packed as `allocate` packs them.
+    int pool_rows_for(const std::vector<std::unique_ptr<Raster>>& rasters) const {
+        const int pad = 1;
+        const int width = kAtlasWidth - 8;
+        int x = 0, y = 0, shelf = 0;
+        for (const auto& r : rasters) {
+            for (std::size_t j = 0; j < r->slots.size(); ++j) {
+                for (const ImFontGlyph& g : r->atlas.Fonts[static_cast<int>(j)]->Glyphs) {
+                    int sx = 0, sy = 0, w = 0, h = 0;
+                    if (!texels(*r, g, sx, sy, w, h)) continue;
+                    if (x + w + pad > width) {
+                        y += shelf;
+                        x = shelf = 0;
+                    }
+                    x += w + pad;
+                    shelf = std::max(shelf, h + pad);
+                }
+            }
+        }
+        return y + shelf;
+    }
+
+    // Builds the atlas from scratch: every slot with its starting characters and
+    // whatever was loaded before, the placeholders, and room for more.
     void build_all() {
         if (faces[0].chars.empty()) faces[0] = read_face(font_data::regular());
         if (faces[1].chars.empty()) faces[1] = read_face(font_data::bold());
         for (const auto& [half, bold] : requested) {
-            bool present = false;
-            for (const Slot& s : slots) present = present || (s.half_points == half && s.bold == bold);
-            if (!present) add_slot(half, bold);
+            if (find(half, bold) == nullptr) add_slot(half, bold);
         }
         requested.clear();
 
+        // The glyphs, rasterised in parallel.
+        std::vector<Slot*> all;
+        for (Slot& s : slots) {
+            s.pending = s.base;
+            s.pending.insert(s.pending.end(), s.loaded.begin(), s.loaded.end());
+            std::sort(s.pending.begin(), s.pending.end());
+            s.pending.erase(std::unique(s.pending.begin(), s.pending.end()), s.pending.end());
+            s.loaded.clear();
+            all.push_back(&s);
+        }
+        const auto rasters = rasterise(all, [](const Slot& s) -> const std::vector<ImWchar>& { return s.pending; });
+
+        // The atlas itself holds only '?' per font (every font needs one glyph) and
+        // reserves the placeholder blocks and the pool.
         atlas.Clear();
         prepare_atlas(atlas);
-        slot_ranges.clear();
-        for (Slot& s : slots) {
-            slot_ranges.push_back(to_ranges(s.base));
-            s.font = add_font(atlas, font_config(face(s), s.size(), slot_ranges.back().data()));
-        }
-        // The placeholder blocks, side by side, and the pool that on-demand glyphs go to.
+        static const ImWchar kQuestion[] = {'?', '?', 0};
+        for (Slot& s : slots) s.font = add_font(atlas, font_config(face(s), s.size(), kQuestion));
         std::size_t most = 1;
         for (const FaceInfo& f : faces) most = std::max(most, f.chars.size());
         block_rows = static_cast<int>((most + kBlockWidth - 1) / kBlockWidth);
@@ -189,9 +368,8 @@ struct FontSet::Impl {
         const int block_lines = (n + blocks_per_row - 1) / blocks_per_row;
         const int region_id =
             atlas.AddCustomRectRegular(std::min(n, blocks_per_row) * kBlockWidth, block_lines * block_rows);
-        const int pool_id = atlas.AddCustomRectRegular(kAtlasWidth - 8, kPoolHeight);
+        const int pool_id = atlas.AddCustomRectRegular(kAtlasWidth - 8, pool_rows_for(rasters) + kPoolHeight);
         atlas.Build();
-
         const ImFontAtlasCustomRect* region = atlas.GetCustomRectByIndex(region_id);
         region_x = region->X;
         region_y = region->Y;
@@ -203,19 +381,38 @@ struct FontSet::Impl {
         pool_w = pool->Width;
         pool_h = pool->Height;
         shelf_x = shelf_y = shelf_h = 0;
+        unsigned char* alpha = nullptr;
+        int w = 0, h = 0;
+        atlas.GetTexDataAsAlpha8(&alpha, &w, &h);
+        AtlasChange ignored;
+        copy_into_pool(rasters, ignored);
+        for (Slot& s : slots) s.pending.clear();
 
+        // Placeholders, one slot per thread at a time.
         for (int i = 0; i < n; ++i) {
             Slot& s = slots[static_cast<std::size_t>(i)];
             s.block_x = region_x + (i % blocks_per_row) * kBlockWidth;
             s.block_y = region_y + (i / blocks_per_row) * block_rows;
-            add_placeholders(s);
         }
-        // The renderer uploads RGBA; converting here keeps that work off the first frame.
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+        parallel_for(slots.size(), [&](std::size_t i) { add_placeholders(slots[i]); });
+
         built = true;
         rebuild_needed = false;
+    }
+
+    // Runs body(0..count-1) on a few threads.
+    template <class Body>
+    static void parallel_for(std::size_t count, Body body) {
+        const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+        NoContextWhileParallel guard;
+        std::atomic<std::size_t> next{0};
+        auto run = [&] {
+            for (std::size_t i = next++; i < count; i = next++) body(i);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < std::min(threads, count); ++t) helpers.emplace_back(run);
+        run();
+        for (std::thread& t : helpers) t.join();
     }
 
     void add_placeholders(Slot& s) {
@@ -224,7 +421,8 @@ struct FontSet::Impl {
         const float u_scale = atlas.TexUvScale.x;
         const float v_scale = atlas.TexUvScale.y;
         s.placeholders.clear();
-        s.pending.clear();
+        s.font->Glyphs.reserve(s.font->Glyphs.Size + static_cast<int>(f.chars.size()));
+        s.font->BuildLookupTable();
         for (std::size_t i = 0; i < f.chars.size(); ++i) {
             const ImWchar c = f.chars[i];
             if (s.font->FindGlyphNoFallback(c) != nullptr) continue;
@@ -262,94 +460,22 @@ struct FontSet::Impl {
         return true;
     }
 
-    // Rasterises the pending glyphs of every slot into the pool. False when the
+    // Rasterises the glyphs drawn as placeholders into the pool. False when the
     // pool ran out; the glyphs that did not fit stay pending.
     bool load_into_pool(AtlasChange& change) {
-        ImFontAtlas side;
-        prepare_atlas(side);
-        side.TexDesiredWidth = 1024;
-        std::vector<Slot*> loading;
-        std::vector<std::vector<ImWchar>> ranges;
-        ranges.reserve(slots.size());
+        std::vector<Slot*> todo;
         for (Slot& s : slots) {
             if (s.pending.empty()) continue;
             std::sort(s.pending.begin(), s.pending.end());
             s.pending.erase(std::unique(s.pending.begin(), s.pending.end()), s.pending.end());
-            ranges.push_back(to_ranges(s.pending));
-            add_font(side, font_config(face(s), s.size(), ranges.back().data()));
-            loading.push_back(&s);
+            todo.push_back(&s);
         }
-        if (loading.empty()) return true;
-        side.Build();
-        unsigned char* side_pixels = nullptr;
-        int side_w = 0, side_h = 0;
-        side.GetTexDataAsAlpha8(&side_pixels, &side_w, &side_h);
-
-        unsigned char* alpha = atlas.TexPixelsAlpha8;
-        unsigned int* rgba = atlas.TexPixelsRGBA32;
-        const int tex_w = atlas.TexWidth;
-        int min_row = atlas.TexHeight, max_row = 0;
-        bool all_fit = true;
-        for (std::size_t j = 0; j < loading.size(); ++j) {
-            Slot& s = *loading[j];
-            const ImFont* from = side.Fonts[static_cast<int>(j)];
-            std::vector<ImWchar> left;
-            for (ImWchar c : s.pending) {
-                ImFontGlyph* to = placeholder(s, c);
-                if (to == nullptr) continue;
-                const ImFontGlyph* g = from->FindGlyphNoFallback(c);
-                if (g == nullptr) {
-                    to->Visible = 0;  // the face cannot draw it: leave the empty space
-                    continue;
-                }
-                int w = 0, h = 0, sx = 0, sy = 0;
-                if (g->Visible) {
-                    sx = static_cast<int>(std::lround(g->U0 * side_w));
-                    sy = static_cast<int>(std::lround(g->V0 * side_h));
-                    w = static_cast<int>(std::lround(g->U1 * side_w)) - sx;
-                    h = static_cast<int>(std::lround(g->V1 * side_h)) - sy;
-                }
-                int x = 0, y = 0;
-                if (w > 0 && h > 0) {
-                    if (!all_fit || !allocate(w, h, x, y)) {
-                        all_fit = false;
-                        left.push_back(c);
-                        continue;
-                    }
-                    for (int row = 0; row < h; ++row) {
-                        const unsigned char* src = side_pixels + (sy + row) * side_w + sx;
-                        const int at = (y + row) * tex_w + x;
-                        if (alpha != nullptr) std::memcpy(alpha + at, src, static_cast<std::size_t>(w));
-                        if (rgba != nullptr) {
-                            for (int col = 0; col < w; ++col) rgba[at + col] = IM_COL32(255, 255, 255, src[col]);
-                        }
-                    }
-                    min_row = std::min(min_row, y);
-                    max_row = std::max(max_row, y + h);
-                }
-                to->X0 = g->X0;
-                to->Y0 = g->Y0;
-                to->X1 = g->X1;
-                to->Y1 = g->Y1;
-                to->U0 = static_cast<float>(x) * atlas.TexUvScale.x;
-                to->V0 = static_cast<float>(y) * atlas.TexUvScale.y;
-                to->U1 = static_cast<float>(x + w) * atlas.TexUvScale.x;
-                to->V1 = static_cast<float>(y + h) * atlas.TexUvScale.y;
-                to->AdvanceX = g->AdvanceX;
-                to->Visible = (w > 0 && h > 0) ? 1 : 0;
-                s.font->IndexAdvanceX[c] = g->AdvanceX;
-                s.base.push_back(c);  // part of the base from the next rebuild on
-            }
-            s.pending = std::move(left);
-        }
-        if (max_row > min_row) {
-            change.first_row = change.end_row > change.first_row ? std::min(change.first_row, min_row) : min_row;
-            change.end_row = std::max(change.end_row, max_row);
-        }
-        return all_fit;
+        if (todo.empty()) return true;
+        const auto rasters = rasterise(todo, [](const Slot& s) -> const std::vector<ImWchar>& { return s.pending; });
+        return copy_into_pool(rasters, change);
     }
 
-    ImFontGlyph* placeholder(Slot& s, ImWchar c) {
+    ImFontGlyph* glyph(Slot& s, ImWchar c) {
         ImFont* f = s.font;
         if (c >= f->IndexLookup.Size) return nullptr;
         const ImWchar i = f->IndexLookup[c];
@@ -463,10 +589,10 @@ bool FontSet::has_pending() const {
 }
 
 bool FontSet::has_glyph(float size, bool bold, ImWchar c) const {
-    const Impl::Slot* s = impl_->find(static_cast<int>(std::lround(size * 2)), bold);
-    if (s == nullptr || s->font == nullptr || s->font->FindGlyphNoFallback(c) == nullptr) return false;
-    // Loaded glyphs join the base; everything else the font holds is a placeholder.
-    return std::find(s->base.begin(), s->base.end(), c) != s->base.end();
+    Impl::Slot* s = impl_->find(static_cast<int>(std::lround(size * 2)), bold);
+    if (s == nullptr || s->font == nullptr) return false;
+    const ImFontGlyph* g = impl_->glyph(*s, c);
+    return g != nullptr && !impl_->is_placeholder(*g);
 }
 
 void apply_spacing(ImGuiStyle& style) {

@@ -2,8 +2,8 @@
 // The window's fonts: Pretendard Regular and Bold at every size the screens use,
 // in one texture atlas that stays small yet shows any character the faces have.
 //
-// How the atlas stays small: at start it holds, per size, only ASCII, Latin-1
-// and the characters of the program's own texts (collected from the sources at
+// How the atlas stays small: at start it holds, per size, only ASCII and the
+// characters of the program's own texts (collected from the sources at
 // build time). Every other character the faces know gets a placeholder glyph
 // with the right advance and an invisible quad whose texture coordinates name
 // the character. After a frame is rendered, `note_drawn` finds the placeholders
@@ -37,7 +37,7 @@ inline constexpr float kInteractHeight = 36.0f;
 // makes a body-size widget exactly kInteractHeight high.
 void apply_spacing(ImGuiStyle& style);
 
-// Which rows of the atlas texture changed between frames.
+// Which rows of the atlas texture (its single-channel pixels) changed between frames.
 struct AtlasChange {
     bool whole = false;  // the texture was rebuilt (its size may have changed)
     int first_row = 0;   // otherwise rows [first_row, end_row) changed

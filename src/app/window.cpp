@@ -50,16 +50,64 @@ ScreenImage read_back_buffer(SDL_Window* window) {
     return image;
 }
 
-void upload_atlas_rows(int first_row, int end_row) {
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    if (atlas->TexPixelsRGBA32 == nullptr || end_row <= first_row) return;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas->TexID)));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first_row, atlas->TexWidth, end_row - first_row, GL_RGBA,
-                    GL_UNSIGNED_BYTE, atlas->TexPixelsRGBA32 + static_cast<std::size_t>(first_row) * atlas->TexWidth);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+// The font atlas as one single-channel texture (a quarter of RGBA), read as
+// white with the coverage as alpha. The ImGui backend's own font texture is
+// made from a tiny stand-in atlas and never drawn with.
+class AtlasTexture {
+public:
+    AtlasTexture() = default;
+    AtlasTexture(const AtlasTexture&) = delete;
+    AtlasTexture& operator=(const AtlasTexture&) = delete;
+    ~AtlasTexture() { destroy(); }
+
+    void destroy() {
+        if (id_ != 0) glDeleteTextures(1, &id_);
+        id_ = 0;
+    }
+
+    void upload_all(ImFontAtlas& atlas) {
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
+        if (id_ == 0) glGenTextures(1, &id_);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, id_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id_)));
+    }
+
+    void upload_rows(ImFontAtlas& atlas, int first_row, int end_row) {
+        if (id_ == 0 || atlas.TexPixelsAlpha8 == nullptr || end_row <= first_row) return;
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, id_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first_row, atlas.TexWidth, end_row - first_row, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.TexPixelsAlpha8 + static_cast<std::size_t>(first_row) * atlas.TexWidth);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+
+private:
+    GLuint id_ = 0;
+};
+
+// Creates the backend's shaders and buffers; its font texture comes from a
+// stand-in atlas so that the real one is never converted to RGBA.
+void create_backend_objects(ImGuiIO& io) {
+    static ImFontAtlas* stand_in = new ImFontAtlas();
+    ImFontAtlas* real = io.Fonts;
+    io.Fonts = stand_in;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts = real;
 }
 
 // Maximising: without a window manager (Xvfb) the request does nothing (SDL
@@ -112,7 +160,7 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -138,13 +186,18 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
     Maximiser maximiser(window);
     if (options.maximised) maximiser.request();
 
-    fonts.build();  // joins the background build; no ImGui context may exist before this
+    // The background build allocates through ImGui, which counts allocations in
+    // the current context without a lock: no context exists until it is done.
+    fonts.build();
     ImGui::CreateContext(fonts.atlas());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the window is kept between runs
     io.LogFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 130");
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    create_backend_objects(io);
+    AtlasTexture atlas_texture;
+    atlas_texture.upload_all(*fonts.atlas());
     fonts.install();
 
     WindowClient client = creator();
@@ -189,10 +242,9 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
         // Between frames: glyphs drawn as placeholders in the last frame are loaded.
         const AtlasChange change = fonts.load_pending();
         if (change.whole) {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            ImGui_ImplOpenGL3_CreateFontsTexture();
+            atlas_texture.upload_all(*fonts.atlas());
         } else if (change.any()) {
-            upload_atlas_rows(change.first_row, change.end_row);
+            atlas_texture.upload_rows(*fonts.atlas(), change.first_row, change.end_row);
         }
 
         maximiser.tick();
@@ -232,6 +284,7 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
         deadline = SDL_GetTicks64() + static_cast<Uint64>(within * 1000.0);
     }
 
+    atlas_texture.destroy();  // while the OpenGL context still exists
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
