@@ -40,10 +40,6 @@ AppServices real_services() {
 }  // namespace
 
 void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
-    // The font atlas takes a while to build; it builds while the window opens.
-    static FontSet fonts;
-    fonts.start_build();
-
     const bool updated = has_updated_flag(argc, argv);
     const bool locked = acquire_with_retry(updated, platform::acquire_single_instance,
                                            [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
@@ -53,6 +49,12 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     Result<Store> store = Store::open(data);
     if (!store) warn_and_end(store_open_failure_text(store.error(), data));
     cleanup_after_update(data);
+
+    // The font atlas takes a while to build; it builds while the window opens.
+    // (Not earlier: a warning box may fork a helper process, which is only safe
+    // while this process has a single thread.)
+    static FontSet fonts;
+    fonts.start_build();
 
     std::unique_ptr<App> app;
     const Status window = run_window(WindowOptions{}, fonts, [&]() -> WindowClient {
@@ -70,7 +72,10 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // Drop the App (its job sender ends the worker) and the window, then end
     // without exit-time destructors: background threads may still run.
     app.reset();
-    if (!window) warn_and_end(window_failure_text(window.error()));
+    if (!window) {
+        fonts.build();  // the atlas threads have ended before the box
+        warn_and_end(window_failure_text(window.error()));
+    }
     platform::finish_process(0);
 }
 

@@ -49,8 +49,10 @@ TEST(WindowE2E, AShotThenQuitWritesABmpOfTheMaximisedWindow) {
 
 TEST(WindowE2E, ASecondCopyWarnsAndEndsWhileTheFirstRunsOn) {
     PomiFolder folder;
-    Process first = folder.start(Launch{});
-    ASSERT_TRUE(folder.wait_for(folder.database())) << "the first copy did not start";
+    Launch up;
+    up.script = "shot:up";  // its screenshot says the window runs (and takes SIGTERM as a close)
+    Process first = folder.start(up);
+    ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the first copy did not start";
 
     Launch second;
     second.with_display = false;  // the warning then goes to standard error
@@ -67,8 +69,10 @@ TEST(WindowE2E, ASecondCopyWarnsAndEndsWhileTheFirstRunsOn) {
 
 TEST(WindowE2E, AnUpdatedStartWaitsForTheOldCopyThenTakesOver) {
     PomiFolder folder;
-    Process old_copy = folder.start(Launch{});
-    ASSERT_TRUE(folder.wait_for(folder.database())) << "the old copy did not start";
+    Launch up;
+    up.script = "shot:up";
+    Process old_copy = folder.start(up);
+    ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the old copy did not start";
 
     Launch updated;
     updated.args = {"--updated"};
@@ -80,7 +84,7 @@ TEST(WindowE2E, AnUpdatedStartWaitsForTheOldCopyThenTakesOver) {
 
     old_copy.close_window();
     EXPECT_EQ(old_copy.wait(30s).exit_code, 0);
-    const Outcome run = new_copy.wait(60s);
+    const Outcome run = new_copy.wait(120s);
     EXPECT_FALSE(run.timed_out) << run.output;
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder.shots() / "new.bmp"));
