@@ -50,11 +50,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     if (!store) warn_and_end(store_open_failure_text(store.error(), data));
     cleanup_after_update(data);
 
-    // The font atlas takes a while to build; it builds while the window opens.
-    // (Not earlier: a warning box may fork a helper process, which is only safe
-    // while this process has a single thread.)
-    static FontSet fonts;
-    fonts.start_build();
+    static FontSet fonts;  // built by the window runner while the window opens
 
     std::unique_ptr<App> app;
     const Status window = run_window(WindowOptions{}, fonts, [&]() -> WindowClient {

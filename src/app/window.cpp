@@ -156,6 +156,10 @@ std::string sdl_error(const char* what) {
 Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCreator& creator) {
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(sdl_error("SDL_Init"));
+    // The font atlas builds on other threads while the window and its context
+    // are made. Not before SDL_Init: that may fork a helper (a D-Bus launcher),
+    // which is only safe while no other thread allocates.
+    fonts.start_build();
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

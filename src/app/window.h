@@ -36,7 +36,8 @@ using WindowCreator = std::function<WindowClient()>;
 // WindowCommand::Close). Between frames it waits for input at most as long as
 // the last frame asked (never more than 1 s); after input it draws three more
 // frames at once. Nothing is stored between runs. Fails with the error of
-// creating the window or its OpenGL context, as SDL words it.
+// creating the window or its OpenGL context, as SDL words it. The font set is
+// built here, on other threads while the window opens.
 Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCreator& creator);
 
 }  // namespace pomi

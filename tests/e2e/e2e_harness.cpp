@@ -181,6 +181,8 @@ Process PomiFolder::start(const Launch& launch) {
     env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir_ / "run" / "no-bus").string());
     // Leaks of the graphics driver are not ours; the program ends without exit-time checks anyway.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // Software rendering with fewer threads: many copies share the machine in a test run.
+    env.push_back("LP_NUM_THREADS=2");
     for (const auto& [name, value] : launch.env) env.push_back(name + "=" + value);
 
     std::vector<std::string> args = {program().string()};

@@ -78,12 +78,15 @@ TEST(WindowE2E, AnUpdatedStartWaitsForTheOldCopyThenTakesOver) {
     updated.args = {"--updated"};
     updated.script = "shot:new|quit";
     Process new_copy = folder.start(updated);
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(700ms);
     EXPECT_TRUE(new_copy.running());  // still waiting for the lock
     EXPECT_FALSE(std::filesystem::exists(folder.shots() / "new.bmp"));
 
+    // The new copy gives up 20 s after its start: the old one must be gone by then.
+    const auto closing = std::chrono::steady_clock::now();
     old_copy.close_window();
     EXPECT_EQ(old_copy.wait(30s).exit_code, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 15s) << "the old copy took long to close";
     const Outcome run = new_copy.wait(120s);
     EXPECT_FALSE(run.timed_out) << run.output;
     EXPECT_EQ(run.exit_code, 0) << run.output;
