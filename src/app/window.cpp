@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace pomi {
@@ -146,6 +148,30 @@ private:
     int check_after_ = 0;
 };
 
+// A fingerprint of everything a frame would draw.
+std::size_t frame_look(const ImDrawData* data, int width, int height) {
+    std::size_t h = 0;
+    auto mix = [&h](const void* bytes, std::size_t size) {
+        const std::size_t part = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
+        h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    };
+    const int size[] = {width, height};
+    mix(size, sizeof size);
+    if (data == nullptr) return h;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        mix(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            const std::size_t fields[] = {cmd.ElemCount, cmd.IdxOffset, cmd.VtxOffset,
+                                          reinterpret_cast<std::size_t>(cmd.TextureId)};
+            mix(fields, sizeof fields);
+            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+        }
+    }
+    return h;
+}
+
 std::string sdl_error(const char* what) {
     const char* e = SDL_GetError();
     return std::string(what) + ": " + (e != nullptr && e[0] != '\0' ? e : "unknown error");
@@ -212,6 +238,8 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
     bool draw_now = true;
     Uint64 deadline = SDL_GetTicks64();
     bool running = true;
+    std::size_t shown_look = 0;   // of the frame on screen
+    bool window_changed = true;   // the window needs drawing whatever the frame looks like
 
     while (running) {
         // Wait for input, at most until the frame the last one asked for.
@@ -234,6 +262,7 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
                 }
             }
             if (event.type == SDL_QUIT) running = false;
+            if (event.type == SDL_WINDOWEVENT) window_changed = true;  // exposed, resized, shown...
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                 event.window.windowID == SDL_GetWindowID(window)) {
                 running = false;
@@ -263,19 +292,25 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
         client.update(frame);
 
         ImGui::Render();
+        fonts.note_drawn(ImGui::GetDrawData());
         int fb_w = 0, fb_h = 0;
         SDL_GL_GetDrawableSize(window, &fb_w, &fb_h);
-        glViewport(0, 0, fb_w, fb_h);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        fonts.note_drawn(ImGui::GetDrawData());
-
-        for (WindowCommand command : frame.commands) {
-            if (command == WindowCommand::Screenshot) images.push_back(read_back_buffer(window));
+        const bool screenshot =
+            std::find(frame.commands.begin(), frame.commands.end(), WindowCommand::Screenshot) != frame.commands.end();
+        // A frame that looks exactly like the one on screen is not drawn again:
+        // software rendering would spend most of an idle second on it.
+        const std::size_t look = frame_look(ImGui::GetDrawData(), fb_w, fb_h);
+        if (look != shown_look || screenshot || window_changed || change.any()) {
+            glViewport(0, 0, fb_w, fb_h);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            if (screenshot) images.push_back(read_back_buffer(window));
+            SDL_GL_SwapWindow(window);
+            shown_look = look;
+            window_changed = false;
+            if (client.presented) client.presented();
         }
-        SDL_GL_SwapWindow(window);
-        if (client.presented) client.presented();
 
         injected = client.input->take_injected_keys();
         client.input->clear();
