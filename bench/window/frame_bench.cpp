@@ -1,11 +1,17 @@
 // CPU time of one frame in the headless harness, from the start of the update
-// to the end of ImGui's render data, with the screens as they stand. The
-// screens' issues set goals on it; reported here with 0 and 500 parked cars.
+// to the end of ImGui's render data, with the screens wired as the program
+// wires them. The screens' issues set goals on it; reported here with 0 and
+// 500 parked cars.
 #include "app/app.h"
 #include "app/fonts.h"
 #include "app/headless_window.h"
 #include "core/src/clock.h"
 #include "platform/threads.h"
+#if __has_include("desk/desk_panels.h")
+#include "desk/desk_dialogs.h"
+#include "desk/desk_panels.h"
+#define POMI_BENCH_WITH_DESK 1
+#endif
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -52,9 +58,14 @@ void BM_Frame(benchmark::State& state) {
     }
     {
         auto app = std::make_unique<App>(std::move(*made));
+#ifdef POMI_BENCH_WITH_DESK
+        install_desk_panels(app->hooks.panels);  // the screens, wired as the program wires them
+        wire_desk_dialogs(app->hooks);
+#endif
         HeadlessWindow window(fonts(), app->input, [&](FrameContext& f) { app->update(f); });
         window.frames(5);  // glyphs and layouts settle
         for (auto _ : state) window.frame();
+        state.counters["vertices"] = window.draw_data() != nullptr ? window.draw_data()->TotalVtxCount : 0;
         state.SetLabel("CPU time per frame; the screens' issues set the goals");
     }
     clock::use_system();
