@@ -11,7 +11,9 @@
 // into a reserved pool of the atlas and puts them in place, so a character
 // shows as itself from the next frame on. When the pool is full, or a size that
 // is not in the atlas is asked for, the atlas is rebuilt between frames with
-// everything loaded so far.
+// everything loaded so far. Glyphs are rasterised (FreeType) on a few threads
+// at once; the atlas keeps one byte per texel (the window uploads it as a
+// single-channel texture).
 #include <imgui.h>
 
 #include <cstdint>
@@ -52,8 +54,9 @@ public:
     FontSet(const FontSet&) = delete;
     FontSet& operator=(const FontSet&) = delete;
 
-    // Builds the atlas on a background thread, so that start-up can open the
-    // window meanwhile. No ImGui context may exist until `build` has returned.
+    // Builds the atlas on background threads, so that start-up can open the
+    // window meanwhile. No ImGui context may be current until `build` has
+    // returned (ImGui counts allocations in the current context without a lock).
     void start_build();
     // Builds the atlas now, or waits for the background build.
     void build();
