@@ -36,6 +36,8 @@ public:
     void press(Key key, bool repeat = false);
     void mouse_to(ImVec2 pos);
     void mouse_button(bool down);
+    // A screenshot delivered to the next frame (besides those asked for).
+    void deliver_image(ScreenImage image) { images_.push_back(std::move(image)); }
 
     // Runs one frame; the number of frames run so far.
     int frame();

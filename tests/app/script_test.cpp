@@ -136,6 +136,19 @@ TEST(Script, ShotWaitsForItsImageAndQuitWaitsForTheShot) {
     EXPECT_EQ(h.window().commands_seen(WindowCommand::Screenshot), 2);
 }
 
+TEST(Script, OfTwoImagesInOneFrameTheFirstIsSavedAndTheSecondDropped) {
+    AppHarness h;
+    h.frame();
+    h.app().script.pending_shot = "pair";
+    h.window().deliver_image(ScreenImage{3, 2, std::vector<std::uint8_t>(24, 9)});
+    h.window().deliver_image(ScreenImage{5, 5, std::vector<std::uint8_t>(100, 9)});
+    h.frame();
+    const std::vector<unsigned char> bmp = read_file(h.dir() / "shots" / "pair.bmp");
+    ASSERT_EQ(bmp.size(), 54u + 12u * 2u);
+    EXPECT_EQ(bmp[18], 3);
+    EXPECT_FALSE(h.app().script.pending_shot);
+}
+
 TEST(Script, AnImageNobodyAskedForIsDroppedAndUnsafeNamesTakeNoShot) {
     AppHarness h({.script = "shot:../escape|shot:a/b|shot:."});
     h.frames(40);
