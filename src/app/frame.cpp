@@ -108,7 +108,9 @@ void keys_to_actions(App& app) {
     for (char digit : app.input.typed_digits()) app.actions.push_back(Action::Digit{digit});
     if (app.input.pressed(Key::Backspace)) app.actions.push_back(Action::Backspace{});
     if (app.input.pressed(Key::Escape)) app.actions.push_back(Action::Clear{});
-    if (app.input.pressed(Key::Enter)) app.actions.push_back(Action::Confirm{});
+    // Only a fresh Enter confirms: held after a save, its repeats would open the
+    // exit dialog of the car just entered.
+    if (app.input.pressed_fresh(Key::Enter)) app.actions.push_back(Action::Confirm{});
 }
 
 void toast_step(App& app) {

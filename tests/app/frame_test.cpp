@@ -53,11 +53,19 @@ TEST(Frame, KeysBecomeActionsOncePerFrameInTheirOrder) {
     h.frame();
     EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kBackspace, kClear}));
 
-    // A held key's repeats still count as a press in their frame.
+    // A held Enter confirms once: its repeats in later frames do nothing, while
+    // a held Backspace keeps deleting.
     h.app().ui.dialog.reset();
-    h.press(Key::Enter, true);
+    h.press(Key::Enter);
     h.frame();
     EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kConfirm}));
+    for (int i = 0; i < 3; ++i) {
+        h.app().ui.dialog.reset();
+        h.press(Key::Enter, true);
+        h.press(Key::Backspace, true);
+        h.frame();
+        EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kBackspace})) << "repeat " << i;
+    }
 }
 
 TEST(Frame, KeysGoElsewhereWhileADialogIsOpenOrATextFieldHasFocus) {

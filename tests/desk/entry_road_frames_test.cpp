@@ -77,7 +77,8 @@ TEST_F(EntryRoadFramesTest, EnterSavesOnceAndOnlyWithAStore) {
     ASSERT_TRUE(dialog<NewEntryDialog>());
     EXPECT_EQ(rows_in_parks(), 0u);
 
-    // A fresh press saves once, and the held key's repeats after it save nothing more.
+    // A fresh press saves once, and the held key's repeats after it save nothing
+    // more, nor open the car just entered from the keypad.
     win().press(Key::Enter);
     win().frame();
     for (int i = 0; i < 5; ++i) {
@@ -85,6 +86,8 @@ TEST_F(EntryRoadFramesTest, EnterSavesOnceAndOnlyWithAStore) {
         win().frame();
     }
     EXPECT_EQ(rows_in_parks(), 1u);
+    EXPECT_FALSE(app().ui.dialog);
+    EXPECT_EQ(app().keypad.hint, kKeypadHint);
 }
 
 TEST_F(EntryRoadFramesTest, ClickAndEnterInOneFrameSaveOnce) {
