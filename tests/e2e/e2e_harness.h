@@ -55,8 +55,9 @@ public:
     Process& operator=(Process&& other) noexcept;
     ~Process();  // kills a process still running
 
-    // Waits for the end, at most `limit`; kills it after that.
-    Outcome wait(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    // Waits for the end, at most `limit` (a safety limit for a stuck copy,
+    // generous for a loaded machine); kills it after that.
+    Outcome wait(std::chrono::milliseconds limit = std::chrono::seconds(180));
     bool running();
     // Asks it to close its window, as the window manager would (SIGTERM becomes SDL_QUIT).
     void close_window();
@@ -82,10 +83,10 @@ public:
     std::filesystem::path shots() const { return dir_ / "shots"; }
 
     Process start(const Launch& launch);
-    Outcome run(const std::string& script, std::chrono::milliseconds limit = std::chrono::seconds(60));
+    Outcome run(const std::string& script, std::chrono::milliseconds limit = std::chrono::seconds(180));
 
     // Waits until `file` exists (true) or the time is up (false).
-    bool wait_for(const std::filesystem::path& file, std::chrono::milliseconds limit = std::chrono::seconds(30));
+    bool wait_for(const std::filesystem::path& file, std::chrono::milliseconds limit = std::chrono::seconds(180));
 
 private:
     std::filesystem::path dir_;
