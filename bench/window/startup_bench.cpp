@@ -5,7 +5,13 @@
 // Without arguments this is the driver: it starts a copy of itself (in a
 // temporary folder, so the data folder lies there) several times; each copy
 // prints the monotonic time of its first presented frame and ends at once.
+#include "app/app.h"
 #include "app/program.h"
+#if __has_include("desk/desk_panels.h")
+#include "desk/desk_dialogs.h"
+#include "desk/desk_panels.h"
+#define POMI_BENCH_WITH_DESK 1
+#endif
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -70,6 +76,12 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--child") {
         static std::string out = argv[2];
         pomi::ProgramParts parts;
+#ifdef POMI_BENCH_WITH_DESK
+        parts.wire_screens = [](pomi::App& app) {  // the screens, wired as the program wires them
+            pomi::install_desk_panels(app.hooks.panels);
+            pomi::wire_desk_dialogs(app.hooks);
+        };
+#endif
         parts.presented = [] {
             const long long now = monotonic_ns();
             std::ofstream(out) << now << "\n";
