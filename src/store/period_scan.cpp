@@ -117,6 +117,11 @@ constexpr const char* kPeriodSql =
     "SELECT status, store_id, store_name, in_at, out_at, biz_in, biz_out, park_min, fee_before, discount_amt,\n"
     "  fee_after, full_discount, discounts FROM parks\n"
     "WHERE id BETWEEN ?3 AND ?4 AND status!='void' AND (+biz_in BETWEEN ?1 AND ?2 OR +biz_out BETWEEN ?1 AND ?2)";
+// The same columns, then id and last4, of every record of the stretch: the
+// plate digits are kept for all of them and the test above is made in memory.
+constexpr const char* kStretchSql =
+    "SELECT status, store_id, store_name, in_at, out_at, biz_in, biz_out, park_min, fee_before, discount_amt,\n"
+    "  fee_after, full_discount, discounts, id, last4 FROM parks WHERE id BETWEEN ?1 AND ?2";
 
 // The statements that find the stretch of ids of one date column's range.
 struct DateIndexSql {
@@ -274,17 +279,39 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
 
     std::vector<std::pair<std::string, std::vector<AppliedDiscount>>> lists;  // discount texts read so far
     const auto ids = period_ids(db, from, to);
-    auto st = ids ? db.cached(kPeriodSql) : Result<sql::Stmt>(fail("no records"));
-    if (st && st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) && st->bind(4, ids->second)) {
+    // Digits are kept for a stretch of up to a few years of records; a
+    // longer one (odd ids) leaves them to be read where they are needed.
+    constexpr std::uint64_t kMaxDigits = 1u << 20;
+    const bool want_digits =
+        (parts & kPartDigits) && ids &&
+        static_cast<std::uint64_t>(ids->second) - static_cast<std::uint64_t>(ids->first) < kMaxDigits;
+    auto st = ids ? db.cached(want_digits ? kStretchSql : kPeriodSql) : Result<sql::Stmt>(fail("no records"));
+    const bool bound = st && (want_digits ? st->bind(1, ids->first) && st->bind(2, ids->second)
+                                          : st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) &&
+                                                st->bind(4, ids->second));
+    if (bound && want_digits) {
+        out.digits_from = ids->first;
+        out.digits.assign(static_cast<std::size_t>(ids->second - ids->first + 1), std::string());
+    }
+    if (bound) {
         for (;;) {
             auto row = st->step();
-            if (!row || !*row) break;  // an error ends the figures with the rows read so far
+            if (!row) out.digits.clear();  // an error ends the figures with the rows read so far
+            if (!row || !*row) break;
             const auto status = st->column_view(0);
             const auto biz_in = st->column_view(5);
             const auto biz_out = st->column_view(6);
+            const bool in_range_in = biz_in && in_range(*biz_in, from, to);
+            const bool in_range_out = biz_out && in_range(*biz_out, from, to);
+            if (want_digits) {
+                if (const auto id = st->column_int(13); id && *id >= ids->first && *id <= ids->second)
+                    out.digits[static_cast<std::size_t>(*id - ids->first)] =
+                        st->column_is_null(14) ? std::optional<std::string>(std::string()) : st->column_text(14);
+                if (!status || *status == "void" || !(in_range_in || in_range_out)) continue;
+            }
             if (!status) continue;
-            const bool in_counts = biz_in && in_range(*biz_in, from, to);
-            const bool out_counts = *status == "out" && biz_out && in_range(*biz_out, from, to);
+            const bool in_counts = in_range_in;
+            const bool out_counts = *status == "out" && in_range_out;
 
             if (want_stores || want_days) {
                 const auto store_id = st->column_int(1);

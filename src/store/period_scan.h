@@ -20,6 +20,7 @@ enum PeriodPart : unsigned {
     kPartDays = 2,
     kPartDiscounts = 4,
     kPartHours = 8,
+    kPartDigits = 16,
 };
 
 struct PeriodFigures {
@@ -27,6 +28,11 @@ struct PeriodFigures {
     std::vector<DayTotals> days;
     std::vector<DiscountUsage> discount_usage;
     std::vector<HourCount> hours;
+    // With kPartDigits: the plate digits (last4) of every record whose id
+    // lies in [digits_from, digits_from + digits.size()), "" where there is no
+    // record, nothing where they are not text. Empty when the read failed.
+    std::int64_t digits_from = 0;
+    std::vector<std::optional<std::string>> digits;
 };
 
 // Reads the non-void records with biz_in or biz_out in [from, to] once and

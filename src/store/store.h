@@ -185,6 +185,12 @@ private:
     // The audit row inside the caller's transaction; its failure is returned.
     Status write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
                        std::string_view before, std::string_view after, std::string_view reason);
+    // corrections, with the plate digits of the records whose id lies in
+    // [digits_from, digits_from + digits.size()) already known (a period scan
+    // read them); the others are read from the table.
+    std::vector<CorrectionRow> corrections_with(std::string_view from, std::string_view to,
+                                                std::int64_t digits_from,
+                                                const std::vector<std::optional<std::string>>& digits);
 
     std::filesystem::path data_dir_;
     sql::Db db_;

@@ -145,6 +145,12 @@ std::vector<AuditLogRow> Store::audit_log(std::string_view from, std::string_vie
 }
 
 std::vector<CorrectionRow> Store::corrections(std::string_view from, std::string_view to) {
+    return corrections_with(from, to, 0, {});
+}
+
+std::vector<CorrectionRow> Store::corrections_with(std::string_view from, std::string_view to,
+                                                   std::int64_t digits_from,
+                                                   const std::vector<std::optional<std::string>>& known) {
     // The `what` list is the one of the index audit_corrections (schema.h), which
     // holds exactly these rows. They come in the order of `at` and are put in
     // the order written (by id) here, which is cheaper than sorting whole rows
@@ -192,7 +198,23 @@ std::vector<CorrectionRow> Store::corrections(std::string_view from, std::string
         if (k.park_id) park_ids.push_back(*k.park_id);
     std::sort(park_ids.begin(), park_ids.end());
     park_ids.erase(std::unique(park_ids.begin(), park_ids.end()), park_ids.end());
-    const std::vector<std::optional<std::string>> digits = park_digits(db_, park_ids);
+    // Each record's digits: from `known` where it covers the id, else read.
+    const auto is_known = [&](std::int64_t id) {
+        return id >= digits_from && static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(digits_from) <
+                                        static_cast<std::uint64_t>(known.size());
+    };
+    std::vector<std::int64_t> unknown;
+    for (std::int64_t id : park_ids)
+        if (!is_known(id)) unknown.push_back(id);
+    const std::vector<std::optional<std::string>> read = park_digits(db_, unknown);
+    std::vector<std::optional<std::string>> digits;
+    digits.reserve(park_ids.size());
+    for (std::size_t i = 0, u = 0; i < park_ids.size(); ++i) {
+        if (is_known(park_ids[i]))
+            digits.push_back(known[static_cast<std::size_t>(park_ids[i] - digits_from)]);
+        else
+            digits.push_back(read[u++]);
+    }
 
     // Digits in place; a record whose digits cannot be read leaves its row
     // out, as any row that cannot be read.

@@ -38,7 +38,7 @@ std::vector<HourCount> Store::hourly_counts(std::string_view from, std::string_v
 }
 
 ClosingReport Store::closing_report(std::string_view from, std::string_view to) {
-    const unsigned parts = kPartStores | kPartDiscounts | kPartHours | (from != to ? kPartDays : 0u);
+    const unsigned parts = kPartStores | kPartDiscounts | kPartHours | kPartDigits | (from != to ? kPartDays : 0u);
     PeriodFigures figures = scan_period(db_, from, to, parts);
     ClosingReport report;
     report.stores = std::move(figures.stores);
@@ -46,7 +46,7 @@ ClosingReport Store::closing_report(std::string_view from, std::string_view to) 
     report.discount_usage = std::move(figures.discount_usage);
     report.full_discounts = full_discount_exits(from, to);
     report.hours = std::move(figures.hours);
-    report.corrections = corrections(from, to);
+    report.corrections = corrections_with(from, to, figures.digits_from, figures.digits);
     report.closing = last_closing(from);
     report.corrected = corrected_exits(from);
     return report;

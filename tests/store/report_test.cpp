@@ -269,6 +269,20 @@ TEST_F(ReportTest, ClosingReportEqualsTheSectionsReadOneByOne) {
     exec("UPDATE parks SET corrected=1, discounts='[{\"name\":\"할인권 1시간\",\"full\":false,\"minutes\":60}]' "
          "WHERE id=5");
     s().audit(kWhoDesk, "위치 변경", 5, "공", "지하", "");
+    // Corrections naming a cancelled record, records of other days, a record
+    // gone from the middle of the day's records and one that never was: each
+    // shows the digits of its own record, or none.
+    ParkRow gone;
+    gone.in_at = "2026-11-20 20:00:00";
+    add(gone);
+    add(gone);
+    exec("DELETE FROM parks WHERE id=10");
+    ParkRow later;
+    later.in_at = "2026-11-22 09:00:00";
+    add(later);
+    exec("UPDATE parks SET last4=printf('%04d', id * 11)");
+    for (std::int64_t id : {4, 6, 10, 12, 999}) s().audit(kWhoDesk, "매장 변경", id, "", "", "");
+    exec("UPDATE audit SET at='2026-11-20 21:00:00' WHERE what IN ('위치 변경', '매장 변경')");
     ASSERT_TRUE(s().close_day(kDay, false).has_value());
     for (auto [from, to] : {std::pair{"2026-11-19", "2026-11-21"}, {kDay, kDay}, {"2026-11-30", "2026-11-01"}}) {
         const ClosingReport r = s().closing_report(from, to);
@@ -282,6 +296,10 @@ TEST_F(ReportTest, ClosingReportEqualsTheSectionsReadOneByOne) {
         EXPECT_EQ(r.corrected, s().corrected_exits(from));
     }
     const ClosingReport day = s().closing_report(kDay, kDay);
+    std::vector<std::string> digits;
+    for (const CorrectionRow& row : day.corrections) digits.push_back(row.what + " " + row.last4);
+    EXPECT_EQ(digits, (std::vector<std::string>{"위치 변경 0055", "매장 변경 0044", "매장 변경 0066", "매장 변경 ",
+                                                "매장 변경 0132", "매장 변경 "}));
     EXPECT_EQ(day.stores.size(), 3u);
     EXPECT_EQ(day.full_discounts.size(), 1u);
     EXPECT_EQ(day.corrected.size(), 1u);
