@@ -271,10 +271,16 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     std::vector<HourCount> hours(want_hours ? 24 : 0);
     for (std::size_t h = 0; h < hours.size(); ++h) hours[h].hour = static_cast<std::int64_t>(h);
 
+    // Records come in runs of one date: the last text read is kept with its day.
+    std::string last_text;
+    std::optional<std::size_t> last_day;
     const auto day_index = [&](std::string_view biz) -> std::optional<std::size_t> {
+        if (biz == last_text) return last_day;
         auto d = parse_date(biz);  // strict: the text is exactly that day's "YYYY-MM-DD"
-        if (!d || *d < *first || *d > *last) return std::nullopt;
-        return static_cast<std::size_t>((*d - *first).count());
+        last_text = biz;
+        last_day = !d || *d < *first || *d > *last ? std::nullopt
+                                                   : std::optional<std::size_t>((*d - *first).count());
+        return last_day;
     };
 
     std::vector<std::pair<std::string, std::vector<AppliedDiscount>>> lists;  // discount texts read so far

@@ -192,37 +192,30 @@ std::vector<CorrectionRow> Store::corrections_with(std::string_view from, std::s
     }
     st->reset();
 
-    std::vector<std::int64_t> park_ids;
-    park_ids.reserve(keys.size());
-    for (const Key& k : keys)
-        if (k.park_id) park_ids.push_back(*k.park_id);
-    std::sort(park_ids.begin(), park_ids.end());
-    park_ids.erase(std::unique(park_ids.begin(), park_ids.end()), park_ids.end());
-    // Each record's digits: from `known` where it covers the id, else read.
+    // Each record's digits: from `known` where it covers the id, else read
+    // from the table (each such record once).
     const auto is_known = [&](std::int64_t id) {
         return id >= digits_from && static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(digits_from) <
                                         static_cast<std::uint64_t>(known.size());
     };
     std::vector<std::int64_t> unknown;
-    for (std::int64_t id : park_ids)
-        if (!is_known(id)) unknown.push_back(id);
+    for (const Key& k : keys)
+        if (k.park_id && !is_known(*k.park_id)) unknown.push_back(*k.park_id);
+    std::sort(unknown.begin(), unknown.end());
+    unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
     const std::vector<std::optional<std::string>> read = park_digits(db_, unknown);
-    std::vector<std::optional<std::string>> digits;
-    digits.reserve(park_ids.size());
-    for (std::size_t i = 0, u = 0; i < park_ids.size(); ++i) {
-        if (is_known(park_ids[i]))
-            digits.push_back(known[static_cast<std::size_t>(park_ids[i] - digits_from)]);
-        else
-            digits.push_back(read[u++]);
-    }
 
     // Digits in place; a record whose digits cannot be read leaves its row
     // out, as any row that cannot be read.
     bool dropped = false;
     for (Key& k : keys) {
         if (!k.park_id) continue;
-        const auto at = std::lower_bound(park_ids.begin(), park_ids.end(), *k.park_id) - park_ids.begin();
-        if (const std::optional<std::string>& d = digits[static_cast<std::size_t>(at)]) {
+        const std::int64_t id = *k.park_id;
+        const std::optional<std::string>& d =
+            is_known(id) ? known[static_cast<std::size_t>(id - digits_from)]
+                         : read[static_cast<std::size_t>(std::lower_bound(unknown.begin(), unknown.end(), id) -
+                                                         unknown.begin())];
+        if (d) {
             rows[k.at].last4 = *d;
         } else {
             k.unreadable = true;
