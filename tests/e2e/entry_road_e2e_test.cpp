@@ -1,10 +1,5 @@
 // The entry road in the real program: keys typed by the test script enter a
 // car, and with tickets switched on the ticket's bytes reach a serial port.
-#include <fcntl.h>
-#include <iconv.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +10,7 @@
 #include "printout/escpos.h"
 #include "store/store.h"
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/printer_pty.h"
 
 namespace pomi::e2e {
 namespace {
@@ -23,51 +19,6 @@ using namespace std::chrono_literals;
 
 // The keys of one entry: four digits, Enter, the first store, Enter.
 constexpr const char* kEnterFirstStore = "type:1234|key:Enter|key:1|key:Enter";
-
-// A pseudo-terminal standing in for the receipt printer's serial port.
-struct Pty {
-    int master = -1;
-    int slave = -1;  // kept open so the port never hangs up while the program opens and closes it
-    std::string path;
-
-    Pty() {
-        char name[128] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
-    }
-    ~Pty() {
-        if (master >= 0) ::close(master);
-        if (slave >= 0) ::close(slave);
-    }
-
-    // Reads until `count` bytes arrived or nothing more comes within `quiet`.
-    std::string read(std::size_t count, std::chrono::milliseconds quiet) {
-        std::string out;
-        while (out.size() < count) {
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) break;
-            char buf[4096];
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0) break;
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-        return out;
-    }
-};
-
-std::string from_cp949(const std::string& bytes) {
-    iconv_t cd = ::iconv_open("UTF-8", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string out(bytes.size() * 3 + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    char* put = out.data();
-    std::size_t out_left = out.size();
-    const std::size_t done = ::iconv(cd, &in, &in_left, &put, &out_left);
-    ::iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1)) return {};
-    out.resize(out.size() - out_left);
-    return out;
-}
 
 TEST(EntryRoadE2E, KeysEnterOneCarWithTheFirstStoreAndShowItsToast) {
     PomiFolder folder;
@@ -89,14 +40,14 @@ TEST(EntryRoadE2E, KeysEnterOneCarWithTheFirstStoreAndShowItsToast) {
 }
 
 TEST(EntryRoadE2E, TicketBytesReachTheSerialPortAndReadAsTheTicket) {
-    Pty port;
-    ASSERT_FALSE(port.path.empty());
+    PrinterPty port;
+    ASSERT_FALSE(port.device().empty());
     PomiFolder folder;
     {
         Result<Store> store = Store::open(folder.data());
         ASSERT_TRUE(store) << store.error();
         store->set_setting("print_ticket", "1");
-        store->set_setting("port", port.path);
+        store->set_setting("port", port.device());
         store->set_setting("head", "포미 빌딩 주차장");
     }
     const Outcome run = folder.run(std::string(kEnterFirstStore) + "|wait:60|quit");

@@ -2,15 +2,11 @@
 // settled from the keyboard, and settled with a discount and a receipt by
 // real clicks at 1280 × 720, the receipt reaching a pseudo-terminal printer.
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/printer_pty.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <iconv.h>
-#include <poll.h>
-#include <pty.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,53 +35,6 @@ void exec(const std::filesystem::path& database, const std::string& sql) {
     EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "") << "\n" << sql;
     sqlite3_free(error);
     sqlite3_close(db);
-}
-
-// A pseudo-terminal standing in for the receipt printer's serial port.
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) device_ = name;
-    }
-    ~Pty() {
-        if (master_ >= 0) ::close(master_);
-        if (slave_ >= 0) ::close(slave_);
-    }
-    const std::string& device() const { return device_; }
-    // Everything written so far, waiting up to two seconds for more.
-    std::string drain() {
-        std::string got;
-        char buffer[4096];
-        for (;;) {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 2000) <= 0) break;
-            const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;  // kept open so the terminal lives while the program writes
-    std::string device_;
-};
-
-std::string from_cp949(const std::string& bytes) {
-    iconv_t cd = ::iconv_open("UTF-8", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string out(bytes.size() * 3 + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    char* put = out.data();
-    std::size_t out_left = out.size();
-    const std::size_t done = ::iconv(cd, &in, &in_left, &put, &out_left);
-    ::iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1)) return {};
-    out.resize(out.size() - out_left);
-    return out;
 }
 
 // The screen of a display and its pointer, as a user would see and move them.
@@ -240,7 +189,7 @@ TEST_F(ExitE2E, EnterTwiceSettlesTheParkedCar) {
 }
 
 TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
-    Pty port;
+    PrinterPty port;
     ASSERT_FALSE(port.device().empty());
     {
         Result<Store> store = Store::open(folder_.data());
@@ -271,7 +220,7 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
     // "출차 + 영수증".
     screen.click(buttons->receipt.x, buttons->receipt.y);
     for (int i = 0; i < 100 && column("status") != "out"; ++i) std::this_thread::sleep_for(200ms);
-    const std::string bytes = port.drain();
+    const std::string bytes = port.read(std::string::npos, 2000ms);
     program.close_window();
     const Outcome run = program.wait();
     ASSERT_FALSE(run.timed_out) << run.output;

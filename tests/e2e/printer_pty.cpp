@@ -1,0 +1,48 @@
+#include "tests/e2e/printer_pty.h"
+
+#include <iconv.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace pomi::e2e {
+
+PrinterPty::PrinterPty() {
+    char name[256] = {};
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) device_ = name;
+}
+
+PrinterPty::~PrinterPty() {
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+}
+
+std::string PrinterPty::read(std::size_t count, std::chrono::milliseconds quiet) {
+    std::string out;
+    char buffer[4096];
+    while (out.size() < count) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) break;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+std::string from_cp949(const std::string& bytes) {
+    iconv_t cd = ::iconv_open("UTF-8", "CP949");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(bytes.size() * 3 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    char* put = out.data();
+    std::size_t out_left = out.size();
+    const std::size_t done = ::iconv(cd, &in, &in_left, &put, &out_left);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) return {};
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+}  // namespace pomi::e2e
