@@ -252,7 +252,8 @@ std::string date_text(std::chrono::sys_days day) {
     return buf;
 }
 
-PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts) {
+PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts,
+                          const std::vector<std::int64_t>& digit_ids) {
     PeriodFigures out;
     const bool want_stores = parts & kPartStores;
     const bool want_discounts = parts & kPartDiscounts;
@@ -285,7 +286,7 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
 
     std::vector<std::pair<std::string, std::vector<AppliedDiscount>>> lists;  // discount texts read so far
     const auto ids = period_ids(db, from, to);
-    // Digits are kept for a stretch of up to a few years of records; a
+    // Digits are kept along a stretch of up to a few years of records; a
     // longer one (odd ids) leaves them to be read where they are needed.
     constexpr std::uint64_t kMaxDigits = 1u << 20;
     const bool want_digits =
@@ -296,13 +297,16 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
                                           : st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) &&
                                                 st->bind(4, ids->second));
     if (bound && want_digits) {
-        out.digits_from = ids->first;
-        out.digits.assign(static_cast<std::size_t>(ids->second - ids->first + 1), std::string());
+        out.digits.stretch = ids;
+        out.digits.digits.assign(digit_ids.size(), std::string());
     }
+    // The asked id at or after the last one seen; the walk goes up the ids.
+    std::size_t asked = 0;
+    std::int64_t last_id = std::numeric_limits<std::int64_t>::min();
     if (bound) {
         for (;;) {
             auto row = st->step();
-            if (!row) out.digits.clear();  // an error ends the figures with the rows read so far
+            if (!row) out.digits = WalkedDigits{};  // an error ends the figures with the rows read so far
             if (!row || !*row) break;
             const auto status = st->column_view(0);
             const auto biz_in = st->column_view(5);
@@ -310,32 +314,41 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
             const bool in_range_in = biz_in && in_range(*biz_in, from, to);
             const bool in_range_out = biz_out && in_range(*biz_out, from, to);
             if (want_digits) {
-                if (const auto id = st->column_int(13); id && *id >= ids->first && *id <= ids->second)
-                    out.digits[static_cast<std::size_t>(*id - ids->first)] =
-                        st->column_is_null(14) ? std::optional<std::string>(std::string()) : st->column_text(14);
+                if (const auto id = st->column_int(13); id && *id >= ids->first && *id <= ids->second) {
+                    if (*id < last_id) asked = 0;
+                    last_id = *id;
+                    while (asked < digit_ids.size() && digit_ids[asked] < *id) ++asked;
+                    if (asked < digit_ids.size() && digit_ids[asked] == *id)
+                        out.digits.digits[asked] = st->column_is_null(14) ? std::optional<std::string>(std::string())
+                                                                          : st->column_text(14);
+                }
                 if (!status || *status == "void" || !(in_range_in || in_range_out)) continue;
             }
             if (!status) continue;
             const bool in_counts = in_range_in;
             const bool out_counts = *status == "out" && in_range_out;
+            // The sums of an exit, read once for every part that adds them.
+            const std::optional<Tally::Exit> exit =
+                out_counts ? std::optional<Tally::Exit>(Tally::Exit{number_of(*st, 7), number_of(*st, 8),
+                                                                    number_of(*st, 9), number_of(*st, 10),
+                                                                    st->column_int(11) == 1})
+                           : std::nullopt;
 
             if (want_stores || want_days) {
                 const auto store_id = st->column_int(1);
                 std::size_t s = 0;
                 while (store_id && s < stores.size() && stores[s].id != *store_id) ++s;
                 if (store_id && s < stores.size()) {
-                    const Tally::Exit exit{number_of(*st, 7), number_of(*st, 8), number_of(*st, 9),
-                                           number_of(*st, 10), st->column_int(11) == 1};
                     Tally& t = totals[s];
                     t.rows += 1;
                     if (in_counts) t.in = add_sat(t.in, 1);
-                    if (out_counts) t.add_exit(exit);
+                    if (exit) t.add_exit(*exit);
                     if (want_days) {
                         if (in_counts) {
                             if (auto d = day_index(*biz_in)) per_day[*d * stores.size() + s].in += 1;
                         }
-                        if (out_counts) {
-                            if (auto d = day_index(*biz_out)) per_day[*d * stores.size() + s].add_exit(exit);
+                        if (exit) {
+                            if (auto d = day_index(*biz_out)) per_day[*d * stores.size() + s].add_exit(*exit);
                         }
                     }
                 }
@@ -346,12 +359,12 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
                         if (auto h = stamp_hour(*at)) hours[static_cast<std::size_t>(*h)].in_cnt += 1;
                     }
                 }
-                if (out_counts) {
+                if (exit) {
                     if (auto at = st->column_view(4)) {
                         if (auto h = stamp_hour(*at)) {
                             HourCount& hc = hours[static_cast<std::size_t>(*h)];
                             hc.out_cnt += 1;
-                            hc.amount = add_sat(hc.amount, number_of(*st, 10));
+                            hc.amount = add_sat(hc.amount, exit->after);
                         }
                     }
                 }

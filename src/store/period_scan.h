@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/reports.h"
@@ -23,21 +24,30 @@ enum PeriodPart : unsigned {
     kPartDigits = 16,
 };
 
+// Plate digits (last4) read along the walk over a period's records.
+struct WalkedDigits {
+    // The ids the walk covered, [first, last]; nothing when it covered none
+    // (no records, a failed read, or a stretch too long to walk whole).
+    std::optional<std::pair<std::int64_t, std::int64_t>> stretch;
+    // Per asked id, in the order asked; meaningful for the ids inside
+    // `stretch`: "" where there is no record, nothing where they are not text.
+    std::vector<std::optional<std::string>> digits;
+};
+
 struct PeriodFigures {
     std::vector<StoreSummary> stores;
     std::vector<DayTotals> days;
     std::vector<DiscountUsage> discount_usage;
     std::vector<HourCount> hours;
-    // With kPartDigits: the plate digits (last4) of every record whose id
-    // lies in [digits_from, digits_from + digits.size()), "" where there is no
-    // record, nothing where they are not text. Empty when the read failed.
-    std::int64_t digits_from = 0;
-    std::vector<std::optional<std::string>> digits;
+    WalkedDigits digits;  // with kPartDigits
 };
 
 // Reads the non-void records with biz_in or biz_out in [from, to] once and
-// builds the asked parts. A failing read gives what was counted so far.
-PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts);
+// builds the asked parts. With kPartDigits the walk also keeps the plate
+// digits of the records `digit_ids` (ascending, distinct) names. A failing
+// read gives what was counted so far, and no digits.
+PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts,
+                          const std::vector<std::int64_t>& digit_ids = {});
 
 // Strict "YYYY-MM-DD" with a real calendar date.
 std::optional<std::chrono::sys_days> parse_date(std::string_view text);

@@ -152,36 +152,46 @@ int Stmt::column_count() const { return sqlite3_column_count(stmt_); }
 
 Type Stmt::column_type(int col) const { return static_cast<Type>(sqlite3_column_type(stmt_, col)); }
 
+// The value of a result column, or null when there is no such column. One
+// call per column instead of one per question keeps wide row walks cheap. The
+// value is read on this connection's own thread (no mutex is taken on it), and
+// only until the next step or reset.
+sqlite3_value* Stmt::cell(int col) const {
+    if (col < 0 || col >= sqlite3_column_count(stmt_)) return nullptr;
+    return sqlite3_column_value(stmt_, col);
+}
+
 std::optional<std::int64_t> Stmt::column_int(int col) const {
-    if (col < 0 || col >= column_count() || column_type(col) != Type::Integer) return std::nullopt;
-    return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, col));
+    sqlite3_value* v = cell(col);
+    if (!v || sqlite3_value_type(v) != SQLITE_INTEGER) return std::nullopt;
+    return static_cast<std::int64_t>(sqlite3_value_int64(v));
 }
 
 std::optional<std::string> Stmt::column_text(int col) const {
-    if (col < 0 || col >= column_count() || column_type(col) != Type::Text) return std::nullopt;
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    const int n = sqlite3_column_bytes(stmt_, col);
-    if (!p) return std::string();
-    return std::string(p, static_cast<std::size_t>(n));
+    auto view = column_view(col);
+    if (!view) return std::nullopt;
+    return std::string(*view);
 }
 
 std::optional<std::string_view> Stmt::column_view(int col) const {
-    if (col < 0 || col >= column_count() || column_type(col) != Type::Text) return std::nullopt;
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    const int n = sqlite3_column_bytes(stmt_, col);
+    sqlite3_value* v = cell(col);
+    if (!v || sqlite3_value_type(v) != SQLITE_TEXT) return std::nullopt;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
     if (!p) return std::string_view();
-    return std::string_view(p, static_cast<std::size_t>(n));
+    return std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
 }
 
 std::optional<double> Stmt::column_number(int col) const {
-    if (col < 0 || col >= column_count()) return std::nullopt;
-    const Type t = column_type(col);
-    if (t != Type::Integer && t != Type::Real) return std::nullopt;
-    return sqlite3_column_double(stmt_, col);
+    sqlite3_value* v = cell(col);
+    if (!v) return std::nullopt;
+    const int t = sqlite3_value_type(v);
+    if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) return std::nullopt;
+    return sqlite3_value_double(v);
 }
 
 bool Stmt::column_is_null(int col) const {
-    return col >= 0 && col < column_count() && column_type(col) == Type::Null;
+    sqlite3_value* v = cell(col);
+    return v && sqlite3_value_type(v) == SQLITE_NULL;
 }
 
 // ---- Db ----

@@ -17,6 +17,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace pomi::sql {
 
@@ -81,6 +82,7 @@ private:
     Stmt(sqlite3_stmt* stmt, sqlite3* db, StmtCache* cache, std::string key);
 
     void release();
+    sqlite3_value* cell(int col) const;
 
     sqlite3_stmt* stmt_ = nullptr;
     sqlite3* db_ = nullptr;

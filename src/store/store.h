@@ -8,6 +8,7 @@
 // Only one thread (the GUI thread) uses a Store.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@
 #include "store/time_stamp.h"
 
 namespace pomi {
+
+struct WalkedDigits;
 
 // File name of the database inside the data folder.
 inline constexpr const char* kDatabaseFileName = "pomi-parking.db";
@@ -185,12 +188,12 @@ private:
     // The audit row inside the caller's transaction; its failure is returned.
     Status write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
                        std::string_view before, std::string_view after, std::string_view reason);
-    // corrections, with the plate digits of the records whose id lies in
-    // [digits_from, digits_from + digits.size()) already known (a period scan
-    // read them); the others are read from the table.
-    std::vector<CorrectionRow> corrections_with(std::string_view from, std::string_view to,
-                                                std::int64_t digits_from,
-                                                const std::vector<std::optional<std::string>>& digits);
+    // corrections, with the plate digits of the records they name taken
+    // from `walk` where it covered them (it is given those records' ids,
+    // ascending; a period scan reads them along its walk); the others are
+    // read from the table.
+    using DigitsWalk = std::function<WalkedDigits(const std::vector<std::int64_t>&)>;
+    std::vector<CorrectionRow> corrections_with(std::string_view from, std::string_view to, const DigitsWalk& walk);
 
     std::filesystem::path data_dir_;
     sql::Db db_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/src/clock.h"
+#include "store/period_scan.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -145,21 +146,20 @@ std::vector<AuditLogRow> Store::audit_log(std::string_view from, std::string_vie
 }
 
 std::vector<CorrectionRow> Store::corrections(std::string_view from, std::string_view to) {
-    return corrections_with(from, to, 0, {});
+    return corrections_with(from, to, {});
 }
 
 std::vector<CorrectionRow> Store::corrections_with(std::string_view from, std::string_view to,
-                                                   std::int64_t digits_from,
-                                                   const std::vector<std::optional<std::string>>& known) {
+                                                   const DigitsWalk& walk) {
     // The `what` list is the one of the index audit_corrections (schema.h), which
     // holds exactly these rows. They come in the order of `at` and are put in
     // the order written (by id) here, which is cheaper than sorting whole rows
     // in SQL; the records' plate digits are read afterwards, along the table
-    // (park_digits), instead of one look-up per row.
+    // (`walk`, park_digits), instead of one look-up per row.
     const DateRange range = audit_date_range(from, to, RangeBy::At);
-    auto st = db_.prepare("SELECT a.id, a.at, a.park_id, a.what, a.before, a.after, a.reason FROM audit a\n"
-                          "                   WHERE " + range.condition + " AND a.what NOT IN "
-                          "('입차','출차','관리자 로그인','마감 확정','영업 마감')");
+    auto st = db_.cached("SELECT a.id, a.at, a.park_id, a.what, a.before, a.after, a.reason FROM audit a\n"
+                         "                   WHERE " + range.condition + " AND a.what NOT IN "
+                         "('입차','출차','관리자 로그인','마감 확정','영업 마감')");
     if (!st || !st->bind_all(range.params)) return {};
     std::vector<CorrectionRow> rows;
     struct Key {
@@ -179,31 +179,38 @@ std::vector<CorrectionRow> Store::corrections_with(std::string_view from, std::s
     for (;;) {
         auto row = st->step();
         if (!row || !*row) break;
-        auto id = st->column_int(0);
-        auto at = st->column_text(1);
-        auto what = st->column_text(3);
-        auto before = st->column_text(4);
-        auto after = st->column_text(5);
-        auto reason = st->column_text(6);
+        const auto id = st->column_int(0);
+        const auto at = st->column_view(1);
+        const auto what = st->column_view(3);
+        const auto before = st->column_view(4);
+        const auto after = st->column_view(5);
+        const auto reason = st->column_view(6);
         if (!id || !at || !what || !before || !after || !reason) continue;
         keys.push_back(Key{*id, st->column_int(2), rows.size()});
-        rows.push_back(CorrectionRow{std::move(*at), "", std::move(*what), std::move(*before), std::move(*after),
-                                     std::move(*reason)});
+        rows.push_back(CorrectionRow{std::string(*at), "", std::string(*what), std::string(*before),
+                                     std::string(*after), std::string(*reason)});
     }
     st->reset();
 
-    // Each record's digits: from `known` where it covers the id, else read
-    // from the table (each such record once).
-    const auto is_known = [&](std::int64_t id) {
-        return id >= digits_from && static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(digits_from) <
-                                        static_cast<std::uint64_t>(known.size());
+    // The records named, each once: their digits from the walk where it
+    // covered them, else read from the table.
+    std::vector<std::int64_t> named;
+    named.reserve(keys.size());
+    for (const Key& k : keys)
+        if (k.park_id) named.push_back(*k.park_id);
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    const WalkedDigits walked = walk ? walk(named) : WalkedDigits{};
+    const auto is_walked = [&](std::int64_t id) {
+        return walked.stretch && id >= walked.stretch->first && id <= walked.stretch->second;
     };
     std::vector<std::int64_t> unknown;
-    for (const Key& k : keys)
-        if (k.park_id && !is_known(*k.park_id)) unknown.push_back(*k.park_id);
-    std::sort(unknown.begin(), unknown.end());
-    unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+    for (std::int64_t id : named)
+        if (!is_walked(id)) unknown.push_back(id);
     const std::vector<std::optional<std::string>> read = park_digits(db_, unknown);
+    const auto position = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
+        return static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin());
+    };
 
     // Digits in place; a record whose digits cannot be read leaves its row
     // out, as any row that cannot be read.
@@ -212,9 +219,7 @@ std::vector<CorrectionRow> Store::corrections_with(std::string_view from, std::s
         if (!k.park_id) continue;
         const std::int64_t id = *k.park_id;
         const std::optional<std::string>& d =
-            is_known(id) ? known[static_cast<std::size_t>(id - digits_from)]
-                         : read[static_cast<std::size_t>(std::lower_bound(unknown.begin(), unknown.end(), id) -
-                                                         unknown.begin())];
+            is_walked(id) ? walked.digits[position(named, id)] : read[position(unknown, id)];
         if (d) {
             rows[k.at].last4 = *d;
         } else {
