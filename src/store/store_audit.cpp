@@ -37,15 +37,17 @@ std::optional<std::string> date_upper_bound(std::string_view to) {
 struct DateRange {
     std::string condition;
     std::vector<sql::Value> params;
+    std::string bounds;  // the added bounds alone (or the whole test): a cheaper test of a few more rows
 };
 enum class RangeBy { At, Id };
 DateRange audit_date_range(std::string_view from, std::string_view to, RangeBy by) {
-    DateRange r{"substr(a.at,1,10) BETWEEN ?1 AND ?2", {sql::text(std::string(from)), sql::text(std::string(to))}};
+    DateRange r{"substr(a.at,1,10) BETWEEN ?1 AND ?2", {sql::text(std::string(from)), sql::text(std::string(to))}, {}};
+    r.bounds = r.condition;
     if (auto upper = date_upper_bound(to)) {
-        r.condition = (by == RangeBy::At ? "a.at>=?1 AND a.at<?3 AND "
-                                         : "a.id BETWEEN (SELECT min(id) FROM audit WHERE at>=?1 AND at<?3)"
-                                           " AND (SELECT max(id) FROM audit WHERE at>=?1 AND at<?3) AND ") +
-                      r.condition;
+        r.bounds = by == RangeBy::At ? "a.at>=?1 AND a.at<?3"
+                                     : "a.id BETWEEN (SELECT min(id) FROM audit WHERE at>=?1 AND at<?3)"
+                                       " AND (SELECT max(id) FROM audit WHERE at>=?1 AND at<?3)";
+        r.condition = r.bounds + " AND " + r.condition;
         r.params.push_back(sql::text(std::move(*upper)));
     }
     return r;
@@ -169,11 +171,13 @@ std::vector<CorrectionRow> Store::corrections_with(std::string_view from, std::s
         bool unreadable = false;
     };
     std::vector<Key> keys;
-    if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.condition + " AND a.what NOT IN "
+    // Room for every row in one allocation, from the index alone: the
+    // bounds without the date test count the rows or a few more.
+    if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.bounds + " AND a.what NOT IN "
                                "('입차','출차','관리자 로그인','마감 확정','영업 마감')",
                                range.params);
         n && *n && **n > 0) {
-        rows.reserve(static_cast<std::size_t>(**n));  // one allocation for a long period
+        rows.reserve(static_cast<std::size_t>(**n));
         keys.reserve(static_cast<std::size_t>(**n));
     }
     for (;;) {
