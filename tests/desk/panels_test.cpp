@@ -11,35 +11,13 @@
 #include "app/theme.h"
 #include "desk/desk_panels.h"
 #include "desk/top_bar.h"
-#include "tests/app/desk_app_fixture.h"
-#include "tests/app/plain_context.h"
+#include "tests/desk/panels_fixture.h"
 
 namespace pomi {
 namespace {
 
-using testing::PlainContext;
-using testing::WidgetFinder;
-
-class PanelsTest : public test::DeskAppTest {
+class PanelsTest : public test::PanelsFrameTest {
 protected:
-    void SetUp() override {
-        DeskAppTest::SetUp();
-        install_desk_panels(app().hooks.panels);
-        frame();
-    }
-
-    void frame() {
-        finder_.clear();
-        ui_.bare_frame([&] { draw_panels(app()); });
-    }
-    void click(const std::string& label) {
-        ASSERT_TRUE(finder_.has(label)) << label;
-        const ImVec2 at = finder_.centre(label);
-        ui_.mouse(at, true);
-        frame();
-        ui_.mouse(at, false);
-        frame();
-    }
     // Takes the actions pushed so far, as the end of a frame would.
     std::vector<Action> take_actions() { return std::exchange(app().actions, {}); }
 
@@ -47,9 +25,6 @@ protected:
         ASSERT_TRUE(store().db().run("UPDATE parks SET status=?1 WHERE id=?2",
                                      {sql::Value(std::string(status)), sql::Value(car.id)}));
     }
-
-    PlainContext ui_;
-    WidgetFinder finder_;
 };
 
 TEST_F(PanelsTest, KeypadKeysPushDigitsBackspaceClearAndConfirm) {

@@ -6,10 +6,7 @@
 
 #include <algorithm>
 
-#include "app/panels.h"
-#include "desk/desk_panels.h"
-#include "tests/app/desk_app_fixture.h"
-#include "tests/app/plain_context.h"
+#include "tests/desk/panels_fixture.h"
 
 namespace pomi {
 namespace {
@@ -78,29 +75,7 @@ TEST(SummaryFiguresTest, ClicksChooseAndUnchooseTheFilter) {
             << static_cast<int>(c.kind) << " " << c.before;
 }
 
-class SummaryCardsTest : public test::DeskAppTest {
-protected:
-    void SetUp() override {
-        DeskAppTest::SetUp();
-        install_desk_panels(app().hooks.panels);
-        frame();
-    }
-    void frame() {
-        finder_.clear();
-        ui_.bare_frame([&] { draw_panels(app()); });
-    }
-    void click(const std::string& label) {
-        ASSERT_TRUE(finder_.has(label)) << label;
-        const ImVec2 at = finder_.centre(label);
-        ui_.mouse(at, true);
-        frame();
-        ui_.mouse(at, false);
-        frame();
-    }
-
-    testing::PlainContext ui_;
-    testing::WidgetFinder finder_;
-};
+using SummaryCardsTest = test::PanelsFrameTest;
 
 TEST_F(SummaryCardsTest, CardsCountTodaysEntriesAndTakingsFromTheRefreshedLists) {
     const StoreRow shop = store_named("공예관");

@@ -1,0 +1,41 @@
+#pragma once
+// A real App with the desk's panels installed, drawn frame by frame without a
+// window; buttons are found by their labels and clicked with the mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/panels.h"
+#include "desk/desk_panels.h"
+#include "tests/app/desk_app_fixture.h"
+#include "tests/app/plain_context.h"
+
+namespace pomi::test {
+
+class PanelsFrameTest : public DeskAppTest {
+protected:
+    void SetUp() override {
+        DeskAppTest::SetUp();
+        install_desk_panels(app().hooks.panels);
+        frame();
+    }
+
+    void frame() {
+        finder_.clear();
+        ui_.bare_frame([&] { draw_panels(app()); });
+    }
+
+    void click(const std::string& label) {
+        ASSERT_TRUE(finder_.has(label)) << label;
+        const ImVec2 at = finder_.centre(label);
+        ui_.mouse(at, true);
+        frame();
+        ui_.mouse(at, false);
+        frame();
+    }
+
+    testing::PlainContext ui_;
+    testing::WidgetFinder finder_;
+};
+
+}  // namespace pomi::test
