@@ -48,25 +48,14 @@ void number_box(const std::string& number, const ThemePalette& p, float width) {
 }
 
 bool reminder_box(std::string_view text, const ThemePalette& p, float width) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImVec2 label = text_size(text, 16.0f, true);
-    const ImVec2 size(width, std::max(kReminderHeight, label.y + 16.0f));
-    const ImRect bb(window->DC.CursorPos, window->DC.CursorPos + size);
-    const ImGuiID id = window->GetID("##handover_reminder");
-    ImGui::ItemSize(size);
-    report_widget(text, bb);
-    if (!ImGui::ItemAdd(bb, id)) return false;
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
-    window->DrawList->AddRectFilled(bb.Min, bb.Max, p[Slot::highlight], 10.0f);
-    window->DrawList->AddRect(bb.Min, bb.Max, p[Slot::bad], 10.0f, 0, 1.0f);
-    FontScope scope(16.0f, true);
-    ImGui::PushStyleColor(ImGuiCol_Text, p[Slot::text]);
-    ImGui::RenderTextClipped(bb.Min, bb.Max, text.data(), text.data() + text.size(), &label,
-                             ImVec2(0.5f, 0.5f), &bb);
-    ImGui::PopStyleColor();
-    return pressed;
+    ButtonLook look;
+    look.fill = p[Slot::highlight];
+    look.border = p[Slot::bad];
+    look.text = p[Slot::text];
+    look.rounding = 10.0f;
+    look.min_size = ImVec2(width, kReminderHeight);
+    look.exact_size.x = width;
+    return painted_button(text, look);
 }
 
 }  // namespace
