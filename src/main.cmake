@@ -1,11 +1,6 @@
 # The program: the window, the screens and everything below them.
 add_executable(pomi ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(pomi PRIVATE pomi_app)
-foreach(screen pomi_desk pomi_records pomi_admin)
-  if(TARGET ${screen})
-    target_link_libraries(pomi PRIVATE ${screen})
-  endif()
-endforeach()
+target_link_libraries(pomi PRIVATE pomi_desk pomi_records pomi_admin pomi_app)
 # The fonts' licence travels with the program.
 add_custom_command(TARGET pomi POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${POMI_FONT_LICENSE} $<TARGET_FILE_DIR:pomi>/LICENSE.txt

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/fonts.h"
-#include "app/headless_window.h"
+#include "ui/fonts.h"
+#include "ui/headless_window.h"
 #include "core/src/clock.h"
-#include "desk/desk_panels.h"
+#include "desk/register_desk.h"
 #include "platform/threads.h"
 
 namespace {
@@ -63,13 +63,14 @@ int main() {
     services.start_thread = platform::start_detached_thread;
     services.worker.backup_database = [](const std::filesystem::path&, const std::string&,
                                          bool) -> Result<std::string> { return std::string("copy"); };
-    Result<App> made = App::create(std::move(*store), services);
+    Registry registry;
+    register_desk(registry);
+    Result<App> made = App::create(std::move(*store), services, std::move(registry));
     if (!made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());
         return 1;
     }
     auto app = std::make_unique<App>(std::move(*made));
-    install_desk_panels(app->hooks.panels);
 
     static FontSet* fonts = new FontSet();
     std::vector<double> times;

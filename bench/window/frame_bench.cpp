@@ -3,15 +3,13 @@
 // wires them. The screens' issues set goals on it; reported here with 0 and
 // 500 parked cars.
 #include "app/app.h"
-#include "app/fonts.h"
-#include "app/headless_window.h"
+#include "ui/fonts.h"
+#include "ui/headless_window.h"
 #include "core/src/clock.h"
 #include "platform/threads.h"
-#if __has_include("desk/desk_panels.h")
-#include "desk/desk_dialogs.h"
-#include "desk/desk_panels.h"
-#define POMI_BENCH_WITH_DESK 1
-#endif
+#include "admin/register_admin.h"
+#include "desk/register_desk.h"
+#include "records/register_records.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -51,17 +49,18 @@ void BM_Frame(benchmark::State& state) {
     }
     AppServices services;
     services.start_thread = platform::start_detached_thread;
-    Result<App> made = App::create(std::move(*store), services);
+    Registry registry;
+    // The features, registered as the program registers them.
+    register_desk(registry);
+    register_records(registry);
+    register_admin(registry);
+    Result<App> made = App::create(std::move(*store), services, std::move(registry));
     if (!made) {
         state.SkipWithError(made.error().c_str());
         return;
     }
     {
         auto app = std::make_unique<App>(std::move(*made));
-#ifdef POMI_BENCH_WITH_DESK
-        install_desk_panels(app->hooks.panels);  // the screens, wired as the program wires them
-        wire_desk_dialogs(app->hooks);
-#endif
         HeadlessWindow window(fonts(), app->input, [&](FrameContext& f) { app->update(f); });
         window.frames(5);  // glyphs and layouts settle
         for (auto _ : state) window.frame();

@@ -7,11 +7,9 @@
 // prints the monotonic time of its first presented frame and ends at once.
 #include "app/app.h"
 #include "app/program.h"
-#if __has_include("desk/desk_panels.h")
-#include "desk/desk_dialogs.h"
-#include "desk/desk_panels.h"
-#define POMI_BENCH_WITH_DESK 1
-#endif
+#include "admin/register_admin.h"
+#include "desk/register_desk.h"
+#include "records/register_records.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -76,12 +74,10 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--child") {
         static std::string out = argv[2];
         pomi::ProgramParts parts;
-#ifdef POMI_BENCH_WITH_DESK
-        parts.wire_screens = [](pomi::App& app) {  // the screens, wired as the program wires them
-            pomi::install_desk_panels(app.hooks.panels);
-            pomi::wire_desk_dialogs(app.hooks);
-        };
-#endif
+        // The features, registered as the program registers them.
+        pomi::register_desk(parts.registry);
+        pomi::register_records(parts.registry);
+        pomi::register_admin(parts.registry);
         parts.presented = [] {
             const long long now = monotonic_ns();
             std::ofstream(out) << now << "\n";

@@ -10,21 +10,17 @@
 
 namespace pomi {
 
-App::App(Store store_in, AppServices services_in)
-    : store(std::move(store_in)), services(std::move(services_in)) {}
+App::App(Store store_in, AppServices services_in, Registry registry_in)
+    : store(std::move(store_in)), services(std::move(services_in)), registry(std::move(registry_in)) {}
 
-Result<App> App::create(Store store_in, AppServices services_in) {
-    App app(std::move(store_in), std::move(services_in));
+Result<App> App::create(Store store_in, AppServices services_in, Registry registry_in) {
+    App app(std::move(store_in), std::move(services_in), std::move(registry_in));
     const Instant now = clock::mono_millis();
-    const std::string today = today_text();
 
     app.ui.theme = theme_index_from_code(app.store.setting("theme", "B"));
     install_current_theme(app);
     app.timers.last_refresh = now;
-    app.ui.closing_date = local_today();
     app.session.admin_activity = now;
-    app.forms.log_from = today;
-    app.forms.log_to = today;
 
     auto [job_sender, job_receiver] = make_channel<WorkerJob>();
     auto [message_sender, message_receiver] = make_channel<WorkerMessage>();
@@ -52,6 +48,7 @@ Result<App> App::create(Store store_in, AppServices services_in) {
         app.store.audit(kWhoAuto, "시계 의심", std::nullopt, *last, stamp, "");
     }
 
+    for (const Registry::StepFn& step : app.registry.start_steps()) step(app);
     app.refresh_lists();
     return app;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The whole state of the running program: one value owned by the GUI thread,
-// built once when the window is ready and dropped when it closes. Fields are
-// grouped by role in plain structs; the window, screens and dialogs read and
-// change them directly.
+// built once when the window is ready and dropped when it closes. The shell's
+// fields are grouped by role in plain structs; each feature keeps one state
+// value of its own type in `feature<T>()`, and reaches the shell's panels,
+// dialogs, actions and script through the Registry it filled at start.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,46 +17,26 @@
 #include "app/background.h"
 #include "app/channel.h"
 #include "app/dialog.h"
-#include "app/frame_context.h"
-#include "app/input.h"
-#include "app/panel_hooks.h"
-#include "app/time_input.h"
-#include "app/ui_enums.h"
+#include "app/feature_slots.h"
+#include "app/registry.h"
+#include "app/screen.h"
 #include "app/worker.h"
-#include "core/src/fee.h"
 #include "core/src/result.h"
 #include "online/online_types.h"
 #include "printout/print_line.h"
 #include "printout/printer_target.h"
 #include "printout/shop_texts.h"
 #include "store/store.h"
+#include "ui/frame_context.h"
+#include "ui/input.h"
+#include "ui/toast.h"
 
 namespace pomi {
 
 class App;
 
-// A monotonic instant: clock::mono_millis().
-using Instant = std::int64_t;
-
-inline constexpr const char* kKeypadHint = "끝 4자리 → 확인(Enter)";
-inline constexpr const char* kKeypadHintShort = "4자리를 다 치고 확인을 누르세요";
 inline constexpr const char* kUpdateStatusNever = "아직 확인 안 함";
 inline constexpr const char* kUpdateStatusChecking = "확인하는 중…";
-
-// The one transient message of the window; a new one replaces the old one.
-struct Toast {
-    std::string text;
-    Instant shown_at = 0;
-    bool is_error = false;
-};
-
-// The closing screen's data for one period; loaded and drawn by the panels.
-struct PeriodReport;
-
-struct KeypadState {
-    std::string number;  // at most four characters
-    std::string hint = kKeypadHint;
-};
 
 // Reloaded together by App::refresh_lists.
 struct Lists {
@@ -71,69 +51,11 @@ struct Lists {
     std::uint64_t data_generation = 0;   // raised by every refresh
 };
 
-// The search screen's state.
-struct SearchState {
-    SearchFilter filter;
-    std::string typed_from;
-    std::string typed_to;
-    std::size_t store_index = 0;   // 0 = all stores, k = k-th of Lists::all_stores
-    std::size_t status_index = 0;  // 0..4
-    std::vector<Park> results;
-    bool results_cut = false;  // more records matched than the list holds
-    bool searched = false;
-};
-
-// The correction log of the admin page, keyed "{from}|{to}|{generation}".
-struct LogCache {
-    std::string key;
-    std::vector<AuditLogRow> rows;
-};
-
-// The closing screen's report, keyed "{from}|{to}|{generation}".
-struct ReportCache {
-    std::string key;
-    std::shared_ptr<const PeriodReport> report;
-};
-
-// Texts and editors of the administration pages, filled at every login by
-// App::reload_admin_data and otherwise holding what was typed.
-struct Forms {
-    std::string login_id = "admin";
-    std::string login_password;
-    std::optional<std::int64_t> edit_store_id;
-    FeePolicy edit_policy{.name = {}, .base_min = 60, .base_fee = 0, .unit_min = 10,
-                          .unit_fee = 0, .grace_min = 3, .free_min = 0, .base_always = false,
-                          .discounts = {}};
-    std::uint32_t edit_color = 0x2563C9;
-    std::string test_minutes = "64";
-    std::vector<LocationRow> location_rows;
-    std::vector<std::string> reason_rows;
-    std::string keep_days_text;
-    std::string backup_dir2_text;
-    std::string port_text;
-    std::string baud_text;
-    std::string head_text;
-    std::string foot_text;
-    bool print_ticket = false;
-    std::string new_password;
-    std::string new_password_again;
-    std::string master_current_password;
-    std::string log_from;  // correction-log period, today at start
-    std::string log_to;
-    std::optional<LogCache> log_cache;
-    std::string new_account;
-    std::string purge_from;
-    std::string purge_to;
-    std::string purge_word;
-    bool purge_include_parked = false;
-};
-
 struct Session {
     bool admin = false;   // administration unlocked
     bool master = false;  // logged in as master
     bool must_change = false;
     std::string user;
-    AdminTab admin_tab = AdminTab::StoresFees;
     Instant admin_activity = 0;           // last input on the admin screen
     std::optional<Instant> master_since;  // the master login
 };
@@ -157,10 +79,6 @@ struct Ui {
     std::optional<Toast> toast;
     std::optional<std::string> banner;
     int theme = 0;                   // index into the palette table
-    std::int64_t home_filter = 0;    // 0 all cars, a store id, -1 cars of earlier days
-    std::chrono::year_month_day closing_date{};
-    ClosingPeriod closing_period = ClosingPeriod::Day;
-    std::optional<ReportCache> report_cache;
     std::uint64_t frames_drawn = 0;
 };
 
@@ -173,18 +91,6 @@ struct Script {
     std::vector<std::string> steps;
     std::uint32_t wait = 20;  // frames still to wait before the next step
     std::optional<std::string> pending_shot;
-};
-
-// Where the shell calls into screens of higher layers; main wires them.
-struct ScreenHooks {
-    // The record-history dialog of a park id, or nothing when there is no such record.
-    std::function<std::optional<Dialog>(App&, std::int64_t park_id)> open_record_detail;
-    // Runs the search screen's search with its typed fields.
-    std::function<void(App&)> run_search;
-    // The modal dialog layer: draws the open dialog over the panels.
-    std::function<void(App&)> draw_dialog;
-    // Pieces the window panels draw.
-    PanelHooks panels;
 };
 
 // What App::create needs besides the store: how threads start and the slow
@@ -201,9 +107,10 @@ public:
     // Builds the state around the opened store: starts the worker thread
     // "pomi-work", reads the test script, checks the PC clock against the
     // audit trail and loads the lists (the first refresh purges and queues the
-    // daily backup). Fails only when the worker thread cannot be started, with
+    // daily backup). The features' start steps run just before that first
+    // refresh. Fails only when the worker thread cannot be started, with
     // "작업 스레드: {system error}".
-    static Result<App> create(Store store, AppServices services);
+    static Result<App> create(Store store, AppServices services, Registry registry = {});
 
     App(App&&) noexcept = default;
     App& operator=(App&&) noexcept = default;
@@ -211,11 +118,8 @@ public:
     App& operator=(const App&) = delete;
 
     Store store;
-    KeypadState keypad;
     std::vector<Action> actions;
     Lists lists;
-    SearchState search;
-    Forms forms;
     Session session;
     Threads threads;
     UpdateState update_state;
@@ -223,35 +127,35 @@ public:
     Timers timers;
     Script script;
     InputLayer input;  // this frame's keyboard input
-    ScreenHooks hooks;
     AppServices services;
+    Registry registry;  // the features' panels, screens, dialogs, actions and steps
+
+    // The state value of one feature, made on first use.
+    template <class T>
+    T& feature() { return features_.get<T>(); }
 
     // ---- frames ----
-    // One frame of the window, in the fixed order of the per-frame update.
+    // One frame of the window, in the fixed order of the per-frame update:
+    // update_and_draw, then apply_actions.
     void update(FrameContext& frame);
+    // Everything of a frame but its last step: timers, thread answers, the
+    // features' update steps, keys, drawing.
+    void update_and_draw(FrameContext& frame);
 
     // ---- actions and dialogs ----
-    // Carries out every queued action in the order pushed; the last step of a
-    // frame. Actions pushed meanwhile wait for the next call.
+    // Carries out every queued action in the order pushed, each by the
+    // handler registered for its kind; the last step of a frame. Actions
+    // pushed meanwhile wait for the next call.
     void apply_actions();
-    // Opens the new-entry dialog for a typed number (replacing any dialog),
-    // with the entry time now and today's finished records of that number.
-    void open_entry_dialog(std::string number);
-    // Opens the exit dialog for one car in one of its three modes.
-    void open_exit_dialog(Park park, ExitMode mode);
 
     // ---- toasts ----
     void show_info(std::string text);
     void show_error(std::string text);
 
-    // ---- cached lists and forms ----
+    // ---- cached lists ----
     // Reloads every list; a new business date first purges old records and
-    // queues the quiet daily backup.
+    // queues the quiet daily backup. The features' refresh steps follow.
     void refresh_lists();
-    // Fills the administration forms from the store and the settings.
-    void reload_admin_data();
-    // Loads a store into the fee-policy editor, or the new-store defaults.
-    void edit_store(std::optional<StoreRow> row);
     // The shop header and footer for printouts, read anew for every printout.
     ShopTexts shop_texts();
     // The active store from the cached list, else from the database (hidden too).
@@ -285,7 +189,9 @@ public:
     std::vector<WorkerMessage> take_worker_messages();
 
 private:
-    App(Store store, AppServices services);
+    App(Store store, AppServices services, Registry registry);
+
+    FeatureSlots features_;
 };
 
 // The free form used by the update page, the timer and the test script.

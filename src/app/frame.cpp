@@ -1,15 +1,14 @@
 // App::update: one frame of the window, always in the same order.
 #include "app/app.h"
 
-#include "app/fonts.h"
+#include "app/modal_layer.h"
 #include "app/panels.h"
 #include "app/script_commands.h"
-#include "app/screen_image.h"
 #include "app/startup.h"
-#include "app/theme_palette.h"
-#include "app/toast.h"
 #include "core/src/clock.h"
-#include "store/audit.h"
+#include "ui/screen_image.h"
+#include "ui/theme_palette.h"
+#include "ui/toast.h"
 
 #include <imgui.h>
 
@@ -23,7 +22,6 @@ namespace {
 constexpr std::int64_t kRefreshSeconds = 30;
 constexpr std::int64_t kFirstUpdateCheckSeconds = 31;
 constexpr std::int64_t kUpdateCheckSeconds = 21601;
-constexpr std::int64_t kMasterSeconds = 1801;
 
 bool maximise_frame(std::uint64_t frame) { return frame == 3 || frame == 15 || frame == 40; }
 
@@ -71,38 +69,6 @@ void update_answer(App& app) {
                *answer);
 }
 
-void login_answer(App& app) {
-    std::optional<LoginResult> answer = app.take_login_answer();
-    if (!answer) return;
-    if (!answer->ok) {
-        app.show_error(answer->error);
-        return;
-    }
-    const Instant now = clock::mono_millis();
-    app.session.admin = true;
-    app.session.must_change = false;
-    app.session.master = true;
-    app.session.user = "master";
-    app.session.master_since = now;
-    app.session.admin_activity = now;
-    app.reload_admin_data();
-    app.session.admin_tab = answer->initial ? AdminTab::Password : AdminTab::Accounts;
-    app.store.audit(kWhoMaster, "마스터 로그인(서버 확인)", std::nullopt, "", "", "");
-    if (answer->initial)
-        app.show_info("마스터로 들어왔어요 — 처음 비밀번호(" + app.store.master_initial_password() + ")를 바꿔 주세요");
-    else
-        app.show_info("마스터로 들어왔어요(30분)");
-}
-
-void master_time_limit(App& app) {
-    Session& s = app.session;
-    if (s.master && s.master_since && clock::seconds_since(*s.master_since) >= kMasterSeconds) {
-        s.master = false;
-        s.admin = false;
-        app.show_info("마스터 30분이 지나 잠갔어요");
-    }
-}
-
 void keys_to_actions(App& app) {
     if (app.ui.dialog || app.input.focus_at_start()) return;
     for (char digit : app.input.typed_digits()) app.actions.push_back(Action::Digit{digit});
@@ -125,6 +91,12 @@ void toast_step(App& app) {
 }  // namespace
 
 void App::update(FrameContext& frame) {
+    update_and_draw(frame);
+    // 15. The queued actions, always last.
+    apply_actions();
+}
+
+void App::update_and_draw(FrameContext& frame) {
     // 1. Frame counter; the window is asked to maximise in frames 3, 15 and 40 only.
     ++ui.frames_drawn;
     if (maximise_frame(ui.frames_drawn)) frame.send(WindowCommand::Maximise);
@@ -136,22 +108,20 @@ void App::update(FrameContext& frame) {
     frame.request_repaint_after(1.0);
     // 5. Periodic list refresh.
     if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) refresh_lists();
-    // 6.-10. Update timer and the answers of the background threads.
+    // 6.-8. Update timer and the answers of the background threads.
     update_timer(*this);
     update_answer(*this);
     for (WorkerMessage& message : take_worker_messages()) {
         ui.toast = Toast{std::move(message.text), clock::mono_millis(), !message.ok};
     }
-    login_answer(*this);
-    master_time_limit(*this);
+    // 9.-10. The features' own steps: their thread answers, locks, timers and loads.
+    for (const Registry::StepFn& step : registry.update_steps()) step(*this);
     // 11. Keys become actions while nothing else takes them.
     keys_to_actions(*this);
     // 12.-14. Panels, the open dialog over them, the toast over everything.
     draw_panels(*this);
-    if (hooks.draw_dialog) hooks.draw_dialog(*this);
+    modal_dialog_layer(*this);
     toast_step(*this);
-    // 15. The queued actions, always last.
-    apply_actions();
 }
 
 }  // namespace pomi

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/app.h"
-#include "app/theme.h"
-#include "app/widgets.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace pomi {
 namespace {
@@ -46,6 +46,24 @@ void panel(const PanelFrame& frame, Content&& content) {
 
 float banner_height() { return 8.0f + ImGui::GetFrameHeight() + 8.0f; }
 
+void top_panel(App& app) {
+    if (const Registry::DrawFn& draw = app.registry.panel_drawing(Panel::TopBar)) draw(app);
+}
+
+void keypad_panel(App& app) {
+    if (const Registry::DrawFn& draw = app.registry.panel_drawing(Panel::Keypad)) draw(app);
+}
+
+void central_panel(App& app) {
+    if (const Registry::DrawFn& draw = app.registry.screen_drawing(app.ui.screen)) draw(app);
+}
+
+void banner_panel(App& app) {
+    if (!app.ui.banner) return;
+    const std::string text = *app.ui.banner;  // the close button may empty the banner
+    message_line(text, theme_palette(app.ui.theme)[Slot::bad], app.ui.banner);
+}
+
 }  // namespace
 
 void draw_panels(App& app) {
@@ -79,31 +97,6 @@ void draw_panels(App& app) {
                      ImVec2(std::max(0.0f, display.x - keypad_width), rest),
                      p[Slot::background], 0.0f, p[Slot::border], ImVec2(20, 20)},
           [&] { central_panel(app); });
-}
-
-void top_panel(App& app) {
-    const ThemePalette& p = theme_palette(app.ui.theme);
-    if (app.hooks.panels.top_bar) app.hooks.panels.top_bar(app, p);
-}
-
-void banner_panel(App& app) {
-    if (!app.ui.banner) return;
-    const std::string text = *app.ui.banner;  // the close button may empty the banner
-    message_line(text, theme_palette(app.ui.theme)[Slot::bad], app.ui.banner);
-}
-
-bool frame_has_input() {
-    const ImGuiIO& io = ImGui::GetIO();
-    if (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f) return true;
-    if (io.MouseWheel != 0.0f || io.MouseWheelH != 0.0f) return true;
-    if (!io.InputQueueCharacters.empty()) return true;
-    for (bool clicked : io.MouseClicked)
-        if (clicked) return true;
-    for (bool released : io.MouseReleased)
-        if (released) return true;
-    for (float held : io.KeysDownDuration)
-        if (held == 0.0f) return true;
-    return false;
 }
 
 }  // namespace pomi

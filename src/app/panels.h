@@ -12,18 +12,10 @@ inline constexpr float kKeypadPanelWidth = 440.0f;
 inline constexpr float kTopBarRowHeight = 64.0f;
 
 // Makes the four panels with their frames and draws their contents, in the
-// order top, banner, keypad, central. Called by App::update once per frame
-// inside the toolkit's frame.
+// order top, banner, keypad, central: the banner is the shell's own, the
+// others are what the features registered (Panel::TopBar, Panel::Keypad and
+// the screen of App.ui.screen). Called by App::update once per frame inside
+// the toolkit's frame.
 void draw_panels(App& app);
-
-// Contents of the panels, each drawn inside the panel frame draw_panels makes.
-void top_panel(App& app);
-void banner_panel(App& app);
-void keypad_panel(App& app);
-void central_panel(App& app);
-
-// Whether this frame brought any input at all: pointer movement, a click,
-// a key, typed text or scrolling.
-bool frame_has_input();
 
 }  // namespace pomi

@@ -1,9 +1,7 @@
 #include "app/program.h"
 
 #include "app/app.h"
-#include "app/fonts.h"
 #include "app/startup.h"
-#include "app/window.h"
 #include "online/update_cleanup.h"
 #include "platform/exe_path.h"
 #include "platform/instance_lock.h"
@@ -12,6 +10,8 @@
 #include "printout/printer_transport.h"
 #include "store/backup.h"
 #include "store/store.h"
+#include "ui/fonts.h"
+#include "ui/window.h"
 
 #include <imgui.h>
 
@@ -55,14 +55,13 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     std::unique_ptr<App> app;
     const Status window = run_window(WindowOptions{}, fonts, [&]() -> WindowClient {
         apply_spacing(ImGui::GetStyle());
-        Result<App> made = App::create(std::move(*store), real_services());
+        Result<App> made = App::create(std::move(*store), real_services(), parts.registry);
         if (!made) {
             // The worker thread could not start: no box, the error on standard error.
             std::fprintf(stderr, "%s\n", made.error().c_str());
             platform::finish_process(1);
         }
         app = std::make_unique<App>(std::move(*made));
-        if (parts.wire_screens) parts.wire_screens(*app);
         return WindowClient{[&](FrameContext& frame) { app->update(frame); }, &app->input, parts.presented};
     });
     // Drop the App (its job sender ends the worker) and the window, then end

@@ -1,16 +1,16 @@
 #pragma once
 // The whole program from start-up to the end of the process: one copy per
 // session, the data folder beside the executable, the record store, the
-// window until it closes. `main` wires the screens of the layers above.
+// window until it closes. `main` registers the features.
 #include <functional>
+
+#include "app/registry.h"
 
 namespace pomi {
 
-class App;
-
 struct ProgramParts {
-    // Fills App::hooks with the screens and dialogs of the layers above.
-    std::function<void(App&)> wire_screens;
+    // What the features registered; the App is built with it.
+    Registry registry;
     // Called after each frame is presented (start-up measurements); none normally.
     std::function<void()> presented;
 };

@@ -9,7 +9,8 @@ struct FrameContext;
 
 // Runs one step ("command" or "command:argument") inside the current frame: a
 // key or typed text goes through the input layer, window commands go to the
-// runner, actions join the queue. Unknown commands and empty steps do nothing;
+// runner, actions join the queue. The shell's own commands come first, then
+// those the features registered. Unknown commands and empty steps do nothing;
 // no step shows an error of its own.
 void run_script_step(App& app, FrameContext& frame, std::string_view step);
 

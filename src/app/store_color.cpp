@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "app/theme.h"
+#include "ui/theme.h"
 
 namespace pomi {
 

@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/settings_read.h"
-#include "app/theme.h"
+#include "ui/theme.h"
 
 namespace pomi {
 

@@ -24,13 +24,6 @@ std::optional<year_month_day> make_date(int y, int m, int d) {
     return date;
 }
 
-std::string month_day_text(year_month_day date) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02u-%02u", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()));
-    return buf;
-}
-
 }  // namespace
 
 std::optional<std::string> parse_hhmm(std::string_view date, std::string_view typed) {
@@ -98,51 +91,6 @@ std::string date_with_weekday(std::string_view date) {
     return std::string(date) + " (" + weekday_letter(weekday{sys_days{*read}}) + ")";
 }
 
-PeriodRange period_range(year_month_day date, ClosingPeriod period) {
-    switch (period) {
-        case ClosingPeriod::Week: {
-            const sys_days day_of = sys_days{date};
-            const sys_days monday = day_of - days{weekday{day_of}.iso_encoding() - 1};
-            const year_month_day first{monday};
-            const year_month_day last{monday + days{6}};
-            return {date_text(first), date_text(last),
-                    month_day_text(first) + " (월) ~ " + month_day_text(last) + " (일)"};
-        }
-        case ClosingPeriod::Month: {
-            const year_month_day first{date.year() / date.month() / day{1}};
-            const year_month_day last{date.year() / date.month() / std::chrono::last};
-            return {date_text(first), date_text(last),
-                    std::to_string(static_cast<int>(date.year())) + "년 " +
-                        std::to_string(static_cast<unsigned>(date.month())) + "월"};
-        }
-        case ClosingPeriod::Day:
-            break;
-    }
-    const std::string text = date_text(date);
-    return {text, text, date_with_weekday(text)};
-}
-
 std::string typed_digits(std::string_view typed_text) { return ascii_digits(typed_text); }
-
-std::optional<std::pair<std::size_t, LocationRow>> next_filled_location(
-    const std::vector<LocationRow>& rows, std::size_t from) {
-    for (std::size_t i = from; i < rows.size(); ++i) {
-        std::string name = trim(rows[i].first);
-        std::string short_name = trim(rows[i].second);
-        if (!name.empty() && !short_name.empty())
-            return std::pair{i, LocationRow{std::move(name), std::move(short_name)}};
-    }
-    return std::nullopt;
-}
-
-std::vector<LocationRow> filled_locations(const std::vector<LocationRow>& rows) {
-    std::vector<LocationRow> out;
-    std::size_t at = 0;
-    while (auto next = next_filled_location(rows, at)) {
-        out.push_back(std::move(next->second));
-        at = next->first + 1;
-    }
-    return out;
-}
 
 }  // namespace pomi

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/widgets.h"
+#include "ui/widgets.h"
 
 namespace pomi {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "desk/exit_dialog_model.h"
 #include "desk/exit_dialog_rows.h"
 #include "desk/exit_dialog_texts.h"

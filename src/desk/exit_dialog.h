@@ -4,7 +4,7 @@
 // frame it recomputes the exit time, the minutes and the fee, shows them, and
 // offers its confirm buttons only while it is valid.
 #include "app/dialog.h"
-#include "desk/dialog_context.h"
+#include "app/dialog_context.h"
 
 namespace pomi {
 

@@ -1,7 +1,7 @@
 #include "desk/exit_dialog_model.h"
 
 #include "app/app.h"
-#include "app/ledger_amount.h"
+#include "desk/ledger_amount.h"
 #include "app/time_input.h"
 #include "core/src/clock.h"
 #include "core/src/text.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "desk/dialog_layout.h"
 #include "desk/exit_dialog_texts.h"
 #include "desk/exit_discounts.h"

@@ -2,7 +2,7 @@
 // The editing rows of the exit dialog, in the order it draws them. Each
 // changes only the dialog or pushes actions.
 #include "app/dialog.h"
-#include "desk/dialog_context.h"
+#include "app/dialog_context.h"
 #include "desk/exit_dialog_model.h"
 
 namespace pomi {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/dialog.h"
-#include "app/exit_actions.h"
+#include "desk/exit_actions.h"
 #include "core/src/fee.h"
 
 namespace pomi {

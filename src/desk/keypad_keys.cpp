@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/widgets.h"
+#include "ui/widgets.h"
 
 namespace pomi {
 namespace {

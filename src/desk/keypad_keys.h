@@ -8,9 +8,16 @@
 #include <vector>
 
 #include "app/action.h"
-#include "app/panel_hooks.h"
 
 namespace pomi {
+
+// The colours of the keypad's keys.
+struct KeyColors {
+    ImU32 control;
+    ImU32 border;
+    ImU32 text;
+    ImU32 weak_text;
+};
 
 // The hint text in regular 15 in `color`, centred in the panel.
 void keypad_frame(std::string_view hint, ImU32 color);

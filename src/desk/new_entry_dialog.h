@@ -3,7 +3,7 @@
 // keys 1-4), an optional location, full plate and entry time, and is saved
 // with the enter button or Enter.
 #include "app/dialog.h"
-#include "desk/dialog_context.h"
+#include "app/dialog_context.h"
 
 namespace pomi {
 

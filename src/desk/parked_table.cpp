@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/fonts.h"
-#include "app/widgets.h"
+#include "ui/fonts.h"
+#include "ui/widgets.h"
 #include "core/src/fee.h"
 #include "printout/number_text.h"
 #include "store/time_stamp.h"

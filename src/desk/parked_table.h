@@ -4,20 +4,30 @@
 // text, and a click that opens the car.
 #include <imgui.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/action.h"
-#include "app/panel_hooks.h"
-#include "app/theme.h"
 #include "store/park.h"
 #include "store/store_row.h"
+#include "ui/theme.h"
 
 namespace pomi {
 
 inline constexpr const char* kParkedEmptyText =
     "주차 중인 차가 없어요. 오른쪽 번호판에 끝 4자리를 치고 확인을 누르면 입차할 수 있어요.";
+
+// What the table is given each frame.
+struct ParkedTableView {
+    std::span<const Park* const> cars;   // already filtered, newest entry first
+    const std::vector<StoreRow>& stores;  // the active stores
+    std::string_view now;                 // "YYYY-MM-DD HH:MM:SS" of this frame
+    std::string_view today;               // "YYYY-MM-DD" of this frame
+    const ThemePalette& palette;
+    float max_height;  // height left for the table in its frame
+};
 
 // What one row shows, worked out from the car, the active stores and the clock.
 struct ParkedRow {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "core/src/clock.h"
 #include "desk/car_lines.h"
 #include "desk/dialog_layout.h"

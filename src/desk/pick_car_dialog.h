@@ -3,7 +3,7 @@
 // oldest entry first, picked by click or by the keys 1-9; and a new entry for
 // another car with the same number.
 #include "app/dialog.h"
-#include "desk/dialog_context.h"
+#include "app/dialog_context.h"
 
 namespace pomi {
 

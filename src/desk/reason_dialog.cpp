@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "desk/dialog_layout.h"
 #include "desk/reason_dialog_model.h"
 

@@ -2,7 +2,7 @@
 // The reason dialog: every correction of a record is made with a reason
 // (picked as a chip or typed), and an entry-time fix also with the new time.
 #include "app/dialog.h"
-#include "desk/dialog_context.h"
+#include "app/dialog_context.h"
 
 namespace pomi {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "core/src/text.h"
 #include "desk/car_lines.h"
 #include "desk/dialog_layout.h"
@@ -117,12 +117,6 @@ void record_actions(const Park& park, DialogContext& ctx) {
 }
 
 }  // namespace
-
-std::optional<Dialog> load_record_detail(App& app, std::int64_t park_id) {
-    std::optional<Park> park = app.store.park_by_id(park_id);
-    if (!park) return std::nullopt;
-    return RecordDetailDialog{std::move(*park), app.store.park_history(park_id)};
-}
 
 void show_record_detail_dialog(RecordDetailDialog& d, DialogContext& ctx) {
     record_header(d.park, ctx);

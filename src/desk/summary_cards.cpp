@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "app/app.h"
-#include "app/widgets.h"
+#include "desk/desk_state.h"
+#include "ui/widgets.h"
 #include "printout/number_text.h"
 
 namespace pomi {
@@ -69,7 +70,7 @@ float summary_card_width(std::string_view name, std::string_view figure) {
 }
 
 void draw_summary_cards(App& app, const ThemePalette& p, const SummaryFigures& figures) {
-    const std::int64_t filter = app.ui.home_filter;
+    const std::int64_t filter = desk_state(app).home_filter;
     std::vector<Card> cards;
     cards.reserve(figures.stores.size() + 3);
     for (const SummaryFigures::StoreCard& store : figures.stores)
@@ -95,7 +96,7 @@ void draw_summary_cards(App& app, const ThemePalette& p, const SummaryFigures& f
             summary_card(app.ui.theme, card.name, card.figure, card.color, card.selected, summary_card_body);
         ImGui::PopID();
         line_end = ImGui::GetItemRectMax().x;
-        if (clicked) app.ui.home_filter = filter_after_click(card.kind, card.store_id, filter);
+        if (clicked) desk_state(app).home_filter = filter_after_click(card.kind, card.store_id, filter);
     }
     ImGui::PopStyleVar();
 }

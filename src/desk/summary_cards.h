@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/theme_palette.h"
+#include "ui/theme_palette.h"
 #include "printout/saturating.h"
 #include "store/park.h"
 #include "store/store_row.h"

@@ -9,7 +9,7 @@
 
 #include "app/app.h"
 #include "app/time_input.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "core/src/clock.h"
 
 namespace pomi {

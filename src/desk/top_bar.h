@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/action.h"
-#include "app/theme.h"
+#include "ui/theme.h"
 #include "online/online_types.h"
 
 namespace pomi {

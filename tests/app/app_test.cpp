@@ -110,24 +110,9 @@ TEST_F(AppTest, StartsWithLoadedListsAndOneQuietDailyBackup) {
     EXPECT_EQ(app.lists.stores.size(), 3u);  // the default stores
     EXPECT_EQ(app.lists.today_totals.size(), 3u);
     EXPECT_EQ(app.lists.all_stores.size(), 3u);
-    EXPECT_EQ(app.ui.closing_date, std::chrono::year_month_day{std::chrono::year{2026} / 12 / 11});
-    EXPECT_EQ(app.forms.log_from, "2026-12-11");
-    EXPECT_EQ(app.forms.log_to, "2026-12-11");
-    EXPECT_EQ(app.keypad.hint, "끝 4자리 → 확인(Enter)");
     EXPECT_EQ(app.update_state.update_status, "아직 확인 안 함");
     EXPECT_EQ(app.script.wait, 20u);
     EXPECT_FALSE(app.ui.banner);
-
-    // Before any login the fee editor holds the starting policy.
-    EXPECT_FALSE(app.forms.edit_store_id);
-    EXPECT_EQ(app.forms.edit_policy.base_min, 60);
-    EXPECT_EQ(app.forms.edit_policy.base_fee, 0);
-    EXPECT_EQ(app.forms.edit_policy.unit_min, 10);
-    EXPECT_EQ(app.forms.edit_policy.unit_fee, 0);
-    EXPECT_EQ(app.forms.edit_policy.grace_min, 3);
-    EXPECT_EQ(app.forms.edit_policy.free_min, 0);
-    EXPECT_FALSE(app.forms.edit_policy.base_always);
-    EXPECT_EQ(app.forms.edit_color, 0x2563C9u);
 
     EXPECT_TRUE(drain(app).empty());  // quiet: no answer on success
     std::lock_guard lock(recorder_->mutex);
@@ -200,15 +185,6 @@ TEST_F(AppTest, NegativeKeepDaysStillKeepsThirtyDays) {
     EXPECT_FALSE(app.store.park_by_id(purged));
 }
 
-TEST_F(AppTest, RefreshDropsTheCachedReportAndLog) {
-    App app = make_app();
-    app.ui.report_cache = ReportCache{"2026-12-11|2026-12-11|1", nullptr};
-    app.forms.log_cache = LogCache{"2026-12-11|2026-12-11|1", {}};
-    app.refresh_lists();
-    EXPECT_FALSE(app.ui.report_cache);
-    EXPECT_FALSE(app.forms.log_cache);
-}
-
 TEST_F(AppTest, ClockThatWentBackShowsTheBannerAndWritesOneAuditRow) {
     {
         Store store = open_store();
@@ -251,46 +227,6 @@ TEST_F(AppTest, ThemeAndScriptAreReadAtStart) {
     App app = make_app();
     EXPECT_EQ(app.script.steps, (std::vector<std::string>{"tab:search", "", "key:Enter", ""}));
     unsetenv("POMI_SCRIPT");
-}
-
-TEST_F(AppTest, AdminFormsLoadFromStoresAndSettings) {
-    App app = make_app();
-    app.store.set_setting("baud", "19200");
-    app.store.set_setting("print_ticket", "1");
-    app.store.set_setting("head", "포미 빌딩");
-    app.reload_admin_data();
-    ASSERT_TRUE(app.forms.edit_store_id);
-    EXPECT_EQ(*app.forms.edit_store_id, app.lists.all_stores.front().id);
-    EXPECT_EQ(app.forms.edit_policy, app.lists.all_stores.front().policy);
-    EXPECT_EQ(app.forms.keep_days_text, "365");
-    EXPECT_EQ(app.forms.port_text, "COM1");
-    EXPECT_EQ(app.forms.baud_text, "19200");
-    EXPECT_TRUE(app.forms.print_ticket);
-    EXPECT_EQ(app.forms.head_text, "포미 빌딩");
-    EXPECT_EQ(app.forms.foot_text, "");
-
-    // Every store hidden: the editor still loads the first one.
-    for (const StoreRow& row : app.lists.all_stores) app.store.set_store_active(row.id, false);
-    app.refresh_lists();
-    EXPECT_TRUE(app.lists.stores.empty());
-    app.forms.edit_store_id.reset();
-    app.reload_admin_data();
-    EXPECT_EQ(app.forms.edit_store_id, app.lists.all_stores.front().id);
-
-    // A hidden store is still found by id, from the database.
-    const std::optional<StoreRow> hidden = app.store_by_id(app.lists.all_stores.back().id);
-    ASSERT_TRUE(hidden);
-    EXPECT_FALSE(hidden->active);
-    EXPECT_FALSE(app.store_by_id(999));
-
-    // A new store starts from the new-store defaults.
-    app.edit_store(std::nullopt);
-    EXPECT_FALSE(app.forms.edit_store_id);
-    EXPECT_EQ(app.forms.edit_policy,
-              (FeePolicy{.name = {}, .base_min = 60, .base_fee = 5000, .unit_min = 10,
-                         .unit_fee = 1000, .grace_min = 3, .free_min = 0, .base_always = true,
-                         .discounts = {}}));
-    EXPECT_EQ(app.forms.edit_color, 0x1D8A4Eu);
 }
 
 TEST_F(AppTest, PrintJobsCarryTheTargetReadAtQueueTime) {

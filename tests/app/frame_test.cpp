@@ -80,14 +80,14 @@ TEST(Frame, KeysGoElsewhereWhileADialogIsOpenOrATextFieldHasFocus) {
     h.app().ui.dialog.reset();
     std::string field;
     bool focus = true;
-    h.app().hooks.draw_dialog = [&](App&) {
+    h.app().registry.screen(Screen::Home, [&](App&) {
         ImGui::Begin("field");
         if (focus) ImGui::SetKeyboardFocusHere();
         char buf[32] = {};
         field.copy(buf, sizeof buf - 1);
         if (ImGui::InputText("##f", buf, sizeof buf)) field = buf;
         ImGui::End();
-    };
+    });
     h.frame();  // asks for the focus
     focus = false;
     h.frame();  // the field takes it
@@ -235,66 +235,6 @@ TEST(Frame, AFailedUpdateCheckOnlyChangesTheStatusLine) {
     EXPECT_EQ(h.app().update_state.update_status, "12-11 09:00 연결 안 됨: 시간 초과");
     EXPECT_FALSE(h.app().ui.toast);
     EXPECT_FALSE(h.app().threads.update_receiver);
-}
-
-TEST(Frame, MasterFirstLoginToastNamesTheInitialPasswordSetting) {
-    AppHarness h;
-    h.services.master_login = [](const std::string&) { return LoginResult::success(true); };
-    h.answer_at_once();
-    h.frame();
-    h.app().store.set_setting("master_initial_password", "basil");
-    h.app().start_master_login("secret");
-    h.frame();
-    ASSERT_TRUE(h.app().ui.toast);
-    EXPECT_EQ(h.app().ui.toast->text, "마스터로 들어왔어요 — 처음 비밀번호(basil)를 바꿔 주세요");
-}
-
-TEST(Frame, MasterLoginOpensItsTabAndLocksAfter1801Seconds) {
-    struct Case {
-        bool initial;
-        AdminTab tab;
-        const char* toast;
-    };
-    for (const Case& c : {Case{true, AdminTab::Password, "마스터로 들어왔어요 — 처음 비밀번호(pepper)를 바꿔 주세요"},
-                          Case{false, AdminTab::Accounts, "마스터로 들어왔어요(30분)"}}) {
-        AppHarness h;
-        h.services.master_login = [&](const std::string&) { return LoginResult::success(c.initial); };
-        h.answer_at_once();
-        h.frame();
-        h.app().start_master_login("secret");
-        h.frame();
-        const Session& s = h.app().session;
-        EXPECT_TRUE(s.admin && s.master);
-        EXPECT_EQ(s.user, "master");
-        EXPECT_EQ(s.admin_tab, c.tab);
-        ASSERT_TRUE(h.app().ui.toast);
-        EXPECT_EQ(h.app().ui.toast->text, c.toast);
-
-        h.advance_seconds(1800);
-        h.frame();
-        EXPECT_TRUE(s.master);
-        h.advance_seconds(1);
-        h.frame();
-        EXPECT_FALSE(s.master);
-        EXPECT_FALSE(s.admin);
-        EXPECT_EQ(h.app().ui.toast->text, "마스터 30분이 지나 잠갔어요");
-        h.app().ui.toast.reset();
-        h.frame();
-        EXPECT_FALSE(h.app().ui.toast);  // said once
-    }
-}
-
-TEST(Frame, AFailedMasterLoginIsAnErrorToastAsItCame) {
-    AppHarness h;
-    h.services.master_login = [](const std::string&) { return LoginResult::failure("서버가 거절했어요"); };
-    h.answer_at_once();
-    h.frame();
-    h.app().start_master_login("x");
-    h.frame();
-    ASSERT_TRUE(h.app().ui.toast);
-    EXPECT_TRUE(h.app().ui.toast->is_error);
-    EXPECT_EQ(h.app().ui.toast->text, "서버가 거절했어요");
-    EXPECT_FALSE(h.app().session.admin);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/settings_read.h"
+#include "ui/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,13 @@ TEST(SettingsRead, ThemeAndTicketFlagsAreExactTexts) {
 
     EXPECT_TRUE(print_ticket_on("1"));
     for (const char* off : {"0", "true", " 1", "1 ", ""}) EXPECT_FALSE(print_ticket_on(off)) << off;
+}
+
+TEST(SettingsRead, StoredThemeCodesAreThePaletteTableCodes) {
+    for (int index = 0; index < kThemeCount; ++index) {
+        EXPECT_STREQ(theme_palette(index).code, theme_code(index));
+        EXPECT_EQ(theme_index_from_code(theme_palette(index).code), index);
+    }
 }
 
 TEST(SettingsRead, ScriptStepsKeepEmptyPieces) {

@@ -9,12 +9,10 @@
 #include <optional>
 #include <string_view>
 
-#include "../app/desk_app_fixture.h"
-#include "../app/plain_context.h"
-#include "app/fonts.h"
-#include "app/headless_window.h"
-#include "desk/desk_dialogs.h"
-#include "desk/desk_panels.h"
+#include "tests/desk/desk_app_fixture.h"
+#include "tests/ui/plain_context.h"
+#include "ui/fonts.h"
+#include "ui/headless_window.h"
 
 namespace pomi::test {
 
@@ -23,8 +21,6 @@ protected:
     void SetUp() override {
         DeskAppTest::SetUp();
         if (HasFatalFailure()) return;
-        install_desk_panels(app().hooks.panels);
-        wire_desk_dialogs(app().hooks);
         window_.emplace(fonts(), app().input, [this](FrameContext& f) { app().update(f); });
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_harness.h"
+#include "desk/desk_state.h"
 
 namespace pomi {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(EntryRoadFramesTest, WholeRoadByKeysAndClicks) {
     win().frame();
     EXPECT_EQ(*dialog<NewEntryDialog>()->store, app().lists.stores[1].id);
     // Typed digits do not reach the keypad behind the dialog.
-    EXPECT_EQ(app().keypad.number, "1234");
+    EXPECT_EQ(desk_state(app()).keypad.number, "1234");
 
     EXPECT_TRUE(drawn(enter_button(1)));
     click(store_card(0));
@@ -45,7 +46,7 @@ TEST_F(EntryRoadFramesTest, WholeRoadByKeysAndClicks) {
     ASSERT_EQ(app().lists.parked.size(), 1u);
     EXPECT_EQ(app().lists.parked[0].store_name, app().lists.stores[0].policy.name);
     EXPECT_EQ(toast(), "1234 입차 · 티켓 1 · " + app().lists.stores[0].policy.name);
-    EXPECT_EQ(app().keypad.number, "");
+    EXPECT_EQ(desk_state(app()).keypad.number, "");
 
     // The same number again finds the car; Escape closes its dialog.
     enter_number("1234");
@@ -56,7 +57,7 @@ TEST_F(EntryRoadFramesTest, WholeRoadByKeysAndClicks) {
     win().frames(2);
     EXPECT_FALSE(app().ui.dialog);
     EXPECT_FALSE(dialog_shown());
-    EXPECT_EQ(app().keypad.number, "1234");  // Escape went to the dialog, not the keypad
+    EXPECT_EQ(desk_state(app()).keypad.number, "1234");  // Escape went to the dialog, not the keypad
 }
 
 TEST_F(EntryRoadFramesTest, EnterSavesOnceAndOnlyWithAStore) {
@@ -87,7 +88,7 @@ TEST_F(EntryRoadFramesTest, EnterSavesOnceAndOnlyWithAStore) {
     }
     EXPECT_EQ(rows_in_parks(), 1u);
     EXPECT_FALSE(app().ui.dialog);
-    EXPECT_EQ(app().keypad.hint, kKeypadHint);
+    EXPECT_EQ(desk_state(app()).keypad.hint, kKeypadHint);
 }
 
 TEST_F(EntryRoadFramesTest, ClickAndEnterInOneFrameSaveOnce) {
@@ -218,7 +219,7 @@ TEST_F(EntryRoadFramesTest, NothingBehindTheDialogReactsToClicks) {
     win().click(ImVec2(rect.Min.x * 0.5f, rect.Min.y + 20.0f));
     win().frames(2);
     EXPECT_TRUE(dialog<NewEntryDialog>());
-    EXPECT_EQ(app().keypad.number, "1234");
+    EXPECT_EQ(desk_state(app()).keypad.number, "1234");
     EXPECT_EQ(app().ui.screen, Screen::Home);
     EXPECT_TRUE(app().actions.empty());
 }

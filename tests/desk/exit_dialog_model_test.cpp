@@ -7,7 +7,7 @@
 #include "desk/exit_discounts.h"
 #include "desk/exit_dialog_texts.h"
 #include "desk/reason_dialog_model.h"
-#include "tests/app/desk_app_fixture.h"
+#include "tests/desk/desk_app_fixture.h"
 
 namespace pomi {
 namespace {

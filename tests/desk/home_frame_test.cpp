@@ -4,10 +4,11 @@
 // usual texts overlaps or is cut.
 #include <gtest/gtest.h>
 
-#include "app/widgets.h"
-#include "desk/desk_panels.h"
+#include "ui/widgets.h"
+#include "desk/desk_state.h"
+#include "desk/register_desk.h"
 #include "desk/top_bar.h"
-#include "tests/app/plain_context.h"
+#include "tests/ui/plain_context.h"
 #include "tests/support/app_harness.h"
 
 namespace pomi {
@@ -20,7 +21,7 @@ using testing::WidgetFinder;
 class HomeFrameTest : public ::testing::Test {
 protected:
     explicit HomeFrameTest(ImVec2 size = ImVec2(1600, 900)) : harness_(HarnessOptions{.window_size = size}) {
-        install_desk_panels(harness_.app().hooks.panels);
+        register_desk(harness_.registry);
         frame();
     }
     void frame() {
@@ -40,26 +41,26 @@ protected:
 TEST_F(HomeFrameTest, KeyboardAndOnScreenKeysFillTheKeypad) {
     harness_.type("12345");
     frame();
-    EXPECT_EQ(app().keypad.number, "2345");  // a fifth digit drops the oldest
+    EXPECT_EQ(desk_state(app()).keypad.number, "2345");  // a fifth digit drops the oldest
     harness_.press(Key::Backspace);
     frame();
-    EXPECT_EQ(app().keypad.number, "234");
+    EXPECT_EQ(desk_state(app()).keypad.number, "234");
     harness_.press(Key::Enter);
     frame();
-    EXPECT_EQ(app().keypad.hint, "4자리를 다 치고 확인을 누르세요");
+    EXPECT_EQ(desk_state(app()).keypad.hint, "4자리를 다 치고 확인을 누르세요");
     EXPECT_FALSE(app().ui.dialog.has_value());
     harness_.press(Key::Escape);
     frame();
-    EXPECT_EQ(app().keypad.number, "");
-    EXPECT_EQ(app().keypad.hint, "끝 4자리 → 확인(Enter)");
+    EXPECT_EQ(desk_state(app()).keypad.number, "");
+    EXPECT_EQ(desk_state(app()).keypad.hint, "끝 4자리 → 확인(Enter)");
 
     for (const char* key : {"9", "8", "←", "7"}) click(key);
-    EXPECT_EQ(app().keypad.number, "97");
+    EXPECT_EQ(desk_state(app()).keypad.number, "97");
     click("확인");
-    EXPECT_EQ(app().keypad.hint, "4자리를 다 치고 확인을 누르세요");
+    EXPECT_EQ(desk_state(app()).keypad.hint, "4자리를 다 치고 확인을 누르세요");
     click("지움");
-    EXPECT_EQ(app().keypad.number, "");
-    EXPECT_EQ(app().keypad.hint, "끝 4자리 → 확인(Enter)");
+    EXPECT_EQ(desk_state(app()).keypad.number, "");
+    EXPECT_EQ(desk_state(app()).keypad.hint, "끝 4자리 → 확인(Enter)");
 }
 
 class SmallWindowTest : public HomeFrameTest {

@@ -1,14 +1,13 @@
 #pragma once
-// A real App with the desk's panels installed, drawn frame by frame without a
+// A real App with the desk registered, its panels drawn frame by frame without a
 // window; buttons are found by their labels and clicked with the mouse.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/panels.h"
-#include "desk/desk_panels.h"
-#include "tests/app/desk_app_fixture.h"
-#include "tests/app/plain_context.h"
+#include "tests/desk/desk_app_fixture.h"
+#include "tests/ui/plain_context.h"
 
 namespace pomi::test {
 
@@ -16,7 +15,6 @@ class PanelsFrameTest : public DeskAppTest {
 protected:
     void SetUp() override {
         DeskAppTest::SetUp();
-        install_desk_panels(app().hooks.panels);
         frame();
     }
 

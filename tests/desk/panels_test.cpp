@@ -6,10 +6,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/keypad_panel.h"
+#include "desk/keypad_panel.h"
+#include "desk/desk_state.h"
 #include "app/panels.h"
-#include "app/theme.h"
-#include "desk/desk_panels.h"
+#include "ui/theme.h"
+#include "desk/register_desk.h"
 #include "desk/top_bar.h"
 #include "tests/desk/panels_fixture.h"
 
@@ -42,15 +43,15 @@ TEST_F(PanelsTest, OnScreenKeysFillTheKeypadThroughTheDispatcher) {
         app().apply_actions();
     };
     for (const char* key : {"1", "2", "3", "4", "5"}) press(key);
-    EXPECT_EQ(app().keypad.number, "2345");  // the fifth digit drops the oldest
+    EXPECT_EQ(desk_state(app()).keypad.number, "2345");  // the fifth digit drops the oldest
     press("←");
-    EXPECT_EQ(app().keypad.number, "234");
+    EXPECT_EQ(desk_state(app()).keypad.number, "234");
     press("확인");
-    EXPECT_EQ(app().keypad.hint, "4자리를 다 치고 확인을 누르세요");
+    EXPECT_EQ(desk_state(app()).keypad.hint, "4자리를 다 치고 확인을 누르세요");
     EXPECT_FALSE(app().ui.dialog.has_value());
     press("지움");
-    EXPECT_EQ(app().keypad.number, "");
-    EXPECT_EQ(app().keypad.hint, "끝 4자리 → 확인(Enter)");
+    EXPECT_EQ(desk_state(app()).keypad.number, "");
+    EXPECT_EQ(desk_state(app()).keypad.hint, "끝 4자리 → 확인(Enter)");
 }
 
 TEST_F(PanelsTest, NumberBoxKeepsFourPlacesWithTypedDigitsAtTheRight) {
@@ -80,10 +81,10 @@ TEST_F(PanelsTest, ReminderBoxShowsTheWaitingCarsAndOpensTheHandoverListAtOnce) 
 }
 
 TEST_F(PanelsTest, ScreenButtonsSwitchTheScreenAndKeepTheTypedNumber) {
-    app().keypad.number = "12";
+    desk_state(app()).keypad.number = "12";
     click("기록 찾기");
     EXPECT_EQ(app().ui.screen, Screen::Search);
-    EXPECT_EQ(app().keypad.number, "12");
+    EXPECT_EQ(desk_state(app()).keypad.number, "12");
     click("마감");
     EXPECT_EQ(app().ui.screen, Screen::Closing);
     click("주차 현황");
@@ -163,12 +164,12 @@ TEST_F(PanelsTest, ClickOnAParkedRowOpensThatCarOnce) {
 TEST_F(PanelsTest, TableListsOnlyTheCarsTheFilterKeeps) {
     const Park earlier = park_car("1111", "2026-12-10 22:00:00");
     const Park today = park_car("2222", "2026-12-11 09:00:00", "공예관");
-    app().ui.home_filter = -1;
+    desk_state(app()).home_filter = -1;
     frame();
     EXPECT_TRUE(finder_.has("parked:" + std::to_string(earlier.id)));
     EXPECT_FALSE(finder_.has("parked:" + std::to_string(today.id)));
 
-    app().ui.home_filter = 999;  // no such store: the empty text, no rows
+    desk_state(app()).home_filter = 999;  // no such store: the empty text, no rows
     frame();
     EXPECT_FALSE(finder_.has("parked:" + std::to_string(earlier.id)));
     EXPECT_FALSE(finder_.has("parked:" + std::to_string(today.id)));
@@ -187,28 +188,6 @@ TEST_F(PanelsTest, BannerSitsUnderTheTopBarUntilClosed) {
     ASSERT_NE(banner, nullptr);
     EXPECT_FLOAT_EQ(banner->Pos.y, without);
     EXPECT_FLOAT_EQ(keypad_top(), without + banner->Size.y);
-}
-
-TEST_F(PanelsTest, AdministrationLocksAfter601SecondsWithoutInputOnIt) {
-    app().session.admin = true;
-    app().session.admin_activity = clock::mono_millis();
-    app().ui.screen = Screen::Admin;
-    ui_.mouse(ImVec2(600, 400), false);
-    frame();
-
-    clock::advance(300'000);
-    ui_.mouse(ImVec2(700, 500), false);  // the pointer moves over the screen
-    frame();
-    EXPECT_EQ(app().session.admin_activity, clock::mono_millis());
-
-    clock::advance(600'000);
-    frame();
-    EXPECT_TRUE(app().session.admin);
-    clock::advance(1'000);
-    frame();
-    EXPECT_FALSE(app().session.admin);
-    EXPECT_EQ(toast(), "관리자 화면을 10분 동안 안 써서 잠갔어요");
-    EXPECT_FALSE(toast_is_error());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The summary cards of the home screen: their counts and sums, what a click
 // does to the home list filter, and the card row on a real App.
 #include "desk/summary_cards.h"
+#include "desk/desk_state.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +106,11 @@ TEST_F(SummaryCardsTest, CardsCountTodaysEntriesAndTakingsFromTheRefreshedLists)
 TEST_F(SummaryCardsTest, StoreCardTwiceShowsAllCarsAgain) {
     const StoreRow shop = store_named("공예관");
     click("공예관");
-    EXPECT_EQ(app().ui.home_filter, shop.id);
+    EXPECT_EQ(desk_state(app()).home_filter, shop.id);
     click("공예관");
-    EXPECT_EQ(app().ui.home_filter, 0);
+    EXPECT_EQ(desk_state(app()).home_filter, 0);
     click("오늘 받은 돈");
-    EXPECT_EQ(app().ui.home_filter, 0);
+    EXPECT_EQ(desk_state(app()).home_filter, 0);
 }
 
 TEST_F(SummaryCardsTest, EarlierDayCardAppearsWithACarFromYesterday) {
@@ -118,11 +119,11 @@ TEST_F(SummaryCardsTest, EarlierDayCardAppearsWithACarFromYesterday) {
     const Park today = park_car("2222", "2026-12-11 09:00:00");
     frame();
     click("지난날 남은 차");
-    EXPECT_EQ(app().ui.home_filter, -1);
+    EXPECT_EQ(desk_state(app()).home_filter, -1);
     EXPECT_TRUE(finder_.has("parked:" + std::to_string(yesterday.id)));
     EXPECT_FALSE(finder_.has("parked:" + std::to_string(today.id)));
     click("지난날 남은 차");
-    EXPECT_EQ(app().ui.home_filter, 0);
+    EXPECT_EQ(desk_state(app()).home_filter, 0);
 }
 
 TEST_F(SummaryCardsTest, ManyStoresWrapAndTheTableStartsBelowTheLastLine) {

@@ -14,12 +14,13 @@
 //
 // Threads: the worker, the master login and the update check run on real
 // threads with the fakes in `services` (set them before `start`, or pass your
-// own AppServices). The fonts are built once per test program.
+// own AppServices). The features the App is built with go into `registry`
+// before `start`. The fonts are built once per test program.
 #include "app/app.h"
-#include "app/fonts.h"
-#include "app/headless_window.h"
 #include "core/src/clock.h"
 #include "platform/threads.h"
+#include "ui/fonts.h"
+#include "ui/headless_window.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,9 @@ public:
     AppHarness(const AppHarness&) = delete;
     AppHarness& operator=(const AppHarness&) = delete;
 
-    // The services App::create gets; change them before the first frame.
+    // The services and features App::create gets; change them before the first frame.
     AppServices services;
+    Registry registry;
 
     // Runs the master login and the update check on the calling thread, so
     // that their answer is waiting when the next frame polls (the worker
@@ -97,7 +99,7 @@ public:
             ADD_FAILURE() << store.error();
             std::abort();
         }
-        Result<App> made = App::create(std::move(*store), services);
+        Result<App> made = App::create(std::move(*store), services, registry);
         unsetenv("POMI_SCRIPT");
         if (!made) {
             ADD_FAILURE() << made.error();
@@ -105,14 +107,11 @@ public:
         }
         app_ = std::make_unique<App>(std::move(*made));
         window_ = std::make_unique<HeadlessWindow>(shared_fonts(), app_->input, [this](FrameContext& frame) {
-            // The queue as the frame leaves it, just before the actions are carried out.
-            const auto dialog = app_->hooks.draw_dialog;
-            app_->hooks.draw_dialog = [this, dialog](App& app) {
-                if (dialog) dialog(app);
-                actions_ = app.actions;
-            };
-            app_->update(frame);
-            app_->hooks.draw_dialog = dialog;
+            // App::update, with the queue kept as the frame leaves it, just
+            // before the actions are carried out.
+            app_->update_and_draw(frame);
+            actions_ = app_->actions;
+            app_->apply_actions();
         }, options_.window_size);
         return *app_;
     }

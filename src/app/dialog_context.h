@@ -1,0 +1,54 @@
+#pragma once
+// What the body of one dialog may use while the modal layer draws it: the
+// App, the theme's colours, this frame's keys, and the keep-open flag that a
+// closing button, a pick or a save clears.
+#include <imgui.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "ui/theme_palette.h"
+
+namespace pomi {
+
+class App;
+
+struct DialogContext {
+    App& app;
+    const ThemePalette& palette;
+    // Set before the body is drawn; a dialog whose flag is cleared closes
+    // after drawing.
+    bool keep_open = true;
+
+    ImU32 color(Slot slot) const { return palette[slot]; }
+    int theme() const;
+
+    // Keys that a dialog reads as choices act only while no widget had the
+    // keyboard focus at the start of the frame, so typing into a field never
+    // picks anything.
+    bool keys_free() const;
+    // The digit key (main row or number pad) was pressed in this frame while keys are free.
+    bool choice_key(int digit) const;
+    // A fresh press of Enter in this frame, whatever has the focus: the
+    // repeats of a held key never count, so a held Enter acts once.
+    bool enter_pressed() const;
+
+    // The colour of a store as this theme shows it (App::store_color).
+    ImU32 store_color(std::int64_t store_id) const;
+};
+
+// A button of the dialogs: the theme's button, pressed when the toolkit
+// reports a click or when a primary click completes over it in this frame.
+bool dialog_button(const DialogContext& ctx, std::string_view label, bool primary, float width,
+                   float height);
+// A chip of the dialogs (a toggle shown selected or not), pressed like a button.
+bool dialog_chip(const DialogContext& ctx, std::string_view label, bool selected);
+
+// True when a primary click completes over the item just laid out.
+bool released_over_last_item();
+
+// The body of a dialog whose own body is not built yet: its heading and a
+// close button (Escape works as everywhere).
+void placeholder_dialog_body(DialogContext& ctx, std::string_view heading);
+
+}  // namespace pomi

@@ -1,0 +1,108 @@
+#include "app/modal_layer.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/app.h"
+#include "app/dialog_context.h"
+#include "ui/theme_palette.h"
+
+namespace pomi {
+namespace {
+
+// One identity for every dialog, so that a dialog replaced by another one
+// keeps the layer open.
+constexpr const char* kLayerId = "##pomi-dialog";
+constexpr float kContentWidth = 720.0f;
+
+bool is_placeholder_confirmation(const Action& action) {
+    const auto* confirm = action.get<Action::ConfirmReason>();
+    return confirm != nullptr && !confirm->kind;
+}
+
+// Closes the layer when its dialog went away without it (a save took the
+// dialog out, or it was replaced by nothing); an open layer that is not drawn
+// would otherwise keep blocking the screens.
+void close_stale_layer() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiID id = ImGui::GetID(kLayerId);
+    for (int level = 0; level < g.OpenPopupStack.Size; ++level) {
+        if (g.OpenPopupStack[level].PopupId == id) {
+            ImGui::ClosePopupToLevel(level, false);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool end_dialog_frame(App& app, Dialog dialog, bool keep_open) {
+    const auto placeholder =
+        std::find_if(app.actions.begin(), app.actions.end(), is_placeholder_confirmation);
+    if (placeholder != app.actions.end()) {
+        std::string reason = std::move(placeholder->get<Action::ConfirmReason>()->reason);
+        app.actions.erase(placeholder);
+        if (auto* asked = std::get_if<ReasonDialog>(&dialog))
+            app.actions.push_back(Action::ConfirmReason{std::move(reason), std::move(asked->kind)});
+        return false;  // the confirmation closes the dialog
+    }
+    if (!keep_open || app.ui.dialog) return false;
+    app.ui.dialog = std::move(dialog);
+    return true;
+}
+
+void modal_dialog_layer(App& app) {
+    std::optional<Dialog> taken = std::exchange(app.ui.dialog, std::nullopt);
+    if (!taken) {
+        close_stale_layer();
+        return;
+    }
+    // Counted before anything is drawn.
+    const int escapes = app.input.escape_presses();
+
+    const ThemePalette& palette = theme_palette(app.ui.theme);
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 100.0f / 255.0f);
+
+    if (!ImGui::IsPopupOpen(kLayerId)) ImGui::OpenPopup(kLayerId);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowContentSize(ImVec2(kContentWidth, 0.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(FLT_MAX, std::max(100.0f, display.y - 40.0f)));
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, palette[Slot::surface]);
+    ImGui::PushStyleColor(ImGuiCol_Border, palette[Slot::border]);
+    ImGui::PushStyleColor(ImGuiCol_BorderShadow, IM_COL32(0, 0, 0, 0));
+    // A dialog taller than the window scrolls; its bar's track stays inside the rounded frame.
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, IM_COL32(0, 0, 0, 0));
+    // A modal window takes the window's rounding and border, and the popup's fill.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 26.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18.0f, 18.0f));
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_AlwaysAutoResize;
+    const bool drawn = ImGui::BeginPopupModal(kLayerId, nullptr, flags);
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(4);
+
+    DialogContext ctx{app, palette};
+    if (drawn) {
+        // Widgets of one kind of dialog keep no state into another kind.
+        ImGui::PushID(static_cast<int>(taken->index()));
+        // A kind no feature draws stays open empty; Escape closes it as any other.
+        if (const Registry::DialogFn& body = app.registry.dialog_drawing(*taken)) body(*taken, ctx);
+        ImGui::PopID();
+    }
+    if (escapes > 0) ctx.keep_open = false;
+    const bool kept = end_dialog_frame(app, std::move(*taken), ctx.keep_open);
+    if (drawn) {
+        if (!kept) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+}
+
+}  // namespace pomi

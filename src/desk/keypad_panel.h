@@ -1,0 +1,41 @@
+#pragma once
+// The keypad panel at the right of the window, and its pieces that can be
+// checked without drawing.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace pomi {
+
+class App;
+
+// The panel's inside: the number box, the hint, the keys, the confirm key
+// and, while cars wait for the security office, the reminder that opens
+// their list.
+void keypad_panel(App& app);
+
+// The four places of the number box: the typed number right-aligned with
+// "0" in the empty places on the left. `typed` is how many places hold typed
+// digits (the rest are drawn dim).
+struct KeypadDisplay {
+    std::array<char, 4> places{'0', '0', '0', '0'};
+    int typed = 0;
+};
+KeypadDisplay keypad_display(std::string_view number);
+
+// The rows of on-screen keys, top to bottom.
+inline constexpr std::array<std::array<const char*, 3>, 4> kKeypadRows = {{
+    {"7", "8", "9"},
+    {"4", "5", "6"},
+    {"1", "2", "3"},
+    {"지움", "0", "←"},
+}};
+
+// "보안실 처리 기다림 {}대 — 입력"
+std::string handover_reminder_text(std::size_t cars);
+
+// The height of a key: 78, less when the panel is too short for the whole
+// keypad (never below 48).
+float keypad_key_height(float available_height, float fixed_height);
+
+}  // namespace pomi

@@ -1,0 +1,14 @@
+#pragma once
+// The closing screen: the period header, then the report of the period, which
+// the per-frame update loaded before drawing.
+namespace pomi {
+
+class App;
+
+void closing_screen(App& app);
+
+// The per-frame step that keeps the closing screen's report current while the
+// screen is shown: it is read again when the period or the data changed.
+void load_closing_report(App& app);
+
+}  // namespace pomi

@@ -1,0 +1,39 @@
+#include "records/search_screen.h"
+
+#include "app/app.h"
+#include "records/records_state.h"
+#include "records/search_figures.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace pomi {
+namespace {
+
+constexpr const char* kSearchHint =
+    "조건을 넣고 찾기를 누르세요. 이미 나간 차·취소한 차도 다 나와요.";
+
+}  // namespace
+
+void search_screen(App& app) {
+    const ThemePalette& p = theme_palette(app.ui.theme);
+    const SearchState& search = records_state(app).search;
+    const ImU32 weak = p[Slot::weak_text];
+    {
+        FrameStyle style = card_style(p);
+        style.fill_width = true;
+        Frame frame(style);
+        // The filter fields take this card.
+    }
+    add_space(8.0f);
+    if (!search.searched) {
+        regular_text(kSearchHint, 16.0f, weak);
+        return;
+    }
+    bold_text(search_totals_line(search.results), 17.0f);
+    FrameStyle style = card_style(p);
+    style.fill_width = true;
+    Frame frame(style);
+    // The results table takes this card.
+}
+
+}  // namespace pomi

@@ -1,0 +1,77 @@
+#pragma once
+// A window without a screen, for tests and benchmarks: an ImGui context of a
+// fixed size whose frames run exactly as in the real window (input layer,
+// injected keys, glyph loading, window commands), with a fixed DeltaTime.
+// Screenshots are answered with a plain grey image of the window's size.
+//
+//   FontSet fonts;              // built on first use
+//   InputLayer input;
+//   HeadlessWindow win(fonts, input, [&](FrameContext& f) { app.update(f); });
+//   win.type("1234"); win.press(Key::Enter); win.frame();
+//   win.click({1400, 600});     // two frames: press, release
+#include "ui/frame_context.h"
+#include "ui/input.h"
+#include "ui/input_keys.h"
+
+#include <imgui.h>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace pomi {
+
+class FontSet;
+
+class HeadlessWindow {
+public:
+    HeadlessWindow(FontSet& fonts, InputLayer& input, std::function<void(FrameContext&)> update,
+                   ImVec2 size = ImVec2(1600.0f, 900.0f));
+    ~HeadlessWindow();
+    HeadlessWindow(const HeadlessWindow&) = delete;
+    HeadlessWindow& operator=(const HeadlessWindow&) = delete;
+
+    // Input for the next frame.
+    void type(std::string_view text);
+    void press(Key key, bool repeat = false);
+    void mouse_to(ImVec2 pos);
+    void mouse_button(bool down);
+    // A screenshot delivered to the next frame (besides those asked for).
+    void deliver_image(ScreenImage image) { images_.push_back(std::move(image)); }
+
+    // Runs one frame; the number of frames run so far.
+    int frame();
+    void frames(int count);
+    // Moves the mouse to `pos` and clicks: a frame with the button down, then one with it up.
+    void click(ImVec2 pos);
+
+    // What the last frame asked for.
+    const std::vector<WindowCommand>& commands() const { return commands_; }
+    bool repaint_now() const { return repaint_now_; }
+    double repaint_within() const { return repaint_within_; }
+    // Window commands seen over all frames so far.
+    int commands_seen(WindowCommand command) const;
+    bool closed() const { return closed_; }
+
+    ImDrawData* draw_data() const { return ImGui::GetDrawData(); }
+    ImVec2 size() const { return size_; }
+    FontSet& fonts() { return fonts_; }
+
+private:
+    FontSet& fonts_;
+    InputLayer& input_;
+    std::function<void(FrameContext&)> update_;
+    ImVec2 size_;
+    ImGuiContext* context_ = nullptr;
+    InjectedKeyPresser presser_;
+    std::vector<Key> injected_;
+    std::vector<ScreenImage> images_;
+    std::vector<WindowCommand> commands_;
+    std::vector<WindowCommand> all_commands_;
+    bool repaint_now_ = false;
+    double repaint_within_ = 1.0;
+    bool closed_ = false;
+    int frames_ = 0;
+};
+
+}  // namespace pomi

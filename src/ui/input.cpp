@@ -1,0 +1,132 @@
+#include "ui/input.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace pomi {
+namespace {
+
+struct Named {
+    std::string_view name;
+    Key key;
+};
+
+constexpr std::array kNamed = {
+    Named{"Enter", Key::Enter},         Named{"Return", Key::Enter},
+    Named{"Escape", Key::Escape},       Named{"Esc", Key::Escape},
+    Named{"Backspace", Key::Backspace}, Named{"Tab", Key::Tab},
+    Named{"Space", Key::Space},         Named{"Delete", Key::Delete},
+    Named{"Insert", Key::Insert},       Named{"Home", Key::Home},
+    Named{"End", Key::End},             Named{"PageUp", Key::PageUp},
+    Named{"PageDown", Key::PageDown},   Named{"ArrowLeft", Key::ArrowLeft},
+    Named{"ArrowRight", Key::ArrowRight}, Named{"ArrowUp", Key::ArrowUp},
+    Named{"ArrowDown", Key::ArrowDown}, Named{"Left", Key::ArrowLeft},
+    Named{"Right", Key::ArrowRight},    Named{"Up", Key::ArrowUp},
+    Named{"Down", Key::ArrowDown},      Named{"Minus", Key::Minus},
+    Named{"Plus", Key::Plus},           Named{"Equals", Key::Equals},
+    Named{"Comma", Key::Comma},         Named{"Period", Key::Period},
+    Named{"Slash", Key::Slash},         Named{"Backslash", Key::Backslash},
+    Named{"Semicolon", Key::Semicolon}, Named{"Quote", Key::Quote},
+    Named{"Backtick", Key::Backtick},   Named{"OpenBracket", Key::OpenBracket},
+    Named{"CloseBracket", Key::CloseBracket},
+};
+
+std::optional<Key> single_char_key(char c) {
+    if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Num0) + (c - '0'));
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
+    switch (c) {
+        case '-': return Key::Minus;
+        case '+': return Key::Plus;
+        case '=': return Key::Equals;
+        case ',': return Key::Comma;
+        case '.': return Key::Period;
+        case '/': return Key::Slash;
+        case '\\': return Key::Backslash;
+        case ';': return Key::Semicolon;
+        case '\'': return Key::Quote;
+        case '`': return Key::Backtick;
+        case '[': return Key::OpenBracket;
+        case ']': return Key::CloseBracket;
+        case ' ': return Key::Space;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<Key> key_from_name(std::string_view name) {
+    if (name.size() == 1) return single_char_key(name[0]);
+    for (const Named& n : kNamed) {
+        if (n.name == name) return n.key;
+    }
+    // Function keys F1 to F12.
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int n = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        if (n >= 1 && n <= 12 && name[1] != '0') return static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
+    }
+    // "Num5" and the like, for the digit keys.
+    if (name.size() == 4 && name.substr(0, 3) == "Num" && name[3] >= '0' && name[3] <= '9') {
+        return single_char_key(name[3]);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> key_digit(Key key) {
+    const int k = static_cast<int>(key);
+    const int zero = static_cast<int>(Key::Num0);
+    if (k >= zero && k <= zero + 9) return k - zero;
+    return std::nullopt;
+}
+
+void InputLayer::clear() {
+    text_.clear();
+    keys_.clear();
+    focus_at_start_ = false;
+}
+
+void InputLayer::add_text(std::string_view utf8) { text_.append(utf8); }
+
+void InputLayer::add_key(Key key, bool repeat) { keys_.push_back(KeyPress{key, repeat}); }
+
+void InputLayer::inject_text(std::string_view utf8) {
+    text_.append(utf8);
+    if (ImGui::GetCurrentContext() != nullptr && !utf8.empty()) {
+        const std::string copy(utf8);  // ImGui wants a terminated string
+        ImGui::GetIO().AddInputCharactersUTF8(copy.c_str());
+    }
+}
+
+void InputLayer::inject_key(Key key) {
+    keys_.push_back(KeyPress{key, false});
+    injected_.push_back(key);
+}
+
+std::string InputLayer::typed_digits() const {
+    std::string digits;
+    for (char c : text_) {
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    }
+    return digits;
+}
+
+bool InputLayer::pressed(Key key) const { return count(key) > 0; }
+
+bool InputLayer::pressed_fresh(Key key) const {
+    return std::any_of(keys_.begin(), keys_.end(), [key](const KeyPress& p) { return p.key == key && !p.repeat; });
+}
+
+int InputLayer::count(Key key) const {
+    return static_cast<int>(std::count_if(keys_.begin(), keys_.end(), [key](const KeyPress& p) { return p.key == key; }));
+}
+
+std::vector<Key> InputLayer::take_injected_keys() { return std::exchange(injected_, {}); }
+
+}  // namespace pomi

@@ -1,0 +1,36 @@
+#pragma once
+// The toast: the one transient message at the bottom left of the window.
+#include <imgui.h>
+
+#include <cstdint>
+#include <string>
+
+namespace pomi {
+
+struct ThemePalette;
+
+// A monotonic instant: clock::mono_millis().
+using Instant = std::int64_t;
+
+// The one transient message of the window; a new one replaces the old one.
+struct Toast {
+    std::string text;
+    Instant shown_at = 0;
+    bool is_error = false;
+};
+
+// How long a toast stays: 5 whole seconds, 8 for an error.
+int toast_seconds(const Toast& toast);
+
+// Draws the toast over everything else (also over an open dialog): a frame
+// anchored 20 points from the window's left and bottom edges, filled with the
+// theme's `text` colour (`bad` for an error), corner radius 12, margins 20 left
+// and right and 14 top and bottom, holding `toast_text` in `background`.
+void draw_toast(const Toast& toast, const ThemePalette& palette);
+
+// The inside of the toast: the text in bold 18, wrapped in a width of at least
+// 420 and at most 900 points. Draws at `pos` into `list`; returns the size used.
+ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour);
+ImVec2 toast_text_size(const std::string& text);
+
+}  // namespace pomi

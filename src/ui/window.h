@@ -1,0 +1,43 @@
+#pragma once
+// The native window: SDL2 with an OpenGL 3 context, Dear ImGui drawn into it,
+// and the frame loop that drives the program.
+#include "ui/frame_context.h"
+#include "ui/input.h"
+#include "core/src/result.h"
+
+#include <functional>
+#include <string>
+
+namespace pomi {
+
+class FontSet;
+
+struct WindowOptions {
+    std::string title = "포미 주차";
+    int width = 1600;
+    int height = 900;
+    int min_width = 1280;
+    int min_height = 720;
+    bool maximised = true;
+};
+
+// The program as the runner sees it.
+struct WindowClient {
+    std::function<void(FrameContext&)> update;  // one frame
+    InputLayer* input = nullptr;                // where each frame's keyboard input goes
+    std::function<void()> presented;            // after each frame is on screen (optional)
+};
+
+// Made once the window, its OpenGL context and the ImGui context (with the
+// fonts installed) exist.
+using WindowCreator = std::function<WindowClient()>;
+
+// Opens the window and runs frames until it is closed (by the user or by
+// WindowCommand::Close). Between frames it waits for input at most as long as
+// the last frame asked (never more than 1 s); after input it draws three more
+// frames at once. Nothing is stored between runs. Fails with the error of
+// creating the window or its OpenGL context, as SDL words it. The font set is
+// built here, on other threads while the window opens.
+Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCreator& creator);
+
+}  // namespace pomi
