@@ -22,7 +22,7 @@ ExitFrame begin_exit_frame(App& app, ExitDialog& dialog) {
         frame.has_policy = true;
     }
     if (frame.exit_stamp) frame.minutes = minutes_between(dialog.park.in_at, *frame.exit_stamp);
-    // Without any store the stay is priced at nothing; saving then reports the missing store.
+    // Without any store the stay is priced at nothing; saving then reports that the store is missing.
     frame.fee = compute_fee(frame.policy, frame.minutes, dialog.discounts);
     if (dialog.mode == ExitMode::Correction) frame.ledger_amount = parse_ledger_amount(dialog.ledger_amount_text);
     return frame;

@@ -53,14 +53,14 @@ void fee_store_rows(ExitDialog& dialog, DialogContext& ctx) {
     const bool moved = dialog.fee_store_id != dialog.park.store_id;
     bold_text(fee_store_caption(dialog), 15.0f, ctx.color(moved ? Slot::bad : Slot::weak_text));
 
-    const std::vector<StoreRow> stores = ctx.app.lists.stores;
+    const std::vector<StoreRow>& stores = ctx.app.lists.stores;
     WrapRow row;
-    for (const StoreRow& store : stores) {
-        row.next(chip_width(store.policy.name, true));
-        ImGui::PushID(static_cast<int>(store.id));
-        const bool pressed = dot_chip(ctx, store.policy.name, store.id == dialog.fee_store_id, ctx.store_color(store.id));
+    for (const StoreRow& shop : stores) {
+        row.next(chip_width(shop.policy.name, true));
+        ImGui::PushID(static_cast<int>(shop.id));
+        const bool pressed = dot_chip(ctx, shop.policy.name, shop.id == dialog.fee_store_id, ctx.store_color(shop.id));
         ImGui::PopID();
-        if (pressed) choose_fee_store(dialog, store.id);
+        if (pressed) choose_fee_store(dialog, shop.id);
     }
     if (dialog.mode == ExitMode::Exit && dialog.fee_store_id != dialog.park.store_id) {
         row.next(140.0f);
@@ -114,7 +114,7 @@ void discount_rows(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
     ImGui::PopID();
 
     if (dialog.full_applied) {
-        const std::vector<std::string> reasons = ctx.app.lists.full_reasons;
+        const std::vector<std::string>& reasons = ctx.app.lists.full_reasons;
         WrapRow reason_row;
         reason_row.next(text_size("전액 할인 사유(꼭)", 15.0f, false).x);
         regular_text("전액 할인 사유(꼭)", 15.0f, bad);
@@ -190,7 +190,7 @@ void more_action_rows(ExitDialog& dialog, DialogContext& ctx) {
     if (!dialog.location_open) return;
 
     // Every chip, the selected one too, stores its choice at once; "없음" comes last.
-    const std::vector<Location> locations = app.lists.locations;
+    const std::vector<Location>& locations = app.lists.locations;
     WrapRow chips;
     ImGui::PushID("##locations");
     for (std::size_t i = 0; i < locations.size(); ++i) {

@@ -30,10 +30,10 @@ void entry_header(const std::string& number, ImU32 text, ImU32 weak) {
 }
 
 // One card's text, centred: its key number and name, then its fees.
-void store_choice_item(ImDrawList* dl, const ImRect& inner, std::size_t place, const StoreRow& store,
+void store_choice_item(ImDrawList* dl, const ImRect& inner, std::size_t place, const StoreRow& shop,
                        ImU32 store_color, ImU32 weak) {
-    const std::string title = std::to_string(place + 1) + "  " + store.policy.name;
-    const std::string fees = store_fee_summary(store.policy);
+    const std::string title = std::to_string(place + 1) + "  " + shop.policy.name;
+    const std::string fees = store_fee_summary(shop.policy);
     const ImVec2 title_size = text_size(title, 22.0f, true);
     const ImVec2 fees_size = text_size(fees, 13.0f, false);
     const float gap = 4.0f;
@@ -52,7 +52,7 @@ void store_choice_item(ImDrawList* dl, const ImRect& inner, std::size_t place, c
     dl->PopClipRect();
 }
 
-// One card per store in a row, all of one width; a click chooses the store.
+// One card per store in a row, all of one width; a click chooses that one.
 void entry_store_choice(const std::vector<StoreRow>& stores, std::optional<std::int64_t>& chosen,
                         const DialogContext& ctx) {
     const std::size_t n = std::max<std::size_t>(1, stores.size());
@@ -61,23 +61,23 @@ void entry_store_choice(const std::vector<StoreRow>& stores, std::optional<std::
     const float height = kCardMargin * 2.0f + text_size("1", 22.0f, true).y + 4.0f + text_size("1", 13.0f, false).y;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     for (std::size_t i = 0; i < stores.size(); ++i) {
-        const StoreRow& store = stores[i];
+        const StoreRow& shop = stores[i];
         if (i > 0) ImGui::SameLine(0.0f, kCardGap);
         ImGui::PushID(static_cast<int>(i));
         const bool pressed = ImGui::InvisibleButton("##store", ImVec2(width, height)) || released_over_last_item();
         ImGui::PopID();
         const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-        report_widget(std::to_string(i + 1) + "  " + store.policy.name, rect);
-        const bool selected = chosen && *chosen == store.id;
-        const ImU32 color = ctx.store_color(store.id);
+        report_widget(std::to_string(i + 1) + "  " + shop.policy.name, rect);
+        const bool selected = chosen && *chosen == shop.id;
+        const ImU32 color = ctx.store_color(shop.id);
         dl->AddRectFilled(rect.Min, rect.Max, ctx.color(selected ? Slot::control : Slot::surface), 12.0f);
         const float border = selected ? 3.0f : 1.0f;
         const float inset = (border - 1.0f) * 0.5f;
         dl->AddRect(rect.Min + ImVec2(inset, inset), rect.Max - ImVec2(inset, inset),
                     selected ? color : ctx.color(Slot::border), 12.0f, 0, border);
         ImRect inner(rect.Min + ImVec2(kCardMargin, kCardMargin), rect.Max - ImVec2(kCardMargin, kCardMargin));
-        store_choice_item(dl, inner, i, store, color, ctx.color(Slot::weak_text));
-        if (pressed) chosen = store.id;
+        store_choice_item(dl, inner, i, shop, color, ctx.color(Slot::weak_text));
+        if (pressed) chosen = shop.id;
     }
     if (stores.empty()) ImGui::Dummy(ImVec2(0.0f, height));
 }
@@ -119,7 +119,7 @@ void entry_plate_time_fields(NewEntryDialog& d, const DialogContext& ctx) {
         d.time_text = format_local(clock::wall_seconds(), "%H%M");
 }
 
-// "취소 (Esc)" and, at the right, the enter button that saves with the chosen store.
+// "취소 (Esc)" and, at the right, the enter button that saves with the store chosen.
 void entry_buttons(NewEntryDialog& d, const std::vector<StoreRow>& stores, DialogContext& ctx) {
     if (dialog_button(ctx, "취소 (Esc)", false, 160.0f, 60.0f)) ctx.keep_open = false;
 
@@ -147,7 +147,7 @@ void show_new_entry_dialog(NewEntryDialog& d, DialogContext& ctx) {
 
     add_space(12.0f);
     bold_text("매장 (꼭 고르세요 · 키보드 1·2·3)", 15.0f, weak);
-    const std::vector<StoreRow> stores = ctx.app.lists.stores;
+    const std::vector<StoreRow>& stores = ctx.app.lists.stores;
     entry_store_choice(stores, d.store, ctx);
     // Keys 1-4 choose the first four stores; of several in one frame the last one wins.
     for (int key = 1; key <= 4; ++key)
@@ -155,7 +155,7 @@ void show_new_entry_dialog(NewEntryDialog& d, DialogContext& ctx) {
 
     add_space(12.0f);
     bold_text("주차 위치 (안 골라도 돼요)", 15.0f, weak);
-    const std::vector<Location> locations = ctx.app.lists.locations;
+    const std::vector<Location>& locations = ctx.app.lists.locations;
     entry_location_chips(locations, d.location, ctx);
 
     add_space(10.0f);
