@@ -78,7 +78,7 @@ TEST(AdminSession, AFailedMasterLoginIsAnErrorToastAsItCame) {
     EXPECT_FALSE(h.app().session.admin);
 }
 
-TEST(AdminSession, ScriptLoginLoginOpensTheAdminScreenEitherWayAndUnlocksOnlyWithTheRightPassword) {
+TEST(AdminSession, ScriptLoginOpensTheAdminScreenEitherWayAndUnlocksOnlyWithTheRightPassword) {
     AppHarness wrong({.script = "login:nope"});
     register_admin(wrong.registry);
     wrong.frames(21);
