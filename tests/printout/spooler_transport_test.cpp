@@ -2,8 +2,6 @@
 // against a spooler that takes the connection and never answers.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -71,15 +69,10 @@ TEST_F(SpoolerTransport, UnknownAndRejectingQueues) {
 class SilentSpooler {
 public:
     SilentSpooler() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        address_ = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+        unsigned short port = 0;
+        listener_ = testing::listen_on_loopback(port);
+        if (listener_ < 0) return;
+        address_ = "127.0.0.1:" + std::to_string(port);
         acceptor_ = std::thread([this] {
             while (!stopping_) {
                 pollfd p{listener_, POLLIN, 0};
