@@ -117,9 +117,8 @@ std::string com_port_device(std::string_view upper_name) {
 }
 
 std::expected<void, SerialError> write_serial(const std::string& device, std::uint32_t baud,
-                                              std::string_view bytes, SerialDeadline deadline) {
-    const auto give_up = Clock::now() + deadline.base +
-                         deadline.per_byte * static_cast<std::int64_t>(bytes.size());
+                                              std::string_view bytes, WriteDeadline deadline) {
+    const auto give_up = deadline.from_now(bytes.size());
     if (device.empty()) return std::unexpected(SerialError::Open);
 
     // Non-blocking, so neither the open nor a stuck write can hold the thread past the deadline.

@@ -1,10 +1,11 @@
 #pragma once
 // Writing a byte stream to a serial device (termios).
-#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
+
+#include "platform/write_deadline.h"
 
 namespace pomi::platform {
 
@@ -16,12 +17,6 @@ enum class SerialError {
     Write,         // the write failed or did not finish before the deadline
 };
 
-// A write gives up after `base` plus `per_byte` for every byte of the stream.
-struct SerialDeadline {
-    std::chrono::milliseconds base{5000};
-    std::chrono::milliseconds per_byte{10};
-};
-
 // The device of a port name "COMn" (already upper-cased): /dev/ttyS{n-1}. Empty when
 // the name holds no port number (then nothing can be opened).
 std::string com_port_device(std::string_view upper_name);
@@ -30,6 +25,6 @@ std::string com_port_device(std::string_view upper_name);
 // DTR and RTS (where the device allows), writes every byte and waits until they have
 // left the port, all before the deadline; the device is always closed again.
 std::expected<void, SerialError> write_serial(const std::string& device, std::uint32_t baud,
-                                              std::string_view bytes, SerialDeadline deadline = {});
+                                              std::string_view bytes, WriteDeadline deadline = {});
 
 }  // namespace pomi::platform

@@ -1,10 +1,12 @@
 #include "platform/threads.h"
 
+#include <cxxabi.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 
@@ -21,11 +23,29 @@ void* run(void* raw) {
     std::unique_ptr<Start> start(static_cast<Start*>(raw));
     if (!start->name.empty())
         pthread_setname_np(pthread_self(), start->name.substr(0, 15).c_str());
-    start->body();
-    return nullptr;
+    const Status ended = run_guarded(start->body);
+    if (!ended) {
+        const char* name = start->name.empty() ? "(이름 없음)" : start->name.c_str();
+        std::fprintf(stderr, "포미 주차: 스레드 %s 가 끝났어요: %s\n", name, ended.error().c_str());
+        std::fflush(stderr);
+    }
+    return nullptr;  // `start` goes now, and with it what the body held
 }
 
 }  // namespace
+
+Status run_guarded(const std::function<void()>& body) {
+    try {
+        body();
+        return ok();
+    } catch (abi::__forced_unwind&) {
+        throw;  // a cancelled thread must go on unwinding
+    } catch (const std::exception& e) {
+        return fail(std::string("내부 오류: ") + e.what());
+    } catch (...) {
+        return fail("내부 오류");
+    }
+}
 
 Status start_detached_thread(const std::string& name, std::function<void()> body) {
     pthread_attr_t attr;

@@ -1,6 +1,7 @@
 #include "printout/printer_transport.h"
 
 #include "core/src/text.h"
+#include "platform/serial_port.h"
 #include "platform/spooler.h"
 
 namespace pomi {
@@ -31,8 +32,8 @@ Status send_serial(const std::string& name, const std::string& device, std::uint
     return fail(name + " 로 다 못 보냈어요 — 프린터 전원·종이 확인");
 }
 
-Status send_spooled(const std::string& name, std::string_view bytes) {
-    const auto sent = platform::spool_raw(name, "포미 주차", bytes);
+Status send_spooled(const std::string& name, std::string_view bytes, WriteDeadline deadline) {
+    const auto sent = platform::spool_raw(name, "포미 주차", bytes, deadline);
     if (sent) return ok();
     if (sent.error() == platform::SpoolError::NoPrinter)
         return fail("윈도우 프린터 '" + name + "' 를 못 찾았어요");
@@ -48,7 +49,7 @@ Status send_to_printer(const PrinterTarget& target, std::string_view bytes, Writ
     if (upper.starts_with("COM"))
         return send_serial(name, platform::com_port_device(upper), target.baud, bytes, deadline);
     if (name.starts_with("/dev/")) return send_serial(name, name, target.baud, bytes, deadline);
-    return send_spooled(name, bytes);
+    return send_spooled(name, bytes, deadline);
 }
 
 }  // namespace pomi

@@ -1,7 +1,9 @@
-// The single-instance lock: one holder per session, never inherited by a started program.
+// The single-instance lock: one holder per session, never inherited by a started
+// program, and a missing run-time folder is no other copy.
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,27 +13,70 @@
 namespace pomi::platform {
 namespace {
 
-TEST(InstanceLock, TheFirstTakerHoldsItAndAStartedProgramDoesNotInheritIt) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pomi-lock-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    EXPECT_EQ(instance_lock_path(), dir / "Local-PomiParking2.lock");
+namespace fs = std::filesystem;
 
-    EXPECT_TRUE(acquire_single_instance());
-    EXPECT_FALSE(acquire_single_instance());  // a second taker, even in the same process
+// A fresh folder of this test, and the lock variables pointed at places in it.
+class InstanceLock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("pomi-lock-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "run");
+        fs::create_directories(dir_ / "tmp");
+    }
+    void TearDown() override {
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("TMPDIR");
+        fs::remove_all(dir_);
+    }
+    fs::path temp_lock() const { return dir_ / "tmp" / ("Local-PomiParking2-" + std::to_string(::getuid()) + ".lock"); }
+
+    fs::path dir_;
+};
+
+TEST_F(InstanceLock, TheFirstTakerHoldsItAndAStartedProgramDoesNotInheritIt) {
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    EXPECT_EQ(instance_lock_paths(), (std::vector<fs::path>{dir_ / "run" / "Local-PomiParking2.lock", temp_lock()}));
+
+    EXPECT_EQ(try_single_instance(), true);
+    EXPECT_EQ(try_single_instance(), false);  // a second taker, even in the same process
+    EXPECT_FALSE(acquire_single_instance());
+    EXPECT_FALSE(fs::exists(temp_lock()));    // the run-time folder held it
 
     // A child lists its open files: the lock file is not among them.
-    const std::filesystem::path out = dir / "fds.txt";
+    const fs::path out = dir_ / "fds.txt";
     const std::string command = "ls -l /proc/self/fd/ > " + out.string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(out);
     std::stringstream listing;
     listing << in.rdbuf();
     EXPECT_EQ(listing.str().find("PomiParking2"), std::string::npos) << listing.str();
+}
 
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_NE(instance_lock_path().filename().string().find("PomiParking2"), std::string::npos);
+TEST_F(InstanceLock, AMissingRunTimeFolderFallsBackToTheTemporaryFolder) {
+    for (const char* runtime : {"/pomi-no-such-run-time-folder", "relative/run"}) {
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
+        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+        EXPECT_EQ(instance_lock_paths().back(), temp_lock()) << runtime;
+    }
+    setenv("XDG_RUNTIME_DIR", "/pomi-no-such-run-time-folder", 1);
+    EXPECT_EQ(try_single_instance(), true);
+    EXPECT_TRUE(fs::exists(temp_lock()));
+    EXPECT_EQ(try_single_instance(), false);  // and the fallback lock counts for a second copy
+}
+
+TEST_F(InstanceLock, NoPlaceForTheLockIsAnErrorNotAnotherCopy) {
+    setenv("XDG_RUNTIME_DIR", "/pomi-no-such-run-time-folder", 1);
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    fs::create_directories(temp_lock());  // a folder where the lock file belongs
+    const Result<bool> held = try_single_instance();
+    ASSERT_FALSE(held.has_value());
+    EXPECT_TRUE(held.error().starts_with("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.")) << held.error();
+    EXPECT_NE(held.error().find("/pomi-no-such-run-time-folder/Local-PomiParking2.lock: "), std::string::npos);
+    EXPECT_NE(held.error().find(temp_lock().string() + ": "), std::string::npos) << held.error();
+    EXPECT_FALSE(acquire_single_instance());
 }
 
 }  // namespace

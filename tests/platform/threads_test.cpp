@@ -6,6 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <future>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace pomi::platform {
@@ -21,6 +24,32 @@ TEST(Threads, DetachedThreadRunsUnderItsName) {
     for (int i = 0; i < 5000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(done);
     EXPECT_STREQ(name, "pomi-work");
+}
+
+TEST(Threads, ABodyThatThrowsEndsItsThreadOnlyAndLetsGoOfWhatItHeld) {
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        const char* error;
+    } cases[] = {
+        {"pomi-work", [] { throw std::runtime_error("disk gone"); }, "내부 오류: disk gone"},
+        {"", [] { throw 42; }, "내부 오류"},
+    };
+    for (const auto& c : cases) {
+        // Stands for the body's answer channel: it says when the last copy is let go.
+        auto released = std::make_shared<std::promise<void>>();
+        std::future<void> gone = released->get_future();
+        std::shared_ptr<void> held(nullptr, [released](void*) { released->set_value(); });
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(start_detached_thread(c.name, [held, fault = c.fault] { fault(); }));
+        held.reset();
+        ASSERT_EQ(gone.wait_for(std::chrono::seconds(60)), std::future_status::ready) << c.error;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.error), std::string::npos) << said;
+
+        EXPECT_EQ(run_guarded(c.fault), Status(fail(c.error)));
+    }
+    EXPECT_EQ(run_guarded([] {}), ok());
 }
 
 TEST(ThreadsDeathTest, FinishProcessEndsAtOnceWhileAThreadIsBusy) {

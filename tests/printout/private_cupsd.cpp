@@ -47,6 +47,21 @@ bool socket_answers(const std::string& path) {
 
 }  // namespace
 
+int listen_on_loopback(unsigned short& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 8) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 PrivateCupsd::~PrivateCupsd() { stop(); }
 
 std::optional<std::string> PrivateCupsd::start() {
@@ -61,16 +76,10 @@ std::optional<std::string> PrivateCupsd::start() {
     for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "ppd"}) fs::create_directories(dir / sub);
 
     // The socket printer: a port of our own, chosen by the system.
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        return "cannot listen on 127.0.0.1";
-    }
-    const std::string device = "socket://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+    unsigned short port = 0;
+    listener_ = listen_on_loopback(port);
+    if (listener_ < 0) return "cannot listen on 127.0.0.1";
+    const std::string device = "socket://127.0.0.1:" + std::to_string(port);
 
     write_file(dir / "cupsd.conf",
                "LogLevel warn\n"

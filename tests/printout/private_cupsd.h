@@ -12,6 +12,10 @@
 
 namespace pomi::testing {
 
+// A TCP listener on 127.0.0.1 at a port the system chooses (close-on-exec):
+// the descriptor, with `port` set, or -1 when it cannot listen.
+int listen_on_loopback(unsigned short& port);
+
 class PrivateCupsd {
 public:
     // Queue that accepts jobs and a queue that refuses them; both print to the listener.

@@ -1,0 +1,119 @@
+// The start-up warning box on a real X display: its Korean text is drawn with a
+// Korean font, also when the program starts under the plain C locale. The
+// screenshot of the box is kept for a look with POMI_E2E_SHOTS=<folder>.
+#include "tests/e2e/e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace pomi::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Standard output of a shell command (the X tools read UTF-8 window names).
+std::string output_of(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+struct Box {
+    int width = 0, height = 0, x = 0, y = 0;
+};
+
+// A top-level window titled "포미 주차" smaller than the screen: the warning box
+// (the program's own window, maximised, fills the screen).
+std::optional<Box> find_box(const std::string& display) {
+    const std::string tree = output_of("xwininfo -display " + display + " -root -tree");
+    static const std::regex line("\"포미 주차\": \\([^)]*\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)");
+    for (auto it = std::sregex_iterator(tree.begin(), tree.end(), line); it != std::sregex_iterator(); ++it) {
+        const Box box{std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+        if (box.width > 1 && box.width < kScreenWidth && box.height < kScreenHeight) return box;
+    }
+    return std::nullopt;
+}
+
+std::optional<Box> wait_for_box(const std::string& display, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (auto box = find_box(display)) return box;
+        std::this_thread::sleep_for(200ms);
+    }
+    return std::nullopt;
+}
+
+TEST(WarningBoxE2E, TheAlreadyRunningBoxShowsItsKoreanText) {
+    const std::string& x = display();
+    // The X11 box draws Hangul with the server's Korean core fonts (xfonts-baekmuk);
+    // without them it draws Latin letters in their place.
+    ASSERT_FALSE(output_of("xlsfonts -display " + x + " -fn '-*-*-medium-r-normal--*-120-*-*-*-*-ksc5601.1987-0'")
+                     .empty())
+        << "the X server has no Korean core font (Debian package xfonts-baekmuk)";
+
+    PomiFolder folder;
+    Launch up;
+    up.script = "shot:up";
+    Process first = folder.start(up);
+    ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the first copy did not start";
+
+    Launch second;
+    second.env = {{"LC_ALL", "C"}};  // a bare machine's locale, without UTF-8
+    Process copy = folder.start(second);
+    const std::optional<Box> box = wait_for_box(x, 90s);
+    ASSERT_TRUE(box.has_value()) << "no warning box appeared";
+
+    // The box as it is on the screen, kept as warning-box.bmp beside the program's own shots.
+    const std::filesystem::path png = folder.path() / "warning-box.png";
+    const std::filesystem::path bmp = folder.shots() / "warning-box.bmp";
+    const std::string crop = std::to_string(box->width) + "x" + std::to_string(box->height) + "+" +
+                             std::to_string(box->x) + "+" + std::to_string(box->y);
+    ASSERT_EQ(std::system(("import -display " + x + " -window root -crop " + crop + " +repage '" + png.string() +
+                           "' && convert '" + png.string() + "' -alpha off -type TrueColor 'BMP3:" + bmp.string() +
+                           "'")
+                              .c_str()),
+              0);
+    const Bmp shot = read_bmp(bmp);
+    ASSERT_EQ(shot.width(), box->width);
+    ASSERT_EQ(shot.height(), box->height);
+
+    // The text line above the button carries ink across most of the box: without a
+    // locale that holds Hangul the line stays empty and the box shrinks to its button.
+    // The button and its margins take the bottom 75 rows.
+    const std::uint32_t background = shot.rgb(2, 2);
+    int ink = 0, left = shot.width(), right = 0;
+    for (int y = 0; y < shot.height() - 75; ++y)
+        for (int px = 0; px < shot.width(); ++px)
+            if (shot.rgb(px, y) != background) {
+                ++ink;
+                left = std::min(left, px);
+                right = std::max(right, px);
+            }
+    EXPECT_GT(ink, 300);
+    EXPECT_GT(right - left, shot.width() / 2);
+
+    // OK closes the box, and the second copy ends quietly: nothing went to standard error.
+    const std::string ok = std::to_string(box->x + box->width / 2) + " " + std::to_string(box->y + box->height - 45);
+    std::system(("DISPLAY=" + x + " xdotool mousemove " + ok + " click 1 >/dev/null 2>&1").c_str());
+    const Outcome run = copy.wait(60s);
+    EXPECT_FALSE(run.timed_out) << "the box did not close";
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("이미 켜져 있어요"), std::string::npos) << run.output;
+
+    first.close_window();
+    EXPECT_EQ(first.wait().exit_code, 0);
+}
+
+}  // namespace
+}  // namespace pomi::e2e
