@@ -9,31 +9,12 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 namespace pomi::platform {
 namespace {
 
 std::string errno_text() { return std::error_code(errno, std::system_category()).message(); }
-
-// An open descriptor closed at the end of its scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the close's own failure.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // A new temporary file in `folder` named after `stem`, open for writing.
 struct TempFile {
@@ -78,7 +59,7 @@ bool copy_all(int in, int out) {
 }
 
 // Finishes a temporary file: flush to disk and close. On failure the file is removed.
-Status finish_temp(Fd& fd, const std::string& path) {
+Status finish_temp(UniqueFd& fd, const std::string& path) {
     if (::fsync(fd.get()) != 0 || !fd.close()) {
         const std::string text = errno_text();
         ::unlink(path.c_str());
@@ -96,7 +77,7 @@ std::unexpected<std::string> fail_and_remove(const std::string& path) {
 }  // namespace
 
 Status sync_folder(const std::filesystem::path& folder) {
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return fail(errno_text());
     if (::fsync(fd.get()) != 0) return fail(errno_text());
     return ok();
@@ -106,7 +87,7 @@ Status write_file_replacing(const std::filesystem::path& target, std::string_vie
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     Result<TempFile> temp = make_temp(folder, target.filename().string());
     if (!temp) return fail(temp.error());
-    Fd fd(temp->fd);
+    UniqueFd fd(temp->fd);
     if (!write_all(fd.get(), bytes.data(), bytes.size())) return fail_and_remove(temp->path);
     if (::fchmod(fd.get(), 0644) != 0) return fail_and_remove(temp->path);
     if (Status done = finish_temp(fd, temp->path); !done) return done;
@@ -117,11 +98,11 @@ Status write_file_replacing(const std::filesystem::path& target, std::string_vie
 
 Result<std::filesystem::path> stage_executable(const std::filesystem::path& source,
                                                const std::filesystem::path& folder) {
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return fail(errno_text());
     Result<TempFile> temp = make_temp(folder, source.filename().string());
     if (!temp) return fail(temp.error());
-    Fd out(temp->fd);
+    UniqueFd out(temp->fd);
     if (!copy_all(in.get(), out.get())) return fail_and_remove(temp->path);
     if (::fchmod(out.get(), 0755) != 0) return fail_and_remove(temp->path);
     if (Status done = finish_temp(out, temp->path); !done) return fail(done.error());
