@@ -11,26 +11,13 @@
 #include <optional>
 #include <thread>
 
+#include "platform/unique_fd.h"
+
 namespace pomi::platform {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Closes the descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::optional<speed_t> speed_constant(std::uint32_t baud) {
     switch (baud) {
@@ -122,7 +109,7 @@ std::expected<void, SerialError> write_serial(const std::string& device, std::ui
     if (device.empty()) return std::unexpected(SerialError::Open);
 
     // Non-blocking, so neither the open nor a stuck write can hold the thread past the deadline.
-    Fd fd(::open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(::open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return std::unexpected(SerialError::Open);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISCHR(st.st_mode)) return std::unexpected(SerialError::Open);

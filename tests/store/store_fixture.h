@@ -8,28 +8,9 @@
 
 #include "core/src/clock.h"
 #include "store/store.h"
+#include "tests/support/temp_dir.h"
 
 namespace pomi::test {
-
-// A fresh folder below the system temp folder, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("pomi-store-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Opens a store in a temp folder; the clock is fixed at 2026-11-22 10:00:00 local time.
 class StoreTest : public ::testing::Test {

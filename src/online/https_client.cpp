@@ -1,0 +1,100 @@
+#include "online/https_client.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace pomi {
+namespace {
+
+void ready_curl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t collect(char* data, size_t size, size_t count, void* target) {
+    try {
+        static_cast<std::string*>(target)->append(data, size * count);
+        return size * count;
+    } catch (...) {
+        return 0;  // the transfer stops with a write error
+    }
+}
+
+}  // namespace
+
+std::string describe_failure(const HttpOutcome& outcome) {
+    if (outcome.answered && outcome.complete) return "HTTP " + std::to_string(outcome.status);
+    return outcome.error;
+}
+
+HttpsClient::HttpsClient(const OnlineConfig& config, std::chrono::milliseconds request_limit)
+    : handle_(nullptr),
+      ca_file_(config.ca_file.string()),
+      connect_ms_(static_cast<long>(config.connect_timeout.count())),
+      limit_ms_(static_cast<long>(request_limit.count())) {
+    ready_curl();
+    handle_ = curl_easy_init();
+}
+
+HttpsClient::~HttpsClient() {
+    if (handle_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(handle_));
+}
+
+HttpOutcome HttpsClient::get(const std::string& url) { return perform(url, nullptr); }
+
+HttpOutcome HttpsClient::post_json(const std::string& url, const std::string& json) {
+    return perform(url, &json);
+}
+
+HttpOutcome HttpsClient::perform(const std::string& url, const std::string* json) {
+    HttpOutcome outcome;
+    CURL* curl = static_cast<CURL*>(handle_);
+    if (curl == nullptr) {
+        outcome.error = "HTTPS 연결을 준비하지 못했어요";
+        return outcome;
+    }
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    if (json != nullptr) headers = curl_slist_append(headers, "Content-Type: application/json");
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!ca_file_.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file_.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connect_ms_);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limit_ms_);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &outcome.body);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (json != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json->size()));
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, json->c_str());
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
+
+    outcome.answered = status != 0;
+    outcome.status = status;
+    outcome.complete = code == CURLE_OK;
+    if (code != CURLE_OK) outcome.error = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+    return outcome;
+}
+
+}  // namespace pomi

@@ -1,0 +1,50 @@
+#pragma once
+// One HTTPS client: verified TLS only, no proxy, no redirects, bounded time.
+#include <chrono>
+#include <string>
+
+#include "online/online_config.h"
+
+namespace pomi {
+
+// What one request gave.
+struct HttpOutcome {
+    bool answered = false;  // a status line arrived
+    long status = 0;        // when answered
+    bool complete = false;  // the whole answer was read
+    std::string body;       // what arrived of the body
+    std::string error;      // the client's description when not answered or not complete
+
+    // Answered, read to the end, and no refusal (status below 400).
+    bool usable() const { return answered && complete && status < 400; }
+};
+
+// The client's description of a request that gave no usable answer.
+std::string describe_failure(const HttpOutcome& outcome);
+
+// Requests over https only, trusting the configured certificates, never
+// through a proxy (the environment's proxy variables are not read) and never
+// following a redirect: a 3xx answer is what the request gives. Every request
+// ends within the connect limit and the whole-request limit given here. One
+// client may make several requests, reusing its connection. Never throws.
+class HttpsClient {
+public:
+    HttpsClient(const OnlineConfig& config, std::chrono::milliseconds request_limit);
+    ~HttpsClient();
+    HttpsClient(const HttpsClient&) = delete;
+    HttpsClient& operator=(const HttpsClient&) = delete;
+
+    HttpOutcome get(const std::string& url);
+    // Sends `json` with "Content-Type: application/json".
+    HttpOutcome post_json(const std::string& url, const std::string& json);
+
+private:
+    HttpOutcome perform(const std::string& url, const std::string* json);
+
+    void* handle_;  // the libcurl easy handle
+    std::string ca_file_;
+    long connect_ms_;
+    long limit_ms_;
+};
+
+}  // namespace pomi

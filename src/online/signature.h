@@ -1,0 +1,30 @@
+#pragma once
+// Strict decoding and checking of signed texts: standard Base64, Ed25519, SHA-256.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "online/online_config.h"
+
+namespace pomi {
+
+// Decodes standard padded Base64 ("A"-"Z", "a"-"z", "0"-"9", "+", "/", "="):
+// the padding must be exactly the canonical one, unused low bits zero, and no
+// other character (white space included) may occur. Nothing when it is not so.
+std::optional<std::string> decode_base64_strict(std::string_view text);
+
+// Whether the key is a usable Ed25519 public key (a canonical point of the
+// main subgroup).
+bool ed25519_key_usable(const Ed25519Key& key);
+
+// Whether `signature` (64 bytes) is a valid Ed25519 signature of exactly
+// `message` under `key`; non-canonical signatures never pass.
+bool ed25519_verifies(std::string_view signature, std::string_view message, const Ed25519Key& key);
+
+// The text for a built-in key that is not usable.
+inline constexpr const char* kPublicKeyText = "공개키 오류";
+
+// The SHA-256 of `bytes` as 64 lower-case hexadecimal digits.
+std::string sha256_hex(std::string_view bytes);
+
+}  // namespace pomi

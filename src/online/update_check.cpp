@@ -1,0 +1,65 @@
+#include "online/update_check.h"
+
+#include <system_error>
+
+#include "online/app_version.h"
+#include "online/guarded.h"
+#include "online/https_client.h"
+#include "online/manifest.h"
+#include "online/update_verify.h"
+#include "online/version.h"
+#include "platform/durable_file.h"
+
+namespace pomi {
+namespace {
+
+UpdateCheckResult failed(std::string text) { return UpdateFailed{std::move(text)}; }
+
+UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path& data_dir) {
+    if (!origin_is_https(config.origin)) return failed("연결 안 됨: https 주소가 아니에요");
+    HttpsClient client(config, config.update_timeout);
+    const std::string list_url = config.origin + std::string(UPDATE_MANIFEST_PATH);
+
+    const HttpOutcome list = client.get(list_url);
+    if (!list.answered || list.status >= 400) return failed("연결 안 됨: " + describe_failure(list));
+    if (!list.complete) return failed("목록 형식 오류: " + list.error);
+    const ManifestRead read = read_manifest(list.body);
+    if (!read.manifest) return failed("목록 형식 오류: " + read.error);
+    const Manifest& manifest = *read.manifest;
+    if (!version_is_newer(manifest.version, APP_VERSION)) return UpdateUpToDate{};
+
+    const HttpOutcome file = client.get(resolve_download_url(list_url, manifest.file));
+    if (!file.answered || file.status >= 400) return failed("받기 실패: " + describe_failure(file));
+    if (!file.complete) return failed(file.error);
+    if (Status verified = verify_update_file(file.body, manifest, config.update_key, config.product_id); !verified)
+        return failed(verified.error());
+
+    const std::filesystem::path folder = data_dir / "update";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return failed(ec.message());
+    const std::filesystem::path target = folder / update_file_name(manifest.version);
+    if (Status saved = platform::write_file_replacing(target, file.body); !saved)
+        return failed("저장 실패: " + saved.error());
+    return UpdateDownloaded{UpdateOffer{manifest.version, manifest.notes, target}};
+}
+
+}  // namespace
+
+std::string resolve_download_url(std::string_view list_url, std::string_view file) {
+    if (file.size() >= 4 && file.starts_with("http")) return std::string(file);
+    const std::size_t slash = list_url.rfind('/');
+    std::string url(list_url.substr(0, slash == std::string_view::npos ? list_url.size() : slash));
+    while (file.starts_with('/')) file.remove_prefix(1);
+    url += '/';
+    url += file;
+    return url;
+}
+
+std::string update_file_name(std::string_view version) { return "PomiParking-" + std::string(version) + ".exe"; }
+
+UpdateCheckResult check_for_update(const OnlineConfig& config, const std::filesystem::path& data_dir) {
+    return guarded([&] { return check(config, data_dir); }, [](std::string text) { return failed(std::move(text)); });
+}
+
+}  // namespace pomi

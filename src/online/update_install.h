@@ -1,0 +1,25 @@
+#pragma once
+// Putting a verified update in place of the running program and starting it.
+#include <filesystem>
+#include <optional>
+
+#include "core/src/result.h"
+#include "online/online_types.h"
+
+namespace pomi {
+
+// The name the replaced program is kept under, beside the executable.
+inline constexpr const char* kOldExecutableName = "old.exe";
+
+// Installs the offer over `executable` (the running program's path as read at
+// start) and starts it with `--updated`; on success the caller ends this
+// program. In order: the offer's file is copied to a temporary file beside the
+// executable, flushed and made executable; the running file is kept as
+// "old.exe" (replacing an earlier one); the copy is renamed over the
+// executable; the new program is started with every inherited descriptor
+// besides the standard streams closed. A failure at any step puts back what
+// was there, so the executable path again holds the running version, and
+// answers with a Korean text. Never throws.
+Status apply_update(const UpdateOffer& offer, const std::optional<std::filesystem::path>& executable);
+
+}  // namespace pomi

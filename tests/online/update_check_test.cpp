@@ -1,0 +1,152 @@
+#include "online/update_check.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "online/signature.h"
+#include "online/update_verify.h"
+#include "tests/online/online_fixture.h"
+
+namespace pomi {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFilePath = "/parking/PomiParking.exe";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// What the server publishes; each test changes what it needs.
+struct Published {
+    std::string version = "0.3.0";
+    std::string file = "PomiParking.exe";
+    std::string bytes = "#!/bin/sh\necho new\n";
+    std::string sha256;        // empty: the digest of `bytes`
+    std::string signed_sha;    // empty: the lower-case digest
+    std::string notes = "더 빨라졌어요";
+    int list_status = 200;
+    int file_status = 200;
+    bool cut_file = false;     // the file's connection closes half way
+};
+
+class UpdateCheck : public ::testing::Test {
+protected:
+    UpdateCheck() {
+        server.http().Get(std::string(UPDATE_MANIFEST_PATH), [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            const std::string sha = published.sha256.empty() ? sha256_hex(published.bytes) : published.sha256;
+            const std::string signed_sha = published.signed_sha.empty() ? sha256_hex(published.bytes) : published.signed_sha;
+            const std::string message = "PomiParking-test\n" + published.version + "\n" + signed_sha;
+            res.status = published.list_status;
+            res.set_content(nlohmann::json{{"version", published.version}, {"file", published.file}, {"sha256", sha},
+                                           {"sig", test::base64(keys.update.sign(message))}, {"notes", published.notes}}
+                                .dump(),
+                            "application/json");
+        });
+        server.http().Get(kFilePath, [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            res.status = published.file_status;
+            if (!published.cut_file) {
+                res.set_content(published.bytes, "application/octet-stream");
+                return;
+            }
+            const std::string half = published.bytes.substr(0, published.bytes.size() / 2);
+            res.set_content_provider(published.bytes.size(), "application/octet-stream",
+                                     [half](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write(half.data(), half.size());
+                                         return false;
+                                     });
+        });
+    }
+    UpdateCheckResult check() { return check_for_update(test_config(server, keys), data.path()); }
+    fs::path update_folder() const { return data.path() / "update"; }
+
+    test::TestServer server;
+    test::TestKeys keys;
+    test::TempDir data;
+    std::mutex mutex;
+    Published published;
+};
+
+TEST_F(UpdateCheck, NotNewerIsUpToDateAfterOneRequest) {
+    for (const char* version : {"0.2.0", "0.1.99", "0.2", "v9.0"}) {
+        published.version = version;
+        EXPECT_EQ(check(), UpdateCheckResult(UpdateUpToDate{})) << version;
+    }
+    EXPECT_EQ(server.hits(std::string(UPDATE_MANIFEST_PATH)), 4);
+    EXPECT_EQ(server.hits(kFilePath), 0);
+    EXPECT_FALSE(fs::exists(update_folder()));
+}
+
+TEST_F(UpdateCheck, NewerVersionIsDownloadedVerifiedAndKept) {
+    for (const std::string& file : {std::string("PomiParking.exe"), std::string("//PomiParking.exe"),
+                                    server.origin() + kFilePath}) {
+        published.file = file;
+        const UpdateOffer expected{"0.3.0", "더 빨라졌어요", update_folder() / "PomiParking-0.3.0.exe"};
+        EXPECT_EQ(check(), UpdateCheckResult(UpdateDownloaded{expected})) << file;
+        EXPECT_EQ(read_file(expected.path), published.bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(update_folder()), fs::directory_iterator()), 1);
+    }
+    // A later build of the same version, listed with a capital-letter digest, replaces the file.
+    published.bytes += "# second build\n";
+    published.sha256 = sha256_hex(published.bytes);
+    for (char& c : published.sha256) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_TRUE(std::holds_alternative<UpdateDownloaded>(check()));
+    EXPECT_EQ(read_file(update_folder() / "PomiParking-0.3.0.exe"), published.bytes);
+}
+
+TEST_F(UpdateCheck, NothingIsKeptUnlessTheWholeFileVerifies) {
+    const auto fresh = [] { return Published{}; };
+    const struct {
+        const char* what;
+        std::function<void(Published&)> change;
+        std::string error;  // the whole text, or its start when it ends with ": "
+    } cases[] = {
+        {"digest mismatch", [](Published& p) { p.sha256 = sha256_hex("other"); p.signed_sha = p.sha256; },
+         kDigestMismatchText},
+        {"signature mismatch", [](Published& p) { p.signed_sha = sha256_hex("other"); }, signature_mismatch_message},
+        {"version with a path", [](Published& p) { p.version = "0.3.0/../../../evil"; }, "목록 형식 오류: "},
+        {"version with a backslash", [](Published& p) { p.version = "0.3.0\\evil"; }, "목록 형식 오류: "},
+        {"download cut off", [](Published& p) { p.cut_file = true; }, ""},
+        {"download refused", [](Published& p) { p.file_status = 404; }, "받기 실패: HTTP 404"},
+        {"list refused", [](Published& p) { p.list_status = 500; }, "연결 안 됨: HTTP 500"},
+        {"plain http download", [&](Published& p) { p.file = "http://127.0.0.1:1/x.exe"; }, "받기 실패: "},
+    };
+    for (const auto& c : cases) {
+        {
+            std::lock_guard lock(mutex);
+            published = fresh();
+            c.change(published);
+        }
+        const UpdateCheckResult result = check();
+        ASSERT_TRUE(std::holds_alternative<UpdateFailed>(result)) << c.what;
+        const std::string& error = std::get<UpdateFailed>(result).error;
+        if (c.error.ends_with(": ") || c.error.empty())
+            EXPECT_TRUE(error.starts_with(c.error) && error.size() > c.error.size()) << c.what << ": " << error;
+        else
+            EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_FALSE(fs::exists(update_folder())) << c.what;
+    }
+}
+
+TEST_F(UpdateCheck, ListThatNeverComesEndsAtTheLimit) {
+    test::TestServer silent;
+    silent.http().Get(std::string(UPDATE_MANIFEST_PATH),
+                      [&](const httplib::Request&, httplib::Response&) { silent.hold(); });
+    OnlineConfig config = test_config(silent, keys);
+    config.update_timeout = std::chrono::milliseconds(800);
+    const UpdateCheckResult result = check_for_update(config, data.path());
+    ASSERT_TRUE(std::holds_alternative<UpdateFailed>(result));
+    EXPECT_TRUE(std::get<UpdateFailed>(result).error.starts_with("연결 안 됨: ")) << std::get<UpdateFailed>(result).error;
+}
+
+}  // namespace
+}  // namespace pomi

@@ -1,0 +1,146 @@
+#include "online/update_install.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "online/update_cleanup.h"
+#include "tests/support/temp_dir.h"
+
+namespace pomi {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const fs::path& path, const std::string& text, fs::perms perms = fs::perms::owner_all) {
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, perms);
+}
+
+// A program folder with a running stand-in executable and a downloaded new
+// version that records how it was started: its arguments and open descriptors.
+struct ProgramFolder {
+    ProgramFolder() {
+        fs::create_directories(program / "data" / "update");
+        write_file(executable, kOldProgram);
+        write_file(offer.path,
+                   "#!/bin/sh\nls /proc/$$/fd > '" + (dir.path() / "fds").string() + "'\necho \"$@\" > '" +
+                       (dir.path() / "args.tmp").string() + "'\nmv '" + (dir.path() / "args.tmp").string() + "' '" +
+                       (dir.path() / "args").string() + "'\n",
+                   fs::perms::owner_read | fs::perms::owner_write);  // the download is not executable itself
+    }
+
+    // The arguments the started program recorded; empty when it did not start within a few seconds.
+    std::string started_args() const {
+        for (int i = 0; i < 500 && !fs::exists(dir.path() / "args"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return read_file(dir.path() / "args");
+    }
+    // Everything in the program folder besides the data folder.
+    std::vector<std::string> program_files() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(program))
+            if (entry.path().filename() != "data") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static constexpr const char* kOldProgram = "#!/bin/sh\necho old\n";
+    test::TempDir dir;
+    fs::path program = dir.path() / "program";
+    fs::path executable = program / "pomi";
+    UpdateOffer offer{"0.3.0", "", program / "data" / "update" / "PomiParking-0.3.0.exe"};
+};
+
+class Install : public ::testing::Test, public ProgramFolder {};
+
+TEST_F(Install, ReplacesTheExecutableAndStartsItWithUpdatedAndNoInheritedDescriptors) {
+    const int leaked = ::open("/dev/null", O_RDONLY);  // inheritable: no close-on-exec
+    ASSERT_GE(leaked, 3);
+    write_file(program / "old.exe", "an earlier old copy");
+
+    const Status installed = apply_update(offer, executable);
+    ::close(leaked);
+
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(started_args(), "--updated\n");
+    EXPECT_EQ(read_file(executable), read_file(offer.path));
+    EXPECT_EQ(read_file(program / "old.exe"), kOldProgram);
+    EXPECT_TRUE(fs::exists(offer.path));  // copied, not moved
+    EXPECT_EQ(program_files(), (std::vector<std::string>{"old.exe", "pomi"}));
+    std::istringstream fds(read_file(dir.path() / "fds"));
+    std::vector<std::string> open_fds{std::istream_iterator<std::string>(fds), {}};
+    EXPECT_EQ(std::count(open_fds.begin(), open_fds.end(), std::to_string(leaked)), 0);
+    EXPECT_EQ(std::count(open_fds.begin(), open_fds.end(), "0"), 1);
+}
+
+TEST_F(Install, EveryFailurePutsTheRunningVersionBack) {
+    const struct {
+        const char* what;
+        std::function<void(ProgramFolder&)> arrange;
+        std::string error;
+    } cases[] = {
+        {"download deleted", [](ProgramFolder& t) { fs::remove(t.offer.path); }, "새 판을 두지 못했어요(되돌림): "},
+        {"old copy cannot be kept", [](ProgramFolder& t) { fs::create_directories(t.program / "old.exe" / "busy"); },
+         "지금 파일을 옮기지 못했어요: "},
+        {"new version will not start", [](ProgramFolder& t) { write_file(t.offer.path, "\x7f" "garbage"); },
+         "새 판을 켜지 못했어요: "},
+    };
+    for (const auto& c : cases) {
+        ProgramFolder t;
+        c.arrange(t);
+        const Status installed = apply_update(t.offer, t.executable);
+        ASSERT_FALSE(installed) << c.what;
+        EXPECT_TRUE(installed.error().starts_with(c.error) && installed.error().size() > c.error.size())
+            << c.what << ": " << installed.error();
+        EXPECT_EQ(read_file(t.executable), kOldProgram) << c.what;
+        const std::vector<std::string> left = t.program_files();
+        EXPECT_TRUE(left == std::vector<std::string>{"pomi"} || left == (std::vector<std::string>{"old.exe", "pomi"}))
+            << c.what;
+    }
+    EXPECT_EQ(apply_update(offer, std::nullopt), Status(fail("실행 파일 위치를 알 수 없어요")));
+}
+
+TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {
+    test::TempDir dir;
+    const fs::path update = dir.path() / "data" / "update";
+    fs::create_directories(update / "PomiParking-0.1.0.exe");  // a folder stays
+    for (const char* name : {"PomiParking-0.2.0.exe", "PomiParking-0.1.9.exe", "PomiParking-0.3.0.exe", "notes.txt",
+                             "PomiParking-PomiParking-0.4.exe.exe", ".PomiParking-0.3.0.exe.Ab12Cd"})
+        write_file(update / name, "x");
+    write_file(dir.path() / "old.exe", "x");
+    fs::create_directories(dir.path() / "other" / "old.exe");
+
+    cleanup_after_update(dir.path() / "data", dir.path() / "pomi", "0.2.0");
+    cleanup_after_update(dir.path() / "data", dir.path() / "other" / "pomi", "0.2.0");
+
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(update)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"PomiParking-0.1.0.exe", "PomiParking-0.3.0.exe",
+                                              "PomiParking-PomiParking-0.4.exe.exe"}));
+    EXPECT_FALSE(fs::exists(dir.path() / "old.exe"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "other" / "old.exe"));
+
+    test::TempDir empty;  // no folder `update`, no old copy: nothing happens
+    cleanup_after_update(empty.path() / "data", empty.path() / "pomi", "0.2.0");
+    cleanup_after_update(empty.path() / "data", std::nullopt, "0.2.0");
+    EXPECT_TRUE(fs::is_empty(empty.path()));
+}
+
+}  // namespace
+}  // namespace pomi
