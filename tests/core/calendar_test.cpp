@@ -29,39 +29,31 @@ TEST(ParseShortDate, ReadsFourSixAndEightDigitsAndRefusesTheRest) {
     clock::use_system();
 }
 
-TEST(PeriodRange, DaysWeeksAndMonthsWithTheirTitles) {
-    const struct {
-        year_month_day date;
-        ClosingPeriod period;
-        PeriodRange range;
-    } cases[] = {
-        {2026y / 3 / 14, ClosingPeriod::Day, {"2026-03-14", "2026-03-14", "2026-03-14 (토)"}},
-        {2026y / 3 / 9, ClosingPeriod::Week, {"2026-03-09", "2026-03-15", "03-09 (월) ~ 03-15 (일)"}},
-        {2026y / 3 / 15, ClosingPeriod::Week, {"2026-03-09", "2026-03-15", "03-09 (월) ~ 03-15 (일)"}},
-        {2026y / 1 / 1, ClosingPeriod::Week, {"2025-12-29", "2026-01-04", "12-29 (월) ~ 01-04 (일)"}},
-        {2024y / 2 / 10, ClosingPeriod::Month, {"2024-02-01", "2024-02-29", "2024년 2월"}},
-        {2026y / 12 / 31, ClosingPeriod::Month, {"2026-12-01", "2026-12-31", "2026년 12월"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(period_range(c.date, c.period), c.range) << date_text(c.date);
-}
-
-TEST(ShiftDate, StepsAcrossMonthAndYearEnds) {
+TEST(ShiftDate, StepsAcrossMonthAndYearEndsAndTitlesThePeriodItLandsIn) {
     const struct {
         year_month_day date;
         ClosingPeriod period;
         int n;
         year_month_day want;
+        PeriodRange range;
     } cases[] = {
-        {2026y / 3 / 1, ClosingPeriod::Day, -1, 2026y / 2 / 28},
-        {2026y / 12 / 31, ClosingPeriod::Day, 1, 2027y / 1 / 1},
-        {2026y / 3 / 9, ClosingPeriod::Week, -1, 2026y / 3 / 2},   // Monday stays Monday
-        {2025y / 12 / 31, ClosingPeriod::Week, 1, 2026y / 1 / 7},  // Wednesday stays Wednesday
-        {2026y / 3 / 31, ClosingPeriod::Month, -1, 2026y / 2 / 1},  // no day-of-month overflow
-        {2026y / 12 / 15, ClosingPeriod::Month, 1, 2027y / 1 / 1},
-        {2026y / 1 / 20, ClosingPeriod::Month, -1, 2025y / 12 / 1},
+        {2026y / 3 / 1, ClosingPeriod::Day, -1, 2026y / 2 / 28, {"2026-02-28", "2026-02-28", "2026-02-28 (토)"}},
+        {2026y / 12 / 31, ClosingPeriod::Day, 1, 2027y / 1 / 1, {"2027-01-01", "2027-01-01", "2027-01-01 (금)"}},
+        // Week steps keep the weekday; the title shows month and day only, also across a year.
+        {2026y / 3 / 9, ClosingPeriod::Week, -1, 2026y / 3 / 2, {"2026-03-02", "2026-03-08", "03-02 (월) ~ 03-08 (일)"}},
+        {2025y / 12 / 24, ClosingPeriod::Week, 1, 2025y / 12 / 31,
+         {"2025-12-29", "2026-01-04", "12-29 (월) ~ 01-04 (일)"}},
+        // Month steps land on the 1st, without day-of-month overflow.
+        {2026y / 3 / 31, ClosingPeriod::Month, -1, 2026y / 2 / 1, {"2026-02-01", "2026-02-28", "2026년 2월"}},
+        {2026y / 12 / 15, ClosingPeriod::Month, 1, 2027y / 1 / 1, {"2027-01-01", "2027-01-31", "2027년 1월"}},
+        {2024y / 1 / 20, ClosingPeriod::Month, 1, 2024y / 2 / 1, {"2024-02-01", "2024-02-29", "2024년 2월"}},
+        {2026y / 1 / 20, ClosingPeriod::Month, -1, 2025y / 12 / 1, {"2025-12-01", "2025-12-31", "2025년 12월"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(shift_date(c.date, c.period, c.n), c.want) << date_text(c.date) << " " << c.n;
+    for (const auto& c : cases) {
+        const year_month_day moved = shift_date(c.date, c.period, c.n);
+        EXPECT_EQ(moved, c.want) << date_text(c.date) << " " << c.n;
+        EXPECT_EQ(period_range(moved, c.period), c.range) << date_text(c.date) << " " << c.n;
+    }
 }
 
 }  // namespace

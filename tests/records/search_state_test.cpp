@@ -18,15 +18,6 @@ class RunSearchTest : public StoreTest {
 protected:
     std::int64_t add(ParkRow r) { return insert_park_row(db(), r); }
 
-    static ParkRow car(std::string last4, std::string plate, std::string in_at) {
-        ParkRow r;
-        r.last4 = std::move(last4);
-        r.plate = std::move(plate);
-        r.in_at = std::move(in_at);
-        r.out_at = r.in_at;
-        return r;
-    }
-
     Status run() { return run_search(state, s(), s().stores(true), kToday); }
 
     std::vector<std::int64_t> found_ids() const {
@@ -39,15 +30,15 @@ protected:
 };
 
 TEST_F(RunSearchTest, FormChoicesPickTheRecords) {
-    const auto a = add(car("1234", "12가 1234", "2026-11-20 09:00:00"));
-    ParkRow fashion = car("5612", "34나 5612", "2026-11-20 10:00:00");
+    const auto a = add(settled("1234", "12가 1234", "2026-11-20 09:00:00"));
+    ParkRow fashion = settled("5612", "34나 5612", "2026-11-20 10:00:00");
     fashion.store_id = 2;
     fashion.store_name = "패션";
     fashion.discount_amt = 1000;
     fashion.fee_after = 3000;
     fashion.edited = true;
     const auto b = add(fashion);
-    ParkRow full = car("7812", "56다 7812", "2026-11-21 08:00:00");
+    ParkRow full = settled("7812", "56다 7812", "2026-11-21 08:00:00");
     full.full = true;
     full.discount_amt = 4000;
     full.fee_after = 0;
@@ -87,7 +78,7 @@ TEST_F(RunSearchTest, FormChoicesPickTheRecords) {
 }
 
 TEST_F(RunSearchTest, ABadDateChangesNothingAndAGoodOneWritesTheDatesBack) {
-    add(car("1234", "12가 1234", "2026-11-22 09:00:00"));
+    add(settled("1234", "12가 1234", "2026-11-22 09:00:00"));
     ASSERT_TRUE(run().has_value());  // blank form: everything
     const SearchState before = [&] {
         SearchState s = state;
@@ -114,7 +105,7 @@ TEST_F(RunSearchTest, ABadDateChangesNothingAndAGoodOneWritesTheDatesBack) {
 
 TEST_F(RunSearchTest, ACutListSaysSoInTheTotalsAndTheFileName) {
     auto st = sql::in_transaction(db(), [&]() -> Status {
-        for (std::size_t i = 0; i <= kSearchLimit; ++i) add(car("1234", "1234", "2026-11-20 09:00:00"));
+        for (std::size_t i = 0; i <= kSearchLimit; ++i) add(settled("1234", "1234", "2026-11-20 09:00:00"));
         return ok();
     });
     ASSERT_TRUE(st.has_value());
