@@ -131,5 +131,11 @@ TEST_F(ClosingCsvTest, PeriodFileHoldsTheDayLinesTheEmptyLineAndTheStoreLines) {
     EXPECT_EQ(python_csv_rows(*month).size(), 1u + 28u + 1u + 1u + 4u);
 }
 
+TEST(CsvExportOf, ExactTagsPickSearchAndDayAndAnyOtherThePeriod) {
+    EXPECT_EQ(csv_export_of("search"), CsvExport::Search);
+    EXPECT_EQ(csv_export_of("day"), CsvExport::Day);
+    for (const char* other : {"period", "", "Day", "search "}) EXPECT_EQ(csv_export_of(other), CsvExport::Period) << other;
+}
+
 }  // namespace
 }  // namespace pomi::test
