@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "records/closing_period.h"
+#include "core/src/calendar.h"
 #include "store/park.h"
 #include "store/reports.h"
 

@@ -1,4 +1,4 @@
-#include "records/closing_period.h"
+#include "core/src/calendar.h"
 
 #include <gtest/gtest.h>
 

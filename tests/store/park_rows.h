@@ -70,6 +70,16 @@ inline std::int64_t insert_park_row(sql::Db& db, const ParkRow& r) {
     return db.last_insert_rowid();
 }
 
+// A settled exit that left at its entry time `in_at`.
+inline ParkRow settled(std::string last4, std::string plate, std::string in_at) {
+    ParkRow r;
+    r.last4 = std::move(last4);
+    r.plate = std::move(plate);
+    r.in_at = in_at;
+    r.out_at = std::move(in_at);
+    return r;
+}
+
 // A parked car of `in_at`.
 inline ParkRow parked(std::string in_at, std::string last4 = "1234") {
     ParkRow r;

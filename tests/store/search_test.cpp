@@ -10,15 +10,6 @@ class SearchTest : public StoreTest {
 protected:
     std::int64_t add(ParkRow r) { return insert_park_row(db(), r); }
 
-    static ParkRow car(std::string last4, std::string plate, std::string in_at) {
-        ParkRow r;
-        r.last4 = std::move(last4);
-        r.plate = std::move(plate);
-        r.in_at = in_at;
-        r.out_at = in_at;
-        return r;
-    }
-
     std::vector<std::int64_t> ids(const SearchFilter& f) {
         const SearchResult found = s().search(f);
         EXPECT_FALSE(found.cut);
@@ -29,11 +20,11 @@ protected:
 };
 
 TEST_F(SearchTest, NumberTextPicksLastFourOrPlatePattern) {
-    const auto a = add(car("1234", "12가 1234", "2026-11-20 09:00:00"));
-    const auto b = add(car("5612", "34나 5612", "2026-11-20 10:00:00"));
-    const auto c = add(car("1234", "1234", "2026-11-20 11:00:00"));
-    const auto d = add(car("9999", "12a4 9999", "2026-11-20 12:00:00"));
-    const auto e = add(car("0000", "77다 0000", "2026-11-20 13:00:00"));
+    const auto a = add(settled("1234", "12가 1234", "2026-11-20 09:00:00"));
+    const auto b = add(settled("5612", "34나 5612", "2026-11-20 10:00:00"));
+    const auto c = add(settled("1234", "1234", "2026-11-20 11:00:00"));
+    const auto d = add(settled("9999", "12a4 9999", "2026-11-20 12:00:00"));
+    const auto e = add(settled("0000", "77다 0000", "2026-11-20 13:00:00"));
     struct Case {
         const char* text;
         std::vector<std::int64_t> want;  // newest entry first
@@ -53,8 +44,8 @@ TEST_F(SearchTest, NumberTextPicksLastFourOrPlatePattern) {
 }
 
 TEST_F(SearchTest, PeriodByEntryOrSettlementDate) {
-    const auto early = add(car("1111", "1111", "2026-11-18 09:00:00"));
-    const auto mid = add(car("2222", "2222", "2026-11-19 09:00:00"));
+    const auto early = add(settled("1111", "1111", "2026-11-18 09:00:00"));
+    const auto mid = add(settled("2222", "2222", "2026-11-19 09:00:00"));
     ParkRow open = parked("2026-11-20 09:00:00", "3333");
     const auto parked_car = add(open);
     exec("UPDATE parks SET biz_out='2026-11-20' WHERE id=" + std::to_string(mid));  // an old file's odd row
@@ -77,15 +68,15 @@ TEST_F(SearchTest, PeriodByEntryOrSettlementDate) {
 }
 
 TEST_F(SearchTest, StoreStatusDiscountAndEditedConditionsCombine) {
-    ParkRow plain = car("1000", "1000", "2026-11-20 09:00:00");
+    ParkRow plain = settled("1000", "1000", "2026-11-20 09:00:00");
     const auto p1 = add(plain);
-    ParkRow disc = car("2000", "2000", "2026-11-20 10:00:00");
+    ParkRow disc = settled("2000", "2000", "2026-11-20 10:00:00");
     disc.discount_amt = 1000;
     disc.fee_after = 3000;
     disc.store_id = 2;
     disc.edited = true;
     const auto p2 = add(disc);
-    ParkRow full = car("3000", "3000", "2026-11-20 11:00:00");
+    ParkRow full = settled("3000", "3000", "2026-11-20 11:00:00");
     full.full = true;
     full.discount_amt = 4000;
     full.fee_after = 0;
@@ -120,7 +111,7 @@ TEST_F(SearchTest, LongResultIsCutAtTheLimitAndSaysSo) {
     auto fill = [&](std::size_t n) {
         exec("DELETE FROM parks");
         auto st = sql::in_transaction(db(), [&]() -> Status {
-            for (std::size_t i = 0; i < n; ++i) add(car("1234", "1234", "2026-11-20 09:00:00"));
+            for (std::size_t i = 0; i < n; ++i) add(settled("1234", "1234", "2026-11-20 09:00:00"));
             return ok();
         });
         ASSERT_TRUE(st.has_value());

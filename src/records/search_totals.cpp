@@ -1,0 +1,24 @@
+#include "records/search_totals.h"
+
+#include "printout/number_text.h"
+#include "printout/saturating.h"
+
+namespace pomi {
+
+std::string search_totals_line(const SearchResult& found) {
+    std::int64_t before = 0;
+    std::int64_t discount = 0;
+    std::int64_t after = 0;
+    for (const Park& park : found.parks) {
+        if (park.status != ParkStatus::Out) continue;
+        before = saturating_add(before, park.fee_before);
+        discount = saturating_add(discount, park.discount_amt);
+        after = saturating_add(after, park.fee_after);
+    }
+    const std::string count = std::to_string(found.parks.size());
+    const std::string head = found.cut ? count + "건 이상(최근 " + count + "건만 보여요)" : count + "건";
+    return head + " · 할인 전 " + money_text(before) + "원 · 할인 " + money_text(discount) + "원 · 받은 돈 " +
+           money_text(after) + "원";
+}
+
+}  // namespace pomi

@@ -1,0 +1,135 @@
+#include "records/report_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "core/src/clock.h"
+#include "csv_reader.h"
+#include "tests/store/store_fixture.h"
+
+namespace pomi::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or clears an environment variable for one test and puts it back after.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(ReportsFolder, ProfileDocumentsOrTheDataFolder) {
+    {
+        EnvVar user("USERPROFILE", "/home/booth");
+        EnvVar home("HOME", "/home/other");
+        EXPECT_EQ(reports_folder("/opt/pomi/data"), fs::path("/home/booth/Documents/포미주차/장표"));
+    }
+    {
+        EnvVar user("USERPROFILE", nullptr);
+        EnvVar home("HOME", "/home/other");
+        EXPECT_EQ(reports_folder("/opt/pomi/data"), fs::path("/home/other/Documents/포미주차/장표"));
+    }
+    {
+        EnvVar user("USERPROFILE", nullptr);
+        EnvVar home("HOME", nullptr);
+        EXPECT_EQ(reports_folder("/opt/pomi/data"), fs::path("/opt/pomi/data/장표"));
+    }
+}
+
+TEST(ReportFileNames, SearchDayAndPeriod) {
+    const std::int64_t at = *clock::wall_from_local("2026-11-22 09:05:07");
+    EXPECT_EQ(search_csv_name(at, false), "기록찾기_20261122_090507.csv");
+    EXPECT_EQ(search_csv_name(at, true), "기록찾기_20261122_090507_최근2000건만.csv");
+    EXPECT_EQ(day_csv_name("2026-12-11", false), "일마감_2026-12-11.csv");
+    EXPECT_EQ(day_csv_name("2026-12-11", true), "일마감_2026-12-11_최근2000건만.csv");
+    EXPECT_EQ(period_csv_name(ClosingPeriod::Week, "2025-12-29", "2026-01-04"), "주마감_2025-12-29_2026-01-04.csv");
+    EXPECT_EQ(period_csv_name(ClosingPeriod::Month, "2026-02-01", "2026-02-28"), "월마감_2026-02-01_2026-02-28.csv");
+}
+
+TEST(WriteReportFile, PutsTheByteOrderMarkFirstAndReplacesAnOlderFile) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "a" / "b" / "장표";
+    auto first = write_report_file(folder, "일마감_2026-12-11.csv", "old\n");
+    ASSERT_TRUE(first.has_value()) << first.error();
+    auto second = write_report_file(folder, "일마감_2026-12-11.csv", "매장,입차\n");
+    ASSERT_TRUE(second.has_value()) << second.error();
+    EXPECT_EQ(*second, folder / "일마감_2026-12-11.csv");
+    EXPECT_EQ(file_bytes(*second), "\xEF\xBB\xBF매장,입차\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no leftovers
+    EXPECT_EQ(report_saved_text(*second), "엑셀 파일로 저장했어요 — " + second->string());
+}
+
+TEST(WriteReportFile, AFolderOrFileThatCannotBeWrittenGivesAnErrorAndNoFile) {
+    TempDir dir;
+    // A file stands where the folder should be.
+    std::ofstream(dir.path() / "blocked") << "x";
+    auto blocked = write_report_file(dir.path() / "blocked" / "장표", "a.csv", "text\n");
+    ASSERT_FALSE(blocked.has_value());
+    EXPECT_EQ(blocked.error(), "장표 폴더를 못 만들었어요");
+    EXPECT_FALSE(fs::exists(dir.path() / "blocked" / "장표"));
+
+    // A folder stands where the file should be: the rename fails.
+    const fs::path folder = dir.path() / "장표";
+    fs::create_directories(folder / "a.csv");
+    auto taken = write_report_file(folder, "a.csv", "text\n");
+    ASSERT_FALSE(taken.has_value());
+    EXPECT_TRUE(taken.error().starts_with("저장 실패: ")) << taken.error();
+    EXPECT_GT(taken.error().size(), std::string("저장 실패: ").size());
+    EXPECT_TRUE(fs::is_directory(folder / "a.csv"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary file
+}
+
+TEST(WriteReportFile, AFolderWithoutWritePermissionGivesAnErrorAndNoFile) {
+    TempDir dir;
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(locked / "probe")) {
+        fs::remove(locked / "probe");
+        GTEST_SKIP() << "permissions do not bind for this user";
+    }
+    auto refused = write_report_file(locked, "a.csv", "text\n");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().starts_with("저장 실패: ")) << refused.error();
+    EXPECT_TRUE(fs::is_empty(locked));
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST(WriteReportFile, AWriteThatFailsHalfwayGivesAnErrorAndNoFile) {
+    // A file size limit makes the write itself fail, for every user.
+    TempDir dir;
+    const std::string text(64 * 1024, 'x');
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto written = write_report_file(dir.path(), "big.csv", text);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+
+    ASSERT_FALSE(written.has_value());
+    EXPECT_TRUE(written.error().starts_with("저장 실패: ")) << written.error();
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace pomi::test
