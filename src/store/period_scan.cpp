@@ -6,23 +6,10 @@
 #include <iterator>
 #include <limits>
 
+#include "core/src/saturating.h"
+
 namespace pomi {
 namespace {
-
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-
-std::int64_t add_sat(std::int64_t a, std::int64_t b) {
-    std::int64_t out = 0;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? kMax : kMin;
-    return out;
-}
-
-std::int64_t mul_sat(std::int64_t a, std::int64_t b) {
-    std::int64_t out = 0;
-    if (__builtin_mul_overflow(a, b, &out)) return (a < 0) == (b < 0) ? kMax : kMin;
-    return out;
-}
 
 bool in_range(std::string_view value, std::string_view from, std::string_view to) {
     return from <= value && value <= to;
@@ -55,12 +42,12 @@ struct Tally {
         bool full;
     };
     void add_exit(const Exit& e) {
-        out = add_sat(out, 1);
-        before = add_sat(before, e.before);
-        discount = add_sat(discount, e.discount);
-        after = add_sat(after, e.after);
-        if (e.discount > 0) discount_cnt = add_sat(discount_cnt, 1);
-        if (e.full) full = add_sat(full, 1);
+        out = saturating_add(out, 1);
+        before = saturating_add(before, e.before);
+        discount = saturating_add(discount, e.discount);
+        after = saturating_add(after, e.after);
+        if (e.discount > 0) discount_cnt = saturating_add(discount_cnt, 1);
+        if (e.full) full = saturating_add(full, 1);
         minutes += static_cast<double>(e.park_min);
         longest = longest ? std::max(*longest, e.park_min) : e.park_min;
     }
@@ -99,11 +86,11 @@ void count_discounts(std::vector<DiscountUsage>& out, std::string_view store_nam
         if (at == out.size()) out.push_back(DiscountUsage{std::string(store_name), d.name, 0, 0, 0});
         DiscountUsage& usage = out[at];
         if (std::find(counted.begin(), counted.end(), at) == counted.end()) {
-            usage.cars = add_sat(usage.cars, 1);
+            usage.cars = saturating_add(usage.cars, 1);
             counted.push_back(at);
         }
-        usage.sheets = add_sat(usage.sheets, 1);
-        usage.minutes = add_sat(usage.minutes, d.minutes);
+        usage.sheets = saturating_add(usage.sheets, 1);
+        usage.minutes = saturating_add(usage.minutes, d.minutes);
     }
 }
 
@@ -205,8 +192,8 @@ IdSpan period_ids(sql::Db& db, std::string_view from, std::string_view to) {
 std::int64_t rounded_average(double value) {
     if (std::isnan(value)) return 0;
     const double r = std::round(value);  // halves away from zero
-    if (r >= 9223372036854775808.0) return kMax;
-    if (r < -9223372036854775808.0) return kMin;
+    if (r >= 9223372036854775808.0) return kInt64Max;
+    if (r < -9223372036854775808.0) return kInt64Min;
     return static_cast<std::int64_t>(r);
 }
 
@@ -341,7 +328,7 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
                 if (store_id && s < stores.size()) {
                     Tally& t = totals[s];
                     t.rows += 1;
-                    if (in_counts) t.in = add_sat(t.in, 1);
+                    if (in_counts) t.in = saturating_add(t.in, 1);
                     if (exit) t.add_exit(*exit);
                     if (want_days) {
                         if (in_counts) {
@@ -364,7 +351,7 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
                         if (auto h = stamp_hour(*at)) {
                             HourCount& hc = hours[static_cast<std::size_t>(*h)];
                             hc.out_cnt += 1;
-                            hc.amount = add_sat(hc.amount, exit->after);
+                            hc.amount = saturating_add(hc.amount, exit->after);
                         }
                     }
                 }
@@ -403,14 +390,14 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
             std::int64_t weighted = 0;
             for (std::size_t s = 0; s < stores.size(); ++s) {
                 const Tally& t = per_day[d * stores.size() + s];
-                day.in_cnt = add_sat(day.in_cnt, t.in);
-                day.out_cnt = add_sat(day.out_cnt, t.out);
-                day.fee_before = add_sat(day.fee_before, t.before);
-                day.discount_amt = add_sat(day.discount_amt, t.discount);
-                day.fee_after = add_sat(day.fee_after, t.after);
-                day.full_cnt = add_sat(day.full_cnt, t.full);
+                day.in_cnt = saturating_add(day.in_cnt, t.in);
+                day.out_cnt = saturating_add(day.out_cnt, t.out);
+                day.fee_before = saturating_add(day.fee_before, t.before);
+                day.discount_amt = saturating_add(day.discount_amt, t.discount);
+                day.fee_after = saturating_add(day.fee_after, t.after);
+                day.full_cnt = saturating_add(day.full_cnt, t.full);
                 // The stores' averages enter already rounded, weighted by their exits.
-                weighted = add_sat(weighted, mul_sat(t.out, t.average()));
+                weighted = saturating_add(weighted, saturating_mul(t.out, t.average()));
             }
             day.avg_min = day.out_cnt > 0 ? weighted / day.out_cnt : 0;
             out.days.push_back(std::move(day));
