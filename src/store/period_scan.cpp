@@ -61,13 +61,17 @@ struct StoreRef {
 };
 
 // Every store by sort, then id; rows whose id or name cannot be read are
-// left out, and a failing read gives the stores read so far.
-std::vector<StoreRef> read_stores(sql::Db& db) {
+// left out, and a failing read gives the stores read so far and clears `whole`.
+std::vector<StoreRef> read_stores(sql::Db& db, bool& whole) {
     std::vector<StoreRef> out;
     auto st = db.cached("SELECT id, name, active FROM stores ORDER BY sort, id");
-    if (!st) return out;
+    if (!st) {
+        whole = false;
+        return out;
+    }
     for (;;) {
         auto row = st->step();
+        if (!row) whole = false;
         if (!row || !*row) break;
         auto id = st->column_int(0);
         auto name = st->column_text(1);
@@ -180,11 +184,9 @@ bool widen_by_index(sql::Db& db, const DateIndexSql& sql_of, std::string_view fr
 
 // The smallest and largest id of the records with biz_in or biz_out in
 // [from, to], from the two date indexes alone; nothing when there is none.
-IdSpan period_ids(sql::Db& db, std::string_view from, std::string_view to) {
-    IdSpan out;
-    if (!widen_by_index(db, kByEntry, from, to, out) || !widen_by_index(db, kByExit, from, to, out))
-        return std::nullopt;
-    return out;
+// False when a read failed.
+bool period_ids(sql::Db& db, std::string_view from, std::string_view to, IdSpan& out) {
+    return widen_by_index(db, kByEntry, from, to, out) && widen_by_index(db, kByExit, from, to, out);
 }
 
 }  // namespace
@@ -253,7 +255,8 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     const std::size_t day_count = want_days ? static_cast<std::size_t>((*last - *first).count() + 1) : 0;
 
     // Store totals count only the records of stores that exist, as a join would.
-    const std::vector<StoreRef> stores = want_stores || want_days ? read_stores(db) : std::vector<StoreRef>{};
+    const std::vector<StoreRef> stores =
+        want_stores || want_days ? read_stores(db, out.whole) : std::vector<StoreRef>{};
     std::vector<Tally> totals(stores.size());
     std::vector<Tally> per_day(day_count * stores.size());
     std::vector<HourCount> hours(want_hours ? 24 : 0);
@@ -272,7 +275,11 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     };
 
     std::vector<std::pair<std::string, std::vector<AppliedDiscount>>> lists;  // discount texts read so far
-    const auto ids = period_ids(db, from, to);
+    IdSpan ids;
+    if (!period_ids(db, from, to, ids)) {
+        ids.reset();
+        out.whole = false;
+    }
     // Digits are kept along a stretch of up to a few years of records; a
     // longer one (odd ids) leaves them to be read where they are needed.
     constexpr std::uint64_t kMaxDigits = 1u << 20;
@@ -283,6 +290,7 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     const bool bound = st && (want_digits ? st->bind(1, ids->first) && st->bind(2, ids->second)
                                           : st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) &&
                                                 st->bind(4, ids->second));
+    if (ids && !bound) out.whole = false;
     if (bound && want_digits) {
         out.digits.stretch = ids;
         out.digits.digits.assign(digit_ids.size(), std::string());
@@ -293,7 +301,10 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     if (bound) {
         for (;;) {
             auto row = st->step();
-            if (!row) out.digits = WalkedDigits{};  // an error ends the figures with the rows read so far
+            if (!row) {  // an error ends the figures with the rows read so far
+                out.digits = WalkedDigits{};
+                out.whole = false;
+            }
             if (!row || !*row) break;
             const auto status = st->column_view(0);
             const auto biz_in = st->column_view(5);

@@ -40,6 +40,9 @@ inline constexpr const char* kDefaultInitialPassword = "lotus";
 // Default of the setting `master_initial_password`.
 inline constexpr const char* kDefaultMasterInitialPassword = "pepper";
 
+// The day closing's error when the day's per-store totals cannot be read.
+inline constexpr const char* kClosingTotalsUnread = "매장별 합계를 읽지 못해 마감하지 않았어요";
+
 class Store {
 public:
     // Creates the data folder when missing, opens the database, runs the
@@ -65,8 +68,8 @@ public:
     // ---- settings ----
     // The stored text of `key`, or `fallback` when missing, not text, or on error.
     std::string setting(std::string_view key, std::string_view fallback);
-    // Saves `value` under `key`; a failure is dropped.
-    void set_setting(std::string_view key, std::string_view value);
+    // Saves `value` under `key`; "설정을 저장하지 못했어요: {}" when it cannot.
+    Status set_setting(std::string_view key, std::string_view value);
     // The setting `initial_password` (default "lotus").
     std::string initial_password();
     // The setting `master_initial_password` (default "pepper"): the master's
@@ -82,7 +85,9 @@ public:
     // kinds in one transaction; then the audit row "요금 정책 저장".
     Result<std::int64_t> save_store(std::optional<std::int64_t> id, const FeePolicy& policy,
                                     std::uint32_t color);
-    void set_store_active(std::int64_t id, bool active);
+    // Shows or hides a store, with its audit row in the same transaction: the
+    // row is written only when the change is saved. The database error text.
+    Status set_store_active(std::int64_t id, bool active);
     std::vector<Location> locations(bool include_hidden);
     // Replaces the location list (pairs of name and short name) in one transaction.
     Status save_locations(const std::vector<std::pair<std::string, std::string>>& pairs);
@@ -158,8 +163,9 @@ public:
     // ---- day closing (store_closing.cpp) ----
     // In one transaction: with hand_over, every parked car with biz_in on or
     // before `date` goes to the security office; then the next closing version
-    // of `date` with its per-store totals. The database error text on failure
-    // (nothing changed); the audit row follows the commit.
+    // of `date` with its per-store totals. The database error text on failure,
+    // or kClosingTotalsUnread when the totals cannot be read (nothing changed
+    // either way); the audit row follows the commit.
     Result<DayClosed> close_day(std::string_view date, bool hand_over);
 
     // ---- removing records (store_purge.cpp) ----

@@ -73,7 +73,7 @@ TEST_F(BackupTest, DailyCopyIntoTwoFoldersOnceADay) {
 TEST_F(BackupTest, BackupNowStampsTheSecondAndReadsTheSecondFolderSetting) {
     add_car("1111");
     const fs::path second = dir.path() / "it's here";  // an apostrophe in the path
-    s().set_setting("backup_dir2", " " + second.string() + " ");
+    ASSERT_TRUE(s().set_setting("backup_dir2", " " + second.string() + " ").has_value());
     auto made = s().backup_now(true);
     ASSERT_TRUE(made.has_value()) << made.error();
     const fs::path a = first() / "pomi-parking-20261122-100000.db";
@@ -81,7 +81,7 @@ TEST_F(BackupTest, BackupNowStampsTheSecondAndReadsTheSecondFolderSetting) {
     EXPECT_EQ(*made, a.string() + ", " + b.string());
     EXPECT_EQ(parks_in_copy(b), 1);
 
-    s().set_setting("backup_dir2", "   ");  // blank: one target
+    ASSERT_TRUE(s().set_setting("backup_dir2", "   ").has_value());  // blank: one target
     clock::advance(1000);
     auto one = s().backup_now(true);
     ASSERT_TRUE(one.has_value());

@@ -135,7 +135,7 @@ TEST(OpenSeeding, InitialPasswordComesFromItsSetting) {
     {
         auto first = Store::open(other.path());
         ASSERT_TRUE(first.has_value());
-        first->set_setting("initial_password", "rose");
+        ASSERT_TRUE(first->set_setting("initial_password", "rose").has_value());
         ASSERT_TRUE(first->db().exec("DELETE FROM users").has_value());
     }
     auto reopened = Store::open(other.path());
