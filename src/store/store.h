@@ -6,6 +6,7 @@
 // Reads never fail outward: a failing statement gives an empty list or
 // nothing and an unreadable row is skipped. Writes return an error text.
 // Only one thread (the GUI thread) uses a Store.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,13 @@ inline constexpr const char* kDefaultMasterInitialPassword = "pepper";
 
 // The day closing's error when the day's per-store totals cannot be read.
 inline constexpr const char* kClosingTotalsUnread = "매장별 합계를 읽지 못해 마감하지 않았어요";
+
+// What one slice of the retention purge did.
+struct PurgeStep {
+    std::int64_t records = 0;
+    std::int64_t audit_rows = 0;
+    bool done = false;  // nothing old is left (or the purge failed): no further slice needed
+};
 
 class Store {
 public:
@@ -175,8 +183,16 @@ public:
 
     // ---- removing records (store_purge.cpp) ----
     // Deletes finished records and audit rows older than keep_days (clamped
-    // to 30..36500 days). The number of records deleted; never fails.
+    // to 30..36500 days) and writes the audit row that counts them, all in
+    // one transaction. The number of records deleted; never fails (a failure
+    // deletes nothing and gives 0).
     std::int64_t purge_old(std::int64_t keep_days);
+    // One slice of the same purge, for running it between frames: deletes
+    // old records and audit rows in small batches until about half of
+    // `budget` is spent or nothing old is left, and writes one audit row
+    // counting this slice, all in one transaction. Call again until `done`.
+    // A failure changes nothing and ends the run (`done`, nothing counted).
+    PurgeStep purge_old_step(std::int64_t keep_days, std::chrono::milliseconds budget);
     // Deletes, in one transaction, the records entered in [from, to] (only
     // finished ones unless include_parked), their audit rows and the closings
     // of those dates; then compacts the file. Callers back up first with
