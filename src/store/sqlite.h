@@ -96,6 +96,8 @@ public:
     // Opens (and creates when missing) the database file with the flags every
     // connection of the program uses, and a busy time-out of 5000 ms.
     static Result<Db> open(const std::filesystem::path& file);
+    // Opens an existing file for reading only (nothing is created beside it).
+    static Result<Db> open_read_only(const std::filesystem::path& file);
 
     Db();
     Db(Db&& other) noexcept;
@@ -131,6 +133,7 @@ public:
 
 private:
     friend class Transaction;
+    static Result<Db> open_with(const std::filesystem::path& file, int flags);
     void close();
 
     sqlite3* db_ = nullptr;
