@@ -165,11 +165,11 @@ std::string BackupReport::text() const {
     return out;
 }
 
-void prune_backups(const fs::path& folder, std::size_t keep) {
+std::vector<fs::path> backup_files(const fs::path& folder) {
+    std::vector<fs::path> copies;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
-    if (ec) return;
-    std::vector<fs::path> copies;
+    if (ec) return copies;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
         const fs::directory_entry& entry = *it;
@@ -179,6 +179,11 @@ void prune_backups(const fs::path& folder, std::size_t keep) {
         if (is_backup_name(entry.path().filename())) copies.push_back(entry.path());
     }
     std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+void prune_backups(const fs::path& folder, std::size_t keep) {
+    const std::vector<fs::path> copies = backup_files(folder);
     const std::size_t excess = copies.size() > keep ? copies.size() - keep : 0;
     for (std::size_t i = 0; i < excess; ++i) remove_quietly(copies[i]);
 }
@@ -189,7 +194,7 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
 
     const std::string file_name =
         "pomi-parking-" + format_local(clock::wall_seconds(), timestamped ? "%Y%m%d-%H%M%S" : "%Y%m%d") + ".db";
-    std::vector<fs::path> targets{data_dir / "backup"};
+    std::vector<fs::path> targets{backup_folder(data_dir)};
     if (const std::string second = trim(second_dir); !second.empty()) targets.emplace_back(second);
 
     BackupReport report;

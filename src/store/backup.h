@@ -42,6 +42,13 @@ Result<BackupReport> run_backup(const std::filesystem::path& data_dir, std::stri
 Result<std::string> backup_database(const std::filesystem::path& data_dir, const std::string& second_dir,
                                     bool timestamped);
 
+// The folder `backup` of the data folder: the first target of every backup.
+inline std::filesystem::path backup_folder(const std::filesystem::path& data_dir) { return data_dir / "backup"; }
+
+// The backup files of `folder` (regular files whose names begin with
+// "pomi-parking-"), oldest first by name; empty when it cannot be listed.
+std::vector<std::filesystem::path> backup_files(const std::filesystem::path& folder);
+
 // Deletes the oldest backup files of `folder` (regular files whose names begin
 // with "pomi-parking-", oldest by name) until `keep` remain. Other entries are
 // never touched; errors are ignored.

@@ -56,8 +56,10 @@ public:
     // Creates the data folder when missing, opens the database, runs the
     // schema batch (WAL, synchronous FULL, tables, indexes) and seeds the
     // default rows of an empty database in one transaction.
-    // Errors: "data 폴더를 못 만듦: {}", "기록 파일 열기 실패: {}",
-    // "기록 파일 준비 실패: {}", or a seeding error text alone.
+    // Errors: "data 폴더를 못 만듦: {}", "기록 파일 열기 실패: {}" (also for a
+    // database file of 0 bytes while the backup folder holds copies: that is
+    // damage, and the text names the backup folder), "기록 파일 준비 실패: {}",
+    // or a seeding error text alone.
     static Result<Store> open(const std::filesystem::path& data_dir);
 
     Store(Store&&) noexcept = default;
