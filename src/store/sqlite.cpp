@@ -299,6 +299,8 @@ Result<std::optional<std::int64_t>> Db::query_int(std::string_view sql,
 
 std::int64_t Db::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }
 
+std::int64_t Db::total_changes() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+
 std::int64_t Db::last_insert_rowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 std::string Db::error_text() const { return errmsg(db_); }

@@ -123,6 +123,8 @@ public:
                                                   const std::vector<Value>& params = {});
 
     std::int64_t changes() const;
+    // Rows changed by this connection since it was opened (rolled-back ones too).
+    std::int64_t total_changes() const;
     std::int64_t last_insert_rowid() const;
     // The connection's latest error text.
     std::string error_text() const;

@@ -44,6 +44,13 @@ inline constexpr const char* kDefaultMasterInitialPassword = "pepper";
 // The day closing's error when the day's per-store totals cannot be read.
 inline constexpr const char* kClosingTotalsUnread = "매장별 합계를 읽지 못해 마감하지 않았어요";
 
+// See Store::data_stamp.
+struct DataStamp {
+    std::int64_t own_changes = 0;   // rows written on the store's connection
+    std::int64_t other_commits = 0;  // PRAGMA data_version: commits of other connections
+    bool operator==(const DataStamp&) const = default;
+};
+
 // What one slice of the retention purge did.
 struct PurgeStep {
     std::int64_t records = 0;
@@ -103,6 +110,14 @@ public:
     Status save_locations(const std::vector<std::pair<std::string, std::string>>& pairs);
     std::vector<std::string> full_reasons();
     Status save_full_reasons(const std::vector<std::string>& names);
+
+    // ---- change detection ----
+    // A stamp that changes whenever the database may have changed: a row
+    // written on this connection or a commit of any other connection to the
+    // file. Costs no table read, so a periodic refresh can compare it with
+    // the stamp of its last read and skip lists that cannot have changed.
+    // Nothing when it cannot be told (read the lists then).
+    std::optional<DataStamp> data_stamp();
 
     // ---- park queries ----
     // "SELECT <kParkColumns> FROM parks <clause>" with ?1.. bound from `params`,
