@@ -1,6 +1,6 @@
-// Report, search, closing, backup and purge times on a database of one busy
-// year (365 × 1,000 cars, about 1,000,000 audit rows), each printed beside
-// its goal. The year is generated once into a cache folder and copied for
+// Report, search, list refresh, closing, backup and purge times (whole and
+// in slices between frames) on a database of one busy year (365 × 1,000
+// cars, about 1,000,000 audit rows), each printed beside its goal. The year is generated once into a cache folder and copied for
 // every run, so the destructive steps (closing, purge) start from the same file.
 //
 // Usage: bench_store_reports [cache folder]
