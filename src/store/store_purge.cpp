@@ -114,23 +114,24 @@ PurgeStep Store::purge_old_step(std::int64_t keep_days, std::chrono::millisecond
     // Small batches keep each statement short; the slice takes batches until
     // half its budget is spent, leaving the rest for the commit.
     constexpr std::int64_t kBatch = 250;
+    // Deletes up to kBatch rows of `table` matching `condition`; how many went.
+    const auto delete_batch = [&](const char* table, const char* condition) -> Result<std::int64_t> {
+        auto st = db_.cached(std::string("DELETE FROM ") + table + " WHERE id IN (SELECT id FROM " + table +
+                             " WHERE " + condition + " LIMIT ?2)");
+        if (!st) return fail(std::move(st.error()));
+        if (auto b = st->bind(1, std::string_view(cutoff)); !b) return fail(std::move(b.error()));
+        if (auto b = st->bind(2, kBatch); !b) return fail(std::move(b.error()));
+        if (auto r = st->run(); !r) return fail(std::move(r.error()));
+        return db_.changes();
+    };
     auto slice = sql::in_transaction(db_, [&]() -> Status {
         for (;;) {
-            auto records = db_.cached(std::string("DELETE FROM parks WHERE id IN (SELECT id FROM parks WHERE ") +
-                                      kOldRecords + " LIMIT ?2)");
+            auto records = delete_batch("parks", kOldRecords);
             if (!records) return fail(std::move(records.error()));
-            if (auto b = records->bind(1, std::string_view(cutoff)); !b) return b;
-            if (auto b = records->bind(2, kBatch); !b) return b;
-            if (auto r = records->run(); !r) return r;
-            const std::int64_t n = db_.changes();
-
-            auto audit_rows = db_.cached(std::string("DELETE FROM audit WHERE id IN (SELECT id FROM audit WHERE ") +
-                                         kOldAuditRows + " LIMIT ?2)");
+            auto audit_rows = delete_batch("audit", kOldAuditRows);
             if (!audit_rows) return fail(std::move(audit_rows.error()));
-            if (auto b = audit_rows->bind(1, std::string_view(cutoff)); !b) return b;
-            if (auto b = audit_rows->bind(2, kBatch); !b) return b;
-            if (auto r = audit_rows->run(); !r) return r;
-            const std::int64_t m = db_.changes();
+            const std::int64_t n = *records;
+            const std::int64_t m = *audit_rows;
 
             step.records += n;
             step.audit_rows += m;

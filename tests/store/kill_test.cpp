@@ -88,16 +88,6 @@ std::vector<fs::path> files_in(const fs::path& folder, bool temporary) {
     return out;
 }
 
-// The records in a copy that passes quick_check; -1 for anything else.
-std::int64_t records_in_sound_copy(const fs::path& file) {
-    auto db = sql::Db::open_read_only(file);
-    if (!db) return -1;
-    auto st = db->prepare("PRAGMA quick_check");
-    if (!st || !st->step().value_or(false) || st->column_text(0) != "ok") return -1;
-    auto n = db->query_int("SELECT count(*) FROM parks");
-    return n && *n ? **n : -1;
-}
-
 // A data folder with `old` finished records of 2025-01-01, each with an
 // audit row, and `recent` ones of 2026-12-01; one file, no side files.
 void make_data(const fs::path& data, int old, int recent) {

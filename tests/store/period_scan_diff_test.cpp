@@ -12,8 +12,16 @@ namespace {
 
 // ---- the report rules as plain SQL ----
 
+// A statement with the range bound to ?1 and ?2.
+Result<sql::Stmt> over_range(sql::Db& db, const std::string& text, const std::string& from, const std::string& to) {
+    auto st = db.prepare(text);
+    EXPECT_TRUE(st && st->bind(1, std::string_view(from)) && st->bind(2, std::string_view(to)))
+        << (st ? "" : st.error());
+    return st;
+}
+
 std::vector<StoreSummary> summary_by_sql(sql::Db& db, const std::string& from, const std::string& to) {
-    auto st = db.prepare(
+    auto st = over_range(db,
         "SELECT s.id, s.name,"
         " sum(CASE WHEN p.biz_in BETWEEN ?1 AND ?2 THEN 1 ELSE 0 END),"
         " sum(CASE WHEN p.status='out' AND p.biz_out BETWEEN ?1 AND ?2 THEN 1 ELSE 0 END),"
@@ -27,8 +35,7 @@ std::vector<StoreSummary> summary_by_sql(sql::Db& db, const std::string& from, c
         " FROM stores s LEFT JOIN parks p ON p.store_id=s.id AND p.status!='void'"
         " AND (p.biz_in BETWEEN ?1 AND ?2 OR p.biz_out BETWEEN ?1 AND ?2)"
         " GROUP BY s.id, s.name, s.sort HAVING s.id IN (SELECT id FROM stores WHERE active=1) OR count(p.id)>0"
-        " ORDER BY s.sort, s.id");
-    EXPECT_TRUE(st && st->bind(1, std::string_view(from)) && st->bind(2, std::string_view(to)));
+        " ORDER BY s.sort, s.id", from, to);
     std::vector<StoreSummary> out;
     while (st && st->step().value_or(false)) {
         const auto n = [&](int col) { return st->column_int(col).value_or(0); };
@@ -74,12 +81,11 @@ std::vector<DayTotals> days_by_sql(sql::Db& db, const std::string& from, const s
 
 // The rows of the discount usage, in name order (the rules leave their order to the database).
 std::vector<DiscountUsage> usage_by_sql(sql::Db& db, const std::string& from, const std::string& to) {
-    auto st = db.prepare(
+    auto st = over_range(db,
         "SELECT p.store_name, j.value->>'name' AS name, count(DISTINCT p.id), count(*), sum(j.value->>'minutes')"
         " FROM parks p, json_each(CASE WHEN json_valid(p.discounts) THEN p.discounts ELSE '[]' END) j"
         " WHERE p.status='out' AND p.biz_out BETWEEN ?1 AND ?2 GROUP BY p.store_name, name"
-        " ORDER BY p.store_name, name");
-    EXPECT_TRUE(st && st->bind(1, std::string_view(from)) && st->bind(2, std::string_view(to)));
+        " ORDER BY p.store_name, name", from, to);
     std::vector<DiscountUsage> out;
     while (st && st->step().value_or(false))
         out.push_back({st->column_text(0).value_or("?"), st->column_text(1).value_or("?"),
@@ -93,14 +99,13 @@ std::vector<HourCount> hours_by_sql(sql::Db& db, const std::string& from, const 
         return std::string("length(") + col + ")>=13 AND (" + piece + " GLOB '[0-9][0-9]' OR " + piece +
                " GLOB '+[0-9]') AND CAST(" + piece + " AS INTEGER)<=23";
     };
-    auto st = db.prepare(
+    auto st = over_range(db,
         "SELECT h, sum(i), sum(o), sum(a) FROM ("
         " SELECT CAST(substr(in_at,12,2) AS INTEGER) h, 1 i, 0 o, 0 a FROM parks"
         "  WHERE status!='void' AND biz_in BETWEEN ?1 AND ?2 AND " + hour_ok("in_at") +
         " UNION ALL SELECT CAST(substr(out_at,12,2) AS INTEGER), 0, 1, fee_after FROM parks"
         "  WHERE status='out' AND out_at IS NOT NULL AND biz_out BETWEEN ?1 AND ?2 AND " + hour_ok("out_at") +
-        ") GROUP BY h ORDER BY h");
-    EXPECT_TRUE(st && st->bind(1, std::string_view(from)) && st->bind(2, std::string_view(to))) << (st ? "" : st.error());
+        ") GROUP BY h ORDER BY h", from, to);
     std::vector<HourCount> out;
     while (st && st->step().value_or(false)) {
         const auto n = [&](int col) { return st->column_int(col).value_or(-1); };
