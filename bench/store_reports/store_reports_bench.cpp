@@ -1,6 +1,6 @@
-// Report, search, closing, backup and purge times on a database of one busy
-// year (365 × 1,000 cars, about 1,000,000 audit rows), each printed beside
-// its goal. The year is generated once into a cache folder and copied for
+// Report, search, list refresh, closing, backup and purge times (whole and
+// in slices between frames) on a database of one busy year (365 × 1,000
+// cars, about 1,000,000 audit rows), each printed beside its goal. The year is generated once into a cache folder and copied for
 // every run, so the destructive steps (closing, purge) start from the same file.
 //
 // Usage: bench_store_reports [cache folder]
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,34 @@ int main(int argc, char** argv) {
     std::printf("  (%.0f records per number, %.0f per fragment%s)\n", found_number / 10.0, found_fragment / 10.0,
                 cut ? ", some lists cut at 2000" : "");
 
+    // ---- the 30-second list refresh: what it reads, and the check that spares the reads ----
+    const auto refresh_reads = [&] {
+        sink += store.stores(false).size();
+        sink += store.locations(false).size();
+        sink += store.full_reasons().size();
+        sink += store.parked_cars().size();
+        sink += store.handover_cars().size();
+        sink += store.stores(true).size();
+        sink += store.store_summary(bench::kLastDay, bench::kLastDay).size();
+    };
+    refresh_reads();
+    line("list refresh, every list read again", measure(25, [&](int) { refresh_reads(); }), "(for comparison)");
+    const std::pair<const char*, std::function<void()>> refresh_parts[] = {
+        {"  parked_cars", [&] { sink += store.parked_cars().size(); }},
+        {"  handover_cars", [&] { sink += store.handover_cars().size(); }},
+        {"  store_summary of one day", [&] { sink += store.store_summary(bench::kLastDay, bench::kLastDay).size(); }},
+        {"  stores, locations, reasons",
+         [&] { sink += store.stores(false).size() + store.stores(true).size() + store.locations(false).size() +
+                       store.full_reasons().size(); }},
+    };
+    for (const auto& [name, fn] : refresh_parts) line(name, measure(25, [&](int) { fn(); }), "(part of the above)");
+    std::printf("  (%zu parked, %zu handed over)\n", store.parked_cars().size(), store.handover_cars().size());
+    const auto seen = store.data_stamp();
+    line("list refresh with nothing changed (data_stamp)", measure(25, [&](int) {
+             if (store.data_stamp() != seen) refresh_reads();
+         }),
+         "< 5 ms");
+
     // ---- closing the busy last day, reset between rounds ----
     std::vector<std::int64_t> parked_ids;
     for (const pomi::Park& p : store.parked_cars()) parked_ids.push_back(p.id);
@@ -218,6 +247,54 @@ int main(int argc, char** argv) {
                 static_cast<double>(source) / 1e6 / (backup.median / 1000), static_cast<double>(source) / 1e6,
                 backup.median, static_cast<double>(copy_bytes) / 1e6);
     fs::remove_all(work / "backup", ec);
+
+    // ---- the retention purge of a year in slices between frames, on a copy ----
+    {
+        const fs::path sliced = cache / "sliced";
+        fs::remove_all(sliced, ec);
+        fs::create_directories(sliced);
+        (void)store.db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        fs::copy_file(work / pomi::kDatabaseFileName, sliced / pomi::kDatabaseFileName);
+        auto opened_copy = pomi::Store::open(sliced);
+        if (!opened_copy) {
+            std::fprintf(stderr, "%s\n", opened_copy.error().c_str());
+            return 1;
+        }
+        std::optional<pomi::Store> copy(std::move(*opened_copy));
+        pomi::clock::set_fixed(*pomi::clock::wall_from_local("2026-12-31 10:00:00"));
+        const pomi::StoreRow desk = copy->stores(false).front();
+        std::vector<double> slices, saves;
+        std::int64_t records = 0, audit_rows = 0;
+        const auto t0 = clk::now();
+        for (pomi::PurgeStep step; !step.done;) {
+            const auto s0 = clk::now();
+            step = copy->purge_old_step(365, std::chrono::milliseconds(30));
+            slices.push_back(ms_since(s0));
+            records += step.records;
+            audit_rows += step.audit_rows;
+            // Every tenth frame an entry is saved between two slices.
+            if (slices.size() % 10 == 0) {
+                const auto e0 = clk::now();
+                auto id = copy->insert_entry("1234", "", desk, "공", pomi::now_text());
+                if (!id) std::fprintf(stderr, "entry: %s\n", id.error().c_str());
+                saves.push_back(ms_since(e0));
+            }
+        }
+        const double total = ms_since(t0);
+        pomi::clock::use_system();
+        std::sort(slices.begin(), slices.end());
+        std::sort(saves.begin(), saves.end());
+        const auto at = [&](double q) { return slices[static_cast<std::size_t>(q * (slices.size() - 1))]; };
+        std::printf("%-44s median %7.2f ms  p90 %7.2f  p99 %7.2f  worst %7.2f   goal: no slice > 100 ms "
+                    "(budget 30 ms)\n",
+                    "purge of a year in slices, one slice", at(0.5), at(0.9), at(0.99), slices.back());
+        std::printf("%-44s worst %7.2f ms   goal: < 50 ms\n", "  an entry saved between two slices",
+                    saves.empty() ? 0.0 : saves.back());
+        std::printf("  (%zu slices in %.0f ms, %lld records and %lld audit rows deleted)\n", slices.size(), total,
+                    static_cast<long long>(records), static_cast<long long>(audit_rows));
+        copy.reset();
+        fs::remove_all(sliced, ec);
+    }
 
     // ---- the purge at a change of date: one day of old records ----
     pomi::clock::set_fixed(*pomi::clock::wall_from_local("2026-01-02 10:00:00"));

@@ -1,38 +1,18 @@
 #include "core/src/fee.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "core/src/saturating.h"
 
 namespace pomi {
 namespace {
 
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-
-std::int64_t sat_add(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMax : kMin;
-    return r;
-}
-
-std::int64_t sat_sub(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? kMax : kMin;
-    return r;
-}
-
-std::int64_t sat_mul(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r)) return ((a < 0) != (b < 0)) ? kMin : kMax;
-    return r;
-}
-
 // Extra-unit part for x minutes past the boundary b: ceil((x - b) / unit) units.
 std::int64_t extra_fee(const FeePolicy& p, std::int64_t x, std::int64_t b) {
     if (p.unit_min < 1 || x <= b) return 0;
-    const std::int64_t over = sat_sub(x, b);  // positive
+    const std::int64_t over = saturating_sub(x, b);  // positive
     const std::int64_t units = over / p.unit_min + (over % p.unit_min != 0 ? 1 : 0);
-    return sat_mul(units, p.unit_fee);
+    return saturating_mul(units, p.unit_fee);
 }
 
 }  // namespace
@@ -66,7 +46,7 @@ FeeResult compute_fee(const FeePolicy& p, std::int64_t minutes,
     FeeResult r;
     const std::int64_t m = minutes > 0 ? minutes : 0;
     r.park_min = m;
-    const std::int64_t boundary = sat_add(p.base_min, p.grace_min);
+    const std::int64_t boundary = saturating_add(p.base_min, p.grace_min);
 
     if (p.free_min > 0 && m <= p.free_min) {
         r.fee_base = 0;
@@ -75,7 +55,7 @@ FeeResult compute_fee(const FeePolicy& p, std::int64_t minutes,
         r.fee_base = p.base_fee;
         r.fee_extra = extra_fee(p, m, boundary);
     }
-    r.fee_before = sat_add(r.fee_base, r.fee_extra);
+    r.fee_before = saturating_add(r.fee_base, r.fee_extra);
 
     bool full = false;
     std::int64_t dmin = 0;
@@ -83,7 +63,7 @@ FeeResult compute_fee(const FeePolicy& p, std::int64_t minutes,
         if (d.full)
             full = true;
         else if (d.minutes > 0)
-            dmin = sat_add(dmin, d.minutes);
+            dmin = saturating_add(dmin, d.minutes);
     }
 
     if (discounts.empty()) {
@@ -98,17 +78,17 @@ FeeResult compute_fee(const FeePolicy& p, std::int64_t minutes,
         const std::int64_t rest = m - dmin;  // both non-negative: cannot overflow
         if (p.base_always) {
             const std::int64_t rr = rest > 0 ? rest : 0;
-            const std::int64_t priced = std::max(sat_add(p.base_fee, extra_fee(p, rr, boundary)), p.base_fee);
+            const std::int64_t priced = std::max(saturating_add(p.base_fee, extra_fee(p, rr, boundary)), p.base_fee);
             r.fee_after = std::min(r.fee_before, priced);
         } else if (rest <= 0) {
             // A discount never raises the fee, also under a negative base fee.
             r.fee_after = std::min<std::int64_t>(r.fee_before, 0);
         } else {
-            r.fee_after = std::min(r.fee_before, sat_add(p.base_fee, extra_fee(p, rest, boundary)));
+            r.fee_after = std::min(r.fee_before, saturating_add(p.base_fee, extra_fee(p, rest, boundary)));
         }
         r.discount_min = dmin;
     }
-    r.discount_amt = sat_sub(r.fee_before, r.fee_after);
+    r.discount_amt = saturating_sub(r.fee_before, r.fee_after);
     return r;
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/src/clock.h"
+#include "core/src/saturating.h"
 #include "printout/columns.h"
 #include "printout/number_text.h"
-#include "printout/saturating.h"
 #include "printout/stamp_cuts.h"
 
 namespace pomi {

@@ -1,14 +1,4 @@
 #pragma once
-// Totals on printouts stop at the 64-bit limits instead of overflowing.
-#include <cstdint>
-#include <limits>
-
-namespace pomi {
-
-inline std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
-
-}  // namespace pomi
+// Moved to core/src/saturating.h; this forward stays only until the last
+// includes outside the printouts switch over.
+#include "core/src/saturating.h"

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "core/src/clock.h"
 #include "core/src/text.h"
+#include "platform/file_sync.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 
@@ -16,18 +20,53 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kBackupPrefix = "pomi-parking-";
+constexpr std::string_view kTemporaryPrefix = ".pomi-parking-";
+constexpr std::string_view kTemporaryMark = ".part";
 
-bool is_backup_name(const fs::path& name) {
+bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+bool is_backup_name(const fs::path& name) { return starts_with(name.string(), kBackupPrefix); }
+
+// A copy in progress, or its SQLite side files: hidden, and not beginning with
+// the backup prefix, so pruning never counts or deletes it as a backup.
+bool is_temporary_name(const fs::path& name) {
     const std::string text = name.string();
-    return text.size() >= kBackupPrefix.size() && text.compare(0, kBackupPrefix.size(), kBackupPrefix) == 0;
+    return starts_with(text, kTemporaryPrefix) && text.find(kTemporaryMark) != std::string::npos;
 }
 
-// A name of its own for every copy in progress. It is hidden and does not
-// begin with the backup prefix, so pruning never counts or deletes it.
+// The temporary copies this process is writing now: a backup on the worker
+// thread and one on the GUI thread may share a folder, and neither removes
+// the other's copy as a leftover.
+class CopiesInProgress {
+public:
+    void add(const fs::path& p) {
+        std::lock_guard lock(mutex_);
+        paths_.insert(p);
+    }
+    void remove(const fs::path& p) {
+        std::lock_guard lock(mutex_);
+        paths_.erase(p);
+    }
+    bool has(const fs::path& p) {
+        std::lock_guard lock(mutex_);
+        return paths_.contains(p);
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<fs::path> paths_;
+};
+
+CopiesInProgress& copies_in_progress() {
+    static CopiesInProgress copies;
+    return copies;
+}
+
+// A name of its own for every copy in progress.
 fs::path temporary_path(const fs::path& folder, const std::string& file_name) {
     static std::atomic<std::uint64_t> counter{0};
     return folder / ("." + file_name + "." + std::to_string(clock::mono_millis()) + "-" +
-                     std::to_string(counter.fetch_add(1)) + ".part");
+                     std::to_string(counter.fetch_add(1)) + std::string(kTemporaryMark));
 }
 
 void remove_quietly(const fs::path& file) {
@@ -35,33 +74,75 @@ void remove_quietly(const fs::path& file) {
     fs::remove(file, ec);
 }
 
+// Removes the temporary copies that an interrupted backup (the program
+// quit or killed mid-copy) left in `folder`. Files only; errors are ignored.
+void remove_leftover_copies(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;
+    std::vector<fs::path> leftovers;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        std::error_code type_ec;
+        if (!it->is_regular_file(type_ec) || it->is_symlink(type_ec)) continue;
+        const fs::path path = fs::absolute(it->path(), type_ec);
+        if (!type_ec && is_temporary_name(path.filename()) && !copies_in_progress().has(path))
+            leftovers.push_back(path);
+    }
+    for (const fs::path& p : leftovers) remove_quietly(p);
+}
+
+// The answer of PRAGMA quick_check on the copy: nothing when it is sound.
+std::optional<std::string> check_copy(const fs::path& copy) {
+    auto db = sql::Db::open_read_only(copy);
+    if (!db) return db.error();
+    auto st = db->prepare("PRAGMA quick_check");
+    if (!st) return st.error();
+    auto row = st->step();
+    if (!row) return row.error();
+    if (!*row) return std::string("no answer");
+    const std::string answer = st->column_text(0).value_or("?");
+    if (answer != "ok") return answer;
+    return std::nullopt;
+}
+
+// Writes the copy at `temp` (registered as in progress by the caller) and
+// gives it the name `target` once it is flushed to disk and checked.
+Status write_copy(sql::Db& db, const fs::path& temp, const fs::path& target) {
+    auto st = db.prepare("VACUUM INTO ?1");
+    if (!st) return fail("복사 실패(" + st.error() + ")");
+    if (auto b = st->bind(1, std::string_view(temp.native())); !b) return fail("복사 실패(" + b.error() + ")");
+    if (auto copied = st->run(); !copied) return fail("복사 실패(" + copied.error() + ")");
+    if (auto flushed = platform::flush_file_and_folder(temp); !flushed) return fail(std::move(flushed.error()));
+    if (auto problem = check_copy(temp)) return fail("복사본 검사 실패(" + *problem + ")");
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) return fail("이름을 바꾸지 못했어요(" + ec.message() + ")");
+    // The copy is whole under its name; a folder that cannot be flushed now
+    // at worst loses the new name at a power cut, never a good copy.
+    (void)platform::flush_folder(target.parent_path());
+    return ok();
+}
+
 // One target: the copy made (or found) at folder/file_name, or why not.
 Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::string& file_name) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return fail("폴더를 만들지 못했어요(" + ec.message() + ")");
+    remove_leftover_copies(folder);
 
     const fs::path target = folder / file_name;
     if (fs::exists(fs::symlink_status(target, ec))) return target;  // today's copy is there already
 
     // Absolute, so a folder typed as "file:..." is never read as a URI.
-    fs::path temp = fs::absolute(temporary_path(folder, file_name), ec);
+    const fs::path temp = fs::absolute(temporary_path(folder, file_name), ec);
     if (ec) return fail("경로 오류(" + ec.message() + ")");
+    copies_in_progress().add(temp);
     remove_quietly(temp);
-    auto st = db.prepare("VACUUM INTO ?1");
-    if (st) {
-        if (auto b = st->bind(1, std::string_view(temp.native())); !b) st = fail(std::move(b.error()));
-    }
-    Status copied = st ? st->run() : Status(fail(std::move(st.error())));
-    if (!copied) {
-        remove_quietly(temp);
-        return fail("복사 실패(" + copied.error() + ")");
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        remove_quietly(temp);
-        return fail("이름을 바꾸지 못했어요(" + ec.message() + ")");
-    }
+    Status written = write_copy(db, temp, target);
+    if (!written) remove_quietly(temp);
+    copies_in_progress().remove(temp);
+    if (!written) return fail(std::move(written.error()));
     return target;
 }
 
@@ -84,11 +165,11 @@ std::string BackupReport::text() const {
     return out;
 }
 
-void prune_backups(const fs::path& folder, std::size_t keep) {
+std::vector<fs::path> backup_files(const fs::path& folder) {
+    std::vector<fs::path> copies;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
-    if (ec) return;
-    std::vector<fs::path> copies;
+    if (ec) return copies;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
         const fs::directory_entry& entry = *it;
@@ -98,6 +179,11 @@ void prune_backups(const fs::path& folder, std::size_t keep) {
         if (is_backup_name(entry.path().filename())) copies.push_back(entry.path());
     }
     std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+void prune_backups(const fs::path& folder, std::size_t keep) {
+    const std::vector<fs::path> copies = backup_files(folder);
     const std::size_t excess = copies.size() > keep ? copies.size() - keep : 0;
     for (std::size_t i = 0; i < excess; ++i) remove_quietly(copies[i]);
 }
@@ -108,7 +194,7 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
 
     const std::string file_name =
         "pomi-parking-" + format_local(clock::wall_seconds(), timestamped ? "%Y%m%d-%H%M%S" : "%Y%m%d") + ".db";
-    std::vector<fs::path> targets{data_dir / "backup"};
+    std::vector<fs::path> targets{backup_folder(data_dir)};
     if (const std::string second = trim(second_dir); !second.empty()) targets.emplace_back(second);
 
     BackupReport report;

@@ -4,8 +4,11 @@
 //
 // A copy is named "pomi-parking-YYYYMMDD.db" (the daily copy, at most one per
 // day and folder) or "pomi-parking-YYYYMMDD-HHMMSS.db" (time-stamped). It is
-// written under a hidden temporary name in the target folder and renamed once
-// complete, so a final name never holds a partial copy. Targets: the folder
+// written under a hidden temporary name in the target folder, flushed to disk
+// with its folder, checked with PRAGMA quick_check and only then renamed, so a
+// final name never holds a partial or unchecked copy. A failure removes the
+// temporary file; one left by an interrupted backup is removed by the next
+// backup into that folder, and never counts as a backup. Targets: the folder
 // `backup` of the data folder, then the second folder (trimmed) when given.
 // After each copy a folder keeps its 30 backup files whose names sort last.
 #include <filesystem>
@@ -38,6 +41,13 @@ Result<BackupReport> run_backup(const std::filesystem::path& data_dir, std::stri
 // The same as one text, for the worker thread and Store::backup_now.
 Result<std::string> backup_database(const std::filesystem::path& data_dir, const std::string& second_dir,
                                     bool timestamped);
+
+// The folder `backup` of the data folder: the first target of every backup.
+inline std::filesystem::path backup_folder(const std::filesystem::path& data_dir) { return data_dir / "backup"; }
+
+// The backup files of `folder` (regular files whose names begin with
+// "pomi-parking-"), oldest first by name; empty when it cannot be listed.
+std::vector<std::filesystem::path> backup_files(const std::filesystem::path& folder);
 
 // Deletes the oldest backup files of `folder` (regular files whose names begin
 // with "pomi-parking-", oldest by name) until `keep` remain. Other entries are

@@ -6,23 +6,10 @@
 #include <iterator>
 #include <limits>
 
+#include "core/src/saturating.h"
+
 namespace pomi {
 namespace {
-
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-
-std::int64_t add_sat(std::int64_t a, std::int64_t b) {
-    std::int64_t out = 0;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? kMax : kMin;
-    return out;
-}
-
-std::int64_t mul_sat(std::int64_t a, std::int64_t b) {
-    std::int64_t out = 0;
-    if (__builtin_mul_overflow(a, b, &out)) return (a < 0) == (b < 0) ? kMax : kMin;
-    return out;
-}
 
 bool in_range(std::string_view value, std::string_view from, std::string_view to) {
     return from <= value && value <= to;
@@ -55,12 +42,12 @@ struct Tally {
         bool full;
     };
     void add_exit(const Exit& e) {
-        out = add_sat(out, 1);
-        before = add_sat(before, e.before);
-        discount = add_sat(discount, e.discount);
-        after = add_sat(after, e.after);
-        if (e.discount > 0) discount_cnt = add_sat(discount_cnt, 1);
-        if (e.full) full = add_sat(full, 1);
+        out = saturating_add(out, 1);
+        before = saturating_add(before, e.before);
+        discount = saturating_add(discount, e.discount);
+        after = saturating_add(after, e.after);
+        if (e.discount > 0) discount_cnt = saturating_add(discount_cnt, 1);
+        if (e.full) full = saturating_add(full, 1);
         minutes += static_cast<double>(e.park_min);
         longest = longest ? std::max(*longest, e.park_min) : e.park_min;
     }
@@ -74,13 +61,17 @@ struct StoreRef {
 };
 
 // Every store by sort, then id; rows whose id or name cannot be read are
-// left out, and a failing read gives the stores read so far.
-std::vector<StoreRef> read_stores(sql::Db& db) {
+// left out, and a failing read gives the stores read so far and clears `whole`.
+std::vector<StoreRef> read_stores(sql::Db& db, bool& whole) {
     std::vector<StoreRef> out;
     auto st = db.cached("SELECT id, name, active FROM stores ORDER BY sort, id");
-    if (!st) return out;
+    if (!st) {
+        whole = false;
+        return out;
+    }
     for (;;) {
         auto row = st->step();
+        if (!row) whole = false;
         if (!row || !*row) break;
         auto id = st->column_int(0);
         auto name = st->column_text(1);
@@ -99,11 +90,11 @@ void count_discounts(std::vector<DiscountUsage>& out, std::string_view store_nam
         if (at == out.size()) out.push_back(DiscountUsage{std::string(store_name), d.name, 0, 0, 0});
         DiscountUsage& usage = out[at];
         if (std::find(counted.begin(), counted.end(), at) == counted.end()) {
-            usage.cars = add_sat(usage.cars, 1);
+            usage.cars = saturating_add(usage.cars, 1);
             counted.push_back(at);
         }
-        usage.sheets = add_sat(usage.sheets, 1);
-        usage.minutes = add_sat(usage.minutes, d.minutes);
+        usage.sheets = saturating_add(usage.sheets, 1);
+        usage.minutes = saturating_add(usage.minutes, d.minutes);
     }
 }
 
@@ -193,11 +184,9 @@ bool widen_by_index(sql::Db& db, const DateIndexSql& sql_of, std::string_view fr
 
 // The smallest and largest id of the records with biz_in or biz_out in
 // [from, to], from the two date indexes alone; nothing when there is none.
-IdSpan period_ids(sql::Db& db, std::string_view from, std::string_view to) {
-    IdSpan out;
-    if (!widen_by_index(db, kByEntry, from, to, out) || !widen_by_index(db, kByExit, from, to, out))
-        return std::nullopt;
-    return out;
+// False when a read failed.
+bool period_ids(sql::Db& db, std::string_view from, std::string_view to, IdSpan& out) {
+    return widen_by_index(db, kByEntry, from, to, out) && widen_by_index(db, kByExit, from, to, out);
 }
 
 }  // namespace
@@ -205,8 +194,8 @@ IdSpan period_ids(sql::Db& db, std::string_view from, std::string_view to) {
 std::int64_t rounded_average(double value) {
     if (std::isnan(value)) return 0;
     const double r = std::round(value);  // halves away from zero
-    if (r >= 9223372036854775808.0) return kMax;
-    if (r < -9223372036854775808.0) return kMin;
+    if (r >= 9223372036854775808.0) return kInt64Max;
+    if (r < -9223372036854775808.0) return kInt64Min;
     return static_cast<std::int64_t>(r);
 }
 
@@ -266,7 +255,8 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     const std::size_t day_count = want_days ? static_cast<std::size_t>((*last - *first).count() + 1) : 0;
 
     // Store totals count only the records of stores that exist, as a join would.
-    const std::vector<StoreRef> stores = want_stores || want_days ? read_stores(db) : std::vector<StoreRef>{};
+    const std::vector<StoreRef> stores =
+        want_stores || want_days ? read_stores(db, out.whole) : std::vector<StoreRef>{};
     std::vector<Tally> totals(stores.size());
     std::vector<Tally> per_day(day_count * stores.size());
     std::vector<HourCount> hours(want_hours ? 24 : 0);
@@ -285,7 +275,11 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     };
 
     std::vector<std::pair<std::string, std::vector<AppliedDiscount>>> lists;  // discount texts read so far
-    const auto ids = period_ids(db, from, to);
+    IdSpan ids;
+    if (!period_ids(db, from, to, ids)) {
+        ids.reset();
+        out.whole = false;
+    }
     // Digits are kept along a stretch of up to a few years of records; a
     // longer one (odd ids) leaves them to be read where they are needed.
     constexpr std::uint64_t kMaxDigits = 1u << 20;
@@ -296,6 +290,7 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     const bool bound = st && (want_digits ? st->bind(1, ids->first) && st->bind(2, ids->second)
                                           : st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) &&
                                                 st->bind(4, ids->second));
+    if (ids && !bound) out.whole = false;
     if (bound && want_digits) {
         out.digits.stretch = ids;
         out.digits.digits.assign(digit_ids.size(), std::string());
@@ -306,7 +301,10 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
     if (bound) {
         for (;;) {
             auto row = st->step();
-            if (!row) out.digits = WalkedDigits{};  // an error ends the figures with the rows read so far
+            if (!row) {  // an error ends the figures with the rows read so far
+                out.digits = WalkedDigits{};
+                out.whole = false;
+            }
             if (!row || !*row) break;
             const auto status = st->column_view(0);
             const auto biz_in = st->column_view(5);
@@ -341,7 +339,7 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
                 if (store_id && s < stores.size()) {
                     Tally& t = totals[s];
                     t.rows += 1;
-                    if (in_counts) t.in = add_sat(t.in, 1);
+                    if (in_counts) t.in = saturating_add(t.in, 1);
                     if (exit) t.add_exit(*exit);
                     if (want_days) {
                         if (in_counts) {
@@ -364,7 +362,7 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
                         if (auto h = stamp_hour(*at)) {
                             HourCount& hc = hours[static_cast<std::size_t>(*h)];
                             hc.out_cnt += 1;
-                            hc.amount = add_sat(hc.amount, exit->after);
+                            hc.amount = saturating_add(hc.amount, exit->after);
                         }
                     }
                 }
@@ -403,14 +401,14 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
             std::int64_t weighted = 0;
             for (std::size_t s = 0; s < stores.size(); ++s) {
                 const Tally& t = per_day[d * stores.size() + s];
-                day.in_cnt = add_sat(day.in_cnt, t.in);
-                day.out_cnt = add_sat(day.out_cnt, t.out);
-                day.fee_before = add_sat(day.fee_before, t.before);
-                day.discount_amt = add_sat(day.discount_amt, t.discount);
-                day.fee_after = add_sat(day.fee_after, t.after);
-                day.full_cnt = add_sat(day.full_cnt, t.full);
+                day.in_cnt = saturating_add(day.in_cnt, t.in);
+                day.out_cnt = saturating_add(day.out_cnt, t.out);
+                day.fee_before = saturating_add(day.fee_before, t.before);
+                day.discount_amt = saturating_add(day.discount_amt, t.discount);
+                day.fee_after = saturating_add(day.fee_after, t.after);
+                day.full_cnt = saturating_add(day.full_cnt, t.full);
                 // The stores' averages enter already rounded, weighted by their exits.
-                weighted = add_sat(weighted, mul_sat(t.out, t.average()));
+                weighted = saturating_add(weighted, saturating_mul(t.out, t.average()));
             }
             day.avg_min = day.out_cnt > 0 ? weighted / day.out_cnt : 0;
             out.days.push_back(std::move(day));

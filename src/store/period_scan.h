@@ -40,12 +40,14 @@ struct PeriodFigures {
     std::vector<DiscountUsage> discount_usage;
     std::vector<HourCount> hours;
     WalkedDigits digits;  // with kPartDigits
+    // False when a read failed: the figures hold only what was counted before it.
+    bool whole = true;
 };
 
 // Reads the non-void records with biz_in or biz_out in [from, to] once and
 // builds the asked parts. With kPartDigits the walk also keeps the plate
 // digits of the records `digit_ids` (ascending, distinct) names. A failing
-// read gives what was counted so far, and no digits.
+// read gives what was counted so far, no digits, and `whole` false.
 PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts,
                           const std::vector<std::int64_t>& digit_ids = {});
 

@@ -196,9 +196,15 @@ bool Stmt::column_is_null(int col) const {
 
 // ---- Db ----
 
-Result<Db> Db::open(const std::filesystem::path& file) {
+Result<Db> Db::open(const std::filesystem::path& file) { return open_with(file, kOpenFlags); }
+
+Result<Db> Db::open_read_only(const std::filesystem::path& file) {
+    return open_with(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE);
+}
+
+Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, kOpenFlags, nullptr);
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = raw ? errmsg(raw) : std::string(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);
@@ -292,6 +298,8 @@ Result<std::optional<std::int64_t>> Db::query_int(std::string_view sql,
 }
 
 std::int64_t Db::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }
+
+std::int64_t Db::total_changes() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
 
 std::int64_t Db::last_insert_rowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 

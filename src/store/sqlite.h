@@ -96,6 +96,8 @@ public:
     // Opens (and creates when missing) the database file with the flags every
     // connection of the program uses, and a busy time-out of 5000 ms.
     static Result<Db> open(const std::filesystem::path& file);
+    // Opens an existing file for reading only (nothing is created beside it).
+    static Result<Db> open_read_only(const std::filesystem::path& file);
 
     Db();
     Db(Db&& other) noexcept;
@@ -121,6 +123,8 @@ public:
                                                   const std::vector<Value>& params = {});
 
     std::int64_t changes() const;
+    // Rows changed by this connection since it was opened (rolled-back ones too).
+    std::int64_t total_changes() const;
     std::int64_t last_insert_rowid() const;
     // The connection's latest error text.
     std::string error_text() const;
@@ -131,6 +135,7 @@ public:
 
 private:
     friend class Transaction;
+    static Result<Db> open_with(const std::filesystem::path& file, int flags);
     void close();
 
     sqlite3* db_ = nullptr;

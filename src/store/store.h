@@ -6,6 +6,7 @@
 // Reads never fail outward: a failing statement gives an empty list or
 // nothing and an unreadable row is skipped. Writes return an error text.
 // Only one thread (the GUI thread) uses a Store.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,13 +41,32 @@ inline constexpr const char* kDefaultInitialPassword = "lotus";
 // Default of the setting `master_initial_password`.
 inline constexpr const char* kDefaultMasterInitialPassword = "pepper";
 
+// The day closing's error when the day's per-store totals cannot be read.
+inline constexpr const char* kClosingTotalsUnread = "매장별 합계를 읽지 못해 마감하지 않았어요";
+
+// See Store::data_stamp.
+struct DataStamp {
+    std::int64_t own_changes = 0;   // rows written on the store's connection
+    std::int64_t other_commits = 0;  // PRAGMA data_version: commits of other connections
+    bool operator==(const DataStamp&) const = default;
+};
+
+// What one slice of the retention purge did.
+struct PurgeStep {
+    std::int64_t records = 0;
+    std::int64_t audit_rows = 0;
+    bool done = false;  // nothing old is left (or the purge failed): no further slice needed
+};
+
 class Store {
 public:
     // Creates the data folder when missing, opens the database, runs the
     // schema batch (WAL, synchronous FULL, tables, indexes) and seeds the
     // default rows of an empty database in one transaction.
-    // Errors: "data 폴더를 못 만듦: {}", "기록 파일 열기 실패: {}",
-    // "기록 파일 준비 실패: {}", or a seeding error text alone.
+    // Errors: "data 폴더를 못 만듦: {}", "기록 파일 열기 실패: {}" (also for a
+    // database file of 0 bytes while the backup folder holds copies: that is
+    // damage, and the text names the backup folder), "기록 파일 준비 실패: {}",
+    // or a seeding error text alone.
     static Result<Store> open(const std::filesystem::path& data_dir);
 
     Store(Store&&) noexcept = default;
@@ -65,8 +85,8 @@ public:
     // ---- settings ----
     // The stored text of `key`, or `fallback` when missing, not text, or on error.
     std::string setting(std::string_view key, std::string_view fallback);
-    // Saves `value` under `key`; a failure is dropped.
-    void set_setting(std::string_view key, std::string_view value);
+    // Saves `value` under `key`; "설정을 저장하지 못했어요: {}" when it cannot.
+    Status set_setting(std::string_view key, std::string_view value);
     // The setting `initial_password` (default "lotus").
     std::string initial_password();
     // The setting `master_initial_password` (default "pepper"): the master's
@@ -82,12 +102,22 @@ public:
     // kinds in one transaction; then the audit row "요금 정책 저장".
     Result<std::int64_t> save_store(std::optional<std::int64_t> id, const FeePolicy& policy,
                                     std::uint32_t color);
-    void set_store_active(std::int64_t id, bool active);
+    // Shows or hides a store, with its audit row in the same transaction: the
+    // row is written only when the change is saved. The database error text.
+    Status set_store_active(std::int64_t id, bool active);
     std::vector<Location> locations(bool include_hidden);
     // Replaces the location list (pairs of name and short name) in one transaction.
     Status save_locations(const std::vector<std::pair<std::string, std::string>>& pairs);
     std::vector<std::string> full_reasons();
     Status save_full_reasons(const std::vector<std::string>& names);
+
+    // ---- change detection ----
+    // A stamp that changes whenever the database may have changed: a row
+    // written on this connection or a commit of any other connection to the
+    // file. Costs no table read, so a periodic refresh can compare it with
+    // the stamp of its last read and skip lists that cannot have changed.
+    // Nothing when it cannot be told (read the lists then).
+    std::optional<DataStamp> data_stamp();
 
     // ---- park queries ----
     // "SELECT <kParkColumns> FROM parks <clause>" with ?1.. bound from `params`,
@@ -96,6 +126,11 @@ public:
     std::optional<Park> park_by_id(std::int64_t id);
     std::vector<Park> parked_cars();
     std::vector<Park> parked_by_last4(std::string_view last4);
+    // The keypad's look-up: the parked cars with these plate digits, oldest
+    // entry first. Unlike parked_by_last4 a failed read (or a matching record
+    // that cannot be read) is "차량 기록을 읽지 못했어요: {}", never an empty list,
+    // so a parked car is not taken for a new one.
+    Result<std::vector<Park>> find_parked_by_last4(std::string_view last4);
     std::vector<Park> today_history(std::string_view last4);
     std::vector<Park> corrected_exits(std::string_view biz_date);
     std::vector<Park> full_discount_exits(std::string_view from, std::string_view to);
@@ -158,14 +193,23 @@ public:
     // ---- day closing (store_closing.cpp) ----
     // In one transaction: with hand_over, every parked car with biz_in on or
     // before `date` goes to the security office; then the next closing version
-    // of `date` with its per-store totals. The database error text on failure
-    // (nothing changed); the audit row follows the commit.
+    // of `date` with its per-store totals. The database error text on failure,
+    // or kClosingTotalsUnread when the totals cannot be read (nothing changed
+    // either way); the audit row follows the commit.
     Result<DayClosed> close_day(std::string_view date, bool hand_over);
 
     // ---- removing records (store_purge.cpp) ----
     // Deletes finished records and audit rows older than keep_days (clamped
-    // to 30..36500 days). The number of records deleted; never fails.
+    // to 30..36500 days) and writes the audit row that counts them, all in
+    // one transaction. The number of records deleted; never fails (a failure
+    // deletes nothing and gives 0).
     std::int64_t purge_old(std::int64_t keep_days);
+    // One slice of the same purge, for running it between frames: deletes
+    // old records and audit rows in small batches until about half of
+    // `budget` is spent or nothing old is left, and writes one audit row
+    // counting this slice, all in one transaction. Call again until `done`.
+    // A failure changes nothing and ends the run (`done`, nothing counted).
+    PurgeStep purge_old_step(std::int64_t keep_days, std::chrono::milliseconds budget);
     // Deletes, in one transaction, the records entered in [from, to] (only
     // finished ones unless include_parked), their audit rows and the closings
     // of those dates; then compacts the file. Callers back up first with

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "core/src/clock.h"
+#include "core/src/saturating.h"
 #include "core/src/text.h"
+#include "store/period_scan.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -70,15 +72,12 @@ Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {
                 result.handed = db_.changes();
             }
 
-            // The totals never fail the closing: unreadable totals close with none.
-            const std::vector<StoreSummary> totals = store_summary(day, day);
+            // Totals that cannot be read fail the closing: it never records 0 takings for a failed read.
+            PeriodFigures figures = scan_period(db_, day, day, kPartStores);
+            if (!figures.whole) return fail(kClosingTotalsUnread);
+            const std::vector<StoreSummary> totals = std::move(figures.stores);
             total_after = 0;
-            for (const StoreSummary& s : totals) {
-                std::int64_t sum = 0;
-                total_after = __builtin_add_overflow(total_after, s.fee_after, &sum)
-                                  ? (s.fee_after > 0 ? INT64_MAX : INT64_MIN)
-                                  : sum;
-            }
+            for (const StoreSummary& s : totals) total_after = saturating_add(total_after, s.fee_after);
 
             auto count = db_.query_int("SELECT count(*) FROM parks WHERE status='handover' AND biz_in=?1",
                                        {sql::text(day)});

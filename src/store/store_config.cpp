@@ -134,9 +134,13 @@ Result<std::int64_t> Store::save_store(std::optional<std::int64_t> id, const Fee
     return saved;
 }
 
-void Store::set_store_active(std::int64_t id, bool active) {
-    (void)db_.run("UPDATE stores SET active=?1 WHERE id=?2", {sql::flag(active), sql::integer(id)});
-    audit(kWhoAdmin, active ? "매장 다시 보이기" : "매장 숨김", std::nullopt, "", "", std::to_string(id));
+Status Store::set_store_active(std::int64_t id, bool active) {
+    return sql::in_transaction(db_, [&]() -> Status {
+        auto st = db_.run("UPDATE stores SET active=?1 WHERE id=?2", {sql::flag(active), sql::integer(id)});
+        if (!st) return st;
+        return write_audit(kWhoAdmin, active ? "매장 다시 보이기" : "매장 숨김", std::nullopt, "", "",
+                           std::to_string(id));
+    });
 }
 
 std::vector<Location> Store::locations(bool include_hidden) {

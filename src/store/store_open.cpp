@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "core/src/plate.h"
+#include "store/backup.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -34,7 +35,16 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     std::filesystem::create_directories(data_dir, ec);
     if (ec) return fail("data 폴더를 못 만듦: " + ec.message());
 
-    auto db = sql::Db::open(data_dir / kDatabaseFileName);
+    // An empty file where backups exist is a lost database, not a first
+    // start: seeding it would hide the loss behind an empty program.
+    const std::filesystem::path file = data_dir / kDatabaseFileName;
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec &&
+        !backup_files(backup_folder(data_dir)).empty())
+        return fail("기록 파일 열기 실패: " + std::string(kDatabaseFileName) +
+                    " 파일이 비어 있어요(0바이트). 백업 폴더의 복사본으로 되살려 주세요: " +
+                    backup_folder(data_dir).string());
+
+    auto db = sql::Db::open(file);
     if (!db) return fail("기록 파일 열기 실패: " + db.error());
 
     if (auto st = db->exec(kSchemaBatch); !st) return fail("기록 파일 준비 실패: " + st.error());

@@ -1,9 +1,8 @@
 // Writes of one car's record: each runs its UPDATE or INSERT and its audit
 // rows in one transaction, so a record never exists without its audit rows
 // and a failure leaves nothing half-written.
-#include <limits>
-
 #include "core/src/clock.h"
+#include "core/src/saturating.h"
 #include "core/src/text.h"
 #include "store/policy_text.h"
 #include "store/store.h"
@@ -14,13 +13,6 @@ namespace {
 // The date part of a stamp; empty when the stamp is shorter than 10 characters.
 std::string date_part(std::string_view stamp) {
     return char_count(stamp) < 10 ? std::string() : first_chars(stamp, 10);
-}
-
-std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
-    std::int64_t out = 0;
-    if (__builtin_sub_overflow(a, b, &out))
-        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return out;
 }
 
 std::string discount_list_text(const std::vector<AppliedDiscount>& discounts) {

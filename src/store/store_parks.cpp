@@ -4,20 +4,52 @@
 
 namespace pomi {
 
-std::vector<Park> Store::query_parks(std::string_view clause, const std::vector<sql::Value>& params) {
-    std::vector<Park> out;
+namespace {
+
+// Reads every row of a park statement. Strict: a row that cannot be read is
+// an error as well; otherwise it is skipped. A failing step ends the list
+// with an error either way; query_parks keeps the rows read so far.
+struct ParkRows {
+    std::vector<Park> rows;
+    std::optional<std::string> error;
+};
+
+ParkRows read_parks(sql::Db& db, std::string_view clause, const std::vector<sql::Value>& params, bool strict) {
+    ParkRows out;
     std::string text = "SELECT ";
     text += kParkColumns;
     text += " FROM parks ";
     text += clause;
-    auto st = db_.cached(text);
-    if (!st || !st->bind_all(params)) return out;
+    auto st = db.cached(text);
+    if (!st) {
+        out.error = std::move(st.error());
+        return out;
+    }
+    if (auto bound = st->bind_all(params); !bound) {
+        out.error = std::move(bound.error());
+        return out;
+    }
     for (;;) {
         auto row = st->step();
-        if (!row || !*row) break;  // an error ends the list with the rows read so far
-        if (auto park = read_park_row(*st)) out.push_back(std::move(*park));
+        if (!row) {
+            out.error = std::move(row.error());
+            break;
+        }
+        if (!*row) break;
+        if (auto park = read_park_row(*st)) {
+            out.rows.push_back(std::move(*park));
+        } else if (strict) {
+            out.error = "값을 읽을 수 없는 기록이 있어요";
+            break;
+        }
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<Park> Store::query_parks(std::string_view clause, const std::vector<sql::Value>& params) {
+    return read_parks(db_, clause, params, false).rows;  // an error ends the list with the rows read so far
 }
 
 std::optional<Park> Store::park_by_id(std::int64_t id) {
@@ -32,6 +64,13 @@ std::vector<Park> Store::parked_cars() {
 
 std::vector<Park> Store::parked_by_last4(std::string_view last4) {
     return query_parks("WHERE status='in' AND last4=?1 ORDER BY in_at, id", {sql::text(std::string(last4))});
+}
+
+Result<std::vector<Park>> Store::find_parked_by_last4(std::string_view last4) {
+    ParkRows found = read_parks(db_, "WHERE status='in' AND last4=?1 ORDER BY in_at, id",
+                                {sql::text(std::string(last4))}, true);
+    if (found.error) return fail("차량 기록을 읽지 못했어요: " + *found.error);
+    return std::move(found.rows);
 }
 
 std::vector<Park> Store::today_history(std::string_view last4) {

@@ -1,6 +1,7 @@
 // Removing records: the automatic retention purge, the master's deletion of a
 // period and the wipe of all test data. Configuration rows are never touched.
 #include <algorithm>
+#include <chrono>
 
 #include "core/src/clock.h"
 #include "store/store.h"
@@ -51,33 +52,101 @@ Result<std::int64_t> delete_matching(sql::Db& db, const std::string& table, cons
     });
 }
 
+// Finished records by their settlement date (a cancelled entry by its entry
+// date); parked and handed-over cars stay however old they are. The "+"
+// marks leave the choice of index to the two date ranges, so only the old
+// records are looked at.
+constexpr const char* kOldRecords =
+    "+status IN ('out','void') AND (biz_out<?1 OR (biz_in<?1 AND +biz_out IS NULL))";
+// `at < cutoff` is the same test as "its date is before the cut-off" for any
+// stamp, and it walks the index on `at`.
+constexpr const char* kOldAuditRows = "at<?1";
+
+// The cut-off date of a retention of `keep_days` (clamped), or "" when the
+// clock cannot name it.
+std::string purge_cutoff(std::int64_t keep_days) {
+    const std::int64_t days = std::clamp(keep_days, kKeepDaysMin, kKeepDaysMax);
+    const std::string cutoff = format_local(clock::wall_seconds() - days * 86400, "%Y-%m-%d");
+    return cutoff.size() == 10 ? cutoff : std::string();
+}
+
+std::string purge_audit_text(const std::string& cutoff, std::int64_t records, std::int64_t audit_rows) {
+    return cutoff + " 이전 · 기록 " + std::to_string(records) + "건 · 정정 기록 " + std::to_string(audit_rows) + "건";
+}
+
 }  // namespace
 
 std::int64_t Store::purge_old(std::int64_t keep_days) {
-    const std::int64_t days = std::clamp(keep_days, kKeepDaysMin, kKeepDaysMax);
-    const std::string cutoff = format_local(clock::wall_seconds() - days * 86400, "%Y-%m-%d");
-    if (cutoff.size() != 10) return 0;  // no date to compare with: keep everything
+    const std::string cutoff = purge_cutoff(keep_days);
+    if (cutoff.empty()) return 0;  // no date to compare with: keep everything
     const std::vector<sql::Value> params{sql::text(cutoff)};
 
-    // Finished records by their settlement date (a cancelled entry by its
-    // entry date); parked and handed-over cars stay however old they are.
-    // The "+" marks leave the choice of index to the two date ranges, so
-    // only the old records are looked at. Nearly every old record has its
-    // settlement date, so the biz_out index alone tells about how many go.
-    const auto records = delete_matching(
-        db_, "parks", "+status IN ('out','void') AND (biz_out<?1 OR (biz_in<?1 AND +biz_out IS NULL))",
-        "SELECT count(*) FROM parks WHERE biz_out<?1", params);
-    // `at < cutoff` is the same test as "its date is before the cut-off" for
-    // any stamp, and it walks the index on `at`.
-    const auto audit_rows =
-        delete_matching(db_, "audit", "at<?1", "SELECT count(*) FROM audit WHERE at<?1", params);
-    const std::int64_t n = records.value_or(0);
-    const std::int64_t m = audit_rows.value_or(0);
+    // The records, the audit rows and the row that counts them go together or
+    // not at all, so the trail always says what went.
+    auto purged = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+        // Nearly every old record has its settlement date, so the biz_out
+        // index alone tells about how many go.
+        auto records = delete_matching(db_, "parks", kOldRecords, "SELECT count(*) FROM parks WHERE biz_out<?1",
+                                       params);
+        if (!records) return records;
+        auto audit_rows = delete_matching(db_, "audit", kOldAuditRows, "SELECT count(*) FROM audit WHERE at<?1",
+                                          params);
+        if (!audit_rows) return audit_rows;
+        if (*records + *audit_rows != 0) {
+            auto row = write_audit(kWhoAuto, "기록 지움", std::nullopt, "",
+                                   purge_audit_text(cutoff, *records, *audit_rows), "");
+            if (!row) return fail(std::move(row.error()));
+        }
+        return records;
+    });
+    return purged.value_or(0);  // a failed purge changed nothing; the next date change tries again
+}
 
-    if (n + m != 0)
-        audit(kWhoAuto, "기록 지움", std::nullopt, "",
-              cutoff + " 이전 · 기록 " + std::to_string(n) + "건 · 정정 기록 " + std::to_string(m) + "건", "");
-    return n;
+PurgeStep Store::purge_old_step(std::int64_t keep_days, std::chrono::milliseconds budget) {
+    using steady = std::chrono::steady_clock;
+    const auto started = steady::now();
+    PurgeStep step;
+    const std::string cutoff = purge_cutoff(keep_days);
+    if (cutoff.empty()) {
+        step.done = true;
+        return step;
+    }
+    // Small batches keep each statement short; the slice takes batches until
+    // half its budget is spent, leaving the rest for the commit.
+    constexpr std::int64_t kBatch = 250;
+    // Deletes up to kBatch rows of `table` matching `condition`; how many went.
+    const auto delete_batch = [&](const char* table, const char* condition) -> Result<std::int64_t> {
+        auto st = db_.cached(std::string("DELETE FROM ") + table + " WHERE id IN (SELECT id FROM " + table +
+                             " WHERE " + condition + " LIMIT ?2)");
+        if (!st) return fail(std::move(st.error()));
+        if (auto b = st->bind(1, std::string_view(cutoff)); !b) return fail(std::move(b.error()));
+        if (auto b = st->bind(2, kBatch); !b) return fail(std::move(b.error()));
+        if (auto r = st->run(); !r) return fail(std::move(r.error()));
+        return db_.changes();
+    };
+    auto slice = sql::in_transaction(db_, [&]() -> Status {
+        for (;;) {
+            auto records = delete_batch("parks", kOldRecords);
+            if (!records) return fail(std::move(records.error()));
+            auto audit_rows = delete_batch("audit", kOldAuditRows);
+            if (!audit_rows) return fail(std::move(audit_rows.error()));
+            const std::int64_t n = *records;
+            const std::int64_t m = *audit_rows;
+
+            step.records += n;
+            step.audit_rows += m;
+            if (n < kBatch && m < kBatch) {
+                step.done = true;
+                break;
+            }
+            if ((steady::now() - started) * 2 >= budget) break;
+        }
+        if (step.records + step.audit_rows == 0) return ok();
+        return write_audit(kWhoAuto, "기록 지움", std::nullopt, "",
+                           purge_audit_text(cutoff, step.records, step.audit_rows), "");
+    });
+    if (!slice) return PurgeStep{0, 0, true};  // nothing changed; the next date change tries again
+    return step;
 }
 
 Result<std::int64_t> Store::delete_range(std::string_view from, std::string_view to, bool include_parked) {

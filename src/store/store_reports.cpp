@@ -1,22 +1,12 @@
 // Report reads behind the closing screen, the printed summaries and the
 // record-deletion page. They change nothing and never fail outward.
-#include <limits>
 #include <system_error>
 
+#include "core/src/saturating.h"
 #include "store/period_scan.h"
 #include "store/store.h"
 
 namespace pomi {
-namespace {
-
-std::int64_t add_sat(std::int64_t a, std::int64_t b) {
-    std::int64_t out = 0;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                                                        : std::numeric_limits<std::int64_t>::min();
-    return out;
-}
-
-}  // namespace
 
 // The four counting reports are one read of the period's records each
 // (period_scan.cpp); closing_report reads the period once for all of them.
@@ -92,7 +82,7 @@ DbStats Store::stats() {
     const std::filesystem::path db_file = database_path();
     std::filesystem::path wal_file = db_file;
     wal_file += "-wal";
-    out.file_bytes = add_sat(size_of(db_file), size_of(wal_file));
+    out.file_bytes = saturating_add(size_of(db_file), size_of(wal_file));
     if (auto n = db_.query_int("SELECT count(*) FROM parks"); n && *n) out.parks = **n;
     if (auto n = db_.query_int("SELECT count(*) FROM audit"); n && *n) out.audit_rows = **n;
     if (auto st = db_.prepare("SELECT coalesce(min(biz_in),'') FROM parks")) {

@@ -1,4 +1,5 @@
-// Key/value settings. Readers fall back to the caller's default; writers never report.
+// Key/value settings. Readers fall back to the caller's default; a write that
+// fails says why.
 #include "store/store.h"
 
 namespace pomi {
@@ -12,9 +13,11 @@ std::string Store::setting(std::string_view key, std::string_view fallback) {
     return v ? std::move(*v) : std::string(fallback);
 }
 
-void Store::set_setting(std::string_view key, std::string_view value) {
-    (void)db_.run("INSERT INTO settings(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v=excluded.v",
-                  {sql::text(std::string(key)), sql::text(std::string(value))});
+Status Store::set_setting(std::string_view key, std::string_view value) {
+    auto saved = db_.run("INSERT INTO settings(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v=excluded.v",
+                         {sql::text(std::string(key)), sql::text(std::string(value))});
+    if (!saved) return fail("설정을 저장하지 못했어요: " + saved.error());
+    return ok();
 }
 
 std::string Store::initial_password() { return setting("initial_password", kDefaultInitialPassword); }

@@ -44,7 +44,7 @@ TEST_F(AccountsTest, NewPasswordRules) {
     EXPECT_TRUE(s().change_password("ghost", "abcd").has_value());  // no row, no complaint
 
     // The initial password is a setting; its refusal text names it.
-    s().set_setting("initial_password", "tulip");
+    ASSERT_TRUE(s().set_setting("initial_password", "tulip").has_value());
     EXPECT_EQ(s().change_password("admin", "tulip").error(), "처음 비밀번호(tulip)는 다시 쓸 수 없어요");
     EXPECT_TRUE(s().change_password("admin", "lotus").has_value());
 }

@@ -32,15 +32,6 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    // Opens a copy, checks it and counts its records; -1 when it is not a sound database.
-    static std::int64_t parks_in_copy(const fs::path& file) {
-        auto db = sql::Db::open(file);
-        if (!db) return -1;
-        auto st = db->prepare("PRAGMA quick_check");
-        if (!st || !st->step().value_or(false) || st->column_text(0) != "ok") return -1;
-        auto n = db->query_int("SELECT count(*) FROM parks");
-        return n && *n ? **n : -1;
-    }
 };
 
 TEST_F(BackupTest, DailyCopyIntoTwoFoldersOnceADay) {
@@ -57,8 +48,8 @@ TEST_F(BackupTest, DailyCopyIntoTwoFoldersOnceADay) {
     const fs::path a = first() / "pomi-parking-20261122.db";
     const fs::path b = second / "pomi-parking-20261122.db";
     EXPECT_EQ(*made, a.string() + ", " + b.string());
-    EXPECT_EQ(parks_in_copy(a), 2);
-    EXPECT_EQ(parks_in_copy(b), 2);
+    EXPECT_EQ(records_in_sound_copy(a), 2);
+    EXPECT_EQ(records_in_sound_copy(b), 2);
     ASSERT_TRUE(tx->commit().has_value());
 
     // The same day again: the daily copies are there, nothing is written.
@@ -73,15 +64,15 @@ TEST_F(BackupTest, DailyCopyIntoTwoFoldersOnceADay) {
 TEST_F(BackupTest, BackupNowStampsTheSecondAndReadsTheSecondFolderSetting) {
     add_car("1111");
     const fs::path second = dir.path() / "it's here";  // an apostrophe in the path
-    s().set_setting("backup_dir2", " " + second.string() + " ");
+    ASSERT_TRUE(s().set_setting("backup_dir2", " " + second.string() + " ").has_value());
     auto made = s().backup_now(true);
     ASSERT_TRUE(made.has_value()) << made.error();
     const fs::path a = first() / "pomi-parking-20261122-100000.db";
     const fs::path b = second / "pomi-parking-20261122-100000.db";
     EXPECT_EQ(*made, a.string() + ", " + b.string());
-    EXPECT_EQ(parks_in_copy(b), 1);
+    EXPECT_EQ(records_in_sound_copy(b), 1);
 
-    s().set_setting("backup_dir2", "   ");  // blank: one target
+    ASSERT_TRUE(s().set_setting("backup_dir2", "   ").has_value());  // blank: one target
     clock::advance(1000);
     auto one = s().backup_now(true);
     ASSERT_TRUE(one.has_value());
@@ -123,7 +114,7 @@ TEST_F(BackupTest, UnusableSecondFolderIsReportedWhileTheFirstCopySucceeds) {
     ASSERT_EQ(made->failures.size(), 1u);
     EXPECT_EQ(made->failures[0].rfind(second.string() + ": 폴더를 만들지 못했어요(", 0), 0u) << made->failures[0];
     EXPECT_EQ(made->text(), (first() / "pomi-parking-20261122.db").string() + " (못 쓴 곳: " + made->failures[0] + ")");
-    EXPECT_GE(parks_in_copy(first() / "pomi-parking-20261122.db"), 0);
+    EXPECT_GE(records_in_sound_copy(first() / "pomi-parking-20261122.db"), 0);
 }
 
 TEST_F(BackupTest, FailuresLeaveNoFileUnderAFinalOrTemporaryName) {

@@ -89,6 +89,44 @@ TEST_F(ClosingTest, FailureLeavesNoCarHandedOverAndNoTransactionOpen) {
     EXPECT_EQ(*again, (DayClosed{1, 1}));
 }
 
+TEST_F(ClosingTest, UnreadableTotalsFailTheClosingAndWriteNothing) {
+    ParkRow paid;
+    paid.in_at = "2026-12-11 09:00:00";
+    paid.out_at = "2026-12-11 18:00:00";
+    add(paid);
+    const auto car = add(parked("2026-12-11 10:00:00"));
+    struct Case {
+        const char* what;
+        const char* breaks;
+        const char* mends;
+    };
+    const Case cases[] = {
+        {"no stores table", "ALTER TABLE stores RENAME TO stores_gone", "ALTER TABLE stores_gone RENAME TO stores"},
+        {"a column of the records gone", "ALTER TABLE parks RENAME COLUMN fee_after TO fee_gone",
+         "ALTER TABLE parks RENAME COLUMN fee_gone TO fee_after"},
+        // The statement runs and fails at the second store, after the first was read.
+        {"a store row that fails while read",
+         "ALTER TABLE stores RENAME TO stores_real; CREATE VIEW stores AS SELECT id, sort, active, "
+         "CASE WHEN id=2 THEN json('{') ELSE name END AS name FROM stores_real",
+         "DROP VIEW stores; ALTER TABLE stores_real RENAME TO stores"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(c.breaks);
+        auto closed = s().close_day(kDay, true);
+        ASSERT_FALSE(closed.has_value());
+        EXPECT_EQ(closed.error(), kClosingTotalsUnread);
+        EXPECT_EQ(count("SELECT count(*) FROM parks WHERE status='in' AND id=" + std::to_string(car)), 1);
+        EXPECT_EQ(count("SELECT count(*) FROM closings"), 0);
+        EXPECT_TRUE(closing_audit().empty());
+        EXPECT_FALSE(db().in_transaction());
+        exec(c.mends);
+    }
+    auto closed = s().close_day(kDay, true);
+    ASSERT_TRUE(closed.has_value()) << closed.error();
+    EXPECT_EQ(s().last_closing(kDay)->total_after, 4000);
+}
+
 TEST_F(ClosingTest, TotalsJsonEscapesNamesAndIsEmptyWithoutStores) {
     EXPECT_EQ(closing_totals_json({}), "[]");
     std::vector<StoreSummary> rows(2);

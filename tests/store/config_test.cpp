@@ -63,20 +63,48 @@ TEST_F(ConfigTest, NewStoresTakeTheNextSortAndKindsReadTheirMode) {
 }
 
 TEST_F(ConfigTest, HidingAndShowingStores) {
-    s().set_store_active(2, false);
+    ASSERT_TRUE(s().set_store_active(2, false).has_value());
     EXPECT_EQ(s().stores(false).size(), 2u);
     EXPECT_EQ(s().stores(true).size(), 3u);
     ASSERT_TRUE(s().store_by_id(2).has_value());
     EXPECT_FALSE(s().store_by_id(2)->active);
     EXPECT_EQ(last_audit().what, "매장 숨김");
-    s().set_store_active(2, true);
+    ASSERT_TRUE(s().set_store_active(2, true).has_value());
     EXPECT_EQ(last_audit().what, "매장 다시 보이기");
     EXPECT_EQ(s().stores(false).size(), 3u);
-    s().set_store_active(77, false);  // no such store: the row is still written
+    ASSERT_TRUE(s().set_store_active(77, false).has_value());  // no such store: the row is still written
     EXPECT_EQ(last_audit(), (AuditLogRow{"2026-11-22 10:00:00", "관리자", "매장 숨김", "", "", "", "77"}));
     EXPECT_FALSE(s().store_by_id(77).has_value());
     exec("UPDATE stores SET color=4294967296+255 WHERE id=1");  // the low 32 bits count
     EXPECT_EQ(s().store_by_id(1)->color, 255u);
+}
+
+TEST_F(ConfigTest, StoreShownOrHiddenOnlyWhenSavedWithItsAuditRow) {
+    const auto rows_before = count("SELECT count(*) FROM audit");
+    struct Case {
+        const char* what;
+        const char* breaks;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"the change refused",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON stores BEGIN SELECT RAISE(ABORT, 'stores locked'); END",
+         "stores locked"},
+        {"the audit row refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON audit BEGIN SELECT RAISE(ABORT, 'audit locked'); END",
+         "audit locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(c.breaks);
+        auto hidden = s().set_store_active(2, false);
+        ASSERT_FALSE(hidden.has_value());
+        EXPECT_EQ(hidden.error(), c.error);
+        EXPECT_TRUE(s().store_by_id(2)->active);
+        EXPECT_EQ(count("SELECT count(*) FROM audit"), rows_before);
+        EXPECT_FALSE(db().in_transaction());
+        exec("DROP TRIGGER refuse");
+    }
 }
 
 TEST_F(ConfigTest, LocationAndReasonListsAreReplacedWhole) {

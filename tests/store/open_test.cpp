@@ -92,6 +92,39 @@ TEST(OpenFailure, FileThatIsNotADatabaseGivesTheOpenError) {
     EXPECT_TRUE(opened.error().starts_with("기록 파일 준비 실패: ")) << opened.error();
 }
 
+TEST(OpenFailure, EmptyFileBesideBackupsIsDamageNotAFirstStart) {
+    struct Case {
+        const char* what;
+        const char* backup;  // a file put into data/backup, or ""
+        bool damage;
+    };
+    const Case cases[] = {
+        {"a daily copy", "pomi-parking-20261121.db", true},
+        {"a time-stamped copy", "pomi-parking-20261121-093000.db", true},
+        {"no backup folder", "", false},
+        {"only a leftover of an interrupted backup", ".pomi-parking-20261121.db.5-0.part", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto backups = dir.path() / "backup";
+        { std::ofstream f(dir.path() / "pomi-parking.db", std::ios::binary); }  // zero bytes
+        if (*c.backup) {
+            std::filesystem::create_directories(backups);
+            std::ofstream(backups / c.backup) << "copy";
+        }
+        auto opened = Store::open(dir.path());
+        ASSERT_EQ(opened.has_value(), !c.damage);
+        if (!c.damage) {
+            EXPECT_EQ(opened->stores(true).size(), 3u);  // a first start: seeded
+            continue;
+        }
+        EXPECT_EQ(opened.error(), "기록 파일 열기 실패: pomi-parking.db 파일이 비어 있어요(0바이트). "
+                                  "백업 폴더의 복사본으로 되살려 주세요: " + backups.string());
+        EXPECT_EQ(std::filesystem::file_size(dir.path() / "pomi-parking.db"), 0u);  // left as it was
+    }
+}
+
 TEST(OpenFailure, FolderThatCannotBeMadeGivesTheFolderError) {
     TempDir dir;
     { std::ofstream f(dir.path() / "plain-file"); }
@@ -135,7 +168,7 @@ TEST(OpenSeeding, InitialPasswordComesFromItsSetting) {
     {
         auto first = Store::open(other.path());
         ASSERT_TRUE(first.has_value());
-        first->set_setting("initial_password", "rose");
+        ASSERT_TRUE(first->set_setting("initial_password", "rose").has_value());
         ASSERT_TRUE(first->db().exec("DELETE FROM users").has_value());
     }
     auto reopened = Store::open(other.path());

@@ -208,5 +208,39 @@ TEST_F(ParkReadTest, FixedQueriesFilterAndOrder) {
     EXPECT_TRUE(s().query_parks("WHERE no_such_column=1").empty());
 }
 
+TEST_F(ParkReadTest, KeypadLookUpTellsAFailedReadFromNoSuchCar) {
+    exec(park_insert(1, {{"status", "'in'"}, {"last4", "'1234'"}, {"out_at", "NULL"}, {"biz_out", "NULL"}}));
+    exec(park_insert(2, {{"status", "'in'"}, {"last4", "'5678'"}, {"out_at", "NULL"}, {"biz_out", "NULL"}}));
+    struct Case {
+        const char* what;
+        const char* breaks;  // SQL run first, or ""
+        const char* last4;
+        std::optional<std::vector<std::int64_t>> found;  // nothing: the read fails
+        const char* error;
+    };
+    const Case cases[] = {
+        {"found", "", "1234", std::vector<std::int64_t>{1}, ""},
+        {"no such car", "", "0000", std::vector<std::int64_t>{}, ""},
+        {"a matching record that cannot be read", "UPDATE parks SET in_at=X'00' WHERE id=2", "5678", std::nullopt,
+         "차량 기록을 읽지 못했어요: 값을 읽을 수 없는 기록이 있어요"},
+        {"no records table", "ALTER TABLE parks RENAME TO parks_gone", "1234", std::nullopt,
+         "차량 기록을 읽지 못했어요: no such table: parks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.breaks) exec(c.breaks);
+        auto found = s().find_parked_by_last4(c.last4);
+        ASSERT_EQ(found.has_value(), c.found.has_value()) << (found ? "" : found.error());
+        if (!found) {
+            EXPECT_EQ(found.error(), c.error);
+            EXPECT_TRUE(s().parked_by_last4(c.last4).empty());  // the old read cannot tell
+            continue;
+        }
+        std::vector<std::int64_t> ids;
+        for (const Park& p : *found) ids.push_back(p.id);
+        EXPECT_EQ(ids, *c.found);
+    }
+}
+
 }  // namespace
 }  // namespace pomi::test

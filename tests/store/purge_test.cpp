@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdio>
 #include <limits>
 
 #include "park_rows.h"
@@ -120,6 +122,81 @@ TEST_F(PurgeTest, PurgeThatCannotPutTheKeptRowsBackLosesNothing) {
     exec("DROP TRIGGER refuse");
     EXPECT_EQ(s().purge_old(365), 9);  // the set-aside table from the failed try is gone
     EXPECT_EQ(s().park_by_id(kept), kept_row);
+}
+
+TEST_F(PurgeTest, PurgeIsAllOrNothingWithItsAuditRow) {
+    struct Case {
+        const char* what;
+        const char* trigger;
+        bool sliced;
+    };
+    const Case cases[] = {
+        {"audit rows cannot be deleted", "BEFORE DELETE ON audit", false},
+        {"its own audit row cannot be written", "BEFORE INSERT ON audit", false},
+        {"sliced, audit rows cannot be deleted", "BEFORE DELETE ON audit", true},
+        {"sliced, its own audit row cannot be written", "BEFORE INSERT ON audit", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM parks; DELETE FROM audit;");
+        for (int i = 0; i < 5; ++i) audit_at("2025-01-01 09:00:00", add(settled("2025-01-01 09:00:00")));
+        add(settled("2026-12-01 09:00:00"));
+        exec(std::string("CREATE TRIGGER refuse ") + c.trigger +
+             " BEGIN SELECT RAISE(ABORT, 'locked for the test'); END");
+        if (c.sliced) {
+            const PurgeStep step = s().purge_old_step(365, std::chrono::milliseconds(50));
+            EXPECT_TRUE(step.done);
+            EXPECT_EQ(step.records + step.audit_rows, 0);
+        } else {
+            EXPECT_EQ(s().purge_old(365), 0);
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM parks"), 6);
+        EXPECT_EQ(count("SELECT count(*) FROM audit"), 5);
+        EXPECT_FALSE(db().in_transaction());
+        exec("DROP TRIGGER refuse");
+    }
+}
+
+TEST_F(PurgeTest, SlicedPurgeRemovesWhatTheWholeOneDoesAndCountsEachSlice) {
+    // More than one batch of each kind, old and recent mixed.
+    exec("BEGIN");
+    for (int i = 0; i < 600; ++i) {
+        const auto id = add(settled(i % 3 == 0 ? "2026-12-01 09:00:00" : "2025-01-01 09:00:00",
+                                    i % 7 == 0 ? "void" : "out"));
+        audit_at(i % 5 == 0 ? "2026-12-01 09:00:00" : "2025-01-01 09:00:00", id);
+    }
+    add(parked("2020-01-01 09:00:00"));
+    exec("COMMIT");
+    const auto kept_parks = count("SELECT count(*) FROM parks WHERE biz_in>='2025-12-11' OR status='in'");
+    const auto kept_audit = count("SELECT count(*) FROM audit WHERE at>='2025-12-11'");
+    const auto old_parks = count("SELECT count(*) FROM parks") - kept_parks;
+    const auto old_audit = count("SELECT count(*) FROM audit") - kept_audit;
+
+    std::int64_t records = 0, audit_rows = 0;
+    int slices = 0;
+    for (PurgeStep step; !step.done; ++slices) {
+        ASSERT_LT(slices, 100);
+        step = s().purge_old_step(365, std::chrono::milliseconds(0));  // one batch a slice
+        records += step.records;
+        audit_rows += step.audit_rows;
+    }
+    EXPECT_GE(slices, 2);
+    EXPECT_EQ(records, old_parks);
+    EXPECT_EQ(audit_rows, old_audit);
+    EXPECT_EQ(count("SELECT count(*) FROM parks"), kept_parks);
+    EXPECT_EQ(count("SELECT count(*) FROM audit WHERE what!='기록 지움'"), kept_audit);
+    // One row per slice that removed something; together they count everything.
+    std::int64_t said_records = 0, said_audit = 0;
+    for (const std::string& row : rows_of("기록 지움")) {
+        long long n = 0, m = 0;
+        ASSERT_EQ(std::sscanf(row.c_str(), "자동||2025-12-11 이전 · 기록 %lld건 · 정정 기록 %lld건|", &n, &m), 2) << row;
+        said_records += n;
+        said_audit += m;
+    }
+    EXPECT_EQ(said_records, old_parks);
+    EXPECT_EQ(said_audit, old_audit);
+    EXPECT_TRUE(s().purge_old_step(365, std::chrono::milliseconds(50)).done);
+    EXPECT_FALSE(db().in_transaction());
 }
 
 TEST_F(PurgeTest, KeepDaysIsClampedAndThePurgeAlwaysRuns) {

@@ -12,6 +12,17 @@
 
 namespace pomi::test {
 
+// The records in a database copy that passes PRAGMA quick_check; -1 for
+// anything else (missing, not a database, damaged).
+inline std::int64_t records_in_sound_copy(const std::filesystem::path& file) {
+    auto db = sql::Db::open_read_only(file);
+    if (!db) return -1;
+    auto st = db->prepare("PRAGMA quick_check");
+    if (!st || !st->step().value_or(false) || st->column_text(0) != "ok") return -1;
+    auto n = db->query_int("SELECT count(*) FROM parks");
+    return n && *n ? **n : -1;
+}
+
 // Opens a store in a temp folder; the clock is fixed at 2026-11-22 10:00:00 local time.
 class StoreTest : public ::testing::Test {
 protected:
