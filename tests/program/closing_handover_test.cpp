@@ -50,6 +50,9 @@ TEST(ClosingHandover, HandedOverCarsWaitInTheListUntilTheirCorrectionSettlesThem
     const std::int64_t corrected_id = exit->park.id;
     EXPECT_EQ(corrected_id, app.lists.handover[1].id);
 
+    // The security office's ledger: left at 19:30, 7,000원 received.
+    exit->exit_time_text = "1930";
+    exit->follow_clock = false;
     exit->ledger_amount_text = "7,000";
     widgets.clear();
     h.frames(2);
@@ -61,6 +64,7 @@ TEST(ClosingHandover, HandedOverCarsWaitInTheListUntilTheirCorrectionSettlesThem
     EXPECT_TRUE(settled.corrected);
     EXPECT_EQ(settled.fee_after, 7000);
     EXPECT_EQ(settled.biz_out, "2026-12-11");
+    EXPECT_EQ(settled.out_at, "2026-12-11 19:30:00");
 
     // It left the list; the other car still waits.
     ASSERT_EQ(app.lists.handover.size(), 1u);

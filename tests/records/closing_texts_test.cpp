@@ -12,7 +12,7 @@ StoreSummary store(std::int64_t out, std::int64_t avg, std::int64_t max, std::in
     s.name = "s";
     s.in_cnt = out + 1;
     s.out_cnt = out;
-    s.fee_before = after + 1000;
+    s.fee_before = after == INT64_MAX ? after : after + 1000;
     s.discount_amt = 1000;
     s.fee_after = after;
     s.discount_cnt = 1;
