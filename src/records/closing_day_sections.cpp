@@ -24,6 +24,7 @@ struct DayButton {
 // (on a line of their own when they do not fit beside it).
 void closing_status_line(App& app, const std::optional<ClosingInfo>& closing, const std::string& day,
                          const ThemePalette& p) {
+    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
     const std::string status = closing ? closing_status_text(*closing) : "아직 마감 안 함";
     centred_text_box(status, 17.0f, true, closing ? p[Slot::good] : p[Slot::bad], kDayButtonHeight);
 
@@ -34,7 +35,6 @@ void closing_status_line(App& app, const std::optional<ClosingInfo>& closing, co
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     float width = -spacing;
     for (const DayButton& b : buttons) width += b.width + spacing;
-    const float right = ImGui::GetContentRegionMax().x;
     const float start = right - width;
     ImGui::SameLine();
     if (ImGui::GetCursorPosX() > start) ImGui::NewLine();

@@ -89,10 +89,11 @@ void store_report_table(const App& app, const std::vector<StoreSummary>& rows, c
 
 // "날짜별" with the period's print and CSV buttons at the right edge.
 void daily_heading(App& app) {
-    bold_text("날짜별", 17.0f);
-    const float right = ImGui::GetContentRegionMax().x;
+    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
+    centred_text_box("날짜별", 17.0f, true, std::nullopt, 40.0f);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), right - 110.0f - spacing - 120.0f));
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - 110.0f - spacing - 120.0f));
     if (themed_button(app.ui.theme, "요약 인쇄", false, 120.0f, 40.0f))
         app.actions.push_back(Action::PrintPeriodSummary{});
     ImGui::SameLine();
@@ -187,7 +188,7 @@ void hourly_report(const PeriodReport& report, const ThemePalette& p) {
 // The discount card at the left and the hourly card at the right, in two equal columns.
 void two_column_row(const PeriodReport& report, const ThemePalette& p) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(ImGui::GetStyle().ItemSpacing.x * 0.5f, 0.0f));
-    if (ImGui::BeginTable("##two_columns", 2, ImGuiTableFlags_SizingStretchSame)) {
+    if (ImGui::BeginTable("##two_columns", 2, ImGuiTableFlags_SizingStretchSame | ImGuiTableFlags_NoClip)) {
         ImGui::TableNextColumn();
         discount_kind_report(report, p);
         ImGui::TableNextColumn();

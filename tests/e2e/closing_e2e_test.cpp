@@ -134,8 +134,10 @@ struct Chips {
 };
 
 std::optional<Chips> find_chips(const Bmp& shot) {
-    const std::uint32_t background = shot.rgb(4, 120);
-    for (int y = 60; y < 200; ++y) {
+    const std::uint32_t background = shot.rgb(4, shot.height() / 2);
+    int below_bar = 0;
+    while (below_bar < 200 && shot.rgb(4, below_bar) != background) ++below_bar;
+    for (int y = below_bar; y < below_bar + 120; ++y) {
         for (int x = 10; x < 500;) {
             const std::uint32_t c = shot.rgb(x, y);
             int end = x;
@@ -182,8 +184,8 @@ TEST_F(ClosingE2E, TheClosingScreenInEveryThemeAndPeriod) {
 
         EXPECT_EQ(day.width(), 1280);
         EXPECT_EQ(day.height(), 720);
-        EXPECT_NE(day.bytes, week.bytes);
-        EXPECT_NE(week.bytes, month.bytes);
+        EXPECT_TRUE(day.bytes != week.bytes) << "the week chip changed nothing";
+        EXPECT_TRUE(week.bytes != month.bytes) << "the month chip changed nothing";
     }
 }
 
