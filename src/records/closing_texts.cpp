@@ -5,6 +5,7 @@
 #include "core/src/calendar.h"
 #include "core/src/text.h"
 #include "printout/number_text.h"
+#include "printout/saturating.h"
 
 namespace pomi {
 namespace {
@@ -12,18 +13,8 @@ namespace {
 std::string n(std::int64_t value) { return std::to_string(value); }
 std::string won(std::int64_t amount) { return money_text(amount) + "원"; }
 
-// Adds without wrapping: sums of stored money stay at the 64-bit ends.
-std::int64_t add(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return sum;
-}
-
-std::int64_t multiply(std::int64_t a, std::int64_t b) {
-    std::int64_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product)) return (a > 0) == (b > 0) ? INT64_MAX : INT64_MIN;
-    return product;
-}
+// Sums of stored money stay at the 64-bit ends instead of wrapping.
+std::int64_t add(std::int64_t a, std::int64_t b) { return saturating_add(a, b); }
 
 std::string stamp_cut(std::string_view stamp, std::size_t from) {
     return stamp.size() < 16 ? std::string() : char_slice(stamp, from, 16);
@@ -45,7 +36,7 @@ StoreTotals store_totals(const std::vector<StoreSummary>& rows) {
         t.fee_after = add(t.fee_after, r.fee_after);
         t.discount_cnt = add(t.discount_cnt, r.discount_cnt);
         t.full_cnt = add(t.full_cnt, r.full_cnt);
-        weighted = add(weighted, multiply(r.out_cnt, r.avg_min));
+        weighted = add(weighted, saturating_multiply(r.out_cnt, r.avg_min));
         t.max_min = std::max(t.max_min, r.max_min);
     }
     t.avg_min = t.out_cnt > 0 ? weighted / t.out_cnt : 0;

@@ -3,6 +3,7 @@
 // the closing screen's day, week and month views in each theme at 1280 × 720.
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/printer_pty.h"
+#include "tests/e2e/x_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -102,27 +103,6 @@ TEST_F(ClosingE2E, ClosingTheDayHandsTheCarsOverAndPrintsItsSummary) {
     EXPECT_NE(text.find(" 2002 티켓2 공예관"), std::string::npos);
 }
 
-// The screen of a display and its pointer.
-class Display {
-public:
-    explicit Display(std::string display) : display_(std::move(display)) {}
-    Bmp capture(const std::filesystem::path& file) const {
-        run("import -display " + display_ + " -window root -type TrueColor 'BMP3:" + file.string() + "'");
-        return read_bmp(file);
-    }
-    void click(int x, int y) const {
-        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-            " sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 sleep 0.4 mousemove 1 1");
-    }
-
-private:
-    void run(const std::string& command) const {
-        const std::string line = "DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(line.c_str()), 0) << command;
-    }
-    std::string display_;
-};
-
 // The three period chips at the top left of the closing screen: the first run
 // of one colour at least 40 wide that differs from the screen's background,
 // below the top bar; the chips are as wide as each other.
@@ -159,7 +139,7 @@ std::optional<Chips> find_chips(const Bmp& shot) {
 }
 
 TEST_F(ClosingE2E, TheClosingScreenInEveryThemeAndPeriod) {
-    const Display screen(sized_display(1280, 720));
+    const Screen screen(sized_display(1280, 720));
     std::filesystem::create_directories(folder_.shots());
     for (const char* theme : {"B", "C", "A"}) {
         SCOPED_TRACE(theme);

@@ -243,5 +243,26 @@ TEST_F(ClosingFrames, ADayClosedTwiceGetsVersionsOneAndTwoAndItsSummaryPrinted) 
     EXPECT_EQ(h.app().store.last_closing("2026-12-11")->version, 3);
 }
 
+TEST_F(ClosingFrames, AClosingTheStoreRefusesShowsItsErrorAndChangesNothing) {
+    test::ParkRow parked;
+    parked.status = "in";
+    parked.out_at.reset();
+    parked.in_at = "2026-12-11 08:00:00";
+    insert(parked);
+    ASSERT_TRUE(h.app().store.db().exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON closings BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    h.app().refresh_lists();
+    h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
+    h.press(Key::Enter);
+    h.frames(3);
+    EXPECT_NE(toast().find("database is locked"), std::string::npos) << toast();
+    EXPECT_TRUE(h.app().ui.toast->is_error);
+    EXPECT_EQ(h.app().lists.parked.size(), 1u);  // nothing handed over
+    EXPECT_FALSE(h.app().store.last_closing("2026-12-11"));
+    h.app().threads.job_sender.send(BackupJob{h.dir(), "", false, false});
+    frames_until_toast_starts("백업");
+    EXPECT_EQ(printed(), 0u);  // no summary queued
+}
+
 }  // namespace
 }  // namespace pomi
