@@ -32,8 +32,6 @@ void register_dialogs(Registry& r) {
     r.dialog<RecordDetailDialog>(show_record_detail_dialog);
     r.dialog<ExitDialog>(show_exit_dialog);
     r.dialog<ReasonDialog>(show_reason_dialog);
-    // The security-office list takes this place.
-    r.dialog<HandoverDialog>([](HandoverDialog&, DialogContext& ctx) { placeholder_dialog_body(ctx, "보안실 인계"); });
 }
 
 void register_actions(Registry& r) {

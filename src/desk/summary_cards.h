@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/theme_palette.h"
-#include "printout/saturating.h"
+#include "core/src/saturating.h"
 #include "store/park.h"
 #include "store/store_row.h"
 

@@ -7,6 +7,10 @@ class App;
 
 void closing_screen(App& app);
 
+// The header row: the day, week and month chips, "◀", the period's title,
+// "▶" and "오늘". Writes the closing date and period back at once.
+void closing_header(App& app);
+
 // The per-frame step that keeps the closing screen's report current while the
 // screen is shown: it is read again when the period or the data changed.
 void load_closing_report(App& app);

@@ -10,6 +10,7 @@
 #include "core/src/clock.h"
 #include "records/closing_screen.h"
 #include "records/records_state.h"
+#include "records/register_closing.h"
 #include "records/search_screen.h"
 
 namespace pomi {
@@ -37,9 +38,6 @@ void ask_close_today(App& app, FrameContext&, std::string_view) { app.ui.dialog 
 void register_records(Registry& registry) {
     registry.screen(Screen::Search, search_screen);
     registry.screen(Screen::Closing, closing_screen);
-    // The closing confirmation takes this place.
-    registry.dialog<CloseDayDialog>(
-        [](CloseDayDialog& d, DialogContext& ctx) { placeholder_dialog_body(ctx, d.date + " 영업 마감"); });
 
     registry.start_step([](App& app) { records_state(app).closing_date = local_today(); });
     registry.refresh_step([](App& app) { records_state(app).report_cache.reset(); });
@@ -48,6 +46,7 @@ void register_records(Registry& registry) {
     registry.script_command("search", search_today);
     registry.script_command("record", open_first_result);
     registry.script_command("closeday", ask_close_today);
+    register_closing(registry);
 }
 
 }  // namespace pomi

@@ -1,7 +1,7 @@
 #include "records/search_totals.h"
 
 #include "printout/number_text.h"
-#include "printout/saturating.h"
+#include "core/src/saturating.h"
 
 namespace pomi {
 

@@ -1,0 +1,92 @@
+#include "records/closing_day_sections.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "records/closing_report_panel.h"
+#include "records/closing_texts.h"
+#include "ui/widgets.h"
+
+namespace pomi {
+namespace {
+
+constexpr float kDayButtonHeight = 46.0f;
+
+struct DayButton {
+    const char* label;
+    float width;
+    bool primary;
+};
+
+// The status text, then the buttons standing at the right edge of the row
+// (on a line of their own when they do not fit beside it).
+void closing_status_line(App& app, const std::optional<ClosingInfo>& closing, const std::string& day,
+                         const ThemePalette& p) {
+    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
+    const std::string status = closing ? closing_status_text(*closing) : "아직 마감 안 함";
+    centred_text_box(status, 17.0f, true, closing ? p[Slot::good] : p[Slot::bad], kDayButtonHeight);
+
+    const DayButton buttons[] = {{closing ? "마감 다시 확정" : "영업 마감", 170.0f, true},
+                                 {"요약 인쇄", 120.0f, false},
+                                 {"주차 내역 인쇄", 150.0f, false},
+                                 {"CSV 저장", 110.0f, false}};
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float width = -spacing;
+    for (const DayButton& b : buttons) width += b.width + spacing;
+    const float start = right - width;
+    ImGui::SameLine();
+    if (ImGui::GetCursorPosX() > start) ImGui::NewLine();
+    ImGui::SetCursorPosX(std::max(start, ImGui::GetCursorPosX()));
+
+    const int theme = app.ui.theme;
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        if (i > 0) ImGui::SameLine();
+        if (!themed_button(theme, buttons[i].label, buttons[i].primary, buttons[i].width, kDayButtonHeight)) continue;
+        switch (i) {
+            case 0: app.ui.dialog = CloseDayDialog{day}; break;
+            case 1: app.actions.push_back(Action::PrintDaySummary{day}); break;
+            case 2: app.actions.push_back(Action::PrintParkList{day}); break;
+            default: app.actions.push_back(Action::ExportCsv{"day"}); break;
+        }
+    }
+}
+
+void handover_row_input(App& app, const Park& car, const ThemePalette& p) {
+    ImGui::PushID(static_cast<int>(car.id));
+    constexpr float kRow = 36.0f;
+    centred_text_box(car.last4, 20.0f, true, std::nullopt, kRow);
+    ImGui::SameLine();
+    centred_text_box(handover_waiting_line(car), 16.0f, false, p[Slot::bad], kRow);
+    ImGui::SameLine();
+    if (themed_button(app.ui.theme, "입력", true, 90.0f, kRow)) app.actions.push_back(Action::OpenCorrection{car.id});
+    ImGui::PopID();
+}
+
+}  // namespace
+
+void day_closing_section(App& app, const std::optional<ClosingInfo>& closing, const std::vector<StoreSummary>& stores,
+                         const std::string& day, const ThemePalette& p) {
+    Frame frame(closing_card_style(p));
+    closing_status_line(app, closing, day, p);
+    if (!closing) return;
+    if (const std::optional<std::string> changed = closing_difference_line(*closing, stores))
+        regular_text(*changed, 16.0f, p[Slot::bad]);
+}
+
+void handover_report(App& app, const std::string& day, const std::vector<Park>& corrected, const ThemePalette& p) {
+    std::vector<const Park*> waiting;
+    for (const Park& car : app.lists.handover)
+        if (car.biz_in == day) waiting.push_back(&car);
+    if (waiting.empty() && corrected.empty()) return;
+    {
+        Frame frame(closing_card_style(p));
+        bold_text(handover_title(waiting.size(), corrected), 17.0f);
+        for (const Park* car : waiting) handover_row_input(app, *car, p);
+        for (const Park& car : corrected) regular_text(corrected_line(car), 16.0f);
+    }
+    closing_card_gap();
+}
+
+}  // namespace pomi

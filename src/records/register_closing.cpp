@@ -1,0 +1,33 @@
+#include "records/register_closing.h"
+
+#include "app/app.h"
+#include "app/registry.h"
+#include "records/closing_actions.h"
+#include "records/closing_confirm_dialog.h"
+#include "records/closing_handover_dialog.h"
+
+namespace pomi {
+
+void register_closing(Registry& registry) {
+    registry.dialog<CloseDayDialog>(show_closing_confirm_dialog);
+    registry.dialog<HandoverDialog>(show_handover_dialog);
+
+    registry.action<Action::CloseDay>([](App& app, const Action::CloseDay& a) { close_day(app, a.date); });
+    registry.action<Action::PrintDaySummary>(
+        [](App& app, const Action::PrintDaySummary& a) { print_day_summary(app, a.date); });
+    registry.action<Action::PrintParkList>(
+        [](App& app, const Action::PrintParkList& a) { print_park_list(app, a.date); });
+    registry.action<Action::PrintPeriodSummary>(
+        [](App& app, const Action::PrintPeriodSummary&) { print_period_summary(app); });
+    // The search file is the search screen's; its handler joins this one.
+    registry.action<Action::ExportCsv>([](App& app, const Action::ExportCsv& a) { export_closing_csv(app, a.tag); });
+
+    // Until the installer is wired, a request to install says that nothing waits.
+    if (!registry.action_handler(Action{Action::ApplyUpdate{}}))
+        registry.action<Action::ApplyUpdate>(
+            [](App& app, const Action::ApplyUpdate&) { app.show_info("설치할 새 판이 없어요"); });
+
+    registry.update_step(load_close_day_status);
+}
+
+}  // namespace pomi

@@ -1,0 +1,40 @@
+#pragma once
+// The screen of an X display and its pointer, as a user would see and move
+// them: screenshots of the whole screen and clicks with the primary button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "tests/e2e/e2e_harness.h"
+
+namespace pomi::e2e {
+
+class Screen {
+public:
+    explicit Screen(std::string display) : display_(std::move(display)) {}
+
+    // The whole screen now, as a BMP written to `file`.
+    Bmp capture(const std::filesystem::path& file) const {
+        run("import -display " + display_ + " -window root -type TrueColor 'BMP3:" + file.string() + "'");
+        return read_bmp(file);
+    }
+    // A press and a release of the primary button at (x, y), each held a moment
+    // so that the program draws frames in between; then the pointer leaves.
+    void click(int x, int y) const {
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+            " sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 sleep 0.4 mousemove 1 1");
+    }
+    void pointer_away() const { run("xdotool mousemove 1 1"); }
+
+private:
+    void run(const std::string& command) const {
+        const std::string line = "DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(line.c_str()), 0) << command;
+    }
+    std::string display_;
+};
+
+}  // namespace pomi::e2e

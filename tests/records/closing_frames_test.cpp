@@ -1,0 +1,268 @@
+// The closing screen in frames: its period header stepping across month and
+// year ends, its report against figures totalled by hand, and the day closing
+// confirmed from its button and by Enter, with the day summary printed after.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "records/closing_texts.h"
+#include "records/period_report.h"
+#include "records/records_state.h"
+#include "records/register_records.h"
+#include "tests/store/park_rows.h"
+#include "tests/support/app_harness.h"
+#include "tests/ui/plain_context.h"
+
+namespace pomi {
+namespace {
+
+using namespace std::chrono;
+
+class ClosingFrames : public ::testing::Test {
+protected:
+    ClosingFrames() {
+        register_records(h.registry);
+        h.services.worker.send_to_printer = [printer = printer](const PrinterTarget&, const std::string& bytes) -> Status {
+            std::lock_guard lock(printer->mutex);
+            printer->jobs.push_back(bytes);
+            if (!printer->failure.empty()) return fail(printer->failure);
+            return ok();
+        };
+        h.frame();
+        h.app().ui.screen = Screen::Closing;
+        fresh_frames(2);
+    }
+
+    struct Printer {
+        std::mutex mutex;
+        std::vector<std::string> jobs;
+        std::string failure;
+    };
+
+    RecordsState& records() { return records_state(h.app()); }
+    void fresh_frames(int count = 1) {
+        widgets.clear();
+        h.frames(count);
+    }
+    void click(const std::string& label) {
+        ASSERT_TRUE(widgets.has(label)) << label;
+        const ImVec2 at = widgets.centre(label);
+        widgets.clear();
+        h.click(at);
+        h.frame();
+    }
+    std::string title() { return period_range(records().closing_date, records().closing_period).title; }
+    std::string toast() { return h.app().ui.toast ? h.app().ui.toast->text : ""; }
+    std::size_t printed() {
+        std::lock_guard lock(printer->mutex);
+        return printer->jobs.size();
+    }
+    // Frames until the worker's answer became the toast.
+    void frames_until_toast_starts(const std::string& start) {
+        for (int i = 0; i < 500 && !toast().starts_with(start); ++i) {
+            std::this_thread::sleep_for(milliseconds(2));
+            h.frame();
+        }
+    }
+    std::int64_t insert(const test::ParkRow& row) { return test::insert_park_row(h.app().store.db(), row); }
+
+    testing::AppHarness h;
+    testing::WidgetFinder widgets;
+    std::shared_ptr<Printer> printer = std::make_shared<Printer>();
+};
+
+TEST_F(ClosingFrames, ThePeriodStepsAcrossMonthAndYearEnds) {
+    EXPECT_EQ(title(), "2026-12-11 (금)");
+    click("월 마감");
+    EXPECT_EQ(records().closing_period, ClosingPeriod::Month);
+    fresh_frames();
+    click("▶");
+    EXPECT_EQ(records().closing_date, 2027y / 1 / 1);
+    EXPECT_EQ(title(), "2027년 1월");
+    fresh_frames();
+    click("◀");
+    fresh_frames();
+    click("◀");
+    EXPECT_EQ(records().closing_date, 2026y / 11 / 1);
+    fresh_frames();
+    click("일 마감");  // the 1st that month stepping left
+    EXPECT_EQ(records().closing_date, 2026y / 11 / 1);
+    fresh_frames();
+    click("◀");
+    EXPECT_EQ(title(), "2026-10-31 (토)");
+    fresh_frames();
+    click("오늘");
+    EXPECT_EQ(records().closing_date, 2026y / 12 / 11);
+
+    fresh_frames();
+    click("주 마감");
+    for (int i = 0; i < 3; ++i) {
+        fresh_frames();
+        click("▶");
+    }
+    EXPECT_EQ(records().closing_date, 2027y / 1 / 1);
+    EXPECT_EQ(title(), "12-28 (월) ~ 01-03 (일)");
+    fresh_frames();  // the new week is read before it is drawn
+    ASSERT_TRUE(records().report_cache);
+    EXPECT_EQ(records().report_cache->key,
+              "2026-12-28|2027-01-03|" + std::to_string(h.app().lists.data_generation));
+    EXPECT_EQ(records().report_cache->report->days.size(), 7u);
+}
+
+TEST_F(ClosingFrames, TheMonthsFiguresAreTheHandTotals) {
+    // 공예관 (store 1): two exits on Monday the 7th, one on Monday the 14th.
+    test::ParkRow a;
+    a.in_at = "2026-12-07 09:00:00";
+    a.out_at = "2026-12-07 10:00:00";
+    a.park_min = 60;
+    a.fee_before = a.fee_after = 4000;
+    insert(a);
+    test::ParkRow b = a;
+    b.in_at = "2026-12-07 13:00:00";
+    b.out_at = "2026-12-07 13:30:00";
+    b.park_min = 30;
+    b.fee_before = 2000;
+    b.discount_amt = 2000;
+    b.fee_after = 0;
+    b.full = true;
+    insert(b);
+    test::ParkRow c = a;
+    c.in_at = "2026-12-14 09:30:00";
+    c.out_at = "2026-12-14 11:00:00";
+    c.park_min = 90;
+    c.fee_before = 6000;
+    c.discount_amt = 1000;
+    c.fee_after = 5000;
+    insert(c);
+    // 패션 (store 2): a car still parked on Tuesday the 8th, an exit on Sunday the 13th.
+    test::ParkRow d = a;
+    d.store_id = 2;
+    d.store_name = "패션";
+    d.status = "in";
+    d.in_at = "2026-12-08 08:00:00";
+    d.out_at.reset();
+    insert(d);
+    test::ParkRow e = d;
+    e.status = "out";
+    e.in_at = "2026-12-13 20:00:00";
+    e.out_at = "2026-12-13 21:00:00";
+    e.fee_before = e.fee_after = 3000;
+    insert(e);
+    h.app().refresh_lists();
+
+    click("월 마감");
+    fresh_frames();
+    ASSERT_TRUE(records().report_cache);
+    const PeriodReport& month = *records().report_cache->report;
+    ASSERT_EQ(month.stores.size(), 3u);
+    EXPECT_EQ(month.stores[0].in_cnt, 3);
+    EXPECT_EQ(month.stores[0].fee_after, 9000);
+    EXPECT_EQ(month.stores[0].avg_min, 60);
+    EXPECT_EQ(month.stores[1].in_cnt, 2);
+    EXPECT_EQ(month.stores[1].out_cnt, 1);
+    EXPECT_EQ(store_totals(month.stores), (StoreTotals{5, 4, 15000, 3000, 12000, 2, 1, 60, 90}));
+
+    const std::vector<const DayTotals*> shown = active_days(month.days);
+    ASSERT_EQ(shown.size(), 4u);  // the 7th, 8th, 13th and 14th
+    EXPECT_EQ(shown[1]->date, "2026-12-08");
+    EXPECT_EQ(days_total(shown).fee_after, 12000);
+    EXPECT_EQ(days_total(shown).in_cnt, 5);
+    const auto weekdays = weekday_stats(month.days);
+    EXPECT_EQ(weekdays[0], (WeekdayStat{2, 3, 9000}));  // Mondays
+    EXPECT_EQ(weekdays[1], WeekdayStat{});               // Tuesday: an entry, no exit
+    EXPECT_EQ(weekdays[6], (WeekdayStat{1, 1, 3000}));  // Sunday
+    EXPECT_EQ(weekday_average_text(weekdays[0]), "4,500");
+    EXPECT_EQ(full_discount_title(month.full_discounts), "전액 할인 1건 · 안 받은 돈 2,000원");
+    EXPECT_TRUE(widgets.has("요약 인쇄"));
+    EXPECT_TRUE(widgets.has("CSV 저장"));
+    EXPECT_FALSE(widgets.has("영업 마감"));  // the day's own buttons are the day view's
+
+    // The week of the 7th holds the 7th, the 8th and the 13th.
+    click("주 마감");
+    fresh_frames();
+    EXPECT_EQ(store_totals(records().report_cache->report->stores).fee_after, 7000);
+}
+
+TEST_F(ClosingFrames, ADayClosedTwiceGetsVersionsOneAndTwoAndItsSummaryPrinted) {
+    test::ParkRow parked;
+    parked.status = "in";
+    parked.out_at.reset();
+    for (const char* in_at : {"2026-12-11 08:00:00", "2026-12-11 08:30:00", "2026-12-10 19:00:00", "2026-12-12 07:00:00"}) {
+        parked.in_at = in_at;
+        insert(parked);
+    }
+    h.app().refresh_lists();
+    fresh_frames();
+    ASSERT_TRUE(widgets.has("영업 마감"));
+    click("영업 마감");
+    fresh_frames();
+    ASSERT_TRUE(h.app().ui.dialog && std::holds_alternative<CloseDayDialog>(*h.app().ui.dialog));
+    // The cars of the day and of the day before; the one entered tomorrow stays.
+    ASSERT_TRUE(widgets.has("보안실로 3대 넘기고 마감 (Enter)"));
+    EXPECT_EQ(printed(), 0u);
+
+    h.press(Key::Enter);
+    h.frame();
+    EXPECT_EQ(toast(), "2026-12-11 마감 1판 · 보안실 인계 3대");
+    EXPECT_FALSE(h.app().ui.dialog);
+    EXPECT_EQ(h.app().lists.handover.size(), 3u);
+    EXPECT_EQ(h.app().lists.parked.size(), 1u);
+    h.frame();  // the summary is queued for the next frame
+    frames_until_toast_starts("일 마감 요약을(를) 뽑았어요");
+    EXPECT_EQ(toast(), "일 마감 요약을(를) 뽑았어요");
+    EXPECT_EQ(printed(), 1u);
+
+    fresh_frames();
+    ASSERT_TRUE(widgets.has("마감 다시 확정"));
+    EXPECT_TRUE(widgets.has("입력"));  // the hand-over card of the day
+    click("마감 다시 확정");
+    fresh_frames();
+    ASSERT_TRUE(widgets.has("마감 확정 + 요약 인쇄 (Enter)"));
+    click("마감 확정 + 요약 인쇄 (Enter)");
+    EXPECT_EQ(toast(), "2026-12-11 마감 2판");
+
+    // A printer that fails leaves the closing standing and says so.
+    {
+        std::lock_guard lock(printer->mutex);
+        printer->failure = "COM1을 열지 못했어요";
+    }
+    h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
+    h.press(Key::Enter);
+    h.frames(2);
+    frames_until_toast_starts("일 마감 요약 인쇄 실패");
+    EXPECT_EQ(toast(), "일 마감 요약 인쇄 실패: COM1을 열지 못했어요");
+    EXPECT_TRUE(h.app().ui.toast->is_error);
+
+    const auto rows = h.app().store.db().query_int(
+        "SELECT count(*) FROM closings WHERE from_date='2026-12-11' AND version IN (1, 2, 3)");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->value_or(0), 3);
+    EXPECT_EQ(h.app().store.last_closing("2026-12-11")->version, 3);
+}
+
+TEST_F(ClosingFrames, AClosingTheStoreRefusesShowsItsErrorAndChangesNothing) {
+    test::ParkRow parked;
+    parked.status = "in";
+    parked.out_at.reset();
+    parked.in_at = "2026-12-11 08:00:00";
+    insert(parked);
+    ASSERT_TRUE(h.app().store.db().exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON closings BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    h.app().refresh_lists();
+    h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
+    h.press(Key::Enter);
+    h.frames(3);
+    EXPECT_NE(toast().find("database is locked"), std::string::npos) << toast();
+    EXPECT_TRUE(h.app().ui.toast->is_error);
+    EXPECT_EQ(h.app().lists.parked.size(), 1u);  // nothing handed over
+    EXPECT_FALSE(h.app().store.last_closing("2026-12-11"));
+    h.app().threads.job_sender.send(BackupJob{h.dir(), "", false, false});
+    frames_until_toast_starts("백업");
+    EXPECT_EQ(printed(), 0u);  // no summary queued
+}
+
+}  // namespace
+}  // namespace pomi
