@@ -89,9 +89,11 @@ bool row_button(FilterRow& row, int theme, std::string_view label, bool primary,
 
 void row_checkbox(FilterRow& row, const char* label, bool& value) {
     FontScope font(kLabelSize, false);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 5.0f));
     const float box = ImGui::GetFrameHeight();
     row.place(ImVec2(box + ImGui::GetStyle().ItemInnerSpacing.x + text_size(label, kLabelSize, false).x, box));
     ImGui::Checkbox(label, &value);
+    ImGui::PopStyleVar();
     if (widget_probe_set()) report_widget(label, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
 }
 

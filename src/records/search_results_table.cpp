@@ -20,6 +20,8 @@ constexpr float kCellPaddingX = 6.0f;
 constexpr std::array<const char*, 11> kTitles = {"번호", "티켓",    "매장", "위치",    "입차",     "출차",
                                                  "주차", "할인 전", "할인", "받은 돈", "상태·할인"};
 constexpr std::array<float, 10> kFixedWidths = {80, 70, 90, 60, 120, 120, 100, 90, 90, 100};
+// The least width of the last column; a narrower panel scrolls the table sideways.
+constexpr float kMinLastWidth = 220.0f;
 
 // One text in the current cell, centred in a line `height` high and cut at the cell's edges.
 void cell_text(std::string_view text, float top, float height, float size, bool bold,
@@ -80,14 +82,25 @@ void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_
 
 void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& results, float max_height,
                           std::vector<Action>& actions) {
-    const float rows_height = kResultHeaderHeight + kResultRowHeight * static_cast<float>(results.size());
-    const float height = std::max(kResultHeaderHeight + kResultRowHeight, std::min(rows_height, max_height));
+    // The columns keep their widths: a panel too narrow for them scrolls sideways.
+    float columns = kMinLastWidth;
+    for (float w : kFixedWidths) columns += w;
+    columns += kCellPaddingX * 2.0f * static_cast<float>(kTitles.size());
+    const float width = ImGui::GetContentRegionAvail().x;
+    const bool sideways = columns > width;
+    const float scrollbar = sideways ? ImGui::GetStyle().ScrollbarSize : 0.0f;
+
+    const float rows_height =
+        kResultHeaderHeight + kResultRowHeight * static_cast<float>(results.size()) + scrollbar;
+    const float least = kResultHeaderHeight + (results.empty() ? 0.0f : kResultRowHeight) + scrollbar;
+    const float height = std::max(least, std::min(rows_height, max_height));
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kCellPaddingX, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
-    const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |
-                                  ImGuiTableFlags_NoPadOuterX;
-    if (ImGui::BeginTable("##search_results", static_cast<int>(kTitles.size()), flags,
-                          ImVec2(0.0f, results.empty() ? kResultHeaderHeight : height))) {
+    ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |
+                            ImGuiTableFlags_NoPadOuterX;
+    if (sideways) flags |= ImGuiTableFlags_ScrollX;
+    if (ImGui::BeginTable("##search_results", static_cast<int>(kTitles.size()), flags, ImVec2(width, height),
+                          sideways ? columns : 0.0f)) {
         for (std::size_t c = 0; c < kFixedWidths.size(); ++c)
             ImGui::TableSetupColumn(kTitles[c], ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize,
                                     kFixedWidths[c]);

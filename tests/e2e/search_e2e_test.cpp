@@ -27,41 +27,6 @@ constexpr const char* kEnterAndSettle =
     "type:4821|key:Enter|wait:10|key:1|key:Enter|wait:10|"
     "type:4821|key:Enter|wait:15|key:Enter|wait:10|";
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-// The centre of the one primary button of a dialog: the widest run of one
-// strong colour with the dialog's bright surface at both ends, while the
-// screen behind the dialog is dimmed.
-std::optional<Point> find_dialog_primary_button(const Bmp& shot) {
-    int best = 0, best_x0 = 0, best_y = 0;
-    for (int y = 0; y < shot.height(); y += 2) {
-        for (int x = 0; x < shot.width();) {
-            const std::uint32_t c = shot.rgb(x, y);
-            int end = x;
-            while (end < shot.width() && shot.rgb(end, y) == c) ++end;
-            const int length = end - x;
-            if (coloured(c) && length > best && x >= 3 && end + 3 < shot.width() && bright(shot.rgb(x - 3, y)) &&
-                bright(shot.rgb(end + 2, y))) {
-                best = length;
-                best_x0 = x;
-                best_y = y;
-            }
-            x = end;
-        }
-    }
-    if (best < 100 || bright(shot.rgb(2, best_y))) return std::nullopt;
-    const std::uint32_t accent = shot.rgb(best_x0, best_y);
-    const int mid_x = best_x0 + best / 2;
-    int top = best_y;
-    int bottom = best_y;
-    while (top > 0 && shot.rgb(mid_x, top - 1) == accent) --top;
-    while (bottom + 1 < shot.height() && shot.rgb(mid_x, bottom + 1) == accent) ++bottom;
-    return Point{mid_x, (top + bottom) / 2};
-}
-
 TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
     PomiFolder folder;
     ASSERT_EQ(folder.run("quit").exit_code, 0);
@@ -83,13 +48,13 @@ TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
 
     // The history of the settled car, the newest entry, with its reprint button.
     const std::filesystem::path seen = folder.shots() / "record.bmp";
-    std::optional<Point> reprint;
+    std::optional<ButtonRun> reprint;
     for (int i = 0; i < 200 && !reprint; ++i) {
         std::this_thread::sleep_for(300ms);
         if (std::filesystem::exists(folder.shots() / "search_A.bmp")) reprint = find_dialog_primary_button(screen.capture(seen));
     }
     ASSERT_TRUE(reprint) << "no record-history dialog on the screen";
-    screen.click(reprint->x, reprint->y);
+    screen.click(reprint->mid_x(), reprint->mid_y());
     const std::string bytes = port.read(std::string::npos, 3000ms);
     program.close_window();
     const Outcome run = program.wait();
