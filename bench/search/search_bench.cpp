@@ -112,6 +112,14 @@ int main(int argc, char** argv) {
         std::printf("a month: %zu records shown%s\n", search.found.parks.size(),
                     search.found.cut ? " (list cut at the limit)" : "");
         line("month search to its first frame, median of 5", first_frames[2], "ms", 100);
+        std::vector<double> store_only;
+        for (int run = 0; run < 5; ++run) {
+            const auto t0 = clk::now();
+            (void)app->store.search(search.filter);
+            store_only.push_back(ms_since(t0));
+        }
+        std::sort(store_only.begin(), store_only.end());
+        std::printf("%-52s %9.2f ms\n", "  of which Store::search, median of 5", store_only[2]);
 
         // Frames of the 2,000-row table.
         std::vector<double> cpu;

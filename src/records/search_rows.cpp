@@ -1,21 +1,9 @@
 #include "records/search_rows.h"
 
 #include "printout/number_text.h"
+#include "printout/stamp_cuts.h"
 
 namespace pomi {
-namespace {
-
-// True when byte `at` starts a character (or is the end of the text).
-bool on_boundary(std::string_view text, std::size_t at) {
-    return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-}
-
-}  // namespace
-
-std::string month_day_minute(std::string_view stamp) {
-    if (stamp.size() < 16 || !on_boundary(stamp, 5) || !on_boundary(stamp, 16)) return "";
-    return std::string(stamp.substr(5, 11));
-}
 
 std::string status_discount_text(const Park& park) {
     std::string text = park_status_label(park.status);

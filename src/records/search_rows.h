@@ -8,10 +8,6 @@
 
 namespace pomi {
 
-// "MM-DD HH:MM": characters 6 to 16 of a stamp "YYYY-MM-DD HH:MM:SS"; empty
-// when the stamp is shorter or those places split a character.
-std::string month_day_minute(std::string_view stamp);
-
 // The status text, then " · 전액" for a full discount or " · " with the
 // applied discounts' names joined by ",", then " · ●고침" for an edited record.
 std::string status_discount_text(const Park& park);

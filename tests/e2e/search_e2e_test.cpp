@@ -51,7 +51,8 @@ TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
     std::optional<ButtonRun> reprint;
     for (int i = 0; i < 200 && !reprint; ++i) {
         std::this_thread::sleep_for(300ms);
-        if (std::filesystem::exists(folder.shots() / "search_A.bmp")) reprint = find_dialog_primary_button(screen.capture(seen));
+        if (std::filesystem::exists(folder.shots() / "search_A.bmp"))
+            reprint = find_dialog_primary_button(screen.capture(seen));
     }
     ASSERT_TRUE(reprint) << "no record-history dialog on the screen";
     screen.click(reprint->mid_x(), reprint->mid_y());

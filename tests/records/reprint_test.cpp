@@ -33,7 +33,8 @@ protected:
     // who, what, before, after, reason of the audit rows of the car.
     std::vector<std::vector<std::string>> audit_rows() {
         std::vector<std::vector<std::string>> rows;
-        auto st = store().db().prepare("SELECT who, what, before, after, reason FROM audit WHERE park_id=?1 ORDER BY id");
+        auto st =
+            store().db().prepare("SELECT who, what, before, after, reason FROM audit WHERE park_id=?1 ORDER BY id");
         EXPECT_TRUE(st.has_value());
         if (!st) return rows;
         st->bind(1, id_);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "printout/stamp_cuts.h"
+
 namespace pomi {
 namespace {
 
