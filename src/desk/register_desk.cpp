@@ -57,7 +57,6 @@ void register_actions(Registry& r) {
         [](App& app, const Action::SetLocation& a) { set_location(app, a.short_name, a.park_id); });
     r.action<Action::OpenReason>(open_reason);
     r.action<Action::ConfirmReason>(confirm_reason);
-    // Action::ReprintReceipt is not handled yet: it does nothing until the reprint lands.
 }
 
 // "handover": the correction of the car that waits longest for the security office.

@@ -22,4 +22,9 @@ std::string clock_time(std::string_view stamp) {
     return std::string(stamp);
 }
 
+std::string month_day_minute(std::string_view stamp) {
+    if (stamp.size() < 16 || !starts_character(stamp, 5) || !starts_character(stamp, 16)) return "";
+    return std::string(stamp.substr(5, 11));
+}
+
 }  // namespace pomi

@@ -11,24 +11,13 @@
 
 #include "app/app.h"
 #include "core/src/calendar.h"
+#include "records/search_state.h"
 #include "store/park.h"
 #include "store/reports.h"
 
 namespace pomi {
 
 struct PeriodReport;
-
-// The search screen's state.
-struct SearchState {
-    SearchFilter filter;
-    std::string typed_from;
-    std::string typed_to;
-    std::size_t store_index = 0;   // 0 = all stores, k = k-th of Lists::all_stores
-    std::size_t status_index = 0;  // 0..4
-    std::vector<Park> results;
-    bool results_cut = false;  // more records matched than the list holds
-    bool searched = false;
-};
 
 // The closing screen's report, keyed "{from}|{to}|{generation}".
 struct ReportCache {

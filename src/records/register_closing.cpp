@@ -19,8 +19,6 @@ void register_closing(Registry& registry) {
         [](App& app, const Action::PrintParkList& a) { print_park_list(app, a.date); });
     registry.action<Action::PrintPeriodSummary>(
         [](App& app, const Action::PrintPeriodSummary&) { print_period_summary(app); });
-    // The search file is the search screen's; its handler joins this one.
-    registry.action<Action::ExportCsv>([](App& app, const Action::ExportCsv& a) { export_closing_csv(app, a.tag); });
 
     // Until the installer is wired, a request to install says that nothing waits.
     if (!registry.action_handler(Action{Action::ApplyUpdate{}}))

@@ -2,7 +2,9 @@
 
 #include "app/app.h"
 #include "records/records_state.h"
-#include "records/search_figures.h"
+#include "records/search_filters.h"
+#include "records/search_results_table.h"
+#include "records/search_totals.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -16,24 +18,24 @@ constexpr const char* kSearchHint =
 
 void search_screen(App& app) {
     const ThemePalette& p = theme_palette(app.ui.theme);
-    const SearchState& search = records_state(app).search;
     const ImU32 weak = p[Slot::weak_text];
     {
         FrameStyle style = card_style(p);
         style.fill_width = true;
         Frame frame(style);
-        // The filter fields take this card.
+        search_filter_area(weak, app);
     }
     add_space(8.0f);
+    const SearchState& search = records_state(app).search;
     if (!search.searched) {
         regular_text(kSearchHint, 16.0f, weak);
         return;
     }
-    bold_text(search_totals_line(search.results), 17.0f);
+    bold_text(search_totals_line(search.found), 17.0f);
     FrameStyle style = card_style(p);
     style.fill_width = true;
     Frame frame(style);
-    // The results table takes this card.
+    search_results_table(weak, p[Slot::bad], search.found.parks, ImGui::GetContentRegionAvail().y, app.actions);
 }
 
 }  // namespace pomi

@@ -3,7 +3,7 @@
 // real clicks at 1280 × 720, the receipt reaching a pseudo-terminal printer.
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/printer_pty.h"
-#include "tests/e2e/x_screen.h"
+#include "tests/e2e/screen_pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +43,6 @@ struct Point {
     int y = 0;
 };
 
-int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
-bool bright(std::uint32_t rgb) { return channel(rgb, 16) >= 200 && channel(rgb, 8) >= 200 && channel(rgb, 0) >= 200; }
-bool coloured(std::uint32_t rgb) {
-    const int r = channel(rgb, 16), g = channel(rgb, 8), b = channel(rgb, 0);
-    return std::max({r, g, b}) - std::min({r, g, b}) >= 60;
-}
-
 // Where the exit dialog's buttons are on a screenshot. The confirm button is
 // the widest run of one strong colour with the dialog's bright surface at both
 // ends (the screens behind an open dialog are dimmed, never bright); the receipt
@@ -62,31 +55,10 @@ struct ExitButtons {
 };
 
 std::optional<ExitButtons> find_exit_buttons(const Bmp& shot) {
-    int best = 0, best_x0 = 0, best_y = 0;
-    for (int y = 0; y < shot.height(); y += 2) {
-        for (int x = 0; x < shot.width();) {
-            const std::uint32_t c = shot.rgb(x, y);
-            int end = x;
-            while (end < shot.width() && shot.rgb(end, y) == c) ++end;
-            const int length = end - x;
-            if (coloured(c) && length > best && x >= 3 && end + 3 < shot.width() && bright(shot.rgb(x - 3, y)) &&
-                bright(shot.rgb(end + 2, y))) {
-                best = length;
-                best_x0 = x;
-                best_y = y;
-            }
-            x = end;
-        }
-    }
     // Without a dialog nothing is dimmed, and the keypad's confirm key is all there is.
-    if (best < 100 || bright(shot.rgb(2, best_y))) return std::nullopt;
-    const std::uint32_t accent = shot.rgb(best_x0, best_y);
-    const int mid_x = best_x0 + best / 2;
-    int top = best_y;
-    int bottom = best_y;
-    while (top > 0 && shot.rgb(mid_x, top - 1) == accent) --top;
-    while (bottom + 1 < shot.height() && shot.rgb(mid_x, bottom + 1) == accent) ++bottom;
-    const int mid_y = (top + bottom) / 2;
+    const std::optional<ButtonRun> run = find_dialog_primary_button(shot);
+    if (!run) return std::nullopt;
+    const int best = run->width, best_x0 = run->left, mid_x = run->mid_x(), mid_y = run->mid_y(), top = run->top;
 
     ExitButtons found;
     found.confirm = {mid_x, mid_y};

@@ -10,30 +10,13 @@
 
 #include "core/src/clock.h"
 #include "csv_reader.h"
+#include "env_var.h"
 #include "tests/store/store_fixture.h"
 
 namespace pomi::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or clears an environment variable for one test and puts it back after.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(ReportsFolder, ProfileDocumentsOrTheDataFolder) {
     {

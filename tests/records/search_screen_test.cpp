@@ -1,0 +1,250 @@
+// The search screen through whole frames of the program (App::update in the
+// headless harness, a real store): the controls choose the records, a bad date
+// changes nothing, a row click opens the record, and "CSV 저장" writes the list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "records/records_state.h"
+#include "records/register_records.h"
+#include "tests/records/csv_reader.h"
+#include "tests/records/env_var.h"
+#include "tests/store/park_rows.h"
+#include "tests/support/app_harness.h"
+#include "tests/ui/plain_context.h"
+
+namespace pomi {
+namespace {
+
+using testing::AppHarness;
+using testing::HarnessOptions;
+using testing::WidgetFinder;
+
+class SearchScreenTest : public ::testing::Test {
+protected:
+    explicit SearchScreenTest(ImVec2 size = ImVec2(1600, 900)) : h_(HarnessOptions{.window_size = size}) {
+        register_records(h_.registry);
+        h_.app().ui.screen = Screen::Search;
+        frame();
+    }
+
+    // Today is 2026-12-11 in the harness.
+    void add_records() {
+        using test::ParkRow;
+        a_ = add(test::settled("1234", "12가 1234", "2026-12-10 09:00:00"));
+        ParkRow fashion = test::settled("5612", "34나 5612", "2026-12-11 08:00:00");
+        fashion.store_id = 2;
+        fashion.store_name = "패션";
+        fashion.discount_amt = 1000;
+        fashion.fee_after = 3000;
+        fashion.discounts = R"([{"name":"할인권 1시간","minutes":60,"full":false}])";
+        fashion.edited = true;
+        b_ = add(fashion);
+        ParkRow full = test::settled("7812", "56다 7812", "2026-12-11 09:00:00");
+        full.full = true;
+        full.discount_amt = 4000;
+        full.fee_after = 0;
+        c_ = add(full);
+        ParkRow parked = test::settled("1234", "1234", "2026-12-11 09:30:00");
+        parked.status = "in";
+        parked.out_at.reset();
+        d_ = add(parked);
+        ParkRow cancelled = parked;
+        cancelled.last4 = cancelled.plate = "9012";
+        cancelled.status = "void";
+        cancelled.in_at = "2026-12-11 09:40:00";
+        e_ = add(cancelled);
+    }
+    std::int64_t add(const test::ParkRow& row) { return test::insert_park_row(app().store.db(), row); }
+
+    void frame() {
+        finder_.clear();
+        h_.frame();
+    }
+    void click(const std::string& label) {
+        ASSERT_TRUE(finder_.has(label)) << label;
+        h_.click(finder_.centre(label));
+        frame();  // the search asked for runs before this frame is drawn
+    }
+    // Clicks a combo open and one of its entries.
+    void choose(const std::string& combo, const std::string& entry) {
+        click(combo);
+        click(combo + ":" + entry);
+    }
+    // Types into a field after emptying it.
+    void type_into(const std::string& field, const std::string& text) {
+        click("field:" + field);
+        h_.press(Key::End);
+        frame();
+        for (int i = 0; i < 12; ++i) {  // a fresh press, then a frame without it
+            h_.press(Key::Backspace);
+            frame();
+            frame();
+        }
+        h_.type(text);
+        frame();
+    }
+
+    App& app() { return h_.app(); }
+    SearchState& search() { return records_state(app()).search; }
+    std::vector<std::int64_t> found() const {
+        std::vector<std::int64_t> ids;
+        for (const Park& p : records_state(const_cast<AppHarness&>(h_).app()).search.found.parks) ids.push_back(p.id);
+        return ids;
+    }
+
+    WidgetFinder finder_;
+    AppHarness h_;
+    std::int64_t a_ = 0, b_ = 0, c_ = 0, d_ = 0, e_ = 0;
+};
+
+TEST_F(SearchScreenTest, TheControlsChooseTheRecords) {
+    add_records();
+    EXPECT_FALSE(finder_.has("CSV 저장"));  // before the first search
+    click("찾기");
+    EXPECT_TRUE(search().searched);
+    EXPECT_EQ(found(), (std::vector<std::int64_t>{e_, d_, c_, b_, a_}));
+    EXPECT_TRUE(finder_.has("CSV 저장"));
+
+    // Four digits match the last four exactly; Enter in the number field searches.
+    type_into("number", "1234");
+    EXPECT_EQ(found().size(), 5u);  // typing alone searches nothing
+    h_.press(Key::Enter);
+    frame();
+    frame();
+    EXPECT_EQ(found(), (std::vector<std::int64_t>{d_, a_}));
+    // Anything else is a part of the full plate.
+    type_into("number", "나 56");
+    click("찾기");
+    EXPECT_EQ(found(), (std::vector<std::int64_t>{b_})) << search().form.text;
+    type_into("number", "");
+
+    // A quick range fills both period fields and searches at once.
+    click("어제");
+    EXPECT_EQ(search().form.typed_from, "2026-12-10");
+    EXPECT_EQ(search().form.typed_to, "2026-12-10");
+    EXPECT_EQ(found(), (std::vector<std::int64_t>{a_}));
+
+    click("오늘");
+    EXPECT_EQ(found(), (std::vector<std::int64_t>{e_, d_, c_, b_}));
+    click("출차한 날 기준");  // cars without an exit drop out
+    EXPECT_EQ(found().size(), 4u);  // a check box alone searches nothing
+    click("찾기");
+    EXPECT_EQ(found(), (std::vector<std::int64_t>{c_, b_}));
+    click("출차한 날 기준");
+
+    const struct {
+        const char* combo;
+        const char* entry;
+        const char* reset;
+        std::vector<std::int64_t> want;
+    } choices[] = {
+        {"##store", "패션", "매장 전체", {b_}},
+        {"##status", "주차 중", "상태 전체", {d_}},
+        {"##status", "입차 취소", "상태 전체", {e_}},
+        {"##discount", "할인 없음", "할인 전체", {e_, d_}},
+        {"##discount", "할인 있음", "할인 전체", {c_, b_}},
+        {"##discount", "전액 할인만", "할인 전체", {c_}},
+    };
+    for (const auto& c : choices) {
+        choose(c.combo, c.entry);
+        click("찾기");
+        EXPECT_EQ(found(), c.want) << c.combo << " " << c.entry;
+        choose(c.combo, c.reset);
+    }
+    click("고친 적 있는 것만");
+    click("찾기");
+    EXPECT_EQ(found(), (std::vector<std::int64_t>{b_}));
+}
+
+TEST_F(SearchScreenTest, ABadDateShowsItsErrorAndChangesNothing) {
+    add_records();
+    click("오늘");
+    const std::vector<std::int64_t> before = found();
+    const struct {
+        const char* from;
+        const char* to;
+        const char* error;
+    } refused[] = {
+        {"0230", "", "기간 앞 날짜 형식: 1122 또는 20261122"},
+        {"1301", "", "기간 앞 날짜 형식: 1122 또는 20261122"},
+        {"0000", "1301", "기간 앞 날짜 형식: 1122 또는 20261122"},
+        {"1210", "122", "기간 뒤 날짜 형식: 1122 또는 20261122"},
+        {"1210", "12345", "기간 뒤 날짜 형식: 1122 또는 20261122"},
+    };
+    for (const auto& r : refused) {
+        type_into("from", r.from);
+        type_into("to", r.to);
+        click("찾기");
+        ASSERT_TRUE(app().ui.toast) << r.from;
+        EXPECT_TRUE(app().ui.toast->is_error);
+        EXPECT_EQ(app().ui.toast->text, r.error);
+        EXPECT_EQ(search().form.typed_from, r.from);
+        EXPECT_EQ(search().form.typed_to, r.to);
+        EXPECT_EQ(found(), before);
+    }
+    // A blank start with an end date: only an upper bound, both fields kept as typed.
+    type_into("from", "  ");
+    type_into("to", "1210");
+    click("찾기");
+    EXPECT_EQ(found(), (std::vector<std::int64_t>{a_}));
+    EXPECT_EQ(search().form.typed_from, "  ");
+    EXPECT_EQ(search().form.typed_to, "1210");
+}
+
+TEST_F(SearchScreenTest, ARowClickOpensTheRecordAndACutListSaysSo) {
+    add_records();
+    click("찾기");
+    const std::string row = "result:" + std::to_string(c_);
+    ASSERT_TRUE(finder_.has(row));
+    h_.click(finder_.centre(row));
+    EXPECT_EQ(h_.actions(), (std::vector<Action>{Action::OpenRecord{c_}}));
+
+    // Past the limit the list is cut, and the screen says so.
+    const Status filled = sql::in_transaction(app().store.db(), [&]() -> Status {
+        for (std::size_t i = 0; i < kSearchLimit; ++i) add(test::settled("4444", "4444", "2026-12-09 09:00:00"));
+        return ok();
+    });
+    ASSERT_TRUE(filled.has_value());
+    click("찾기");
+    EXPECT_TRUE(search().found.cut);
+    EXPECT_EQ(search().found.parks.size(), kSearchLimit);
+    EXPECT_EQ(search().found.parks.front().id, e_);  // newest entry first, the oldest left out
+}
+
+TEST_F(SearchScreenTest, CsvSaveWritesTheResultsIntoTheReportsFolder) {
+    const std::filesystem::path profile = h_.dir() / "profile";
+    test::EnvVar user("USERPROFILE", profile.c_str());
+    add_records();
+    click("찾기");
+    click("CSV 저장");
+    const std::filesystem::path folder = profile / "Documents" / "포미주차" / "장표";
+    const std::filesystem::path file = folder / "기록찾기_20261211_090000.csv";
+    ASSERT_TRUE(app().ui.toast);
+    EXPECT_FALSE(app().ui.toast->is_error);
+    EXPECT_EQ(app().ui.toast->text, "엑셀 파일로 저장했어요 — " + file.string());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const test::CsvRows rows = test::python_csv_rows(file);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].front(), "티켓");
+    EXPECT_EQ(rows[1][0], std::to_string(e_));
+    EXPECT_EQ(rows[4][14], "할인권 1시간 60분");
+    EXPECT_EQ(rows[4][16], "예");
+}
+
+TEST_F(SearchScreenTest, CsvSaveIntoAFolderThatCannotBeMadeIsAnErrorAndNoFile) {
+    const std::filesystem::path blocker = h_.dir() / "profile";
+    std::filesystem::create_directories(h_.dir());
+    { std::ofstream(blocker) << "a file where the folder should be"; }
+    test::EnvVar user("USERPROFILE", blocker.c_str());
+    add_records();
+    click("찾기");
+    click("CSV 저장");
+    ASSERT_TRUE(app().ui.toast);
+    EXPECT_TRUE(app().ui.toast->is_error);
+    EXPECT_EQ(app().ui.toast->text, "장표 폴더를 못 만들었어요");
+    EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
+}
+
+}  // namespace
+}  // namespace pomi
