@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "admin/admin_screen.h"
-#include "admin/admin_session.h"
+#include "admin/admin_session_steps.h"
 #include "admin/admin_state.h"
 #include "app/app.h"
 #include "app/registry.h"

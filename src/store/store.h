@@ -72,6 +72,10 @@ public:
     // The setting `master_initial_password` (default "pepper"): the master's
     // first password on the login server, named in the first-login toast.
     std::string master_initial_password();
+    // Writes every (key, value) pair and the audit row (who, "설정 변경", no
+    // car, before "", `after`, reason "") in one transaction: all or nothing.
+    Status save_settings(const std::vector<std::pair<std::string, std::string>>& values, std::string_view who,
+                         std::string_view after);
 
     // ---- stores, locations, reasons ----
     // Inserts a store (active) with its discount kinds, all or nothing.
@@ -82,7 +86,8 @@ public:
     // kinds in one transaction; then the audit row "요금 정책 저장".
     Result<std::int64_t> save_store(std::optional<std::int64_t> id, const FeePolicy& policy,
                                     std::uint32_t color);
-    void set_store_active(std::int64_t id, bool active);
+    // Hides or shows a store with its audit row, in one transaction.
+    Status set_store_active(std::int64_t id, bool active);
     std::vector<Location> locations(bool include_hidden);
     // Replaces the location list (pairs of name and short name) in one transaction.
     Status save_locations(const std::vector<std::pair<std::string, std::string>>& pairs);

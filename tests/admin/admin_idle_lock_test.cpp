@@ -1,5 +1,5 @@
 // The lock of the administration screen after ten minutes without input on it.
-#include "admin/admin_session.h"
+#include "admin/admin_session_steps.h"
 
 #include <gtest/gtest.h>
 

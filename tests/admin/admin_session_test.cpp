@@ -1,6 +1,6 @@
 // The administration session in the headless harness: the master login's
 // answer, the master's 30 minutes and the script's administrator login.
-#include "admin/admin_session.h"
+#include "admin/admin_session_steps.h"
 
 #include <gtest/gtest.h>
 
