@@ -4,12 +4,14 @@
 
 namespace pomi {
 
-std::string accounts_note(Store& store) {
-    return "관리자는 요금 정책·설정을 고쳐요. 비밀번호를 잊으면 '초기화'로 " + store.initial_password() +
+std::string accounts_note(std::string_view initial_password) {
+    return "관리자는 요금 정책·설정을 고쳐요. 비밀번호를 잊으면 '초기화'로 " + std::string(initial_password) +
            " 으로 되돌려요(첫 로그인 때 바꾸게).";
 }
 
-std::string add_account_label(Store& store) { return "추가(처음 비밀번호 " + store.initial_password() + ")"; }
+std::string add_account_label(std::string_view initial_password) {
+    return "추가(처음 비밀번호 " + std::string(initial_password) + ")";
+}
 
 AdminReply delete_admin_account(const AdminSession& session, Store& store, const std::string& name) {
     if (auto refused = master_refusal(session)) return *refused;

@@ -7,8 +7,8 @@
 
 namespace pomi {
 
-std::string login_hint(Store& store) {
-    return "요금 정책은 관리자만 고쳐요. 처음은 admin / " + store.initial_password() +
+std::string login_hint(std::string_view initial_password) {
+    return "요금 정책은 관리자만 고쳐요. 처음은 admin / " + std::string(initial_password) +
            " · 마스터는 아이디 master(인터넷 필요)";
 }
 

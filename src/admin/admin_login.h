@@ -2,6 +2,7 @@
 // Logging in to the administration screen: an administrator against the
 // local accounts, the master through the server's answer.
 #include <string>
+#include <string_view>
 
 #include "admin/admin_forms.h"
 #include "admin/admin_reply.h"
@@ -15,7 +16,7 @@ class Store;
 inline constexpr const char* kMasterChecking = "서버에서 마스터 확인하는 중…";
 
 // The hint of the login card, naming the initial password of the setting.
-std::string login_hint(Store& store);
+std::string login_hint(std::string_view initial_password);
 
 // "들어가기" (or Enter in the password field). The master id (trimmed, any
 // ASCII case) hands the password to a new master-login thread unless one

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/src/result.h"
-#include "printout/printer_target.h"
+#include "app/worker.h"
 
 namespace pomi {
 
@@ -18,22 +18,12 @@ struct AdminToast {
     bool operator==(const AdminToast&) const = default;
 };
 
-// Rendered bytes for the worker thread, with the toast texts of its answer.
-struct PrintOrder {
-    PrinterTarget target;
-    std::string bytes;
-    std::string success;         // shown when printed
-    std::string failure_prefix;  // put before the printer's error text
-
-    bool operator==(const PrintOrder&) const = default;
-};
-
 struct AdminReply {
     std::optional<AdminToast> toast;
     bool refresh_lists = false;                     // records or configuration changed
     std::optional<std::string> start_master_login;  // the password for a new master-login thread
     bool request_backup = false;                    // a time-stamped backup, reported when done
-    std::optional<PrintOrder> print;                // a job for the worker
+    std::optional<PrintJob> print;                  // a job for the worker
     bool start_update_check = false;
 
     bool operator==(const AdminReply&) const = default;

@@ -38,8 +38,12 @@ void lock_session(AdminSession& session) {
     session.master = false;
 }
 
+bool idle_lock_due(const AdminSession& session, Instant now) {
+    return session.admin && whole_seconds(session.admin_activity, now) >= kAdminIdleSeconds;
+}
+
 AdminReply admin_screen_tick(AdminSession& session, Instant now, bool input) {
-    if (session.admin && whole_seconds(session.admin_activity, now) >= kAdminIdleSeconds) {
+    if (idle_lock_due(session, now)) {
         session.admin = false;
         return info_reply(kAdminIdleLocked);
     }

@@ -9,10 +9,9 @@
 #include "admin/admin_reply.h"
 #include "admin/admin_tab.h"
 #include "core/src/result.h"
+#include "ui/toast.h"  // Instant
 
 namespace pomi {
-
-using Instant = std::int64_t;
 
 // An unlocked screen locks after this many whole seconds without input.
 inline constexpr std::int64_t kAdminIdleSeconds = 601;
@@ -51,6 +50,9 @@ void lock_session(AdminSession& session);
 // still unlocked and with input in this frame, the activity time is renewed.
 // The toast of a lock, or nothing.
 AdminReply admin_screen_tick(AdminSession& session, Instant now, bool input);
+// Whether the idle lock is due: the screen then draws as locked even before
+// the next tick locks it (the top bar may open it after a long absence).
+bool idle_lock_due(const AdminSession& session, Instant now);
 // Every frame on any screen: the master session ends 1801 whole seconds after
 // its login, whatever the activity.
 AdminReply master_time_limit(AdminSession& session, Instant now);

@@ -22,3 +22,23 @@ bool admin_tab_master_only(AdminTab tab) {
 }
 
 }  // namespace pomi
+
+namespace pomi {
+
+std::optional<AdminTab> admin_tab_by_name(std::string_view name) {
+    constexpr struct {
+        std::string_view name;
+        AdminTab tab;
+    } kNames[] = {
+        {"stores", AdminTab::StoresFees},   {"places", AdminTab::LocationsReasons},
+        {"backup", AdminTab::RecordsBackup}, {"printer", AdminTab::Printer},
+        {"password", AdminTab::Password},   {"log", AdminTab::CorrectionLog},
+        {"accounts", AdminTab::Accounts},   {"purge", AdminTab::Purge},
+        {"update", AdminTab::Update},
+    };
+    for (const auto& entry : kNames)
+        if (entry.name == name) return entry.tab;
+    return std::nullopt;
+}
+
+}  // namespace pomi

@@ -1,6 +1,6 @@
 #include "admin/correction_log.h"
 
-#include "core/src/short_date.h"
+#include "core/src/calendar.h"
 #include "store/store.h"
 
 namespace pomi {

@@ -4,8 +4,8 @@
 
 namespace pomi {
 
-std::string initial_password_notice(Store& store) {
-    return "처음 비밀번호(" + store.initial_password() + ")를 먼저 바꿔야 다른 칸을 쓸 수 있어요";
+std::string initial_password_notice(std::string_view initial_password) {
+    return "처음 비밀번호(" + std::string(initial_password) + ")를 먼저 바꿔야 다른 칸을 쓸 수 있어요";
 }
 
 AdminReply change_own_password(AdminSession& session, PasswordForm& form, Store& store) {

@@ -26,7 +26,7 @@ struct PasswordForm {
 using MasterPasswordChange = std::function<Status(std::string_view current, std::string_view next)>;
 
 // The notice above the administrator's form while the initial password is in use.
-std::string initial_password_notice(Store& store);
+std::string initial_password_notice(std::string_view initial_password);
 
 // "바꾸기": an unlocked administrator (must_change allowed) sets a new password;
 // success lifts must_change and opens the stores page.

@@ -7,13 +7,11 @@
 
 #include "admin/admin_reply.h"
 #include "admin/admin_session.h"
+#include "admin/location_rows.h"
 
 namespace pomi {
 
 class Store;
-
-// One row of the location editor: (name, short name).
-using LocationRow = std::pair<std::string, std::string>;
 
 // The rows as typed: blank, untrimmed or repeated rows are kept until saved.
 struct PlaceLists {
@@ -23,8 +21,6 @@ struct PlaceLists {
     bool operator==(const PlaceLists&) const = default;
 };
 
-// The rows whose name and short name are both non-blank, both trimmed, in order.
-std::vector<LocationRow> locations_to_save(const std::vector<LocationRow>& rows);
 // The non-blank reasons, trimmed, in order.
 std::vector<std::string> reasons_to_save(const std::vector<std::string>& rows);
 

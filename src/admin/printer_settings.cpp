@@ -2,6 +2,7 @@
 
 #include "core/src/text.h"
 #include "printout/escpos.h"
+#include "printout/printer_target.h"
 #include "printout/test_page.h"
 #include "store/store.h"
 
@@ -25,7 +26,7 @@ AdminReply test_print(const AdminSession& session, const PrinterForm& form) {
     Result<std::string> bytes = render_escpos(layout_test_page(ShopTexts{form.head, form.foot}));
     if (!bytes) return error_reply(bytes.error());
     AdminReply reply;
-    reply.print = PrintOrder{PrinterTarget{form.port, baud_from_text(trim(form.baud)).value_or(9600)},
+    reply.print = PrintJob{PrinterTarget{form.port, baud_from_text(trim(form.baud)).value_or(9600)},
                              std::move(*bytes), kTestPrintSent, ""};
     return reply;
 }

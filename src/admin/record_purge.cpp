@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "admin/backup_settings.h"
-#include "core/src/short_date.h"
+#include "core/src/calendar.h"
 #include "core/src/text.h"
 #include "store/store.h"
 

@@ -25,9 +25,9 @@ TEST_F(AccountsTest, AddResetDeleteEachWithItsAuditRow) {
     EXPECT_EQ(last_audit(), (AuditLogRow{"2026-11-22 10:00:00", "마스터", "관리자 계정 지움", "", "kim", "", ""}));
     EXPECT_EQ(s().accounts(), (std::vector<AdminAccount>{{"admin", true}}));
 
-    EXPECT_EQ(accounts_note(s()),
+    EXPECT_EQ(accounts_note(s().initial_password()),
               "관리자는 요금 정책·설정을 고쳐요. 비밀번호를 잊으면 '초기화'로 tulip 으로 되돌려요(첫 로그인 때 바꾸게).");
-    EXPECT_EQ(add_account_label(s()), "추가(처음 비밀번호 tulip)");
+    EXPECT_EQ(add_account_label(s().initial_password()), "추가(처음 비밀번호 tulip)");
 }
 
 TEST_F(AccountsTest, RefusalsShowTheStoreTextAndKeepTheField) {
@@ -77,7 +77,7 @@ TEST_F(AccountsTest, OwnPasswordChecksAndTexts) {
         EXPECT_EQ(form, (PasswordForm{c.first, c.again, ""}));
         EXPECT_TRUE(session.must_change);
     }
-    EXPECT_EQ(initial_password_notice(s()), "처음 비밀번호(lotus)를 먼저 바꿔야 다른 칸을 쓸 수 있어요");
+    EXPECT_EQ(initial_password_notice(s().initial_password()), "처음 비밀번호(lotus)를 먼저 바꿔야 다른 칸을 쓸 수 있어요");
 
     PasswordForm form{"가나다라", "가나다라", ""};
     EXPECT_EQ(change_own_password(session, form, s()), info("비밀번호를 바꿨어요"));

@@ -1,0 +1,18 @@
+#pragma once
+// The framed box every administration page is drawn in.
+#include "ui/theme_palette.h"
+#include "ui/widgets.h"
+
+namespace pomi {
+
+// The card of an administration page, as wide as the page.
+inline FrameStyle page_card(const ThemePalette& p) {
+    FrameStyle style = card_style(p);
+    style.fill_width = true;
+    return style;
+}
+
+// Cards of a page stand this far apart.
+inline constexpr float kCardGap = 10.0f;
+
+}  // namespace pomi
