@@ -28,9 +28,8 @@ void own_password_form(App& app, PasswordForm& form, const ThemePalette& p) {
     text_field("new_password", form.new_password, 300.0f, kMasked, "새 비밀번호(4자 이상)");
     text_field("new_password_again", form.new_password_again, 300.0f, kMasked, "한 번 더");
     if (themed_button(app.ui.theme, "바꾸기", true, 160.0f, 46.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return change_own_password(state.session, state.forms.password, a.store);
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return change_own_password(state.session, state.forms.password, store);
         });
     }
 }

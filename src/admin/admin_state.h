@@ -37,4 +37,10 @@ inline AdminState& admin_state(App& app) { return app.feature<AdminState>(); }
 // A page button's work, queued while drawing.
 inline void queue_admin(App& app, AdminCommand command) { admin_state(app).commands.push_back(std::move(command)); }
 
+// A page button's work on the admin state and the store, queued while drawing.
+template <class Work>
+void queue_admin_work(App& app, Work work) {
+    queue_admin(app, [work](App& a) { return work(admin_state(a), a.store); });
+}
+
 }  // namespace pomi

@@ -1,5 +1,9 @@
 #pragma once
 // The framed box every administration page is drawn in.
+#include <imgui.h>
+
+#include <string_view>
+
 #include "ui/theme_palette.h"
 #include "ui/widgets.h"
 
@@ -10,6 +14,12 @@ inline FrameStyle page_card(const ThemePalette& p) {
     FrameStyle style = card_style(p);
     style.fill_width = true;
     return style;
+}
+
+// A label on the text line of the field beside it.
+inline void field_label(std::string_view text, float size = 16.0f) {
+    ImGui::AlignTextToFramePadding();
+    regular_text(text, size);
 }
 
 // Cards of a page stand this far apart.

@@ -43,9 +43,8 @@ void locations_card(App& app, PlaceLists& lists, const ThemePalette& p) {
     }
     if (ImGui::Button("+ 위치")) edit_later(app, [](PlaceLists& l) { l.locations.emplace_back(); });
     if (themed_button(app.ui.theme, "위치 저장", true, 160.0f, 44.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return save_location_rows(state.session, state.forms.places, a.store);
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return save_location_rows(state.session, state.forms.places, store);
         });
     }
 }
@@ -62,9 +61,8 @@ void reasons_card(App& app, PlaceLists& lists, const ThemePalette& p) {
     }
     if (ImGui::Button("+ 사유")) edit_later(app, [](PlaceLists& l) { l.reasons.emplace_back(); });
     if (themed_button(app.ui.theme, "사유 저장", true, 160.0f, 44.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return save_reason_rows(state.session, state.forms.places, a.store);
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return save_reason_rows(state.session, state.forms.places, store);
         });
     }
 }

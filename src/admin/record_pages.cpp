@@ -21,16 +21,15 @@ void record_size_card(App& app, const DbStats& stats, const ThemePalette& p) {
     Frame card(page_card(p));
     bold_text("기록 용량", 18.0f);
     regular_text(record_size_line(stats), 16.0f);
-    regular_text("보관 기간", 16.0f);
+    field_label("보관 기간", 16.0f);
     ImGui::SameLine();
     text_field("keep_days", admin_state(app).forms.backup.keep_days, 70.0f);
     ImGui::SameLine();
     regular_text("일 (지나면 오래된 것부터 자동으로 지움)", 14.0f, p[Slot::weak_text]);
     ImGui::SameLine();
     if (themed_button(app.ui.theme, "저장", false, 90.0f, 36.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return save_retention(state.session, state.forms.backup.keep_days, a.store);
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return save_retention(state.session, state.forms.backup.keep_days, store);
         });
     }
 }
@@ -53,23 +52,21 @@ void purge_card(App& app, PurgeForm& form, const ThemePalette& p) {
     regular_text("입출차·정정·마감 기록을 모두 지우고 티켓 번호를 1부터 다시 시작해요. 매장·요금·설정·계정은 그대로예요.",
                  14.0f, weak);
     ImGui::PopTextWrapPos();
-    regular_text("확인 글자", 15.0f);
+    field_label("확인 글자", 15.0f);
     ImGui::SameLine();
     text_field("purge_word", form.word, 140.0f, 0, kPurgeWord);
     ImGui::SameLine();
     regular_text("← 지우기 라고 쳐야 아래 단추가 켜져요", 14.0f, weak);
     const bool armed = purge_armed(form);
     if (themed_button(app.ui.theme, "기간 기록 지우기", armed, 200.0f, 48.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return delete_period(state.session, state.forms.purge, a.store);
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return delete_period(state.session, state.forms.purge, store);
         });
     }
     ImGui::SameLine();
     if (themed_button(app.ui.theme, "시험 데이터 전부 지우기", armed, 240.0f, 48.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return wipe_test_data(state.session, state.forms.purge, a.store);
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return wipe_test_data(state.session, state.forms.purge, store);
         });
     }
 }
@@ -78,7 +75,7 @@ void purge_card(App& app, PurgeForm& form, const ThemePalette& p) {
 
 void log_page(App& app, const ThemePalette& p) {
     LogPeriod& period = admin_state(app).forms.log;
-    regular_text("기간", 16.0f);
+    field_label("기간", 16.0f);
     ImGui::SameLine();
     text_field("log_from", period.from, 110.0f);
     ImGui::SameLine();

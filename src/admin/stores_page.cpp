@@ -42,7 +42,7 @@ void store_list(App& app, const StoreEditor& editor) {
 }
 
 void name_color_row(StoreEditor& editor, const ThemePalette& p) {
-    regular_text("이름", 16.0f);
+    field_label("이름", 16.0f);
     ImGui::SameLine();
     text_field("store_name", editor.policy.name, 220.0f);
     ImGui::SameLine();
@@ -121,9 +121,8 @@ void fee_test_box(StoreEditor& editor, const ThemePalette& p) {
 
 void save_buttons(App& app, const StoreEditor& editor) {
     if (themed_button(app.ui.theme, "저장", true, 200.0f, 52.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return save_edited_store(state.session, state.forms.store, a.store);
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return save_edited_store(state.session, state.forms.store, store);
         });
     }
     if (!editor.store_id) return;
