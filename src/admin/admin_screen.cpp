@@ -1,15 +1,122 @@
 #include "admin/admin_screen.h"
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "admin/admin_login.h"
+#include "admin/admin_pages.h"
+#include "admin/admin_state.h"
 #include "app/app.h"
+#include "core/src/clock.h"
+#include "ui/fonts.h"
+#include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace pomi {
+namespace {
+
+constexpr float kLoginWidth = 420.0f;
+constexpr float kTabColumnWidth = 200.0f;
+
+void log_in(App& app) {
+    queue_admin(app, [](App& a) {
+        AdminState& state = admin_state(a);
+        return attempt_login(state.session, state.forms, a.store, a.threads.login_receiver.has_value(),
+                             clock::mono_millis());
+    });
+}
+
+void admin_login_frame(App& app, const ThemePalette& p) {
+    LoginForm& login = admin_state(app).forms.login;
+    add_space(60.0f);
+    const float outer = kLoginWidth + 28.0f;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (ImGui::GetContentRegionAvail().x - outer) / 2));
+    Frame frame(card_style(p));
+    bold_text("관리자", 26.0f);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kLoginWidth);
+    regular_text(login_hint(admin_state(app).initial_password), 15.0f, p[Slot::weak_text]);
+    ImGui::PopTextWrapPos();
+    add_space(10.0f);
+    ImGui::PushFont(font(20.0f));
+    text_field("login_id", login.id, kLoginWidth, 0, "아이디");
+    const bool enter = text_field("login_password", login.password, kLoginWidth,
+                                  ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue, "비밀번호");
+    ImGui::PopFont();
+    add_space(10.0f);
+    if (themed_button(app.ui.theme, "들어가기", true, 390.0f, 54.0f) || enter) log_in(app);
+}
+
+void admin_tab_bar(App& app, const ThemePalette& p) {
+    const AdminSession& session = admin_state(app).session;
+    const AdminTab current = shown_tab(session);
+    regular_text(session.master ? "마스터" : "관리자 · " + session.user, 14.0f, p[Slot::weak_text]);
+    for (AdminTab tab : offered_tabs(session)) {
+        ButtonLook look;
+        if (tab == current) look.fill = p[Slot::control];
+        look.text = p[Slot::text];
+        look.rounding = 9.0f;
+        look.text_size = 17.0f;
+        look.min_size = ImVec2(190.0f, 46.0f);
+        const bool clickable = tab_clickable(session, tab);
+        ImGui::BeginDisabled(!clickable);
+        if (painted_button(admin_tab_label(tab, session.master), look) && clickable) {
+            queue_admin(app, [tab](App& a) {
+                choose_tab(admin_state(a).session, tab);
+                return AdminReply{};
+            });
+        }
+        ImGui::EndDisabled();
+    }
+    add_space(20.0f);
+    if (themed_button(app.ui.theme, "잠그기", false, 190.0f, 44.0f)) {
+        queue_admin(app, [](App& a) {
+            lock_session(admin_state(a).session);
+            return AdminReply{};
+        });
+    }
+}
+
+void admin_tab_page(App& app, const ThemePalette& p) {
+    switch (shown_tab(admin_state(app).session)) {
+        case AdminTab::StoresFees: stores_page(app, p); break;
+        case AdminTab::LocationsReasons: places_page(app, p); break;
+        case AdminTab::RecordsBackup: backup_page(app, p); break;
+        case AdminTab::Printer: printer_page(app, p); break;
+        case AdminTab::Password: password_page(app, p); break;
+        case AdminTab::CorrectionLog: log_page(app, p); break;
+        case AdminTab::Accounts: accounts_page(app, p); break;
+        case AdminTab::Purge: purge_page(app, p); break;
+        case AdminTab::Update: update_page(app, p); break;
+    }
+}
+
+void admin_tabs_frame(App& app, const ThemePalette& p) {
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(kTabColumnWidth);
+    admin_tab_bar(app, p);
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    ImGui::SameLine(0.0f, 6.0f);
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::SameLine(0.0f, 6.0f);
+    ImGui::BeginChild("admin_page", ImVec2(0.0f, 0.0f), false);
+    admin_tab_page(app, p);
+    ImGui::EndChild();
+}
+
+}  // namespace
 
 void admin_screen(App& app) {
-    // The page tabs and pages take the screen while unlocked.
-    if (app.session.admin) return;
-    add_space(60.0f);
-    // The login form takes this place.
+    const ThemePalette& p = theme_palette(app.ui.theme);
+    const AdminSession& session = admin_state(app).session;
+    // A lock that is due draws as locked before the next frame's tick says so.
+    if (!session.admin || idle_lock_due(session, clock::mono_millis())) {
+        admin_login_frame(app, p);
+        return;
+    }
+    admin_tabs_frame(app, p);
 }
 
 }  // namespace pomi

@@ -1,77 +1,85 @@
 #include "admin/admin_session.h"
 
-#include <optional>
-#include <string>
-
-#include "admin/admin_state.h"
-#include "app/app.h"
-#include "core/src/clock.h"
-#include "store/audit.h"
-#include "ui/frame_activity.h"
-
 namespace pomi {
 namespace {
 
-constexpr std::int64_t kMasterSeconds = 1801;
-constexpr std::int64_t kAdminIdleSeconds = 601;
+std::int64_t whole_seconds(Instant since, Instant now) { return (now - since) / 1000; }
+
+bool offered(const AdminSession& session, AdminTab tab) {
+    return session.master || !admin_tab_master_only(tab);
+}
 
 }  // namespace
 
-void take_master_login_answer(App& app) {
-    std::optional<LoginResult> answer = app.take_login_answer();
-    if (!answer) return;
-    if (!answer->ok) {
-        app.show_error(answer->error);
-        return;
-    }
-    const Instant now = clock::mono_millis();
-    app.session.admin = true;
-    app.session.must_change = false;
-    app.session.master = true;
-    app.session.user = "master";
-    app.session.master_since = now;
-    app.session.admin_activity = now;
-    reload_admin_data(app);
-    admin_state(app).tab = answer->initial ? AdminTab::Password : AdminTab::Accounts;
-    app.store.audit(kWhoMaster, "마스터 로그인(서버 확인)", std::nullopt, "", "", "");
-    if (answer->initial)
-        app.show_info("마스터로 들어왔어요 — 처음 비밀번호(" + app.store.master_initial_password() + ")를 바꿔 주세요");
-    else
-        app.show_info("마스터로 들어왔어요(30분)");
+Status require_admin(const AdminSession& session) {
+    if (!session.admin) return fail("관리자 화면이 잠겨 있어요 — 다시 들어가 주세요");
+    if (session.must_change) return fail("처음 비밀번호를 먼저 바꿔 주세요");
+    return ok();
 }
 
-void end_master_session_after_limit(App& app) {
-    Session& s = app.session;
-    if (s.master && s.master_since && clock::seconds_since(*s.master_since) >= kMasterSeconds) {
-        s.master = false;
-        s.admin = false;
-        app.show_info("마스터 30분이 지나 잠갔어요");
-    }
+Status require_master(const AdminSession& session) {
+    if (Status st = require_admin(session); !st) return st;
+    if (!session.master) return fail("마스터만 할 수 있어요");
+    return ok();
 }
 
-void lock_idle_admin(App& app) {
-    if (app.ui.screen != Screen::Admin) return;
-    Session& session = app.session;
-    if (session.admin && clock::seconds_since(session.admin_activity) >= kAdminIdleSeconds) {
+std::optional<AdminReply> admin_refusal(const AdminSession& session) {
+    if (Status st = require_admin(session); !st) return error_reply(st.error());
+    return std::nullopt;
+}
+
+std::optional<AdminReply> master_refusal(const AdminSession& session) {
+    if (Status st = require_master(session); !st) return error_reply(st.error());
+    return std::nullopt;
+}
+
+void lock_session(AdminSession& session) {
+    session.admin = false;
+    session.master = false;
+}
+
+bool idle_lock_due(const AdminSession& session, Instant now) {
+    return session.admin && whole_seconds(session.admin_activity, now) >= kAdminIdleSeconds;
+}
+
+AdminReply admin_screen_tick(AdminSession& session, Instant now, bool input) {
+    if (idle_lock_due(session, now)) {
         session.admin = false;
-        app.show_info(kAdminIdleLocked);
+        return info_reply(kAdminIdleLocked);
     }
-    if (session.admin && frame_has_input()) session.admin_activity = clock::mono_millis();
+    if (session.admin && input) session.admin_activity = now;
+    return {};
 }
 
-void log_in_admin(App& app, std::string_view password) {
-    admin_state(app).forms.login_password = std::string(password);
-    Result<bool> must_change = app.store.login("admin", password);
-    if (must_change) {
-        app.session.admin = true;
-        app.session.master = false;  // an administrator login ends a master session, as the form does
-        app.session.user = "admin";
-        app.session.must_change = *must_change;
-        app.session.admin_activity = clock::mono_millis();
-        reload_admin_data(app);
-        if (*must_change) admin_state(app).tab = AdminTab::Password;
+AdminReply master_time_limit(AdminSession& session, Instant now) {
+    if (session.master && session.master_since &&
+        whole_seconds(*session.master_since, now) >= kMasterSeconds) {
+        session.master = false;
+        session.admin = false;
+        return info_reply(kMasterExpired);
     }
-    app.ui.screen = Screen::Admin;
+    return {};
+}
+
+std::vector<AdminTab> offered_tabs(const AdminSession& session) {
+    std::vector<AdminTab> tabs{AdminTab::StoresFees, AdminTab::LocationsReasons, AdminTab::RecordsBackup,
+                               AdminTab::Printer,    AdminTab::CorrectionLog,    AdminTab::Update};
+    if (session.master) tabs.insert(tabs.begin(), {AdminTab::Accounts, AdminTab::Purge});
+    tabs.push_back(AdminTab::Password);
+    return tabs;
+}
+
+bool tab_clickable(const AdminSession& session, AdminTab tab) {
+    return offered(session, tab) && (!session.must_change || tab == AdminTab::Password);
+}
+
+void choose_tab(AdminSession& session, AdminTab tab) {
+    if (tab_clickable(session, tab)) session.admin_tab = tab;
+}
+
+AdminTab shown_tab(const AdminSession& session) {
+    if (session.must_change) return AdminTab::Password;
+    return offered(session, session.admin_tab) ? session.admin_tab : AdminTab::StoresFees;
 }
 
 }  // namespace pomi

@@ -1,10 +1,11 @@
 #include "admin/register_admin.h"
 
+#include <string>
 #include <string_view>
 
 #include "admin/admin_screen.h"
-#include "admin/admin_session.h"
 #include "admin/admin_state.h"
+#include "admin/admin_steps.h"
 #include "app/app.h"
 #include "app/registry.h"
 #include "core/src/clock.h"
@@ -14,17 +15,18 @@ namespace {
 
 void script_login(App& app, FrameContext&, std::string_view password) { log_in_admin(app, password); }
 
-// "adminpage": the first page, also for an account that must change its password.
-void first_admin_page(App& app, FrameContext&, std::string_view) {
-    admin_state(app).tab = AdminTab::StoresFees;
-    app.session.must_change = false;
+// "adminpage" or "adminpage:<tab>": a page of the administration screen, the
+// first one without a name; also lifts the initial-password hold, so the test
+// script reaches every page after a "login" with the initial password.
+void choose_admin_page(App& app, FrameContext&, std::string_view name) {
+    AdminSession& session = admin_state(app).session;
+    session.admin_tab = admin_tab_by_name(name).value_or(AdminTab::StoresFees);
+    session.must_change = false;
 }
 
 void start_forms(App& app) {
     // The correction log shows today until another period is typed.
-    Forms& forms = admin_state(app).forms;
-    forms.log_from = today_text();
-    forms.log_to = today_text();
+    admin_state(app).forms.log = LogPeriod{};
 }
 
 }  // namespace
@@ -33,13 +35,15 @@ void register_admin(Registry& registry) {
     registry.screen(Screen::Admin, admin_screen);
 
     registry.start_step(start_forms);
-    registry.refresh_step([](App& app) { admin_state(app).forms.log_cache.reset(); });
+    registry.refresh_step([](App& app) { admin_state(app).forms.log.cache.reset(); });
     registry.update_step(take_master_login_answer);
-    registry.update_step(end_master_session_after_limit);
+    registry.update_step(end_master_session);
     registry.update_step(lock_idle_admin);
+    registry.update_step(run_admin_commands);
+    registry.update_step(load_shown_page);
 
     registry.script_command("login", script_login);
-    registry.script_command("adminpage", first_admin_page);
+    registry.script_command("adminpage", choose_admin_page);
 }
 
 }  // namespace pomi

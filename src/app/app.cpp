@@ -20,7 +20,6 @@ Result<App> App::create(Store store_in, AppServices services_in, Registry regist
     app.ui.theme = theme_index_from_code(app.store.setting("theme", "B"));
     install_current_theme(app);
     app.timers.last_refresh = now;
-    app.session.admin_activity = now;
 
     auto [job_sender, job_receiver] = make_channel<WorkerJob>();
     auto [message_sender, message_receiver] = make_channel<WorkerMessage>();

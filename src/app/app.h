@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,15 +52,6 @@ struct Lists {
     std::uint64_t data_generation = 0;   // raised by every refresh
 };
 
-struct Session {
-    bool admin = false;   // administration unlocked
-    bool master = false;  // logged in as master
-    bool must_change = false;
-    std::string user;
-    Instant admin_activity = 0;           // last input on the admin screen
-    std::optional<Instant> master_since;  // the master login
-};
-
 struct Threads {
     Sender<WorkerJob> job_sender;
     Receiver<WorkerMessage> message_receiver;
@@ -100,6 +92,8 @@ struct AppServices {
     WorkerServices worker;
     MasterLoginFn master_login;
     UpdateCheckFn check_for_update;
+    // Changes the master password on the server: (current, new) -> done or the error text.
+    std::function<Status(const std::string& current, const std::string& next)> change_master_password;
 };
 
 class App {
@@ -120,7 +114,6 @@ public:
     Store store;
     std::vector<Action> actions;
     Lists lists;
-    Session session;
     Threads threads;
     UpdateState update_state;
     Ui ui;

@@ -1,5 +1,7 @@
 #include "app/settings_read.h"
 
+#include "printout/printer_target.h"
+
 #include <cstdlib>
 
 #include "core/src/text.h"
@@ -44,18 +46,7 @@ bool valid_utf8(std::string_view text) {
 
 }  // namespace
 
-std::uint32_t parse_baud(std::string_view text) {
-    constexpr std::uint32_t kDefault = 9600;
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return kDefault;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return kDefault;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > 0xFFFFFFFFull) return kDefault;
-    }
-    return static_cast<std::uint32_t>(value);
-}
+std::uint32_t parse_baud(std::string_view text) { return baud_from_text(text).value_or(9600); }
 
 std::int64_t parse_keep_days(std::string_view text) {
     return parse_int64_strict(text).value_or(365);

@@ -9,7 +9,7 @@
 
 namespace pomi {
 
-// Setting `baud`: optional '+', then ASCII digits only, at most 4294967295; else 9600.
+// Setting `baud` read by baud_from_text; 9600 when it is not a speed.
 std::uint32_t parse_baud(std::string_view text);
 
 // Setting `keep_days`: optional sign, then ASCII digits only, within 64 bits; else 365.

@@ -19,6 +19,8 @@ struct PrintJob {
     std::string bytes;                   // the complete ESC/POS stream
     std::optional<std::string> success;  // shown when printed; none shows nothing
     std::string failure_prefix;          // put directly before the printer's error text
+
+    bool operator==(const PrintJob&) const = default;
 };
 
 struct BackupJob {

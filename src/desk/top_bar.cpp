@@ -98,11 +98,7 @@ void top_bar(App& app, const ThemePalette& p) {
         look.min_size = ImVec2(112.0f, 44.0f);
         const ImVec2 size = painted_button_size(button.label, look);
         place(x, row_top, kRowHeight, size.y);
-        if (painted_button(button.label, look)) {
-            app.ui.screen = button.screen;
-            if (button.screen == Screen::Admin && app.session.admin)
-                app.session.admin_activity = clock::mono_millis();
-        }
+        if (painted_button(button.label, look)) app.ui.screen = button.screen;
         x += size.x + spacing;
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where and how fast to print: the settings `port` and `baud`.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace pomi {
 
@@ -13,5 +15,9 @@ struct PrinterTarget {
 
     bool operator==(const PrinterTarget&) const = default;
 };
+
+// The setting `baud` read strictly: an optional "+", then ASCII digits only
+// (no blanks), at most 4294967295; nothing otherwise.
+std::optional<std::uint32_t> baud_from_text(std::string_view text);
 
 }  // namespace pomi

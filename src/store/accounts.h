@@ -1,6 +1,7 @@
 #pragma once
 // Administrator accounts as listed; salts and hashes never leave the store.
 #include <string>
+#include <string_view>
 
 namespace pomi {
 
@@ -10,5 +11,9 @@ struct AdminAccount {
 
     bool operator==(const AdminAccount&) const = default;
 };
+
+// The reserved id of the master account: "master" in any ASCII letter case,
+// exactly six bytes (no blanks; callers trim first).
+bool is_master_name(std::string_view name);
 
 }  // namespace pomi

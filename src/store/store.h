@@ -92,6 +92,10 @@ public:
     // The setting `master_initial_password` (default "pepper"): the master's
     // first password on the login server, named in the first-login toast.
     std::string master_initial_password();
+    // Writes every (key, value) pair and the audit row (who, "설정 변경", no
+    // car, before "", `after`, reason "") in one transaction: all or nothing.
+    Status save_settings(const std::vector<std::pair<std::string, std::string>>& values, std::string_view who,
+                         std::string_view after);
 
     // ---- stores, locations, reasons ----
     // Inserts a store (active) with its discount kinds, all or nothing.

@@ -9,7 +9,9 @@ namespace {
 constexpr const char* kWrongLogin = "아이디나 비밀번호가 틀려요";
 constexpr const char* kNoAccount = "없는 계정이에요";
 
-bool is_reserved_name(std::string_view name) {
+}  // namespace
+
+bool is_master_name(std::string_view name) {
     if (name.size() != 6) return false;
     static constexpr char master[] = "master";
     for (std::size_t i = 0; i < 6; ++i) {
@@ -19,8 +21,6 @@ bool is_reserved_name(std::string_view name) {
     }
     return true;
 }
-
-}  // namespace
 
 Result<bool> Store::login(std::string_view name, std::string_view password) {
     auto st = db_.prepare("SELECT salt, hash, must_change FROM users WHERE name=?1");
@@ -45,43 +45,48 @@ Status Store::change_password(std::string_view name, std::string_view new_passwo
     const std::string initial = initial_password();
     if (new_password == initial) return fail("처음 비밀번호(" + initial + ")는 다시 쓸 수 없어요");
     const std::string salt = new_salt();
-    auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=0 WHERE name=?3",
-                      {sql::text(salt), sql::text(password_hash(salt, new_password)), sql::text(std::string(name))});
-    if (!st) return st;
-    audit(kWhoAdmin, "비밀번호 변경", std::nullopt, "", "", "");
-    return ok();
+    return sql::in_transaction(db_, [&]() -> Status {
+        auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=0 WHERE name=?3",
+                          {sql::text(salt), sql::text(password_hash(salt, new_password)), sql::text(std::string(name))});
+        if (!st) return st;
+        return write_audit(kWhoAdmin, "비밀번호 변경", std::nullopt, "", "", "");
+    });
 }
 
 Status Store::reset_password(std::string_view name) {
     const std::string salt = new_salt();
-    auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=1 WHERE name=?3",
-                      {sql::text(salt), sql::text(password_hash(salt, initial_password())),
-                       sql::text(std::string(name))});
-    if (!st) return st;
-    if (db_.changes() == 0) return fail(kNoAccount);
-    audit(kWhoMaster, "관리자 비밀번호 초기화", std::nullopt, "", name, "");
-    return ok();
+    const std::string hash = password_hash(salt, initial_password());
+    return sql::in_transaction(db_, [&]() -> Status {
+        auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=1 WHERE name=?3",
+                          {sql::text(salt), sql::text(hash), sql::text(std::string(name))});
+        if (!st) return st;
+        if (db_.changes() == 0) return fail(kNoAccount);
+        return write_audit(kWhoMaster, "관리자 비밀번호 초기화", std::nullopt, "", name, "");
+    });
 }
 
 Status Store::delete_account(std::string_view name) {
-    auto st = db_.run("DELETE FROM users WHERE name=?1", {sql::text(std::string(name))});
-    if (!st) return st;
-    if (db_.changes() == 0) return fail(kNoAccount);
-    audit(kWhoMaster, "관리자 계정 지움", std::nullopt, name, "", "");
-    return ok();
+    return sql::in_transaction(db_, [&]() -> Status {
+        auto st = db_.run("DELETE FROM users WHERE name=?1", {sql::text(std::string(name))});
+        if (!st) return st;
+        if (db_.changes() == 0) return fail(kNoAccount);
+        return write_audit(kWhoMaster, "관리자 계정 지움", std::nullopt, name, "", "");
+    });
 }
 
 Status Store::add_account(std::string_view raw_name) {
     const std::string name = trim(raw_name);
     const std::size_t chars = char_count(name);
     if (chars == 0 || chars > 20) return fail("아이디는 1~20자");
-    if (is_reserved_name(name)) return fail("master 는 쓸 수 없는 아이디예요");
+    if (is_master_name(name)) return fail("master 는 쓸 수 없는 아이디예요");
     const std::string salt = new_salt();
-    auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES(?1, ?2, ?3, 1)",
-                      {sql::text(name), sql::text(salt), sql::text(password_hash(salt, initial_password()))});
-    if (!st) return fail("'" + name + "' 는 이미 있어요");
-    audit(kWhoMaster, "관리자 계정 추가", std::nullopt, "", name, "");
-    return ok();
+    const std::string hash = password_hash(salt, initial_password());
+    return sql::in_transaction(db_, [&]() -> Status {
+        auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES(?1, ?2, ?3, 1)",
+                          {sql::text(name), sql::text(salt), sql::text(hash)});
+        if (!st) return fail("'" + name + "' 는 이미 있어요");
+        return write_audit(kWhoMaster, "관리자 계정 추가", std::nullopt, "", name, "");
+    });
 }
 
 std::vector<AdminAccount> Store::accounts() {

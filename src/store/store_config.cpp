@@ -108,30 +108,36 @@ std::optional<StoreRow> Store::store_by_id(std::int64_t id) {
 
 Result<std::int64_t> Store::save_store(std::optional<std::int64_t> id, const FeePolicy& policy,
                                        std::uint32_t color) {
-    std::string before;
-    auto saved = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
-        if (!id) {
-            auto next = db_.query_int("SELECT coalesce(max(sort),0)+1 FROM stores");
-            const std::int64_t sort = next && *next ? **next : 0;
-            return insert_store(policy, sort, color);
-        }
-        if (auto old = store_by_id(*id)) before = describe_policy(old->policy);
-        auto st = db_.run(
-            "UPDATE stores SET name=?1, color=?2, base_min=?3, base_fee=?4, unit_min=?5, unit_fee=?6, "
-            "grace_min=?7, free_min=?8, base_always=?9 WHERE id=?10",
-            {sql::text(policy.name), sql::integer(color), sql::integer(policy.base_min),
-             sql::integer(policy.base_fee), sql::integer(policy.unit_min), sql::integer(policy.unit_fee),
-             sql::integer(policy.grace_min), sql::integer(policy.free_min), sql::flag(policy.base_always),
-             sql::integer(*id)});
-        if (!st) return fail(std::move(st.error()));
-        if (auto off = db_.run("UPDATE discount_kinds SET active=0 WHERE store_id=?1", {sql::integer(*id)}); !off)
-            return fail(std::move(off.error()));
-        if (auto kinds = insert_kinds(db_, *id, policy.discounts); !kinds) return fail(std::move(kinds.error()));
-        return *id;
+    return sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+        std::string before;
+        Result<std::int64_t> saved = [&]() -> Result<std::int64_t> {
+            if (!id) {
+                auto next = db_.query_int("SELECT coalesce(max(sort),0)+1 FROM stores");
+                const std::int64_t sort = next && *next ? **next : 0;
+                return insert_store(policy, sort, color);
+            }
+            if (auto old = store_by_id(*id)) before = describe_policy(old->policy);
+            auto st = db_.run(
+                "UPDATE stores SET name=?1, color=?2, base_min=?3, base_fee=?4, unit_min=?5, unit_fee=?6, "
+                "grace_min=?7, free_min=?8, base_always=?9 WHERE id=?10",
+                {sql::text(policy.name), sql::integer(color), sql::integer(policy.base_min),
+                 sql::integer(policy.base_fee), sql::integer(policy.unit_min), sql::integer(policy.unit_fee),
+                 sql::integer(policy.grace_min), sql::integer(policy.free_min), sql::flag(policy.base_always),
+                 sql::integer(*id)});
+            if (!st) return fail(std::move(st.error()));
+            if (auto off = db_.run("UPDATE discount_kinds SET active=0 WHERE store_id=?1", {sql::integer(*id)});
+                !off)
+                return fail(std::move(off.error()));
+            if (auto kinds = insert_kinds(db_, *id, policy.discounts); !kinds) return fail(std::move(kinds.error()));
+            return *id;
+        }();
+        if (!saved) return saved;
+        if (auto row = write_audit(kWhoAdmin, "요금 정책 저장", std::nullopt, before, describe_policy(policy),
+                                   policy.name);
+            !row)
+            return fail(std::move(row.error()));
+        return saved;
     });
-    if (!saved) return saved;
-    audit(kWhoAdmin, "요금 정책 저장", std::nullopt, before, describe_policy(policy), policy.name);
-    return saved;
 }
 
 Status Store::set_store_active(std::int64_t id, bool active) {
@@ -167,7 +173,9 @@ std::vector<Location> Store::locations(bool include_hidden) {
 Status Store::save_locations(const std::vector<std::pair<std::string, std::string>>& pairs) {
     std::vector<std::string> old_items;
     for (const Location& l : locations(false)) old_items.push_back(l.name + "(" + l.short_name + ")");
-    auto saved = sql::in_transaction(db_, [&]() -> Status {
+    std::vector<std::string> new_items;
+    for (const auto& [name, short_name] : pairs) new_items.push_back(name + "(" + short_name + ")");
+    return sql::in_transaction(db_, [&]() -> Status {
         if (auto st = db_.run("UPDATE locations SET active=0"); !st) return st;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             auto st = db_.run("INSERT INTO locations(name, short, sort, active) VALUES(?1,?2,?3,1)",
@@ -175,13 +183,9 @@ Status Store::save_locations(const std::vector<std::pair<std::string, std::strin
                                sql::integer(static_cast<std::int64_t>(i))});
             if (!st) return st;
         }
-        return ok();
+        return write_audit(kWhoAdmin, "설정 변경", std::nullopt, join(old_items, ", "), join(new_items, ", "),
+                           "위치 목록");
     });
-    if (!saved) return saved;
-    std::vector<std::string> new_items;
-    for (const auto& [name, short_name] : pairs) new_items.push_back(name + "(" + short_name + ")");
-    audit(kWhoAdmin, "설정 변경", std::nullopt, join(old_items, ", "), join(new_items, ", "), "위치 목록");
-    return ok();
 }
 
 std::vector<std::string> Store::full_reasons() {
@@ -198,18 +202,15 @@ std::vector<std::string> Store::full_reasons() {
 
 Status Store::save_full_reasons(const std::vector<std::string>& names) {
     const std::string before = join(full_reasons(), ", ");
-    auto saved = sql::in_transaction(db_, [&]() -> Status {
+    return sql::in_transaction(db_, [&]() -> Status {
         if (auto st = db_.run("UPDATE full_reasons SET active=0"); !st) return st;
         for (std::size_t i = 0; i < names.size(); ++i) {
             auto st = db_.run("INSERT INTO full_reasons(name, sort, active) VALUES(?1,?2,1)",
                               {sql::text(names[i]), sql::integer(static_cast<std::int64_t>(i))});
             if (!st) return st;
         }
-        return ok();
+        return write_audit(kWhoAdmin, "설정 변경", std::nullopt, before, join(names, ", "), "전액 할인 사유");
     });
-    if (!saved) return saved;
-    audit(kWhoAdmin, "설정 변경", std::nullopt, before, join(names, ", "), "전액 할인 사유");
-    return ok();
 }
 
 }  // namespace pomi

@@ -1,5 +1,7 @@
 // The lock of the administration screen after ten minutes without input on it.
-#include "admin/admin_session.h"
+#include "admin/admin_steps.h"
+
+#include "admin/admin_state.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,9 @@ protected:
 };
 
 TEST_F(AdminIdleLockTest, AdministrationLocksAfter601SecondsWithoutInputOnIt) {
-    app().session.admin = true;
-    app().session.admin_activity = clock::mono_millis();
+    AdminSession& session = admin_state(app()).session;
+    session.admin = true;
+    session.admin_activity = clock::mono_millis();
     app().ui.screen = Screen::Admin;
     ui_.mouse(ImVec2(600, 400), false);
     frame();
@@ -29,14 +32,14 @@ TEST_F(AdminIdleLockTest, AdministrationLocksAfter601SecondsWithoutInputOnIt) {
     clock::advance(300'000);
     ui_.mouse(ImVec2(700, 500), false);  // the pointer moves over the screen
     frame();
-    EXPECT_EQ(app().session.admin_activity, clock::mono_millis());
+    EXPECT_EQ(session.admin_activity, clock::mono_millis());
 
     clock::advance(600'000);
     frame();
-    EXPECT_TRUE(app().session.admin);
+    EXPECT_TRUE(session.admin);
     clock::advance(1'000);
     frame();
-    EXPECT_FALSE(app().session.admin);
+    EXPECT_FALSE(session.admin);
     EXPECT_EQ(toast(), "관리자 화면을 10분 동안 안 써서 잠갔어요");
     EXPECT_FALSE(toast_is_error());
 }

@@ -1,6 +1,5 @@
 // The administration session in the headless harness: the master login's
 // answer, the master's 30 minutes and the script's administrator login.
-#include "admin/admin_session.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +35,17 @@ TEST(AdminSession, MasterLoginOpensItsTabAndLocksAfter1801Seconds) {
     };
     for (const Case& c : {Case{true, AdminTab::Password, "마스터로 들어왔어요 — 처음 비밀번호(pepper)를 바꿔 주세요"},
                           Case{false, AdminTab::Accounts, "마스터로 들어왔어요(30분)"}}) {
-        AppHarness h;
-    register_admin(h.registry);
+            AppHarness h;
+        register_admin(h.registry);
         h.services.master_login = [&](const std::string&) { return LoginResult::success(c.initial); };
         h.answer_at_once();
         h.frame();
         h.app().start_master_login("secret");
         h.frame();
-        const Session& s = h.app().session;
+        const AdminSession& s = admin_state(h.app()).session;
         EXPECT_TRUE(s.admin && s.master);
         EXPECT_EQ(s.user, "master");
-        EXPECT_EQ(admin_state(h.app()).tab, c.tab);
+        EXPECT_EQ(s.admin_tab, c.tab);
         ASSERT_TRUE(h.app().ui.toast);
         EXPECT_EQ(h.app().ui.toast->text, c.toast);
 
@@ -75,7 +74,7 @@ TEST(AdminSession, AFailedMasterLoginIsAnErrorToastAsItCame) {
     ASSERT_TRUE(h.app().ui.toast);
     EXPECT_TRUE(h.app().ui.toast->is_error);
     EXPECT_EQ(h.app().ui.toast->text, "서버가 거절했어요");
-    EXPECT_FALSE(h.app().session.admin);
+    EXPECT_FALSE(admin_state(h.app()).session.admin);
 }
 
 TEST(AdminSession, ScriptLoginOpensTheAdminScreenEitherWayAndUnlocksOnlyWithTheRightPassword) {
@@ -83,21 +82,21 @@ TEST(AdminSession, ScriptLoginOpensTheAdminScreenEitherWayAndUnlocksOnlyWithTheR
     register_admin(wrong.registry);
     wrong.frames(21);
     EXPECT_EQ(wrong.app().ui.screen, Screen::Admin);
-    EXPECT_FALSE(wrong.app().session.admin);
+    EXPECT_FALSE(admin_state(wrong.app()).session.admin);
     EXPECT_FALSE(wrong.app().ui.toast && wrong.app().ui.toast->text.find("로그인") != std::string::npos);
 
     AppHarness right({.script = "login:lotus"});
     register_admin(right.registry);
     right.frame();
-    right.app().session.master = true;  // an administrator login ends a master session
+    admin_state(right.app()).session.master = true;  // an administrator login ends a master session
     right.frames(20);
-    const Session& s = right.app().session;
+    const AdminSession& s = admin_state(right.app()).session;
     EXPECT_EQ(right.app().ui.screen, Screen::Admin);
     EXPECT_TRUE(s.admin);
     EXPECT_FALSE(s.master);
     EXPECT_EQ(s.user, "admin");
     EXPECT_TRUE(s.must_change);  // the initial password is still in use
-    EXPECT_EQ(admin_state(right.app()).tab, AdminTab::Password);
+    EXPECT_EQ(s.admin_tab, AdminTab::Password);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window panels with the desk's pieces wired in, drawn from a real App:
 // keypad keys, the reminder box, the top bar, the parked-car table, the
-// banner and the administration idle lock.
+// banner and the screen buttons.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -92,18 +92,13 @@ TEST_F(PanelsTest, ScreenButtonsSwitchTheScreenAndKeepTheTypedNumber) {
     EXPECT_TRUE(take_actions().empty());
 }
 
-TEST_F(PanelsTest, AdminButtonCountsAsActivityOnlyWhileUnlocked) {
-    const Instant start = app().session.admin_activity;
+TEST_F(PanelsTest, AdminButtonOnlyOpensTheAdministrationScreen) {
+    // The administration feature checks its idle lock before it counts any
+    // input as activity; the button itself changes nothing else.
     clock::advance(500'000);
     click("관리자");
     EXPECT_EQ(app().ui.screen, Screen::Admin);
-    EXPECT_EQ(app().session.admin_activity, start);  // locked: only the screen changes
-
-    app().ui.screen = Screen::Home;
-    app().session.admin = true;
-    frame();
-    click("관리자");
-    EXPECT_EQ(app().session.admin_activity, clock::mono_millis());
+    EXPECT_TRUE(take_actions().empty());
 }
 
 TEST_F(PanelsTest, ThemeButtonsPushTheirThemeAndTheUpdateButtonShowsOnlyWithAnOffer) {

@@ -25,16 +25,16 @@ TEST(ProgramScript, DialogAndActionCommands) {
     h.answer_at_once();
     h.services.check_for_update = [](const std::filesystem::path&) -> UpdateCheckResult { return UpdateUpToDate{}; };
     h.frame();
-    h.app().session.must_change = true;
-    admin_state(h.app()).tab = AdminTab::Purge;
+    admin_state(h.app()).session.must_change = true;
+    admin_state(h.app()).session.admin_tab = AdminTab::Purge;
     h.frames(20);
     ASSERT_TRUE(h.app().ui.dialog);
     const auto* close_day = std::get_if<CloseDayDialog>(&*h.app().ui.dialog);
     ASSERT_NE(close_day, nullptr);
     EXPECT_EQ(close_day->date, "2026-12-11");
     h.frames(7);
-    EXPECT_EQ(admin_state(h.app()).tab, AdminTab::StoresFees);
-    EXPECT_FALSE(h.app().session.must_change);
+    EXPECT_EQ(admin_state(h.app()).session.admin_tab, AdminTab::StoresFees);
+    EXPECT_FALSE(admin_state(h.app()).session.must_change);
     h.frames(7);
     EXPECT_TRUE(h.actions().empty());  // nobody waits for the security office
     h.frames(7);

@@ -1,4 +1,4 @@
-#include "admin/admin_tabs.h"
+#include "admin/admin_tab.h"
 
 namespace pomi {
 
@@ -19,6 +19,26 @@ const char* admin_tab_label(AdminTab tab, bool master) {
 
 bool admin_tab_master_only(AdminTab tab) {
     return tab == AdminTab::Accounts || tab == AdminTab::Purge;
+}
+
+}  // namespace pomi
+
+namespace pomi {
+
+std::optional<AdminTab> admin_tab_by_name(std::string_view name) {
+    constexpr struct {
+        std::string_view name;
+        AdminTab tab;
+    } kNames[] = {
+        {"stores", AdminTab::StoresFees},   {"places", AdminTab::LocationsReasons},
+        {"backup", AdminTab::RecordsBackup}, {"printer", AdminTab::Printer},
+        {"password", AdminTab::Password},   {"log", AdminTab::CorrectionLog},
+        {"accounts", AdminTab::Accounts},   {"purge", AdminTab::Purge},
+        {"update", AdminTab::Update},
+    };
+    for (const auto& entry : kNames)
+        if (entry.name == name) return entry.tab;
+    return std::nullopt;
 }
 
 }  // namespace pomi

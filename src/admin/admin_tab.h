@@ -1,6 +1,8 @@
 #pragma once
 // The pages of the administration screen.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace pomi {
 
@@ -20,5 +22,8 @@ enum class AdminTab : std::uint8_t {
 const char* admin_tab_label(AdminTab tab, bool master);
 // Pages offered only to the master.
 bool admin_tab_master_only(AdminTab tab);
+// The page a test script names: stores, places, backup, printer, password,
+// log, accounts, purge or update.
+std::optional<AdminTab> admin_tab_by_name(std::string_view name);
 
 }  // namespace pomi

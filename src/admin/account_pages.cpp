@@ -1,0 +1,106 @@
+// The password page (an administrator's own or the master's) and the
+// master's accounts page.
+#include <imgui.h>
+
+#include <string>
+
+#include "admin/account_admin.h"
+#include "admin/admin_pages.h"
+#include "admin/admin_state.h"
+#include "admin/page_card.h"
+#include "admin/password_change.h"
+#include "app/app.h"
+
+namespace pomi {
+namespace {
+
+constexpr ImGuiInputTextFlags kMasked = ImGuiInputTextFlags_Password;
+
+// The server call of the master page; says so when none is wired.
+Status call_master_change(App& app, std::string_view current, std::string_view next) {
+    const auto& change = app.services.change_master_password;
+    if (!change) return fail("서버 설정이 없어요");
+    return change(std::string(current), std::string(next));
+}
+
+void own_password_form(App& app, PasswordForm& form, const ThemePalette& p) {
+    if (admin_state(app).session.must_change) bold_text(initial_password_notice(admin_state(app).initial_password), 17.0f, p[Slot::bad]);
+    text_field("new_password", form.new_password, 300.0f, kMasked, "새 비밀번호(4자 이상)");
+    text_field("new_password_again", form.new_password_again, 300.0f, kMasked, "한 번 더");
+    if (themed_button(app.ui.theme, "바꾸기", true, 160.0f, 46.0f)) {
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return change_own_password(state.session, state.forms.password, store);
+        });
+    }
+}
+
+void master_password_form(App& app, PasswordForm& form, const ThemePalette& p) {
+    bold_text("마스터 비밀번호 바꾸기", 18.0f);
+    regular_text("마스터 비밀번호는 서버에만 있어요. 바꾸면 모든 현장 PC 에 바로 적용돼요. 8자 이상.", 14.0f,
+                 p[Slot::weak_text]);
+    text_field("master_current", form.master_current_password, 300.0f, kMasked, "지금 비밀번호");
+    text_field("new_password", form.new_password, 300.0f, kMasked, "새 비밀번호(8자 이상)");
+    text_field("new_password_again", form.new_password_again, 300.0f, kMasked, "한 번 더");
+    if (themed_button(app.ui.theme, "서버에 바꾸기", true, 180.0f, 46.0f)) {
+        queue_admin(app, [](App& a) {
+            AdminState& state = admin_state(a);
+            const MasterPasswordChange change = [&a](std::string_view current, std::string_view next) {
+                return call_master_change(a, current, next);
+            };
+            return change_master_password(state.session, state.forms.password, a.store, change);
+        });
+    }
+}
+
+void account_row(App& app, const AdminAccount& account, const ThemePalette& p) {
+    ImGui::PushID(account.name.c_str());
+    bold_text(account.name, 18.0f);
+    if (account.must_change) {
+        ImGui::SameLine();
+        regular_text("(처음 비밀번호 — 바꾸기 전)", 14.0f, p[Slot::bad]);
+    }
+    ImGui::SameLine();
+    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - 150.0f - 90.0f - 10.0f));
+    const std::string name = account.name;
+    if (themed_button(app.ui.theme, "비밀번호 초기화", false, 150.0f, 38.0f)) {
+        queue_admin(app, [name](App& a) { return reset_admin_password(admin_state(a).session, a.store, name); });
+    }
+    ImGui::SameLine();
+    if (themed_button(app.ui.theme, "지우기", false, 90.0f, 38.0f)) {
+        queue_admin(app, [name](App& a) { return delete_admin_account(admin_state(a).session, a.store, name); });
+    }
+    ImGui::PopID();
+    ImGui::Separator();
+}
+
+}  // namespace
+
+void password_page(App& app, const ThemePalette& p) {
+    AdminState& state = admin_state(app);
+    Frame card(page_card(p));
+    if (state.session.master)
+        master_password_form(app, state.forms.password, p);
+    else
+        own_password_form(app, state.forms.password, p);
+}
+
+void accounts_page(App& app, const ThemePalette& p) {
+    AdminState& state = admin_state(app);
+    Frame card(page_card(p));
+    bold_text("관리자 계정", 18.0f);
+    ImGui::PushTextWrapPos(0.0f);
+    regular_text(accounts_note(state.initial_password), 14.0f, p[Slot::weak_text]);
+    ImGui::PopTextWrapPos();
+    for (const AdminAccount& account : state.accounts) account_row(app, account, p);
+    text_field("new_account", state.forms.new_account, 200.0f, 0, "새 관리자 아이디");
+    ImGui::SameLine();
+    if (themed_button(app.ui.theme, add_account_label(state.initial_password), true, 0.0f, 38.0f)) {
+        queue_admin(app, [](App& a) {
+            AdminState& s = admin_state(a);
+            return add_admin_account(s.session, s.forms.new_account, a.store);
+        });
+    }
+}
+
+}  // namespace pomi

@@ -1,0 +1,157 @@
+// The stores page: the store chips and the fee-policy editor.
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+
+#include "admin/admin_pages.h"
+#include "admin/admin_state.h"
+#include "admin/page_card.h"
+#include "admin/store_editor.h"
+#include "app/app.h"
+#include "ui/theme.h"
+
+namespace pomi {
+namespace {
+
+constexpr const char* kModeLabels[] = {"전액", "정해진 분(장수)", "분 입력(확인증)"};
+
+template <class Edit>
+void edit_later(App& app, Edit edit) {
+    queue_admin(app, [edit](App& a) {
+        edit(admin_state(a).forms.store);
+        return AdminReply{};
+    });
+}
+
+void store_list(App& app, const StoreEditor& editor) {
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    for (const StoreRow& row : app.lists.all_stores) {
+        const bool dark = theme_palette(app.ui.theme).dark;
+        ImGui::PushID(static_cast<int>(row.id));
+        if (themed_toggle(app.ui.theme, toggle_label(store_chip_label(row), true), editor.store_id == row.id,
+                          store_color_in_theme(row.color, dark))) {
+            edit_later(app, [row](StoreEditor& e) { edit_store(e, row); });
+        }
+        ImGui::PopID();
+        ImGui::SameLine();
+        if (ImGui::GetCursorScreenPos().x + 160.0f > right) ImGui::NewLine();
+    }
+    if (themed_button(app.ui.theme, "+ 매장 추가", false, 0.0f, 40.0f))
+        edit_later(app, [](StoreEditor& e) { edit_store(e, std::nullopt); });
+}
+
+void name_color_row(StoreEditor& editor, const ThemePalette& p) {
+    field_label("이름", 16.0f);
+    ImGui::SameLine();
+    text_field("store_name", editor.policy.name, 220.0f);
+    ImGui::SameLine();
+    regular_text("색", 16.0f);
+    for (std::uint32_t color : kSwatchColors) {
+        ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(color));
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        if (ImGui::InvisibleButton("swatch", ImVec2(30.0f, 30.0f))) editor.color = color;
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        const ImVec2 centre(at.x + 15.0f, at.y + 15.0f);
+        draw->AddCircleFilled(centre, 13.0f, store_color_in_theme(color, p.dark));
+        if (editor.color == color) draw->AddCircle(centre, 15.0f, p[Slot::text], 0, 2.0f);
+        ImGui::PopID();
+    }
+}
+
+void fee_policy_grid(FeePolicy& policy) {
+    struct Cell {
+        const char* label;
+        std::int64_t* value;
+        const char* unit;
+    };
+    const Cell cells[] = {
+        {"기본 시간", &policy.base_min, "분"},       {"기본 요금", &policy.base_fee, "원"},
+        {"추가 단위", &policy.unit_min, "분"},       {"단위 요금", &policy.unit_fee, "원"},
+        {"유예(경계마다)", &policy.grace_min, "분"}, {"무료 회차", &policy.free_min, "분"},
+    };
+    if (!ImGui::BeginTable("fee_grid", 2, ImGuiTableFlags_SizingFixedFit)) return;
+    for (const Cell& cell : cells) {
+        ImGui::TableNextColumn();
+        number_field(cell.label, *cell.value, cell.unit);
+    }
+    ImGui::EndTable();
+}
+
+void discount_rows(App& app, StoreEditor& editor) {
+    bold_text("할인 종류 (6개까지)", 16.0f);
+    auto& kinds = editor.policy.discounts;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        DiscountKind& kind = kinds[i];
+        ImGui::PushID(static_cast<int>(i));
+        text_field("kind_name", kind.name, 180.0f);
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(170.0f);
+        const int mode = static_cast<int>(kind.mode);
+        if (ImGui::BeginCombo("##mode", kModeLabels[mode])) {
+            for (int m = 0; m < 3; ++m)
+                if (ImGui::Selectable(kModeLabels[m], m == mode)) kind.mode = static_cast<DiscountMode>(m);
+            ImGui::EndCombo();
+        }
+        if (kind.mode == DiscountMode::Minutes) {
+            ImGui::SameLine();
+            number_field("", kind.minutes, "분");
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("빼기")) edit_later(app, [i](StoreEditor& e) { remove_discount_kind(e, i); });
+        ImGui::PopID();
+    }
+    if (kinds.size() < kMaxDiscountKinds && ImGui::Button("+ 할인 종류"))
+        edit_later(app, [](StoreEditor& e) { add_discount_kind(e); });
+}
+
+void fee_test_box(StoreEditor& editor, const ThemePalette& p) {
+    bold_text("바로 계산해 보기", 16.0f);
+    ImGui::SameLine();
+    text_field("test_minutes", editor.test_minutes, 70.0f);
+    ImGui::SameLine();
+    regular_text("분 →", 16.0f);
+    ImGui::SameLine();
+    bold_text(test_box_fee(editor), 20.0f, p[Slot::accent]);
+    ImGui::PushTextWrapPos(0.0f);
+    regular_text(preview_line(editor.policy), 14.0f, p[Slot::weak_text]);
+    ImGui::PopTextWrapPos();
+}
+
+void save_buttons(App& app, const StoreEditor& editor) {
+    if (themed_button(app.ui.theme, "저장", true, 200.0f, 52.0f)) {
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return save_edited_store(state.session, state.forms.store, store);
+        });
+    }
+    if (!editor.store_id) return;
+    ImGui::SameLine();
+    if (themed_button(app.ui.theme, hide_show_label(editor, app.lists.all_stores), false, 160.0f, 52.0f)) {
+        queue_admin(app, [](App& a) {
+            AdminState& state = admin_state(a);
+            return toggle_store_shown(state.session, state.forms.store, a.store, a.store.stores(true));
+        });
+    }
+}
+
+}  // namespace
+
+void stores_page(App& app, const ThemePalette& p) {
+    StoreEditor& editor = admin_state(app).forms.store;
+    store_list(app, editor);
+    add_space(kCardGap);
+    Frame card(page_card(p));
+    name_color_row(editor, p);
+    add_space(6.0f);
+    fee_policy_grid(editor.policy);
+    ImGui::Checkbox("기본 요금은 할인으로 안 깎음(발렛비처럼) — 전액 할인만 0원", &editor.policy.base_always);
+    add_space(8.0f);
+    discount_rows(app, editor);
+    add_space(10.0f);
+    fee_test_box(editor, p);
+    add_space(12.0f);
+    save_buttons(app, editor);
+}
+
+}  // namespace pomi
