@@ -1,5 +1,5 @@
 # The program: the window, the screens and everything below them.
-add_executable(pomi ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+add_executable(pomi ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/program_online.cpp)
 target_link_libraries(pomi PRIVATE pomi_desk pomi_records pomi_admin pomi_app)
 # The fonts' licence travels with the program.
 add_custom_command(TARGET pomi POST_BUILD

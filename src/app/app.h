@@ -72,6 +72,7 @@ struct Ui {
     std::optional<std::string> banner;
     int theme = 0;                   // index into the palette table
     std::uint64_t frames_drawn = 0;
+    bool close_requested = false;    // the window closes at the end of this frame
 };
 
 struct Timers {
@@ -85,15 +86,21 @@ struct Script {
     std::optional<std::string> pending_shot;
 };
 
+// Changes the master password on the server (blocking); installs a waiting
+// update over the running program and starts it.
+using MasterPasswordFn = std::function<Status(const std::string& old_password, const std::string& new_password)>;
+using ApplyUpdateFn = std::function<Status(const UpdateOffer& offer)>;
+
 // What App::create needs besides the store: how threads start and the slow
-// work they do. Main wires the real ones; tests use fakes.
+// work they do. Main wires the real ones (app/online_services.h for the
+// online ones); tests use fakes.
 struct AppServices {
     ThreadStarter start_thread;
     WorkerServices worker;
     MasterLoginFn master_login;
     UpdateCheckFn check_for_update;
-    // Changes the master password on the server: (current, new) -> done or the error text.
-    std::function<Status(const std::string& current, const std::string& next)> change_master_password;
+    MasterPasswordFn change_master_password;
+    ApplyUpdateFn apply_update;
 };
 
 class App {

@@ -1,11 +1,12 @@
 // The dispatcher: the last step of every frame carries out the queued actions.
-// The shell's own kind (the theme) is handled here; every other kind goes to
+// The shell's own kinds (the theme, applying an update) are handled here; every other kind goes to
 // the handler its feature registered, and a kind nobody handles yet does nothing.
 #include <utility>
 #include <vector>
 
 #include "app/app.h"
 #include "app/theme_choice.h"
+#include "app/update_action.h"
 
 namespace pomi {
 
@@ -15,6 +16,8 @@ void App::apply_actions() {
     for (const Action& action : batch) {
         if (const auto* theme = action.get<Action::SetTheme>()) {
             apply_set_theme(*this, theme->theme);
+        } else if (action.get<Action::ApplyUpdate>()) {
+            apply_waiting_update(*this);
         } else if (const Registry::ActionFn& handler = registry.action_handler(action)) {
             handler(*this, action);
         }

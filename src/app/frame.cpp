@@ -92,8 +92,9 @@ void toast_step(App& app) {
 
 void App::update(FrameContext& frame) {
     update_and_draw(frame);
-    // 15. The queued actions, always last.
+    // 15. The queued actions, always last; an applied update closes the window.
     apply_actions();
+    if (ui.close_requested) frame.send(WindowCommand::Close);
 }
 
 void App::update_and_draw(FrameContext& frame) {

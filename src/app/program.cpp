@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/app.h"
+#include "app/online_services.h"
 #include "app/startup.h"
 #include "online/update_cleanup.h"
 #include "platform/exe_path.h"
@@ -22,8 +23,9 @@
 namespace pomi {
 namespace {
 
-AppServices real_services() {
+AppServices real_services(const ProgramParts& parts, const std::optional<std::filesystem::path>& executable) {
     AppServices services;
+    add_online_services(services, parts.online, executable);
     services.start_thread = platform::start_detached_thread;
     services.worker.send_to_printer = [](const PrinterTarget& target, const std::string& bytes) {
         return send_to_printer(target, bytes);
@@ -45,7 +47,9 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
                                            [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
     if (!locked) warn_and_end(kAlreadyRunningText);
 
-    const std::filesystem::path data = data_folder_beside(platform::executable_path());
+    // The executable's path is read once: an update replaces that file.
+    const std::optional<std::filesystem::path> executable = platform::executable_path();
+    const std::filesystem::path data = data_folder_beside(executable);
     Result<Store> store = Store::open(data);
     if (!store) warn_and_end(store_open_failure_text(store.error(), data));
     cleanup_after_update(data);
@@ -55,7 +59,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     std::unique_ptr<App> app;
     const Status window = run_window(WindowOptions{}, fonts, [&]() -> WindowClient {
         apply_spacing(ImGui::GetStyle());
-        Result<App> made = App::create(std::move(*store), real_services(), parts.registry);
+        Result<App> made = App::create(std::move(*store), real_services(parts, executable), parts.registry);
         if (!made) {
             // The worker thread could not start: no box, the error on standard error.
             std::fprintf(stderr, "%s\n", made.error().c_str());

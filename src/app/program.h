@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/registry.h"
+#include "online/online_config.h"
 
 namespace pomi {
 
@@ -13,6 +14,8 @@ struct ProgramParts {
     Registry registry;
     // Called after each frame is presented (start-up measurements); none normally.
     std::function<void()> presented;
+    // Where the master login and the update check go and what they trust.
+    OnlineConfig online;
 };
 
 // Runs the program and ends the process (status 0, also after a warning box;

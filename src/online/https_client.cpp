@@ -23,6 +23,8 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
 
 }  // namespace
 
+void prepare_https() { ready_curl(); }
+
 std::string describe_failure(const HttpOutcome& outcome) {
     if (outcome.answered && outcome.complete) return "HTTP " + std::to_string(outcome.status);
     return outcome.error;

@@ -19,6 +19,10 @@ struct HttpOutcome {
     bool usable() const { return answered && complete && status < 400; }
 };
 
+// Readies the TLS library once for the whole process; called at start-up
+// before any thread. Clients made without it ready it themselves.
+void prepare_https();
+
 // The client's description of a request that gave no usable answer.
 std::string describe_failure(const HttpOutcome& outcome);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ struct OnlineConfig {
 
 // The configuration built into the program.
 OnlineConfig shipped_online_config();
+
+// A key written as 64 hexadecimal digits (either case); nothing for any other text.
+std::optional<Ed25519Key> ed25519_key_from_hex(std::string_view hex);
 
 // Whether an origin is one the services may contact: "https://" and a host.
 bool origin_is_https(std::string_view origin);

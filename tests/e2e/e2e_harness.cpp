@@ -145,14 +145,16 @@ Outcome Process::wait(std::chrono::milliseconds limit) {
     return run;
 }
 
-PomiFolder::PomiFolder() {
+PomiFolder::PomiFolder() : PomiFolder(POMI_EXE) {}
+
+PomiFolder::PomiFolder(const fs::path& program_file) {
     static std::atomic<int> counter{0};
     dir_ = fs::temp_directory_path() / ("pomi-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "run");
     std::error_code ec;
-    fs::create_hard_link(POMI_EXE, program(), ec);
-    if (ec) fs::copy_file(POMI_EXE, program(), fs::copy_options::overwrite_existing);
+    fs::create_hard_link(program_file, program(), ec);
+    if (ec) fs::copy_file(program_file, program(), fs::copy_options::overwrite_existing);
 }
 
 PomiFolder::~PomiFolder() {

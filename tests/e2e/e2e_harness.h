@@ -72,6 +72,8 @@ private:
 class PomiFolder {
 public:
     PomiFolder();   // a fresh temporary folder with a copy of the program
+    // The same with a copy of another build of it (the online test build).
+    explicit PomiFolder(const std::filesystem::path& program_file);
     ~PomiFolder();  // removes it
     PomiFolder(const PomiFolder&) = delete;
     PomiFolder& operator=(const PomiFolder&) = delete;
