@@ -6,6 +6,7 @@
 // - The receiver can wait for a message or poll without blocking; both tell
 //   it when no sender is left and the queue is empty.
 // The lock inside is the channel's own; callers never share anything else.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -131,6 +132,24 @@ public:
         T message = std::move(state_->queue.front());
         state_->queue.pop_front();
         return message;
+    }
+
+    // Waits for the next message until `deadline`; what it found, as try_recv.
+    Polled<T> recv_until(std::chrono::steady_clock::time_point deadline) {
+        Polled<T> out;
+        if (!state_) {
+            out.disconnected = true;
+            return out;
+        }
+        std::unique_lock lock(state_->mutex);
+        state_->ready.wait_until(lock, deadline, [&] { return !state_->queue.empty() || state_->senders == 0; });
+        if (!state_->queue.empty()) {
+            out.message.emplace(std::move(state_->queue.front()));
+            state_->queue.pop_front();
+        } else {
+            out.disconnected = state_->senders == 0;
+        }
+        return out;
     }
 
     // Takes the next message if one is waiting; never blocks.
