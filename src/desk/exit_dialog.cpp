@@ -17,7 +17,7 @@ constexpr float kConfirmWidth = 260.0f;
 constexpr float kReceiptWidth = 170.0f;
 constexpr float kFooterHeight = 64.0f;
 // The exit dialog's height in a tall window; a lower window gets a lower dialog.
-constexpr float kTallestDialog = 760.0f;
+constexpr float kTallestDialog = 640.0f;
 
 // The amount to collect at the right of the header: its width, and the column itself.
 float amount_column_width(const std::string& amount_text, const std::optional<std::string>& before) {
@@ -122,6 +122,11 @@ void exit_footer(ExitDialog& dialog, bool valid, DialogContext& ctx) {
 
 void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     const ExitFrame frame = begin_exit_frame(ctx.app, dialog);
+    // Rows opened at the end of the scrolling area are scrolled into view in the next frame.
+    const bool more_before = dialog.more_open;
+    const bool locations_before = dialog.location_open;
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID show_end = ImGui::GetID("##rows_show_end");
     const float height = exit_dialog_content_height(ImGui::GetIO().DisplaySize.y);
     const float top = ImGui::GetCursorPosY();
 
@@ -148,6 +153,10 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
         ImGui::Separator();
         more_action_rows(dialog, ctx);
     }
+    if (storage->GetBool(show_end)) {
+        ImGui::SetScrollHereY(1.0f);
+        storage->SetBool(show_end, false);
+    }
     ImGui::EndChild();
 
     // Judged with what the rows above left in this frame.
@@ -161,6 +170,8 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     } else {
         ImGui::Dummy(ImVec2(0.0f, problem_height));
     }
+    if ((dialog.more_open && !more_before) || (dialog.location_open && !locations_before))
+        storage->SetBool(show_end, true);
 }
 
 float exit_dialog_content_height(float display_height) {

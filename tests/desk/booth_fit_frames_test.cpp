@@ -110,6 +110,9 @@ TEST_F(BoothFitFramesTest, EveryRowOpenTheButtonsStayInTheWindowAndInPlace) {
         EXPECT_EQ(rect_of(confirm).Min.y, first.Min.y) << label;
         EXPECT_EQ(dialog_rect().Min.y, first_dialog.Min.y) << label;
         EXPECT_EQ(dialog_rect().Max.y, first_dialog.Max.y) << label;
+        // Rows opened at the end of the scrolling area are scrolled into view above the buttons.
+        if (std::string_view(label) == "더 보기") EXPECT_LT(rect_of("입차 취소").Max.y, first.Min.y);
+        if (std::string_view(label) == "위치 바꾸기") EXPECT_LT(rect_of("없음").Max.y, first.Min.y);
     }
     const ExitDialog* d = dialog<ExitDialog>();
     ASSERT_TRUE(d);
@@ -155,6 +158,21 @@ TEST_F(BoothFitFramesTest, ClickingTheEntryTimeSelectsItSoTypingReplacesIt) {
     win().type("0930");
     win().frames(2);
     EXPECT_EQ(dialog<NewEntryDialog>()->time_text, "0930");
+}
+
+TEST_F(BoothFitFramesTest, ClickingTheNewEntryTimeOfACorrectionSelectsItToo) {
+    park_car("4821", "2026-12-11 09:00:00");
+    enter_number("4821");
+    press("더 보기");
+    press("입차 시각 고침");
+    fresh_frames();
+    ASSERT_TRUE(dialog<ReasonDialog>());
+    ASSERT_EQ(dialog<ReasonDialog>()->time_text, "0900");
+    click("new_time");
+    win().frame();
+    win().type("0845");
+    win().frames(2);
+    EXPECT_EQ(dialog<ReasonDialog>()->time_text, "0845");
 }
 
 TEST_F(BoothFitFramesTest, NoStoreOpenForEntriesSaysSoAndWhereToChangeIt) {

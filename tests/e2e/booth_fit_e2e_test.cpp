@@ -13,11 +13,11 @@
 namespace pomi::e2e {
 namespace {
 
-// A car that came in two hours ago.
+// A car that came in twenty minutes ago.
 void park_one_car(const std::filesystem::path& data) {
     Result<Store> store = Store::open(data);
     ASSERT_TRUE(store) << store.error();
-    const std::time_t t = std::time(nullptr) - 2 * 3600;
+    const std::time_t t = std::time(nullptr) - 20 * 60;
     std::tm local{};
     localtime_r(&t, &local);
     char in_at[32];
