@@ -136,37 +136,17 @@ public:
 
     // Waits for the next message until `deadline`; what it found, as try_recv.
     Polled<T> recv_until(std::chrono::steady_clock::time_point deadline) {
-        Polled<T> out;
-        if (!state_) {
-            out.disconnected = true;
-            return out;
-        }
+        if (!state_) return Polled<T>{std::nullopt, true};
         std::unique_lock lock(state_->mutex);
         state_->ready.wait_until(lock, deadline, [&] { return !state_->queue.empty() || state_->senders == 0; });
-        if (!state_->queue.empty()) {
-            out.message.emplace(std::move(state_->queue.front()));
-            state_->queue.pop_front();
-        } else {
-            out.disconnected = state_->senders == 0;
-        }
-        return out;
+        return take_locked();
     }
 
     // Takes the next message if one is waiting; never blocks.
     Polled<T> try_recv() {
-        Polled<T> out;
-        if (!state_) {
-            out.disconnected = true;
-            return out;
-        }
+        if (!state_) return Polled<T>{std::nullopt, true};
         std::lock_guard lock(state_->mutex);
-        if (!state_->queue.empty()) {
-            out.message.emplace(std::move(state_->queue.front()));
-            state_->queue.pop_front();
-        } else {
-            out.disconnected = state_->senders == 0;
-        }
-        return out;
+        return take_locked();
     }
 
     explicit operator bool() const { return state_ != nullptr; }
@@ -176,6 +156,18 @@ private:
     friend std::pair<Sender<U>, Receiver<U>> make_channel();
 
     explicit Receiver(std::shared_ptr<channel_detail::State<T>> state) : state_(std::move(state)) {}
+
+    // The front message, or whether no sender is left; the caller holds the lock.
+    Polled<T> take_locked() {
+        Polled<T> out;
+        if (!state_->queue.empty()) {
+            out.message.emplace(std::move(state_->queue.front()));
+            state_->queue.pop_front();
+        } else {
+            out.disconnected = state_->senders == 0;
+        }
+        return out;
+    }
 
     // Marks the receiver gone and drops what was still queued (outside the lock).
     void close() {

@@ -148,30 +148,31 @@ TEST_F(BoothFitFramesTest, ReasonLabelsLineUpWithTheirChips) {
     }
 }
 
-TEST_F(BoothFitFramesTest, ClickingTheEntryTimeSelectsItSoTypingReplacesIt) {
+// Clicking a time field selects what it holds: the typed time replaces it.
+TEST_F(BoothFitFramesTest, ClickingAnEntryTimeSelectsItSoTypingReplacesIt) {
+    const auto click_and_type = [&](const std::string& field, std::string_view typed) {
+        fresh_frames();
+        ASSERT_TRUE(drawn(field));
+        click(field);
+        win().frame();
+        win().type(typed);
+        win().frames(2);
+    };
     enter_number("5678");
-    fresh_frames();
     ASSERT_EQ(dialog<NewEntryDialog>()->time_text, "1000");
-    ASSERT_TRUE(drawn("time"));
-    click("time");
-    win().frame();
-    win().type("0930");
-    win().frames(2);
+    click_and_type("time", "0930");
     EXPECT_EQ(dialog<NewEntryDialog>()->time_text, "0930");
-}
+    win().press(Key::Escape);
+    win().frames(2);
 
-TEST_F(BoothFitFramesTest, ClickingTheNewEntryTimeOfACorrectionSelectsItToo) {
+    // The new entry time of a correction, which starts from the old one.
     park_car("4821", "2026-12-11 09:00:00");
     enter_number("4821");
     press("더 보기");
     press("입차 시각 고침");
-    fresh_frames();
     ASSERT_TRUE(dialog<ReasonDialog>());
     ASSERT_EQ(dialog<ReasonDialog>()->time_text, "0900");
-    click("new_time");
-    win().frame();
-    win().type("0845");
-    win().frames(2);
+    click_and_type("new_time", "0845");
     EXPECT_EQ(dialog<ReasonDialog>()->time_text, "0845");
 }
 
