@@ -19,7 +19,7 @@ constexpr float kFooterHeight = 64.0f;
 // The exit dialog's height in a tall window; a lower window gets a lower dialog.
 constexpr float kTallestDialog = 640.0f;
 
-// The amount to collect at the right of the header: its width, and the column itself.
+// The width of the amount column at the right of the header.
 float amount_column_width(const std::string& amount_text, const std::optional<std::string>& before) {
     float width = std::max(text_size("받을 돈", 15.0f, false).x, text_size(amount_text, 44.0f, true).x);
     if (before) width = std::max(width, text_size(*before, 15.0f, false).x);
