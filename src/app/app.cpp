@@ -61,8 +61,9 @@ void App::show_error(std::string text) {
 }
 
 void App::request_backup(bool timestamped, bool quiet) {
-    threads.job_sender.send(
-        BackupJob{store.data_dir(), store.setting("backup_dir2", ""), timestamped, quiet});
+    if (!threads.job_sender.send(
+            BackupJob{store.data_dir(), store.setting("backup_dir2", ""), timestamped, quiet}))
+        show_error(std::string("백업 실패: ") + kWorkerGoneText);
 }
 
 PrinterTarget App::printer_target() {
@@ -77,8 +78,8 @@ void App::queue_print(const Printout& printout, std::optional<std::string> succe
         show_error(failure_prefix + bytes.error());
         return;
     }
-    threads.job_sender.send(
-        PrintJob{printer_target(), std::move(*bytes), std::move(success), std::move(failure_prefix)});
+    if (!threads.job_sender.send(PrintJob{printer_target(), std::move(*bytes), std::move(success), failure_prefix}))
+        show_error(failure_prefix + kWorkerGoneText);
 }
 
 void App::queue_ticket_print(const Printout& printout, std::string success) {

@@ -38,6 +38,8 @@ class App;
 
 inline constexpr const char* kUpdateStatusNever = "아직 확인 안 함";
 inline constexpr const char* kUpdateStatusChecking = "확인하는 중…";
+// Said when a print or backup cannot be queued because the worker has stopped.
+inline constexpr const char* kWorkerGoneText = "작업 스레드가 멈췄어요(프로그램을 다시 켜 주세요)";
 
 // Reloaded together by App::refresh_lists.
 struct Lists {
@@ -68,6 +70,10 @@ struct UpdateState {
 struct Ui {
     Screen screen = Screen::Home;
     std::optional<Dialog> dialog;
+    // The kind of dialog the modal layer kept open after the last frame, and
+    // when the dialog it shows was first drawn.
+    std::optional<std::size_t> dialog_kind_kept;
+    Instant dialog_shown_at = 0;
     std::optional<Toast> toast;
     std::optional<std::string> banner;
     int theme = 0;                   // index into the palette table
@@ -84,6 +90,7 @@ struct Script {
     std::vector<std::string> steps;
     std::uint32_t wait = 20;  // frames still to wait before the next step
     std::optional<std::string> pending_shot;
+    Instant paused_until = 0;  // a `pause` step: no step before this time
 };
 
 // Changes the master password on the server (blocking); installs a waiting
@@ -165,12 +172,14 @@ public:
     ImU32 store_color(std::int64_t id);
 
     // ---- worker ----
-    // Queues a backup with the second folder saved last; never blocks.
+    // Queues a backup with the second folder saved last; never blocks. When
+    // the worker can take no more jobs, an error toast says so.
     void request_backup(bool timestamped, bool quiet);
     // The printer address from the settings, read anew for every job.
     PrinterTarget printer_target();
     // Renders the printout and queues it for the printer with the texts shown
-    // afterwards; never blocks. A job the worker can no longer take is dropped.
+    // afterwards; never blocks. A job the worker can no longer take becomes
+    // an error toast: the failure prefix and kWorkerGoneText.
     void queue_print(const Printout& printout, std::optional<std::string> success,
                      std::string failure_prefix);
     // The same for an entry ticket, whose failure says the entry itself was saved.

@@ -6,6 +6,7 @@
 // - The receiver can wait for a message or poll without blocking; both tell
 //   it when no sender is left and the queue is empty.
 // The lock inside is the channel's own; callers never share anything else.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -133,21 +134,19 @@ public:
         return message;
     }
 
+    // Waits for the next message until `deadline`; what it found, as try_recv.
+    Polled<T> recv_until(std::chrono::steady_clock::time_point deadline) {
+        if (!state_) return Polled<T>{std::nullopt, true};
+        std::unique_lock lock(state_->mutex);
+        state_->ready.wait_until(lock, deadline, [&] { return !state_->queue.empty() || state_->senders == 0; });
+        return take_locked();
+    }
+
     // Takes the next message if one is waiting; never blocks.
     Polled<T> try_recv() {
-        Polled<T> out;
-        if (!state_) {
-            out.disconnected = true;
-            return out;
-        }
+        if (!state_) return Polled<T>{std::nullopt, true};
         std::lock_guard lock(state_->mutex);
-        if (!state_->queue.empty()) {
-            out.message.emplace(std::move(state_->queue.front()));
-            state_->queue.pop_front();
-        } else {
-            out.disconnected = state_->senders == 0;
-        }
-        return out;
+        return take_locked();
     }
 
     explicit operator bool() const { return state_ != nullptr; }
@@ -157,6 +156,18 @@ private:
     friend std::pair<Sender<U>, Receiver<U>> make_channel();
 
     explicit Receiver(std::shared_ptr<channel_detail::State<T>> state) : state_(std::move(state)) {}
+
+    // The front message, or whether no sender is left; the caller holds the lock.
+    Polled<T> take_locked() {
+        Polled<T> out;
+        if (!state_->queue.empty()) {
+            out.message.emplace(std::move(state_->queue.front()));
+            state_->queue.pop_front();
+        } else {
+            out.disconnected = state_->senders == 0;
+        }
+        return out;
+    }
 
     // Marks the receiver gone and drops what was still queued (outside the lock).
     void close() {

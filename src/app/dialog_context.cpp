@@ -13,12 +13,12 @@ Key digit_key(int digit) { return static_cast<Key>(static_cast<int>(Key::Num0) +
 int DialogContext::theme() const { return app.ui.theme; }
 
 bool DialogContext::choice_key(int digit) const {
-    return keys_free() && app.input.pressed(digit_key(digit));
+    return keys_ready && keys_free() && app.input.pressed(digit_key(digit));
 }
 
 bool DialogContext::keys_free() const { return !app.input.focus_at_start(); }
 
-bool DialogContext::enter_pressed() const { return app.input.pressed_fresh(Key::Enter); }
+bool DialogContext::enter_pressed() const { return keys_ready && app.input.pressed_fresh(Key::Enter); }
 
 ImU32 DialogContext::store_color(std::int64_t store_id) const { return app.store_color(store_id); }
 

@@ -13,12 +13,20 @@ namespace pomi {
 
 class App;
 
+// How long a dialog is on screen before its choosing digits and its
+// confirming Enter count: keys typed ahead, before the dialog could be seen,
+// never choose a car or a store nor save anything.
+inline constexpr std::int64_t kDialogKeysDelayMillis = 300;
+
 struct DialogContext {
     App& app;
     const ThemePalette& palette;
     // Set before the body is drawn; a dialog whose flag is cleared closes
     // after drawing.
     bool keep_open = true;
+    // Cleared while the dialog has been on screen for less than
+    // kDialogKeysDelayMillis: keys typed ahead of it then choose and confirm nothing.
+    bool keys_ready = true;
 
     ImU32 color(Slot slot) const { return palette[slot]; }
     int theme() const;
@@ -27,10 +35,11 @@ struct DialogContext {
     // keyboard focus at the start of the frame, so typing into a field never
     // picks anything.
     bool keys_free() const;
-    // The digit key (main row or number pad) was pressed in this frame while keys are free.
+    // The digit key (main row or number pad) was pressed in this frame while
+    // keys are free and ready.
     bool choice_key(int digit) const;
-    // A fresh press of Enter in this frame, whatever has the focus: the
-    // repeats of a held key never count, so a held Enter acts once.
+    // A fresh press of Enter in this frame, whatever has the focus, once keys
+    // are ready: the repeats of a held key never count, so a held Enter acts once.
     bool enter_pressed() const;
 
     // The colour of a store as this theme shows it (App::store_color).

@@ -37,6 +37,7 @@ void save_screenshot(App& app, const ScreenImage& image) {
 void run_script(App& app, FrameContext& frame) {
     if (app.script.steps.empty()) return;
     frame.request_repaint();
+    if (clock::mono_millis() < app.script.paused_until) return;
     if (app.script.wait != 0 || app.script.pending_shot) {
         if (app.script.wait != 0) --app.script.wait;
         return;

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/dialog_context.h"
+#include "core/src/clock.h"
 #include "ui/theme_palette.h"
 
 namespace pomi {
@@ -57,9 +58,14 @@ bool end_dialog_frame(App& app, Dialog dialog, bool keep_open) {
 void modal_dialog_layer(App& app) {
     std::optional<Dialog> taken = std::exchange(app.ui.dialog, std::nullopt);
     if (!taken) {
+        app.ui.dialog_kind_kept.reset();
         close_stale_layer();
         return;
     }
+    // A dialog other than the one kept from the last frame is new on screen from now.
+    const Instant now = clock::mono_millis();
+    if (app.ui.dialog_kind_kept != taken->index()) app.ui.dialog_shown_at = now;
+    const std::size_t kind = taken->index();
     // Counted before anything is drawn.
     const int escapes = app.input.escape_presses();
 
@@ -90,6 +96,7 @@ void modal_dialog_layer(App& app) {
     ImGui::PopStyleColor(4);
 
     DialogContext ctx{app, palette};
+    ctx.keys_ready = now - app.ui.dialog_shown_at >= kDialogKeysDelayMillis;
     if (drawn) {
         // Widgets of one kind of dialog keep no state into another kind.
         ImGui::PushID(static_cast<int>(taken->index()));
@@ -99,6 +106,8 @@ void modal_dialog_layer(App& app) {
     }
     if (escapes > 0) ctx.keep_open = false;
     const bool kept = end_dialog_frame(app, std::move(*taken), ctx.keep_open);
+    if (kept) app.ui.dialog_kind_kept = kind;
+    else app.ui.dialog_kind_kept.reset();
     if (drawn) {
         if (!kept) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();

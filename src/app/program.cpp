@@ -43,9 +43,10 @@ AppServices real_services(const ProgramParts& parts, const std::optional<std::fi
 
 void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     const bool updated = has_updated_flag(argc, argv);
-    const bool locked = acquire_with_retry(updated, platform::acquire_single_instance,
-                                           [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
-    if (!locked) warn_and_end(kAlreadyRunningText);
+    const Result<bool> locked = acquire_with_retry(updated, platform::try_single_instance,
+                                                   [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
+    if (!locked) warn_and_end(locked.error());  // no lock file could be made: say why
+    if (!*locked) warn_and_end(kAlreadyRunningText);
 
     // The executable's path is read once: an update replaces that file.
     const std::optional<std::filesystem::path> executable = platform::executable_path();
@@ -68,9 +69,16 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
         app = std::make_unique<App>(std::move(*made));
         return WindowClient{[&](FrameContext& frame) { app->update(frame); }, &app->input, parts.presented};
     });
-    // Drop the App (its job sender ends the worker) and the window, then end
-    // without exit-time destructors: background threads may still run.
+    // Drop the App (its job sender ends the worker) and the window; queued
+    // receipts and backups get a bounded time to finish, and what failed or
+    // was left is shown. Then end without exit-time destructors: background
+    // threads may still run.
+    Receiver<WorkerMessage> answers = app ? std::move(app->threads.message_receiver) : Receiver<WorkerMessage>();
     app.reset();
+    if (const std::optional<std::string> left = worker_end_text(wait_for_worker(answers, kWorkerShutdownWait))) {
+        fonts.build();
+        platform::show_warning_box(*left);
+    }
     if (!window) {
         fonts.build();  // the atlas threads have ended before the box
         warn_and_end(window_failure_text(window.error()));

@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace pomi {
@@ -21,6 +22,16 @@ std::uint32_t wait_frames(std::string_view argument) {
         if (n > std::numeric_limits<std::uint32_t>::max()) return 10;
     }
     return n == 0 ? 6 : static_cast<std::uint32_t>(n);
+}
+
+std::int64_t pause_millis(std::string_view argument) {
+    if (argument.empty() || argument.size() > 5) return 500;
+    std::int64_t n = 0;
+    for (char c : argument) {
+        if (c < '0' || c > '9') return 500;
+        n = n * 10 + (c - '0');
+    }
+    return std::min<std::int64_t>(n, 60000);
 }
 
 bool is_safe_shot_name(std::string_view name) {

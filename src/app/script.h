@@ -18,6 +18,10 @@ ScriptStep parse_step(std::string_view step);
 // number (digits, an optional leading '+'); 10 when it is not such a number, 6 for 0.
 std::uint32_t wait_frames(std::string_view argument);
 
+// The milliseconds a `pause` step waits: its argument as a decimal number of
+// at most 60000; 500 when it is not such a number.
+std::int64_t pause_millis(std::string_view argument);
+
 // A screenshot name that stays inside the shots folder: no '/', '\', NUL, and not "." or "..".
 bool is_safe_shot_name(std::string_view name);
 

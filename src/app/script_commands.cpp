@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/script.h"
+#include "core/src/clock.h"
 
 namespace pomi {
 namespace {
@@ -31,6 +32,9 @@ void run_script_step(App& app, FrameContext& frame, std::string_view step) {
         app.input.inject_text(argument);
     } else if (command == "wait") {
         app.script.wait = wait_frames(argument);
+    } else if (command == "pause") {
+        // Real time, not frames: a dialog's keys count only once it has been seen.
+        app.script.paused_until = clock::mono_millis() + pause_millis(argument);
     } else if (command == "shot") {
         // A name that would leave the shots folder is not used.
         if (is_safe_shot_name(argument)) {

@@ -11,15 +11,15 @@ bool has_updated_flag(int argc, const char* const* argv) {
     return false;
 }
 
-bool acquire_with_retry(bool updated, const std::function<bool()>& acquire,
-                        const std::function<void(std::chrono::milliseconds)>& pause) {
-    if (acquire()) return true;
-    if (!updated) return false;
-    for (int retry = 0; retry < 40; ++retry) {
+Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()>& acquire,
+                                const std::function<void(std::chrono::milliseconds)>& pause) {
+    Result<bool> held = acquire();
+    // Only a lock held by another copy is worth waiting for; an error stays an error.
+    for (int retry = 0; updated && held && !*held && retry < 40; ++retry) {
         pause(std::chrono::milliseconds(500));
-        if (acquire()) return true;
+        held = acquire();
     }
-    return false;
+    return held;
 }
 
 std::filesystem::path data_folder_beside(const std::optional<std::filesystem::path>& executable) {

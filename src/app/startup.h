@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/src/result.h"
+
 namespace pomi {
 
 // The argument that marks a start by the self-update.
@@ -14,10 +16,12 @@ inline constexpr const char* kUpdatedFlag = "--updated";
 // True when one argument (the program path included) equals "--updated" exactly.
 bool has_updated_flag(int argc, const char* const* argv);
 
-// Takes the single-instance lock with `acquire`. Without `updated` it tries once;
-// with it, a failed attempt is retried after `pause` up to 40 more times.
-bool acquire_with_retry(bool updated, const std::function<bool()>& acquire,
-                        const std::function<void(std::chrono::milliseconds)>& pause);
+// Takes the single-instance lock with `acquire` (true: held, false: held by
+// another copy, error: no lock could be made). Without `updated` it tries
+// once; with it, "held by another" is retried after `pause` up to 40 more
+// times. An error ends the attempts at once and is returned.
+Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()>& acquire,
+                                const std::function<void(std::chrono::milliseconds)>& pause);
 
 // The data folder: the executable's folder joined with "data"; the relative
 // "data" when the executable's path is unknown or has no parent folder.

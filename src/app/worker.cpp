@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/threads.h"
+
 namespace pomi {
 
 namespace {
@@ -28,8 +30,15 @@ std::optional<WorkerMessage> run_backup(const BackupJob& job, const WorkerServic
 }  // namespace
 
 std::optional<WorkerMessage> run_worker_job(const WorkerJob& job, const WorkerServices& services) {
-    if (const auto* print = std::get_if<PrintJob>(&job)) return run_print(*print, services);
-    return run_backup(std::get<BackupJob>(job), services);
+    std::optional<WorkerMessage> answer;
+    // A job that throws fails like one that reports its error; the worker goes on.
+    const Status done = platform::run_guarded([&] {
+        if (const auto* print = std::get_if<PrintJob>(&job)) answer = run_print(*print, services);
+        else answer = run_backup(std::get<BackupJob>(job), services);
+    });
+    if (done) return answer;
+    if (const auto* print = std::get_if<PrintJob>(&job)) return WorkerMessage{print->failure_prefix + done.error(), false};
+    return WorkerMessage{"백업 실패: " + done.error(), false};
 }
 
 void worker_thread(Receiver<WorkerJob> jobs, Sender<WorkerMessage> answers,
@@ -38,6 +47,31 @@ void worker_thread(Receiver<WorkerJob> jobs, Sender<WorkerMessage> answers,
         std::optional<WorkerMessage> answer = run_worker_job(*job, services);
         if (answer && !answers.send(std::move(*answer))) return;
     }
+}
+
+WorkerEnd wait_for_worker(Receiver<WorkerMessage>& answers, std::chrono::milliseconds limit) {
+    WorkerEnd end;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        Polled<WorkerMessage> polled = answers.recv_until(deadline);
+        if (polled.message) {
+            if (!polled.message->ok) end.failures.push_back(std::move(polled.message->text));
+            continue;
+        }
+        end.finished = polled.disconnected;
+        return end;
+    }
+}
+
+std::optional<std::string> worker_end_text(const WorkerEnd& end) {
+    if (end.finished && end.failures.empty()) return std::nullopt;
+    std::string text;
+    for (const std::string& failure : end.failures) text += failure + "\n";
+    if (!end.finished)
+        text += "인쇄나 백업이 " + std::to_string(kWorkerShutdownWait.count() / 1000) +
+                "초 안에 끝나지 않아 그대로 닫았어요. 영수증이 안 나왔으면 기록 찾기에서 다시 인쇄해 주세요.";
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
 }
 
 }  // namespace pomi

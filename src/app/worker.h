@@ -1,12 +1,14 @@
 #pragma once
 // The worker thread "pomi-work": it prints and makes queued backups, one job
 // at a time in the order sent, and answers with messages that become toasts.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/channel.h"
 #include "printout/printer_target.h"
@@ -50,10 +52,30 @@ struct WorkerServices {
 };
 
 // Carries out one job; the answer to send, if the job has something to say.
+// A job that throws answers with its failure text like a failed one.
 std::optional<WorkerMessage> run_worker_job(const WorkerJob& job, const WorkerServices& services);
 
+// What became of the worker at shutdown: whether it ended within the time
+// given, and the failures it answered meanwhile.
+struct WorkerEnd {
+    bool finished = false;
+    std::vector<std::string> failures;
+};
+
+// At shutdown, after the job sender was dropped: waits up to `limit` for the
+// worker to finish its queue and end, reading its answers meanwhile.
+WorkerEnd wait_for_worker(Receiver<WorkerMessage>& answers, std::chrono::milliseconds limit);
+
+// What the attendant is told after the window closed: the failures, and that
+// work was left unfinished; nothing when all went well.
+std::optional<std::string> worker_end_text(const WorkerEnd& end);
+
+// How long a closing program waits for queued receipts and backups.
+inline constexpr std::chrono::milliseconds kWorkerShutdownWait{10'000};
+
 // Body of the worker thread: takes jobs until no sender is left, ends early
-// when its answers can no longer be delivered.
+// when its answers can no longer be delivered (at shutdown the program keeps
+// the receiving end until the queue is done).
 void worker_thread(Receiver<WorkerJob> jobs, Sender<WorkerMessage> answers,
                    WorkerServices services);
 

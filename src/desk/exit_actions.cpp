@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "desk/exit_dialog_model.h"
 #include "desk/ledger_amount.h"
 #include "desk/record_change.h"
 #include "app/time_input.h"
@@ -86,8 +87,11 @@ void settle_exit(App& app, bool print_receipt) {
         return;
     }
     std::optional<std::string> out_at = parse_hhmm(dialog->park.biz_in, dialog->exit_time_text);
-    if (!out_at) {
+    // The same rules as the dialog's buttons: an exit before the entry, a
+    // missing reason or a full discount without its reason is never saved.
+    if (const ExitProblem problem = exit_problem(*dialog, out_at); problem != ExitProblem::None) {
         app.ui.dialog = std::move(taken);
+        app.show_error(exit_problem_text(problem));
         return;
     }
 

@@ -16,28 +16,39 @@ namespace {
 constexpr float kConfirmWidth = 260.0f;
 constexpr float kReceiptWidth = 170.0f;
 constexpr float kFooterHeight = 64.0f;
+// The exit dialog's height in a tall window; a lower window gets a lower dialog.
+constexpr float kTallestDialog = 640.0f;
 
-// The last four digits, the ticket line and, at the right, the amount to collect.
+// The width of the amount column at the right of the header.
+float amount_column_width(const std::string& amount_text, const std::optional<std::string>& before) {
+    float width = std::max(text_size("받을 돈", 15.0f, false).x, text_size(amount_text, 44.0f, true).x);
+    if (before) width = std::max(width, text_size(*before, 15.0f, false).x);
+    return width;
+}
+
+// The last four digits, the ticket line and, at the right, the amount to
+// collect. The ticket and plate lines take what the amount leaves: a long
+// plate ends in an ellipsis and never pushes the amount out.
 void exit_header(const ExitDialog& dialog, const ExitFrame& frame, DialogContext& ctx) {
     const ImU32 weak = ctx.color(Slot::weak_text);
     const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
+
+    const std::int64_t amount = frame.amount_to_collect();
+    const std::string amount_text = money_text(amount) + "원";
+    const std::optional<std::string> before = before_discount_text(frame.fee.fee_before, amount);
+    const float width = amount_column_width(amount_text, before);
 
     ImGui::BeginGroup();
     bold_text(dialog.park.last4, 64.0f, ctx.color(Slot::text));
     ImGui::EndGroup();
 
     ImGui::SameLine(0.0f, 18.0f);
+    const float middle = std::max(40.0f, right - width - 18.0f - ImGui::GetCursorPosX());
     ImGui::BeginGroup();
     add_space(10.0f);
-    bold_text("티켓 " + std::to_string(dialog.park.id), 22.0f, ctx.color(Slot::text));
-    regular_text(exit_mode_line(dialog.park, dialog.mode), 16.0f, weak);
+    clipped_text("티켓 " + std::to_string(dialog.park.id), 22.0f, true, ctx.color(Slot::text), middle);
+    clipped_text(exit_mode_line(dialog.park, dialog.mode), 16.0f, false, weak, middle);
     ImGui::EndGroup();
-
-    const std::int64_t amount = frame.amount_to_collect();
-    const std::string amount_text = money_text(amount) + "원";
-    const std::optional<std::string> before = before_discount_text(frame.fee.fee_before, amount);
-    float width = std::max(text_size("받을 돈", 15.0f, false).x, text_size(amount_text, 44.0f, true).x);
-    if (before) width = std::max(width, text_size(*before, 15.0f, false).x);
 
     ImGui::SameLine();
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));
@@ -111,12 +122,26 @@ void exit_footer(ExitDialog& dialog, bool valid, DialogContext& ctx) {
 
 void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     const ExitFrame frame = begin_exit_frame(ctx.app, dialog);
+    // Rows opened at the end of the scrolling area are scrolled into view in the next frame.
+    const bool more_before = dialog.more_open;
+    const bool locations_before = dialog.location_open;
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID show_end = ImGui::GetID("##rows_show_end");
+    const float height = exit_dialog_content_height(ImGui::GetIO().DisplaySize.y);
+    const float top = ImGui::GetCursorPosY();
 
     exit_header(dialog, frame, ctx);
     add_space(6.0f);
     fee_breakdown(dialog, frame, ctx);
     ImGui::Separator();
 
+    // The rows between the header and the buttons scroll; the dialog keeps one
+    // height, so its header and buttons stay put as rows open and close.
+    const float problem_height = text_size("0", 14.0f, false).y;
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const float footer = 14.0f + kFooterHeight + spacing + problem_height + spacing;
+    const float rows_height = std::max(60.0f, top + height - ImGui::GetCursorPosY() - footer - spacing);
+    ImGui::BeginChild("##exit_rows", ImVec2(0.0f, rows_height), false);
     fee_store_rows(dialog, ctx);
     add_space(6.0f);
     discount_rows(dialog, frame, ctx);
@@ -124,6 +149,15 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     exit_time_row(dialog, frame, ctx);
     if (settle_reason_needed(dialog)) settle_reason_row(dialog, ctx);
     if (dialog.mode == ExitMode::Correction) ledger_amount_row(dialog, frame, ctx);
+    if (dialog.more_open) {
+        ImGui::Separator();
+        more_action_rows(dialog, ctx);
+    }
+    if (storage->GetBool(show_end)) {
+        ImGui::SetScrollHereY(1.0f);
+        storage->SetBool(show_end, false);
+    }
+    ImGui::EndChild();
 
     // Judged with what the rows above left in this frame.
     const ExitProblem problem = exit_problem(dialog, frame.exit_stamp);
@@ -133,12 +167,16 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
         const std::string text = exit_problem_text(problem);
         regular_text(text, 14.0f, ctx.color(Slot::bad));
         report_widget("problem:" + text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    } else {
+        ImGui::Dummy(ImVec2(0.0f, problem_height));
     }
+    if ((dialog.more_open && !more_before) || (dialog.location_open && !locations_before))
+        storage->SetBool(show_end, true);
+}
 
-    if (dialog.more_open) {
-        ImGui::Separator();
-        more_action_rows(dialog, ctx);
-    }
+float exit_dialog_content_height(float display_height) {
+    // The modal frame is at most the window less 40 points, and has 18 points of padding.
+    return std::max(200.0f, std::min(display_height - 40.0f, kTallestDialog) - 36.0f);
 }
 
 }  // namespace pomi

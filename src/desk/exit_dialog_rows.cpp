@@ -19,6 +19,7 @@ constexpr struct {
     int minutes_ago;
 } kQuickTimes[] = {{"지금", 0}, {"10분 전", 10}, {"30분 전", 30}, {"1시간 전", 60}};
 constexpr int kQuickMinutes[] = {30, 60, 90, 120};
+constexpr float kChipHeight = 40.0f;
 
 // The width a chip of this text takes, for the wrapping row.
 float chip_width(const std::string& text, bool dot) {
@@ -31,8 +32,15 @@ float fitted_button_width(const std::string& label, float height) {
 }
 
 // A chip with a colour dot, pressed like the dialogs' other chips.
+// A selected chip rings its dot in the label colour, so a dot in the colour of
+// the chip's fill still shows which store is chosen.
 bool dot_chip(const DialogContext& ctx, const std::string& label, bool selected, ImU32 dot) {
     const bool clicked = themed_toggle(ctx.theme(), label, selected, dot);
+    if (selected) {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 centre(min.x + 18.0f, (min.y + ImGui::GetItemRectMax().y) * 0.5f);
+        ImGui::GetWindowDrawList()->AddCircle(centre, 9.0f, ctx.color(Slot::on_accent), 20, 2.0f);
+    }
     return clicked || released_over_last_item();
 }
 
@@ -47,7 +55,22 @@ bool sized_field(const char* id, std::string& value, float width, float size, co
     return edited;
 }
 
+// A label at the start of a row of chips, centred on the chips' height.
+void chip_row_label(WrapRow& row, const char* label, float size, ImU32 color) {
+    row.next(text_size(label, size, false).x);
+    centred_text_box(label, size, false, color, kChipHeight);
+    report_widget(label, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+}
+
 }  // namespace
+
+float settle_reason_field_width() {
+    // Wide enough for the longest chip's text, so a chosen reason shows whole.
+    float widest = 160.0f;
+    for (const char* reason : kSettleReasons)
+        widest = std::max(widest, text_size(reason, 17.0f, false).x + ImGui::GetStyle().FramePadding.x * 2.0f + 8.0f);
+    return widest;
+}
 
 void fee_store_rows(ExitDialog& dialog, DialogContext& ctx) {
     const bool moved = dialog.fee_store_id != dialog.park.store_id;
@@ -116,8 +139,7 @@ void discount_rows(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
     if (dialog.full_applied) {
         const std::vector<std::string>& reasons = ctx.app.lists.full_reasons;
         WrapRow reason_row;
-        reason_row.next(text_size("전액 할인 사유(꼭)", 15.0f, false).x);
-        regular_text("전액 할인 사유(꼭)", 15.0f, bad);
+        chip_row_label(reason_row, "전액 할인 사유(꼭)", 15.0f, bad);
         ImGui::PushID("##full_reasons");
         for (std::size_t i = 0; i < reasons.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
@@ -145,16 +167,16 @@ void exit_time_row(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
 
 void settle_reason_row(ExitDialog& dialog, DialogContext& ctx) {
     WrapRow row;
-    row.next(text_size("시각·정산 사유(꼭)", 14.0f, false).x);
-    regular_text("시각·정산 사유(꼭)", 14.0f, ctx.color(Slot::bad));
+    chip_row_label(row, "시각·정산 사유(꼭)", 14.0f, ctx.color(Slot::bad));
     ImGui::PushID("##settle_reasons");
     for (const char* reason : kSettleReasons) {
         row.next(chip_width(reason, false));
         if (dialog_chip(ctx, reason, dialog.settle_reason == reason)) dialog.settle_reason = reason;
     }
     ImGui::PopID();
-    row.next(160.0f);
-    sized_field("settle_reason", dialog.settle_reason, 160.0f, 17.0f, "직접");
+    const float width = settle_reason_field_width();
+    row.next(width);
+    sized_field("settle_reason", dialog.settle_reason, width, 17.0f, "직접");
 }
 
 void ledger_amount_row(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ctx) {

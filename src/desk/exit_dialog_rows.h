@@ -20,6 +20,8 @@ void exit_time_row(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
 // The settle-reason chips and field (while a reason is needed).
 void settle_reason_row(ExitDialog& dialog, DialogContext& ctx);
 
+// The width of the settle-reason field: it shows the longest reason chip's text whole.
+float settle_reason_field_width();
 // "보안실 장부 금액" with its field (Correction).
 void ledger_amount_row(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ctx);
 

@@ -112,7 +112,9 @@ void entry_plate_time_fields(NewEntryDialog& d, const DialogContext& ctx) {
     {
         FontScope font(18.0f, false);
         row.place(ImGui::GetFrameHeight());
-        text_field("time", d.time_text, 80.0f, 0, "1340");
+        // A click selects what the field holds, so the typed time replaces it.
+        text_field("time", d.time_text, 80.0f, ImGuiInputTextFlags_AutoSelectAll, "1340");
+        report_widget("time", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     }
     row.place(34.0f);
     if (dialog_button(ctx, "지금", false, 64.0f, 34.0f))
@@ -148,6 +150,11 @@ void show_new_entry_dialog(NewEntryDialog& d, DialogContext& ctx) {
     add_space(12.0f);
     bold_text("매장 (꼭 고르세요 · 키보드 1·2·3)", 15.0f, weak);
     const std::vector<StoreRow>& stores = ctx.app.lists.stores;
+    if (stores.empty()) {
+        // Every store is hidden: say so, and where to change it, instead of offering nothing.
+        bold_text(kNoStoreOpenText, 17.0f, ctx.color(Slot::bad));
+        report_widget(kNoStoreOpenText, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    }
     entry_store_choice(stores, d.store, ctx);
     // Keys 1-4 choose the first four stores; of several in one frame the last one wins.
     for (int key = 1; key <= 4; ++key)

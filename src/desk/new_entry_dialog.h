@@ -7,6 +7,10 @@
 
 namespace pomi {
 
+// Shown in place of the store cards while no store takes entries.
+inline constexpr const char* kNoStoreOpenText =
+    "입차받는 매장이 없어요 — 관리자 › 매장·요금에서 매장을 보이게 해 주세요";
+
 void show_new_entry_dialog(NewEntryDialog& dialog, DialogContext& ctx);
 
 }  // namespace pomi

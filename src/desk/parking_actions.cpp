@@ -89,17 +89,23 @@ void apply_open_correction(App& app, std::int64_t park_id) {
 
 void apply_save_entry(App& app, const Action::SaveEntry& entry) {
     const std::optional<StoreRow> store = app.store_by_id(entry.store_id);
-    if (!store) return;
+    if (!store) {
+        // Hidden or removed since the dialog drew it: choose again.
+        app.show_error(kEntryStoreMissing);
+        reopen_entry_dialog(app, entry, std::nullopt);
+        return;
+    }
 
     const std::optional<std::string> in_at = parse_hhmm(today_text(), entry.time_text);
     if (!in_at) {
         app.show_error("입차 시각은 숫자 4개(예 1340)");
-        open_entry_dialog(app, entry.number);
+        reopen_entry_dialog(app, entry, store->id);
         return;
     }
 
     if (!trim(entry.plate).empty() && plate_last4(entry.plate) != entry.number) {
         app.show_error("전체 번호(" + entry.plate + ")의 끝 4자리가 " + entry.number + " 와 달라요");
+        reopen_entry_dialog(app, entry, store->id);
         return;
     }
 
@@ -128,6 +134,15 @@ void open_entry_dialog(App& app, std::string number) {
                                .plate = {},
                                .time_text = local_hhmm(),
                                .today_records = std::move(today_records)};
+}
+
+void reopen_entry_dialog(App& app, const Action::SaveEntry& entry, std::optional<std::int64_t> store) {
+    open_entry_dialog(app, entry.number);
+    NewEntryDialog& dialog = std::get<NewEntryDialog>(*app.ui.dialog);
+    dialog.store = store;
+    dialog.location = entry.location;
+    dialog.plate = entry.plate;
+    dialog.time_text = entry.time_text;
 }
 
 void open_exit_dialog(App& app, Park park, ExitMode mode) {

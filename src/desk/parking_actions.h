@@ -2,6 +2,7 @@
 // The actions that start a car's road: the keypad number, looking a number up,
 // opening a car or a record, and saving a new entry.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/action.h"
@@ -27,11 +28,17 @@ void apply_open_car(App& app, std::int64_t park_id);
 void apply_open_resettle(App& app, std::int64_t park_id);
 void apply_open_correction(App& app, std::int64_t park_id);
 // Checks and saves a new entry; queues its ticket when `print_ticket` is "1".
+// A refused entry (its store gone, its time or plate wrong) shows why and
+// reopens the dialog with what was chosen; a store that is gone is chosen again.
 void apply_save_entry(App& app, const Action::SaveEntry& entry);
+
+inline constexpr const char* kEntryStoreMissing = "고른 매장을 찾지 못했어요 — 매장을 다시 골라 주세요";
 
 // Opens the new-entry dialog for a typed number (replacing any dialog),
 // with the entry time now and today's finished records of that number.
 void open_entry_dialog(App& app, std::string number);
+// The new-entry dialog again after a refused save, holding what the save carried.
+void reopen_entry_dialog(App& app, const Action::SaveEntry& entry, std::optional<std::int64_t> store);
 // Opens the exit dialog for one car in one of its three modes.
 void open_exit_dialog(App& app, Park park, ExitMode mode);
 

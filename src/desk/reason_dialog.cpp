@@ -17,7 +17,8 @@ void reason_time_input(std::string& time_text, const DialogContext& ctx) {
     {
         FontScope font(22.0f, false);
         row.place(ImGui::GetFrameHeight());
-        text_field("new_time", time_text, 90.0f, 0, "0930");
+        // A click selects the old time, so the typed one replaces it.
+        text_field("new_time", time_text, 90.0f, ImGuiInputTextFlags_AutoSelectAll, "0930");
         report_widget("new_time", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     }
     row.text("숫자 4개", 14.0f, false, ctx.color(Slot::weak_text));

@@ -1,5 +1,6 @@
 #include "desk/record_detail_dialog.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,24 @@ namespace {
 void record_header(const Park& park, const DialogContext& ctx) {
     const ImU32 weak = ctx.color(Slot::weak_text);
     const float top = ImGui::GetCursorPosY();
-    bold_text(park.last4, 56.0f, ctx.color(Slot::text));
-    ImGui::SameLine(0.0f, 18.0f);
-    ImGui::BeginGroup();
-    add_space(8.0f);
-    bold_text(record_ticket_line(park), 20.0f, ctx.color(Slot::text));
-    if (park.plate != park.last4) regular_text(park.plate, 15.0f, weak);
-    ImGui::EndGroup();
-
     const std::string amount = money_text(park.fee_after) + "원";
     const float width = text_size(amount, 40.0f, true).x;
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - width));
+    const float right = ImGui::GetWindowContentRegionMax().x;
+
+    bold_text(park.last4, 56.0f, ctx.color(Slot::text));
+    ImGui::SameLine(0.0f, 18.0f);
+    // The ticket line and the plate take what the amount leaves; a long plate ends in an ellipsis.
+    const float middle = std::max(40.0f, right - width - 18.0f - ImGui::GetCursorPosX());
+    ImGui::BeginGroup();
+    add_space(8.0f);
+    clipped_text(record_ticket_line(park), 20.0f, true, ctx.color(Slot::text), middle);
+    if (park.plate != park.last4) clipped_text(park.plate, 15.0f, false, weak, middle);
+    ImGui::EndGroup();
+
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), right - width));
     ImGui::SetCursorPosY(top);
     bold_text(amount, 40.0f, ctx.color(Slot::accent));
+    report_widget("amount:" + amount, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
 }
 
 std::string discounts_text(const Park& park) {
@@ -72,13 +78,30 @@ void record_detail_grid(const Park& park, const DialogContext& ctx) {
     ImGui::PopStyleVar();
 }
 
-// The audit lines in a scroll area at most 180 points high.
+// The audit lines, each wrapped at the dialog's edge, in a scroll area at most 180 points high.
 void record_history_lines(const std::vector<ParkHistoryRow>& history, const DialogContext& ctx) {
     const ImU32 weak = ctx.color(Slot::weak_text);
-    const float line = text_size("0", 14.0f, false).y + ImGui::GetStyle().ItemSpacing.y;
-    const float height = std::min(180.0f, std::max(line, line * static_cast<float>(history.size())));
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    // Measured a scroll bar narrower than the area, so the lines fit also when it shows.
+    const float wrap = std::max(40.0f, ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ScrollbarSize);
+    std::vector<std::string> lines;
+    float total = 0.0f;
+    {
+        FontScope font(14.0f, false);
+        for (const ParkHistoryRow& row : history) {
+            lines.push_back(record_history_line(row));
+            total += ImGui::CalcTextSize(lines.back().c_str(), nullptr, false, wrap).y + spacing;
+        }
+    }
+    const float line = text_size("0", 14.0f, false).y + spacing;
+    const float height = std::min(180.0f, std::max(line, total));
     ImGui::BeginChild("##history", ImVec2(0.0f, height), false);
-    for (const ParkHistoryRow& row : history) regular_text(record_history_line(row), 14.0f, weak);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+    for (const std::string& text : lines) {
+        regular_text(text, 14.0f, weak);
+        report_widget("history:" + text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    }
+    ImGui::PopTextWrapPos();
     ImGui::EndChild();
 }
 

@@ -7,6 +7,8 @@
 #include "app/registry.h"
 #include "desk/exit_actions.h"
 #include "desk/exit_dialog.h"
+#include "desk/exit_dialog_model.h"
+#include "desk/exit_discounts.h"
 #include "desk/home_screen.h"
 #include "desk/keypad_panel.h"
 #include "desk/new_entry_dialog.h"
@@ -64,6 +66,18 @@ void open_first_handover(App& app, FrameContext&, std::string_view) {
     if (!app.lists.handover.empty()) app.actions.push_back(Action::OpenCorrection{app.lists.handover.front().id});
 }
 
+// "exitrows": opens every row of the open exit dialog as the clicks would: the
+// full discount with its reasons, a manual exit time with its reasons,
+// "더 보기" and "위치 바꾸기".
+void open_exit_rows(App& app, FrameContext&, std::string_view) {
+    ExitDialog* dialog = app.ui.dialog ? std::get_if<ExitDialog>(&*app.ui.dialog) : nullptr;
+    if (!dialog) return;
+    if (!dialog->full_applied) toggle_full_discount(*dialog);
+    press_quick_time(*dialog, 10);
+    dialog->more_open = true;
+    dialog->location_open = true;
+}
+
 }  // namespace
 
 void register_desk(Registry& registry) {
@@ -71,6 +85,7 @@ void register_desk(Registry& registry) {
     register_dialogs(registry);
     register_actions(registry);
     registry.script_command("handover", open_first_handover);
+    registry.script_command("exitrows", open_exit_rows);
 }
 
 }  // namespace pomi

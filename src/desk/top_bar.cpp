@@ -154,6 +154,10 @@ void top_bar_status(int theme, std::vector<Action>& actions,
         look.padding = ImVec2(10.0f, 6.0f);
         put(painted_button_size(name, look));
         if (painted_button(name, look)) actions.push_back(Action::SetTheme{index});
+        // On the sign theme's bar the accent fill is the bar's own colour: an outline marks the choice.
+        if (current && sign)
+            ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin() - ImVec2(2.0f, 2.0f),
+                                                ImGui::GetItemRectMax() + ImVec2(2.0f, 2.0f), kWhite, 10.0f, 0, 2.5f);
         if (ImGui::IsItemHovered()) {
             ImGui::BeginTooltip();
             ImGui::TextUnformatted("테마");

@@ -51,6 +51,4 @@ Result<bool> try_single_instance() {
     return fail("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요." + reasons);
 }
 
-bool acquire_single_instance() { return try_single_instance().value_or(false); }
-
 }  // namespace pomi::platform

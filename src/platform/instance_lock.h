@@ -21,7 +21,4 @@ std::vector<std::filesystem::path> instance_lock_paths();
 // process starts never inherits it.
 Result<bool> try_single_instance();
 
-// try_single_instance as a plain answer: true only when the lock is held.
-bool acquire_single_instance();
-
 }  // namespace pomi::platform

@@ -286,6 +286,25 @@ TEST_F(AppTest, CreateFailsWithTheSystemTextWhenTheWorkerCannotStart) {
     EXPECT_EQ(app.error(), "작업 스레드: Resource temporarily unavailable");
 }
 
+TEST_F(AppTest, AJobTheWorkerCanNoLongerTakeIsAnErrorToastNotASilentDrop) {
+    AppServices s = services();
+    // The worker's body is dropped unrun, as when its thread ended: nobody takes jobs.
+    s.start_thread = [](const std::string&, std::function<void()>) -> Status { return ok(); };
+    Result<App> created = App::create(open_store(), s);
+    ASSERT_TRUE(created);
+    App& app = *created;
+
+    app.queue_print(Printout{PrintLine{"A", 0, false, false}}, "뽑음", "출차는 저장했어요. 영수증 인쇄 실패: ");
+    ASSERT_TRUE(app.ui.toast);
+    EXPECT_TRUE(app.ui.toast->is_error);
+    EXPECT_EQ(app.ui.toast->text, std::string("출차는 저장했어요. 영수증 인쇄 실패: ") + kWorkerGoneText);
+
+    app.ui.toast.reset();
+    app.request_backup(true, false);
+    ASSERT_TRUE(app.ui.toast);
+    EXPECT_EQ(app.ui.toast->text, std::string("백업 실패: ") + kWorkerGoneText);
+}
+
 TEST_F(AppTest, AtMostOneLoginAndOneCheckRunAtATime) {
     int logins = 0;
     int checks = 0;

@@ -40,6 +40,13 @@ TEST(ScriptText, WaitReadsAnUnsigned32BitNumberElseTen) {
     }
 }
 
+TEST(ScriptText, PauseArgumentsAreMillisecondsUpToAMinute) {
+    for (const auto& [argument, millis] : {std::pair<const char*, std::int64_t>{"400", 400}, {"0", 0}, {"60000", 60000},
+                                           {"99999", 60000}, {"123456", 500}, {"", 500}, {"-1", 500}, {"4s", 500}}) {
+        EXPECT_EQ(pause_millis(argument), millis) << '"' << argument << '"';
+    }
+}
+
 TEST(ScriptText, ShotNamesThatWouldLeaveTheFolderAreRefused) {
     for (const char* name : {"home", "홈 화면", "a.b", "...", ""}) EXPECT_TRUE(is_safe_shot_name(name)) << name;
     for (std::string_view name : {std::string_view("."), std::string_view(".."), std::string_view("../x"),

@@ -31,18 +31,27 @@ TEST(Startup, TheUpdateFlagCountsOnlyAsAnExactArgumentAnywhere) {
 TEST(Startup, OnlyAnUpdatedStartWaitsForTheLockUpTo40MoreTimes) {
     struct Case {
         bool updated;
-        int free_at;  // the attempt that gets the lock (0: never)
-        bool held;
+        int free_at;   // the attempt that gets the lock (0: never)
+        int error_at;  // the attempt that cannot make a lock file (0: never)
+        Result<bool> held;
         int attempts;
     };
-    for (const Case& c : {Case{false, 0, false, 1}, Case{false, 1, true, 1}, Case{false, 2, false, 1},
-                          Case{true, 0, false, 41}, Case{true, 3, true, 3}, Case{true, 41, true, 41}}) {
+    const Result<bool> error = fail("잠금 파일 없음");
+    for (const Case& c : {Case{false, 0, 0, false, 1}, Case{false, 1, 0, true, 1}, Case{false, 2, 0, false, 1},
+                          Case{true, 0, 0, false, 41}, Case{true, 3, 0, true, 3}, Case{true, 41, 0, true, 41},
+                          // An error is no other copy: no waiting, the error itself comes back.
+                          Case{false, 0, 1, error, 1}, Case{true, 0, 1, error, 1}, Case{true, 0, 4, error, 4}}) {
         int attempts = 0;
         std::vector<std::chrono::milliseconds> pauses;
-        const bool held = acquire_with_retry(
-            c.updated, [&] { return ++attempts == c.free_at; },
+        const Result<bool> held = acquire_with_retry(
+            c.updated,
+            [&]() -> Result<bool> {
+                ++attempts;
+                if (attempts == c.error_at) return fail("잠금 파일 없음");
+                return attempts == c.free_at;
+            },
             [&](std::chrono::milliseconds ms) { pauses.push_back(ms); });
-        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(held, c.held) << c.updated << " " << c.free_at << " " << c.error_at;
         EXPECT_EQ(attempts, c.attempts);
         EXPECT_EQ(pauses.size(), static_cast<std::size_t>(attempts - 1));
         for (auto ms : pauses) EXPECT_EQ(ms.count(), 500);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -111,6 +114,83 @@ TEST(WorkerThread, EndsWhenItsAnswerCannotBeDelivered) {
     jobs_tx.send(print_job("뽑음"));
     worker.join();  // returns although the sender is still held
     EXPECT_FALSE(jobs_tx.send(print_job("뽑음")));
+}
+
+TEST(WorkerThread, AThrowingJobAnswersWithItsFailureAndTheWorkerGoesOn) {
+    auto [jobs_tx, jobs_rx] = make_channel<WorkerJob>();
+    auto [answers_tx, answers_rx] = make_channel<WorkerMessage>();
+    WorkerServices services;
+    services.send_to_printer = [](const PrinterTarget& target, const std::string&) -> Status {
+        if (target.port == "throw") throw std::runtime_error("포트 고장");
+        return ok();
+    };
+    services.backup_database = [](const std::filesystem::path&, const std::string&, bool) -> Result<std::string> {
+        throw std::bad_alloc();
+    };
+    std::thread worker(worker_thread, std::move(jobs_rx), std::move(answers_tx), services);
+    jobs_tx.send(PrintJob{PrinterTarget{"throw", 9600}, "x", "뽑음", "영수증 인쇄 실패: "});
+    jobs_tx.send(BackupJob{"/d", "", false, true});
+    jobs_tx.send(PrintJob{PrinterTarget{}, "x", "그다음 뽑음", ""});
+    std::vector<WorkerMessage> got;
+    for (int i = 0; i < 3; ++i) got.push_back(*answers_rx.recv());
+    EXPECT_EQ(got, (std::vector<WorkerMessage>{{"영수증 인쇄 실패: 내부 오류: 포트 고장", false},
+                                               {"백업 실패: 내부 오류: std::bad_alloc", false},
+                                               {"그다음 뽑음", true}}));
+    jobs_tx.reset();
+    worker.join();
+}
+
+// At shutdown the App's job sender is dropped and the program waits for the queue.
+TEST(WorkerShutdown, TheQueueIsFinishedWithinTheLimitAndFailuresAreKept) {
+    auto [jobs_tx, jobs_rx] = make_channel<WorkerJob>();
+    auto [answers_tx, answers_rx] = make_channel<WorkerMessage>();
+    std::atomic<int> printed{0};
+    WorkerServices services;
+    services.send_to_printer = [&](const PrinterTarget& target, const std::string&) -> Status {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ++printed;
+        if (target.port == "bad") return fail("용지 없음");
+        return ok();
+    };
+    std::thread worker([jobs = std::move(jobs_rx), answers = std::move(answers_tx), services]() mutable {
+        worker_thread(std::move(jobs), std::move(answers), services);
+    });
+    jobs_tx.send(PrintJob{PrinterTarget{}, "x", "영수증 뽑음", ""});
+    jobs_tx.send(PrintJob{PrinterTarget{"bad", 9600}, "x", "뽑음", "출차는 저장했어요. 영수증 인쇄 실패: "});
+    jobs_tx.send(PrintJob{PrinterTarget{}, "x", std::nullopt, ""});
+    jobs_tx.reset();
+
+    const WorkerEnd end = wait_for_worker(answers_rx, std::chrono::seconds(30));
+    EXPECT_TRUE(end.finished);
+    EXPECT_EQ(printed, 3);
+    EXPECT_EQ(end.failures, std::vector<std::string>{"출차는 저장했어요. 영수증 인쇄 실패: 용지 없음"});
+    EXPECT_EQ(worker_end_text(end), "출차는 저장했어요. 영수증 인쇄 실패: 용지 없음");
+    EXPECT_EQ(worker_end_text(WorkerEnd{true, {}}), std::nullopt);
+    worker.join();
+}
+
+TEST(WorkerShutdown, AJobPastTheLimitIsToldNotDroppedSilently) {
+    auto [jobs_tx, jobs_rx] = make_channel<WorkerJob>();
+    auto [answers_tx, answers_rx] = make_channel<WorkerMessage>();
+    std::atomic<bool> release{false};
+    WorkerServices services;
+    services.send_to_printer = [&](const PrinterTarget&, const std::string&) -> Status {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ok();
+    };
+    std::thread worker([jobs = std::move(jobs_rx), answers = std::move(answers_tx), services]() mutable {
+        worker_thread(std::move(jobs), std::move(answers), services);
+    });
+    jobs_tx.send(PrintJob{PrinterTarget{}, "x", std::nullopt, ""});
+    jobs_tx.reset();
+
+    const WorkerEnd end = wait_for_worker(answers_rx, std::chrono::milliseconds(30));
+    EXPECT_FALSE(end.finished);
+    const std::optional<std::string> text = worker_end_text(end);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->starts_with("인쇄나 백업이 10초 안에 끝나지 않아 그대로 닫았어요.")) << *text;
+    release = true;
+    worker.join();
 }
 
 }  // namespace

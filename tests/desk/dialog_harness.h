@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/dialog_context.h"
+#include "core/src/clock.h"
 #include "tests/desk/desk_app_fixture.h"
 #include "tests/ui/plain_context.h"
 #include "ui/fonts.h"
@@ -21,12 +23,15 @@ protected:
     void SetUp() override {
         DeskAppTest::SetUp();
         if (HasFatalFailure()) return;
-        window_.emplace(fonts(), app().input, [this](FrameContext& f) { app().update(f); });
+        window_.emplace(fonts(), app().input, [this](FrameContext& f) { app().update(f); }, window_size());
     }
     void TearDown() override {
         window_.reset();
         DeskAppTest::TearDown();
     }
+
+    // The window the frames are drawn in.
+    virtual ImVec2 window_size() const { return ImVec2(1600.0f, 900.0f); }
 
     // One atlas for every test of the program: it takes a while to build.
     static FontSet& fonts() {
@@ -47,13 +52,25 @@ protected:
         win().frames(count);
     }
     ImVec2 centre(const std::string& label) const { return widgets_.centre(label); }
+    ImRect rect_of(const std::string& label) const { return widgets_.rect(label); }
 
-    // Types the digits and presses Enter on the keypad, then lets the dialog appear.
+    // Types the digits and presses Enter on the keypad, then lets the dialog
+    // appear and stay on screen long enough for its keys to count.
     void enter_number(std::string_view digits) {
+        open_by_keypad(digits);
+        let_dialog_be_seen();
+    }
+    // The same, with no time passing after the dialog first drew: keys typed
+    // now are typed ahead.
+    void open_by_keypad(std::string_view digits) {
         win().type(digits);
         win().frame();
         win().press(Key::Enter);
         win().frames(3);
+    }
+    void let_dialog_be_seen() {
+        clock::advance(kDialogKeysDelayMillis);
+        win().frame();
     }
 
     template <class D>

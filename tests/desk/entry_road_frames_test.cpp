@@ -133,39 +133,54 @@ TEST_F(EntryRoadFramesTest, DigitsTypedIntoTheTimeFieldChooseNoStore) {
     EXPECT_FALSE(app().ui.dialog);
 }
 
-TEST_F(EntryRoadFramesTest, BadTimeReopensWithTheNumberOnly) {
-    enter_number("1234");
-    NewEntryDialog* d = dialog<NewEntryDialog>();
-    ASSERT_TRUE(d);
-    d->time_text = "1360";
-    d->plate = "12가1234";
-    d->location = "B2";
-    win().press(Key::Num1);
-    win().frame();
-    win().press(Key::Enter);
-    win().frames(2);
-    EXPECT_EQ(toast(), "입차 시각은 숫자 4개(예 1340)");
-    EXPECT_TRUE(toast_is_error());
-    d = dialog<NewEntryDialog>();
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->number, "1234");
-    EXPECT_FALSE(d->store);
-    EXPECT_EQ(d->plate, "");
-    EXPECT_EQ(d->location, "");
-    EXPECT_EQ(d->time_text, "1000");
-    EXPECT_EQ(rows_in_parks(), 0u);
+// A refused time or plate reopens the dialog with everything already chosen.
+TEST_F(EntryRoadFramesTest, ARefusedTimeOrPlateKeepsWhatWasChosen) {
+    struct Case {
+        const char* time;
+        const char* plate;
+        const char* error;
+    };
+    for (const Case& c : {Case{"1360", "12가1234", "입차 시각은 숫자 4개(예 1340)"},
+                          Case{"0930", "12가1235", "전체 번호(12가1235)의 끝 4자리가 1234 와 달라요"}}) {
+        enter_number("1234");
+        NewEntryDialog* d = dialog<NewEntryDialog>();
+        ASSERT_TRUE(d);
+        d->time_text = c.time;
+        d->plate = c.plate;
+        d->location = "B2";
+        win().press(Key::Num2);
+        win().frame();
+        win().press(Key::Enter);
+        win().frames(2);
+        EXPECT_EQ(toast(), c.error);
+        EXPECT_TRUE(toast_is_error());
+        d = dialog<NewEntryDialog>();
+        ASSERT_TRUE(d) << c.error;
+        EXPECT_EQ(d->number, "1234");
+        EXPECT_EQ(d->store, app().lists.stores[1].id);
+        EXPECT_EQ(d->plate, c.plate);
+        EXPECT_EQ(d->location, "B2");
+        EXPECT_EQ(d->time_text, c.time);
+        EXPECT_EQ(rows_in_parks(), 0u);
+        // The reopened dialog shows the kept store's button and saves once corrected.
+        fresh_frames();
+        EXPECT_TRUE(drawn(enter_button(1)));
+        win().press(Key::Escape);
+        win().frames(2);
+    }
 }
 
-TEST_F(EntryRoadFramesTest, PlateWithOtherDigitsIsRefused) {
-    enter_number("1234");
-    dialog<NewEntryDialog>()->plate = "12가1235";
-    win().press(Key::Num1);
-    win().frame();
-    win().press(Key::Enter);
-    win().frames(2);
-    EXPECT_EQ(toast(), "전체 번호(12가1235)의 끝 4자리가 1234 와 달라요");
-    EXPECT_FALSE(app().ui.dialog);
+TEST_F(EntryRoadFramesTest, AStoreGoneBeforeTheSaveIsToldAndChosenAgain) {
+    // The save of a dialog whose store no longer exists.
+    apply_save_entry(app(), Action::SaveEntry{"1234", "B2", "12가1234", "0930", 999});
     EXPECT_EQ(rows_in_parks(), 0u);
+    EXPECT_EQ(toast(), kEntryStoreMissing);
+    EXPECT_TRUE(toast_is_error());
+    NewEntryDialog* d = dialog<NewEntryDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->store);
+    EXPECT_EQ(d->plate, "12가1234");
+    EXPECT_EQ(d->time_text, "0930");
 }
 
 TEST_F(EntryRoadFramesTest, TwoCarsWithTheSameDigitsOpenTheChooserOldestFirst) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "desk/exit_dialog_model.h"
 #include "desk/ledger_amount.h"
 #include "store/time_stamp.h"
 #include "tests/desk/desk_app_fixture.h"
@@ -174,13 +175,18 @@ TEST_F(ExitActionsTest, AnExitOnTheNextDayIsStampedOnTheEntryDate) {
     EXPECT_EQ(out.park_min, 40);
 }
 
+// The handler checks what the dialog's buttons check: a settle pushed past
+// them (an Enter, a script) saves nothing the dialog would refuse.
 TEST_F(ExitActionsTest, ADialogThatCannotBeSavedComesBackAsItWas) {
-    enum class Fault { BadTime, FeeStoreGone, StoreFails };
+    enum class Fault { BadTime, BeforeEntry, NoReason, NoFullReason, FeeStoreGone, StoreFails };
     const struct {
         Fault fault;
-        const char* toast;
+        std::string toast;
     } cases[] = {
-        {Fault::BadTime, ""},
+        {Fault::BadTime, exit_problem_text(ExitProblem::Time)},
+        {Fault::BeforeEntry, exit_problem_text(ExitProblem::Time)},
+        {Fault::NoReason, exit_problem_text(ExitProblem::Reason)},
+        {Fault::NoFullReason, exit_problem_text(ExitProblem::FullReason)},
         {Fault::FeeStoreGone, kFeeStoreMissing},
         {Fault::StoreFails, "출차 저장 실패: 디스크 막힘"},
     };
@@ -190,11 +196,11 @@ TEST_F(ExitActionsTest, ADialogThatCannotBeSavedComesBackAsItWas) {
         app().ui.toast.reset();
         ExitDialog* d = open_exit(car, ExitMode::Exit);
         d->discounts = {{"확인증", false, 30}, {"전액 할인(기타)", true, 0}};
-        d->full_reason = "기타";
+        d->full_reason = c.fault == Fault::NoFullReason ? "" : "기타";
         d->full_applied = true;
-        d->settle_reason = "할인 빠뜨림";
+        d->settle_reason = c.fault == Fault::NoReason ? "" : "할인 빠뜨림";
         d->follow_clock = false;
-        d->exit_time_text = c.fault == Fault::BadTime ? "1275" : "1000";
+        d->exit_time_text = c.fault == Fault::BadTime ? "1275" : c.fault == Fault::BeforeEntry ? "0830" : "1000";
         if (c.fault == Fault::FeeStoreGone) d->fee_store_id = 999;
         if (c.fault == Fault::StoreFails) block_park_updates();
         const ExitDialog before = *d;
@@ -210,7 +216,7 @@ TEST_F(ExitActionsTest, ADialogThatCannotBeSavedComesBackAsItWas) {
         EXPECT_EQ(back->fee_store_id, before.fee_store_id);
         EXPECT_TRUE(back->full_applied);
         EXPECT_EQ(toast(), c.toast);
-        EXPECT_EQ(toast_is_error(), c.fault != Fault::BadTime);
+        EXPECT_TRUE(toast_is_error());
         EXPECT_EQ(reread(car).status, ParkStatus::In);
     }
     drain_worker();

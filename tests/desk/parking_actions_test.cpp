@@ -123,42 +123,33 @@ TEST_F(ParkingActionsTest, RefusedEntriesSaveNothing) {
     struct Case {
         const char* what;
         Action::SaveEntry action;
-        const char* toast;  // nullptr: no message
-        bool reopens;
+        const char* toast;
     };
     const Case cases[] = {
-        {"three digits", entry("3456", store_id, "930"), "입차 시각은 숫자 4개(예 1340)", true},
-        {"no such minute", entry("3456", store_id, "1275"), "입차 시각은 숫자 4개(예 1340)", true},
-        {"no such hour", entry("3456", store_id, "2400"), "입차 시각은 숫자 4개(예 1340)", true},
+        {"three digits", entry("3456", store_id, "930"), "입차 시각은 숫자 4개(예 1340)"},
+        {"no such minute", entry("3456", store_id, "1275"), "입차 시각은 숫자 4개(예 1340)"},
+        {"no such hour", entry("3456", store_id, "2400"), "입차 시각은 숫자 4개(예 1340)"},
         {"other digits", entry("3456", store_id, "1000", "12가3457"),
-         "전체 번호(12가3457)의 끝 4자리가 3456 와 달라요", false},
+         "전체 번호(12가3457)의 끝 4자리가 3456 와 달라요"},
         {"plate without digits", entry("3456", store_id, "1000", "가나"),
-         "전체 번호(가나)의 끝 4자리가 3456 와 달라요", false},
-        {"unknown store", entry("3456", 999), nullptr, false},
+         "전체 번호(가나)의 끝 4자리가 3456 와 달라요"},
+        {"unknown store", entry("3456", 999, "0930", "12가3456"), kEntryStoreMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app.ui.toast.reset();
         app.ui.dialog.reset();
         run({c.action});
-        if (c.toast) {
-            ASSERT_TRUE(app.ui.toast);
-            EXPECT_TRUE(app.ui.toast->is_error);
-            EXPECT_EQ(app.ui.toast->text, c.toast);
-        } else {
-            EXPECT_FALSE(app.ui.toast);
-        }
-        if (c.reopens) {
-            // A fresh dialog for the number: nothing chosen, the time now.
-            auto* dialog = app.ui.dialog ? std::get_if<NewEntryDialog>(&*app.ui.dialog) : nullptr;
-            ASSERT_TRUE(dialog);
-            EXPECT_EQ(dialog->number, "3456");
-            EXPECT_FALSE(dialog->store);
-            EXPECT_EQ(dialog->time_text, "1000");
-            EXPECT_EQ(dialog->plate, "");
-        } else {
-            EXPECT_FALSE(app.ui.dialog);
-        }
+        ASSERT_TRUE(app.ui.toast);
+        EXPECT_TRUE(app.ui.toast->is_error);
+        EXPECT_EQ(app.ui.toast->text, c.toast);
+        // The dialog again with what was chosen; a store that is gone is chosen anew.
+        auto* dialog = app.ui.dialog ? std::get_if<NewEntryDialog>(&*app.ui.dialog) : nullptr;
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->number, "3456");
+        EXPECT_EQ(dialog->store, c.action.store_id == 999 ? std::nullopt : std::optional<std::int64_t>(store_id));
+        EXPECT_EQ(dialog->time_text, c.action.time_text);
+        EXPECT_EQ(dialog->plate, c.action.plate);
         EXPECT_TRUE(app.store.parked_cars().empty());
         EXPECT_EQ(desk_state(app).keypad.number, "3456");
     }

@@ -129,7 +129,7 @@ protected:
 };
 
 TEST_F(ExitE2E, EnterTwiceSettlesTheParkedCar) {
-    const Outcome run = folder_.run("type:4821|key:Enter|shot:exit|key:Enter|shot:done|quit");
+    const Outcome run = folder_.run("type:4821|key:Enter|pause:400|shot:exit|key:Enter|shot:done|quit");
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;
     expect_settled_by_the_fee_rules({}, {{"근무자", "출차"}});

@@ -42,7 +42,6 @@ TEST_F(InstanceLock, TheFirstTakerHoldsItAndAStartedProgramDoesNotInheritIt) {
 
     EXPECT_EQ(try_single_instance(), true);
     EXPECT_EQ(try_single_instance(), false);  // a second taker, even in the same process
-    EXPECT_FALSE(acquire_single_instance());
     EXPECT_FALSE(fs::exists(temp_lock()));    // the run-time folder held it
 
     // A child lists its open files: the lock file is not among them.
@@ -76,7 +75,6 @@ TEST_F(InstanceLock, NoPlaceForTheLockIsAnErrorNotAnotherCopy) {
     EXPECT_TRUE(held.error().starts_with("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.")) << held.error();
     EXPECT_NE(held.error().find("/pomi-no-such-run-time-folder/Local-PomiParking2.lock: "), std::string::npos);
     EXPECT_NE(held.error().find(temp_lock().string() + ": "), std::string::npos) << held.error();
-    EXPECT_FALSE(acquire_single_instance());
 }
 
 }  // namespace

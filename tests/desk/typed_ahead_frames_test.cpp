@@ -1,0 +1,74 @@
+// Keys typed ahead: a dialog takes no choosing digit and no confirming Enter
+// until it has been on screen for kDialogKeysDelayMillis, so a burst typed
+// for the next car never chooses, settles or saves in a dialog nobody saw.
+#include <gtest/gtest.h>
+
+#include "dialog_harness.h"
+
+namespace pomi {
+namespace {
+
+class TypedAheadFramesTest : public test::DialogFrameTest {
+protected:
+    // A burst as a fast typist sends it: one key a frame, no time passing.
+    void burst(std::string_view digits) {
+        for (const char c : digits) {
+            win().type(std::string(1, c));
+            win().press(static_cast<Key>(static_cast<int>(Key::Num0) + (c - '0')));
+            win().frame();
+        }
+        win().press(Key::Enter);
+        win().frames(3);
+    }
+};
+
+TEST_F(TypedAheadFramesTest, TheNextCarsNumberChoosesNothingInAPickListJustOpened) {
+    const Park first = park_car("1234", "2026-12-11 08:00:00");
+    park_car("1234", "2026-12-11 09:00:00");
+    set_now("2026-12-11 17:00:00");
+    open_by_keypad("1234");
+    ASSERT_TRUE(dialog<PickCarDialog>());
+
+    burst("1555");
+    ASSERT_TRUE(dialog<PickCarDialog>());
+    EXPECT_EQ(reread(first).status, ParkStatus::In);
+
+    // Once seen, key 1 chooses the first car; an Enter typed straight after
+    // does not settle it in the exit dialog that has just appeared.
+    let_dialog_be_seen();
+    burst("1555");
+    ExitDialog* exit = dialog<ExitDialog>();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->park.id, first.id);
+    EXPECT_EQ(reread(first).status, ParkStatus::In);
+    EXPECT_EQ(store().query_parks("").size(), 2u);
+
+    // Seen in its turn, the exit dialog settles on Enter.
+    let_dialog_be_seen();
+    win().press(Key::Enter);
+    win().frames(2);
+    EXPECT_EQ(reread(first).status, ParkStatus::Out);
+}
+
+TEST_F(TypedAheadFramesTest, DigitsAndEnterChooseNoStoreAndSaveNothingInANewEntryJustOpened) {
+    open_by_keypad("3456");
+    ASSERT_TRUE(dialog<NewEntryDialog>());
+
+    burst("3456");
+    NewEntryDialog* d = dialog<NewEntryDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->store);
+    EXPECT_EQ(rows_in_parks(), 0u);
+
+    // The same keys once the dialog was on screen long enough: store 3, saved.
+    let_dialog_be_seen();
+    win().press(Key::Num3);
+    win().frame();
+    ASSERT_EQ(dialog<NewEntryDialog>()->store, app().lists.stores.at(2).id);
+    win().press(Key::Enter);
+    win().frames(2);
+    EXPECT_EQ(rows_in_parks(), 1u);
+}
+
+}  // namespace
+}  // namespace pomi

@@ -1,0 +1,51 @@
+// The real program at 1280 x 720: the theme C top bar with its chosen theme
+// marked, and the exit dialog with every row open, kept inside the window.
+// The screenshots are for a look (POMI_E2E_SHOTS=<folder> keeps them).
+#include "tests/e2e/e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "store/store.h"
+
+namespace pomi::e2e {
+namespace {
+
+// A car that came in twenty minutes ago.
+void park_one_car(const std::filesystem::path& data) {
+    Result<Store> store = Store::open(data);
+    ASSERT_TRUE(store) << store.error();
+    const std::time_t t = std::time(nullptr) - 20 * 60;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char in_at[32];
+    std::strftime(in_at, sizeof in_at, "%Y-%m-%d %H:%M:%S", &local);
+    const Result<std::int64_t> id = store->insert_entry("4821", "12가4821", store->stores(false).at(0), "", in_at);
+    ASSERT_TRUE(id) << id.error();
+}
+
+TEST(BoothFitE2E, ThemeCTopBarAndTheExitDialogWithEveryRowOpen) {
+    PomiFolder folder;
+    park_one_car(folder.data());
+
+    Process program = folder.start(
+        {.script = "theme:C|wait:10|shot:topbar_C|type:4821|key:Enter|pause:400|exitrows|wait:10|shot:exit_rows|"
+                   "key:Escape|theme:B|wait:10|quit",
+         .display = sized_display(1280, 720)});
+    const Outcome run = program.wait();
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+
+    for (const char* name : {"topbar_C", "exit_rows"}) {
+        const Bmp shot = read_bmp(folder.shots() / (std::string(name) + ".bmp"));
+        EXPECT_EQ(shot.width(), 1280) << name;
+        EXPECT_EQ(shot.height(), 720) << name;
+    }
+    // Nothing was settled by opening rows.
+    EXPECT_EQ(query(folder.database(), "SELECT status FROM parks"), (std::vector<std::vector<std::string>>{{"in"}}));
+}
+
+}  // namespace
+}  // namespace pomi::e2e
