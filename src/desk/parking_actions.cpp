@@ -55,7 +55,14 @@ void apply_confirm(App& app) {
         return;
     }
     const std::string number = keypad.number;
-    std::vector<Park> cars = app.store.parked_by_last4(number);
+    // A read that fails must not look like "no such car": that would offer a
+    // second entry for a car that is parked.
+    Result<std::vector<Park>> found = app.store.find_parked_by_last4(number);
+    if (!found) {
+        app.show_error(found.error());
+        return;
+    }
+    std::vector<Park>& cars = *found;
     if (cars.empty()) {
         open_entry_dialog(app, number);
     } else if (cars.size() == 1) {

@@ -8,6 +8,7 @@
 #include "tests/desk/desk_app_fixture.h"
 #include "printout/car_layouts.h"
 #include "printout/escpos.h"
+#include "store/sqlite.h"
 
 namespace pomi {
 namespace {
@@ -77,6 +78,21 @@ TEST_F(ParkingActionsTest, ConfirmOpensEntryExitOrChooserByParkedMatches) {
     EXPECT_EQ(pick->cars[0].id, older);
     EXPECT_EQ(pick->cars[1].id, newer);
     EXPECT_EQ(desk_state(app).keypad.number, "1234");
+}
+
+TEST_F(ParkingActionsTest, ConfirmWhoseLookUpFailsShowsTheErrorAndOpensNoEntryDialog) {
+    App& app = this->app();
+    const std::int64_t id = park("5678", "2026-11-22 09:00:00");
+    {
+        auto db = sql::Db::open(app.store.data_dir() / "pomi-parking.db");
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->run("UPDATE parks SET in_at=X'00' WHERE id=?1", {sql::integer(id)}));
+    }
+    run({Action::Digit{'5'}, Action::Digit{'6'}, Action::Digit{'7'}, Action::Digit{'8'}, Action::Confirm{}});
+    EXPECT_FALSE(app.ui.dialog);  // never the new-entry dialog for a parked car
+    ASSERT_TRUE(app.ui.toast);
+    EXPECT_TRUE(app.ui.toast->is_error);
+    EXPECT_EQ(app.ui.toast->text.rfind("차량 기록을 읽지 못했어요", 0), 0u) << app.ui.toast->text;
 }
 
 TEST_F(ParkingActionsTest, EntryDialogListsTodaysFinishedRecordsOfTheNumber) {
