@@ -263,13 +263,15 @@ int main(int argc, char** argv) {
         std::optional<pomi::Store> copy(std::move(*opened_copy));
         pomi::clock::set_fixed(*pomi::clock::wall_from_local("2026-12-31 10:00:00"));
         const pomi::StoreRow desk = copy->stores(false).front();
-        std::vector<double> slices, saves;
+        std::vector<double> slices, saves, slice_cpu;
         std::int64_t records = 0, audit_rows = 0;
         const auto t0 = clk::now();
         for (pomi::PurgeStep step; !step.done;) {
+            const double c0 = cpu_ms();
             const auto s0 = clk::now();
-            step = copy->purge_old_step(365, std::chrono::milliseconds(30));
+            step = copy->purge_old_step(365, std::chrono::milliseconds(20));
             slices.push_back(ms_since(s0));
+            slice_cpu.push_back(cpu_ms() - c0);
             records += step.records;
             audit_rows += step.audit_rows;
             // Every tenth frame an entry is saved between two slices.
@@ -283,11 +285,14 @@ int main(int argc, char** argv) {
         const double total = ms_since(t0);
         pomi::clock::use_system();
         std::sort(slices.begin(), slices.end());
+        std::sort(slice_cpu.begin(), slice_cpu.end());
         std::sort(saves.begin(), saves.end());
         const auto at = [&](double q) { return slices[static_cast<std::size_t>(q * (slices.size() - 1))]; };
         std::printf("%-44s median %7.2f ms  p90 %7.2f  p99 %7.2f  worst %7.2f   goal: no slice > 100 ms "
-                    "(budget 30 ms)\n",
+                    "(budget 20 ms)\n",
                     "purge of a year in slices, one slice", at(0.5), at(0.9), at(0.99), slices.back());
+        std::printf("%-44s median %7.2f ms  worst %7.2f   (the rest of a slice waits for the disk)\n",
+                    "  processor time of one slice", slice_cpu[slice_cpu.size() / 2], slice_cpu.back());
         std::printf("%-44s worst %7.2f ms   goal: < 50 ms\n", "  an entry saved between two slices",
                     saves.empty() ? 0.0 : saves.back());
         std::printf("  (%zu slices in %.0f ms, %lld records and %lld audit rows deleted)\n", slices.size(), total,

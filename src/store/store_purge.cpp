@@ -113,7 +113,7 @@ PurgeStep Store::purge_old_step(std::int64_t keep_days, std::chrono::millisecond
     }
     // Small batches keep each statement short; the slice takes batches until
     // half its budget is spent, leaving the rest for the commit.
-    constexpr std::int64_t kBatch = 250;
+    constexpr std::int64_t kBatch = 100;
     // Deletes up to kBatch rows of `table` matching `condition`; how many went.
     const auto delete_batch = [&](const char* table, const char* condition) -> Result<std::int64_t> {
         auto st = db_.cached(std::string("DELETE FROM ") + table + " WHERE id IN (SELECT id FROM " + table +
