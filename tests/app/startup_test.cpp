@@ -51,7 +51,11 @@ TEST(Startup, OnlyAnUpdatedStartWaitsForTheLockUpTo40MoreTimes) {
                 return attempts == c.free_at;
             },
             [&](std::chrono::milliseconds ms) { pauses.push_back(ms); });
-        EXPECT_EQ(held, c.held) << c.updated << " " << c.free_at << " " << c.error_at;
+        ASSERT_EQ(held.has_value(), c.held.has_value()) << c.updated << " " << c.free_at << " " << c.error_at;
+        if (held)
+            EXPECT_EQ(*held, *c.held) << c.updated << " " << c.free_at << " " << c.error_at;
+        else
+            EXPECT_EQ(held.error(), c.held.error());
         EXPECT_EQ(attempts, c.attempts);
         EXPECT_EQ(pauses.size(), static_cast<std::size_t>(attempts - 1));
         for (auto ms : pauses) EXPECT_EQ(ms.count(), 500);
