@@ -148,10 +148,10 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
     launch.env = online.environment();
     // Applying is tried again until the download has arrived; the first
     // success closes the window, so the rest runs only in the new program.
-    // (Frames run back to back while a script runs: a wait of 8000 frames
-    // lasts some seconds.)
+    // Tries are four real seconds apart (frames run back to back while a script
+    // runs, so a count of frames says little on a loaded machine).
     std::string script = "updatecheck";
-    for (int i = 0; i < 5; ++i) script += "|wait:8000|applyupdate";
+    for (int i = 0; i < 15; ++i) script += "|pause:4000|applyupdate";
     script += "|shot:updated|quit";
     launch.script = script;
     Process old = folder.start(launch);
