@@ -110,4 +110,8 @@ AdminReply toggle_store_shown(const AdminSession& session, const StoreEditor& ed
     return change_reply(store.set_store_active(*editor.store_id, !hide));
 }
 
+AdminReply toggle_store_shown(const AdminSession& session, const StoreEditor& editor, Store& store) {
+    return toggle_store_shown(session, editor, store, store.stores(true));
+}
+
 }  // namespace pomi

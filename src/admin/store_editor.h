@@ -68,5 +68,7 @@ AdminReply save_edited_store(const AdminSession& session, StoreEditor& editor, S
 // The hide or show button: acts on the stored store, the editor stays.
 AdminReply toggle_store_shown(const AdminSession& session, const StoreEditor& editor, Store& store,
                               const std::vector<StoreRow>& all_stores);
+// The same with the store's whole list read now, hidden stores included.
+AdminReply toggle_store_shown(const AdminSession& session, const StoreEditor& editor, Store& store);
 
 }  // namespace pomi

@@ -128,9 +128,8 @@ void save_buttons(App& app, const StoreEditor& editor) {
     if (!editor.store_id) return;
     ImGui::SameLine();
     if (themed_button(app.ui.theme, hide_show_label(editor, app.lists.all_stores), false, 160.0f, 52.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return toggle_store_shown(state.session, state.forms.store, a.store, a.store.stores(true));
+        queue_admin_work(app, [](AdminState& state, Store& store) {
+            return toggle_store_shown(state.session, state.forms.store, store);
         });
     }
 }
