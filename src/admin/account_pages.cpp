@@ -10,18 +10,12 @@
 #include "admin/page_card.h"
 #include "admin/password_change.h"
 #include "app/app.h"
+#include "app/online_services.h"
 
 namespace pomi {
 namespace {
 
 constexpr ImGuiInputTextFlags kMasked = ImGuiInputTextFlags_Password;
-
-// The server call of the master page; says so when none is wired.
-Status call_master_change(App& app, std::string_view current, std::string_view next) {
-    const auto& change = app.services.change_master_password;
-    if (!change) return fail("서버 설정이 없어요");
-    return change(std::string(current), std::string(next));
-}
 
 void own_password_form(App& app, PasswordForm& form, const ThemePalette& p) {
     if (admin_state(app).session.must_change) bold_text(initial_password_notice(admin_state(app).initial_password), 17.0f, p[Slot::bad]);
@@ -45,7 +39,7 @@ void master_password_form(App& app, PasswordForm& form, const ThemePalette& p) {
         queue_admin(app, [](App& a) {
             AdminState& state = admin_state(a);
             const MasterPasswordChange change = [&a](std::string_view current, std::string_view next) {
-                return call_master_change(a, current, next);
+                return change_master_password(a, std::string(current), std::string(next));
             };
             return change_master_password(state.session, state.forms.password, a.store, change);
         });

@@ -29,7 +29,7 @@ void store_list(App& app, const StoreEditor& editor) {
     for (const StoreRow& row : app.lists.all_stores) {
         const bool dark = theme_palette(app.ui.theme).dark;
         ImGui::PushID(static_cast<int>(row.id));
-        if (themed_toggle(app.ui.theme, toggle_label(store_chip_label(row), true), editor.store_id == row.id,
+        if (themed_toggle(app.ui.theme, store_chip_label(row), editor.store_id == row.id,
                           store_color_in_theme(row.color, dark))) {
             edit_later(app, [row](StoreEditor& e) { edit_store(e, row); });
         }

@@ -2,58 +2,21 @@
 // driven clock: buttons are found by their labels and clicked with the mouse.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "admin/account_admin.h"
-#include "admin/admin_state.h"
-#include "admin/register_admin.h"
+#include "admin/record_purge.h"
 #include "core/src/fee.h"
 #include "printout/escpos.h"
 #include "printout/printer_transport.h"
 #include "printout/test_page.h"
+#include "tests/admin/admin_frame_fixture.h"
 #include "tests/e2e/printer_pty.h"
-#include "tests/support/app_harness.h"
-#include "tests/ui/plain_context.h"
 
 namespace pomi {
 namespace {
-
-using testing::AppHarness;
-
-class AdminFrameTest : public ::testing::Test {
-protected:
-    AdminFrameTest() { register_admin(h.registry); }
-
-    AdminState& admin() { return admin_state(h.app()); }
-    AdminSession& session() { return admin().session; }
-    std::string toast() { return h.app().ui.toast ? h.app().ui.toast->text : std::string(); }
-
-    // Frames until the last click's command has run and the page shows it.
-    void settle() { h.frames(2); }
-    void frame() {
-        finder_.clear();
-        h.frame();
-    }
-    bool shows(const std::string& label) {
-        frame();
-        return finder_.has(label);
-    }
-    void click(const std::string& label) {
-        frame();
-        ASSERT_TRUE(finder_.has(label)) << label;
-        h.click(finder_.centre(label));
-        settle();
-    }
-    // The login card's button with the id and password typed in.
-    void log_in(const std::string& id, const std::string& password) {
-        h.app().ui.screen = Screen::Admin;
-        admin().forms.login = LoginForm{id, password};
-        click("들어가기");
-    }
-
-    AppHarness h;
-    testing::WidgetFinder finder_;
-};
 
 TEST_F(AdminFrameTest, InitialPasswordLandsOnThePasswordPageAndOffersNoOtherTab) {
     log_in("admin", "lotus");
@@ -199,6 +162,79 @@ TEST_F(AdminFrameTest, TheTestPrintReachesThePseudoTerminalThroughTheWorker) {
     ASSERT_TRUE(expected);
     EXPECT_EQ(printer.read(expected->size(), std::chrono::milliseconds(2000)), *expected);
     EXPECT_EQ(h.app().store.setting("head", ""), "");  // nothing saved
+}
+
+TEST_F(AdminFrameTest, HidingAndShowingAStoreChangesTheListsAndWritesItsAuditRows) {
+    ASSERT_TRUE(h.app().store.change_password("admin", "tulip1"));
+    log_in("admin", "tulip1");
+    const auto rows = [this](const std::string& what) {
+        int n = 0;
+        for (const AuditLogRow& row : h.app().store.audit_log("2026-12-11", "2026-12-11")) n += row.what == what;
+        return n;
+    };
+    const auto active = [this](const std::string& name) {
+        for (const StoreRow& row : h.app().lists.stores)
+            if (row.policy.name == name) return true;
+        return false;
+    };
+
+    // A store that exists only in the editor has nothing to hide.
+    click("+ 매장 추가");
+    EXPECT_FALSE(shows("매장 숨기기"));
+    admin().forms.store.policy.name = "새 매장";
+    click("저장");
+    ASSERT_TRUE(shows("매장 숨기기")) << toast();
+    EXPECT_TRUE(shows("새 매장"));
+    EXPECT_TRUE(active("새 매장"));
+    EXPECT_EQ(rows("매장 숨김"), 0);
+
+    // Hiding acts on the saved store; the unsaved name stays in the editor only.
+    admin().forms.store.policy.name = "저장 안 한 이름";
+    click("매장 숨기기");
+    EXPECT_TRUE(shows("새 매장 (숨김)"));
+    EXPECT_FALSE(shows("새 매장"));
+    EXPECT_TRUE(shows("다시 보이기"));
+    EXPECT_FALSE(active("새 매장"));
+    EXPECT_EQ(rows("매장 숨김"), 1);
+    EXPECT_EQ(admin().forms.store.policy.name, "저장 안 한 이름");
+
+    click("다시 보이기");
+    EXPECT_TRUE(shows("새 매장"));
+    EXPECT_TRUE(shows("매장 숨기기"));
+    EXPECT_TRUE(active("새 매장"));
+    EXPECT_EQ(rows("매장 다시 보이기"), 1);
+    EXPECT_EQ(rows("매장 숨김"), 1);
+    EXPECT_FALSE(shows("저장 안 한 이름"));
+}
+
+TEST_F(AdminFrameTest, APeriodDeletionWithAnUnwritableBackupFolderDeletesNothing) {
+    h.services.master_login = [](const std::string&) { return LoginResult::success(false); };
+    h.answer_at_once();
+    StoreRow first = h.app().lists.stores.front();
+    ASSERT_TRUE(h.app().store.insert_entry("1234", "", first, "", "2026-12-01 09:00:00"));
+    log_in("master", "secret");
+    click("기록 지우기");
+    ASSERT_TRUE(shows("기간 기록 지우기"));
+
+    // A file where the backup folder should be: no copy can be written there.
+    const std::filesystem::path backups = h.data_dir() / "backup";
+    std::filesystem::remove_all(backups);
+    std::ofstream(backups) << "not a folder";
+    admin().forms.purge = PurgeForm{"1201", "1201", "지우기", true};
+    click("기간 기록 지우기");
+    EXPECT_TRUE(toast().starts_with("백업을 못 해서 지우지 않았어요: ")) << toast();
+    EXPECT_TRUE(h.app().ui.toast->is_error);
+    EXPECT_EQ(h.app().store.stats().parks, 1);
+    EXPECT_EQ(admin().forms.purge.word, "지우기");
+    for (const AuditLogRow& row : h.app().store.audit_log("2026-12-01", "2026-12-11")) EXPECT_NE(row.what, "기록 지움");
+
+    // With the folder back, the same click deletes the day after its backup.
+    std::filesystem::remove(backups);
+    click("기간 기록 지우기");
+    EXPECT_EQ(toast(), "2026-12-01 ~ 2026-12-01 기록 1건을 지웠어요(직전 백업 해 둠)");
+    EXPECT_EQ(h.app().store.stats().parks, 0);
+    EXPECT_EQ(admin().forms.purge.word, "");
+    EXPECT_FALSE(std::filesystem::is_empty(backups));
 }
 
 }  // namespace
