@@ -2,7 +2,10 @@
 // master's accounts page.
 #include <imgui.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "admin/account_admin.h"
 #include "admin/admin_pages.h"
@@ -16,6 +19,9 @@ namespace pomi {
 namespace {
 
 constexpr ImGuiInputTextFlags kMasked = ImGuiInputTextFlags_Password;
+constexpr float kRowHeight = 38.0f;
+constexpr float kResetWidth = 150.0f;
+constexpr float kDeleteWidth = 90.0f;
 
 void own_password_form(App& app, PasswordForm& form, const ThemePalette& p) {
     if (admin_state(app).session.must_change) bold_text(initial_password_notice(admin_state(app).initial_password), 17.0f, p[Slot::bad]);
@@ -46,26 +52,43 @@ void master_password_form(App& app, PasswordForm& form, const ThemePalette& p) {
     }
 }
 
+// Text centred on the height of the row's buttons, the row starting at `top`.
+void row_text(float top, std::string_view text, float size, bool bold, std::optional<ImU32> color = std::nullopt) {
+    ImGui::SetCursorPosY(top + std::max(0.0f, (kRowHeight - text_size(text, size, bold).y) / 2.0f));
+    if (bold)
+        bold_text(text, size, color);
+    else
+        regular_text(text, size, color);
+}
+
+// The name, its mark, and the two buttons at the right end of the row; the
+// buttons move under a name too long to leave them room.
 void account_row(App& app, const AdminAccount& account, const ThemePalette& p) {
     ImGui::PushID(account.name.c_str());
-    bold_text(account.name, 18.0f);
+    const float top = ImGui::GetCursorPosY();
+    row_text(top, account.name, 18.0f, true);
     if (account.must_change) {
         ImGui::SameLine();
-        regular_text("(처음 비밀번호 — 바꾸기 전)", 14.0f, p[Slot::bad]);
+        row_text(top, "(처음 비밀번호 — 바꾸기 전)", 14.0f, false, p[Slot::bad]);
     }
     ImGui::SameLine();
+    const float buttons = kResetWidth + ImGui::GetStyle().ItemSpacing.x + kDeleteWidth;
     const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
-    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - 150.0f - 90.0f - 10.0f));
+    if (ImGui::GetCursorPosX() + buttons > right)
+        ImGui::NewLine();
+    else
+        ImGui::SetCursorPosY(top);
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - buttons));
     const std::string name = account.name;
-    if (themed_button(app.ui.theme, "비밀번호 초기화", false, 150.0f, 38.0f)) {
+    if (themed_button(app.ui.theme, "비밀번호 초기화", false, kResetWidth, kRowHeight)) {
         queue_admin(app, [name](App& a) { return reset_admin_password(admin_state(a).session, a.store, name); });
     }
     ImGui::SameLine();
-    if (themed_button(app.ui.theme, "지우기", false, 90.0f, 38.0f)) {
+    if (themed_button(app.ui.theme, "지우기", false, kDeleteWidth, kRowHeight)) {
         queue_admin(app, [name](App& a) { return delete_admin_account(admin_state(a).session, a.store, name); });
     }
     ImGui::PopID();
-    ImGui::Separator();
+    card_rule(p);
 }
 
 }  // namespace

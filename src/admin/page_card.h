@@ -22,6 +22,14 @@ inline void field_label(std::string_view text, float size = 16.0f) {
     regular_text(text, size);
 }
 
+// A line between the rows of a card, across the card's inner width only.
+inline void card_rule(const ThemePalette& p) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::GetWindowDrawList()->AddLine(at, ImVec2(at.x + width, at.y), p[Slot::border]);
+    ImGui::Dummy(ImVec2(width, 1.0f));
+}
+
 // Cards of a page stand this far apart.
 inline constexpr float kCardGap = 10.0f;
 

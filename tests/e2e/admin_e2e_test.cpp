@@ -1,19 +1,47 @@
 // The administration screen of the real program: the script's login with the
 // initial password, then every page an administrator is offered, in each
-// theme at the smallest window. The screenshots are kept for a look with
-// POMI_E2E_SHOTS=<folder>.
+// theme at the smallest window; and the master, logged in through the login
+// card against a local HTTPS server, on the pages only the master is offered.
+// The screenshots are kept for a look with POMI_E2E_SHOTS=<folder>.
 #include "tests/e2e/e2e_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
+
+#include "store/store.h"
+#include "tests/e2e/screen_pointer.h"
+#include "tests/online/online_fixture.h"
 
 namespace pomi::e2e {
 namespace {
 
 constexpr const char* kPages[] = {"stores", "places", "backup", "printer", "log", "update", "password"};
 constexpr const char* kThemes[] = {"B", "C", "A"};
+constexpr const char* kMasterPages[] = {"accounts", "purge", "password"};
+
+// The login card's button "들어가기" on a screenshot: the widest run of one
+// strong colour left of the keypad panel.
+std::optional<ButtonRun> find_login_button(const Bmp& shot) {
+    std::optional<ButtonRun> best;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width() * 6 / 10;) {
+            const std::uint32_t c = shot.rgb(x, y);
+            int end = x;
+            while (end < shot.width() && shot.rgb(end, y) == c) ++end;
+            if (coloured(c) && end - x >= 300 && (!best || end - x > best->width)) best = ButtonRun{x, end - x, y, y};
+            x = end;
+        }
+    }
+    if (!best) return std::nullopt;
+    const std::uint32_t fill = shot.rgb(best->mid_x(), best->top);
+    while (best->top > 0 && shot.rgb(best->mid_x(), best->top - 1) == fill) --best->top;
+    while (best->bottom + 1 < shot.height() && shot.rgb(best->mid_x(), best->bottom + 1) == fill) ++best->bottom;
+    return best;
+}
 
 TEST(AdminE2E, LoginWithTheInitialPasswordThenEveryPageInEachTheme) {
     PomiFolder folder;
@@ -43,6 +71,67 @@ TEST(AdminE2E, LoginWithTheInitialPasswordThenEveryPageInEachTheme) {
     }
     EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM audit WHERE what='관리자 로그인'"),
               (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
+    test::TestKeys keys;
+    test::TestServer server;
+    server.serve_logins(keys.ticket);
+
+    PomiFolder folder(POMI_TEST_BUILD_EXE);
+    {
+        // More accounts, still on the initial password, one with the longest name.
+        Result<Store> store = Store::open(folder.data());
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store->add_account("야간근무"));
+        ASSERT_TRUE(store->add_account("주차관리사무소야간근무자대리계정임시일호"));
+    }
+    const Screen screen(sized_display(1280, 720));
+    screen.pointer_away();
+    // The pause leaves time for the login through the card below; the script
+    // then shows the master's pages.
+    std::string script = "tab:admin|pause:25000|shot:master_login|";
+    for (const char* theme : kThemes) {
+        script += std::string("theme:") + theme + "|";
+        for (const char* page : kMasterPages)
+            script += std::string("adminpage:") + page + "|shot:master_" + page + "_" + theme + "|";
+    }
+    script += "quit";
+    Launch launch;
+    launch.script = script;
+    launch.display = sized_display(1280, 720);
+    launch.env = test::test_build_environment(server, keys);
+    Process program = folder.start(launch);
+    std::filesystem::create_directories(folder.shots());
+
+    std::optional<ButtonRun> button;
+    for (int i = 0; i < 60 && !button; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        button = find_login_button(screen.capture(folder.shots() / "card.bmp"));
+    }
+    ASSERT_TRUE(button) << "no login card on the screen";
+    // The id field (its text "admin" replaced), then the password field, stand
+    // above the button; Enter in the password field logs in.
+    screen.click(button->left + 400, button->top - 85);
+    screen.key("BackSpace", 8);
+    screen.type("master");
+    screen.click(button->left + 100, button->top - 38);
+    screen.type("any-password");
+    screen.key("Return");
+
+    const Outcome run = program.wait(std::chrono::minutes(3));
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(server.hits("/api/master/login"), 1);
+    EXPECT_EQ(query(folder.database(), "SELECT who FROM audit WHERE what='마스터 로그인(서버 확인)'"),
+              (std::vector<std::vector<std::string>>{{"마스터"}}));
+    for (const char* theme : kThemes) {
+        for (const char* page : kMasterPages) {
+            const Bmp shot = read_bmp(folder.shots() / ("master_" + std::string(page) + "_" + theme + ".bmp"));
+            EXPECT_EQ(shot.width(), 1280) << page << theme;
+            EXPECT_EQ(shot.height(), 720) << page << theme;
+        }
+    }
 }
 
 }  // namespace

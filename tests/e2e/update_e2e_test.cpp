@@ -38,16 +38,6 @@ std::string read_file(const fs::path& path) {
     return out.str();
 }
 
-std::string hex(const Ed25519Key& key) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : key) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
-
 ino_t inode_of(const fs::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -121,12 +111,7 @@ public:
         });
     }
 
-    std::map<std::string, std::string> environment() const {
-        return {{"POMI_TEST_ORIGIN", server.origin()},
-                {"POMI_TEST_CA", test::TestPki::get().pem("ca").string()},
-                {"POMI_TEST_UPDATE_KEY", hex(keys.update.public_key())},
-                {"POMI_TEST_TICKET_KEY", hex(keys.ticket.public_key())}};
-    }
+    std::map<std::string, std::string> environment() const { return test::test_build_environment(server, keys); }
 
     test::TestKeys keys;
     test::TestServer server;

@@ -28,6 +28,12 @@ public:
             " sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 sleep 0.4 mousemove 1 1");
     }
     void pointer_away() const { run("xdotool mousemove 1 1"); }
+    // Typing on the keyboard into the window that has the input focus:
+    // ASCII text, or key names such as "BackSpace" or "Return".
+    void type(const std::string& ascii) const { run("xdotool type --delay 60 '" + ascii + "'"); }
+    void key(const std::string& name, int times = 1) const {
+        run("xdotool key --delay 60 --repeat " + std::to_string(times) + " " + name);
+    }
 
 private:
     void run(const std::string& command) const {

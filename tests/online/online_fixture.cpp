@@ -112,4 +112,21 @@ OnlineConfig test_config(const TestServer& server, const TestKeys& keys) {
     return config;
 }
 
+std::string key_hex(const Ed25519Key& key) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : key) {
+        out.push_back(digits[b >> 4]);
+        out.push_back(digits[b & 15]);
+    }
+    return out;
+}
+
+std::map<std::string, std::string> test_build_environment(const TestServer& server, const TestKeys& keys) {
+    return {{"POMI_TEST_ORIGIN", server.origin()},
+            {"POMI_TEST_CA", TestPki::get().pem("ca").string()},
+            {"POMI_TEST_UPDATE_KEY", key_hex(keys.update.public_key())},
+            {"POMI_TEST_TICKET_KEY", key_hex(keys.ticket.public_key())}};
+}
+
 }  // namespace pomi::test

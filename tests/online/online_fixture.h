@@ -92,4 +92,10 @@ struct TestKeys {
 };
 OnlineConfig test_config(const TestServer& server, const TestKeys& keys);
 
+// A public key as the 64 hexadecimal digits the online test build reads.
+std::string key_hex(const Ed25519Key& key);
+// The environment that points the online test build at `server`, trusting the
+// test authority and the public keys of `keys`.
+std::map<std::string, std::string> test_build_environment(const TestServer& server, const TestKeys& keys);
+
 }  // namespace pomi::test
