@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -24,10 +25,10 @@ constexpr const char* kThemes[] = {"B", "C", "A"};
 constexpr const char* kMasterPages[] = {"accounts", "purge", "password"};
 
 // The login card's button "들어가기" on a screenshot: the widest run of one
-// strong colour left of the keypad panel.
+// strong colour below the top bar and left of the keypad panel.
 std::optional<ButtonRun> find_login_button(const Bmp& shot) {
     std::optional<ButtonRun> best;
-    for (int y = 0; y < shot.height(); y += 2) {
+    for (int y = shot.height() / 6; y < shot.height(); y += 2) {
         for (int x = 0; x < shot.width() * 6 / 10;) {
             const std::uint32_t c = shot.rgb(x, y);
             int end = x;
@@ -43,32 +44,42 @@ std::optional<ButtonRun> find_login_button(const Bmp& shot) {
     return best;
 }
 
+// Script steps showing each page in each theme, each shot "<prefix>_<page>_<theme>".
+std::string pages_in_each_theme(std::span<const char* const> pages, const std::string& prefix) {
+    std::string script;
+    for (const char* theme : kThemes) {
+        script += std::string("theme:") + theme + "|";
+        for (const char* page : pages)
+            script += std::string("adminpage:") + page + "|shot:" + prefix + "_" + page + "_" + theme + "|";
+    }
+    return script;
+}
+
+// The shots of pages_in_each_theme: the whole window, the session unlocked.
+void expect_page_shots(const PomiFolder& folder, std::span<const char* const> pages, const std::string& prefix) {
+    for (const char* theme : kThemes) {
+        for (const char* page : pages) {
+            const Bmp shot = read_bmp(folder.shots() / (prefix + "_" + page + "_" + theme + ".bmp"));
+            EXPECT_EQ(shot.width(), 1280) << page << theme;
+            EXPECT_EQ(shot.height(), 720) << page << theme;
+            EXPECT_FALSE(find_login_button(shot)) << "locked on " << page << theme;
+        }
+    }
+}
+
 TEST(AdminE2E, LoginWithTheInitialPasswordThenEveryPageInEachTheme) {
     PomiFolder folder;
     // The initial password holds the session on the password page until the
     // script's adminpage lifts it.
-    std::string script = "login:lotus|shot:admin_first_login|";
-    for (const char* theme : kThemes) {
-        script += std::string("theme:") + theme + "|";
-        for (const char* page : kPages)
-            script += std::string("adminpage:") + page + "|shot:admin_" + page + "_" + theme + "|";
-    }
-    script += "quit";
     Launch launch;
-    launch.script = script;
+    launch.script = "login:lotus|shot:admin_first_login|" + pages_in_each_theme(kPages, "admin") + "quit";
     launch.display = sized_display(1280, 720);
     const Outcome run = folder.start(launch).wait(std::chrono::minutes(3));
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;
 
     EXPECT_EQ(read_bmp(folder.shots() / "admin_first_login.bmp").width(), 1280);
-    for (const char* theme : kThemes) {
-        for (const char* page : kPages) {
-            const Bmp shot = read_bmp(folder.shots() / ("admin_" + std::string(page) + "_" + theme + ".bmp"));
-            EXPECT_EQ(shot.width(), 1280) << page << theme;
-            EXPECT_EQ(shot.height(), 720) << page << theme;
-        }
-    }
+    expect_page_shots(folder, kPages, "admin");
     EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM audit WHERE what='관리자 로그인'"),
               (std::vector<std::vector<std::string>>{{"1"}}));
 }
@@ -90,15 +101,8 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     screen.pointer_away();
     // The pause leaves time for the login through the card below; the script
     // then shows the master's pages.
-    std::string script = "tab:admin|pause:25000|shot:master_login|";
-    for (const char* theme : kThemes) {
-        script += std::string("theme:") + theme + "|";
-        for (const char* page : kMasterPages)
-            script += std::string("adminpage:") + page + "|shot:master_" + page + "_" + theme + "|";
-    }
-    script += "quit";
     Launch launch;
-    launch.script = script;
+    launch.script = "tab:admin|pause:25000|shot:master_login|" + pages_in_each_theme(kMasterPages, "master") + "quit";
     launch.display = sized_display(1280, 720);
     launch.env = test::test_build_environment(server, keys);
     Process program = folder.start(launch);
@@ -125,13 +129,7 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     EXPECT_EQ(server.hits("/api/master/login"), 1);
     EXPECT_EQ(query(folder.database(), "SELECT who FROM audit WHERE what='마스터 로그인(서버 확인)'"),
               (std::vector<std::vector<std::string>>{{"마스터"}}));
-    for (const char* theme : kThemes) {
-        for (const char* page : kMasterPages) {
-            const Bmp shot = read_bmp(folder.shots() / ("master_" + std::string(page) + "_" + theme + ".bmp"));
-            EXPECT_EQ(shot.width(), 1280) << page << theme;
-            EXPECT_EQ(shot.height(), 720) << page << theme;
-        }
-    }
+    expect_page_shots(folder, kMasterPages, "master");
 }
 
 }  // namespace
