@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "admin/admin_state.h"
 #include "admin/register_admin.h"
@@ -15,7 +16,9 @@ namespace pomi {
 
 class AdminFrameTest : public ::testing::Test {
 protected:
-    AdminFrameTest() { register_admin(h.registry); }
+    explicit AdminFrameTest(testing::HarnessOptions options = {}) : h(std::move(options)) {
+        register_admin(h.registry);
+    }
 
     AdminState& admin() { return admin_state(h.app()); }
     AdminSession& session() { return admin().session; }

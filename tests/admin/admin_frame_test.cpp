@@ -237,5 +237,26 @@ TEST_F(AdminFrameTest, APeriodDeletionWithAnUnwritableBackupFolderDeletesNothing
     EXPECT_FALSE(std::filesystem::is_empty(backups));
 }
 
+// The smallest window the booth runs in.
+class SmallAdminFrameTest : public AdminFrameTest {
+protected:
+    SmallAdminFrameTest() : AdminFrameTest({.window_size = ImVec2(1280.0f, 720.0f)}) {}
+};
+
+TEST_F(SmallAdminFrameTest, ALongAccountNameKeepsItsButtonsInsideThePage) {
+    h.services.master_login = [](const std::string&) { return LoginResult::success(false); };
+    h.answer_at_once();
+    log_in("master", "secret");
+    ASSERT_TRUE(shows("지우기"));  // the row of "admin", the only account
+    const ImRect short_row = finder_.rect("지우기");
+
+    // Sorted after "admin", the longest name an account can have draws last.
+    ASSERT_TRUE(h.app().store.add_account("주차관리사무소야간근무자대리계정임시일호"));
+    ASSERT_TRUE(shows("지우기"));
+    const ImRect long_row = finder_.rect("지우기");
+    EXPECT_FLOAT_EQ(long_row.Max.x, short_row.Max.x);
+    EXPECT_GT(long_row.Min.y, short_row.Max.y);
+}
+
 }  // namespace
 }  // namespace pomi
