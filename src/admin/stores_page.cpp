@@ -107,6 +107,7 @@ void discount_rows(App& app, StoreEditor& editor) {
 }
 
 void fee_test_box(StoreEditor& editor, const ThemePalette& p) {
+    ImGui::AlignTextToFramePadding();  // the texts of the row on the field's text line
     bold_text("바로 계산해 보기", 16.0f);
     ImGui::SameLine();
     text_field("test_minutes", editor.test_minutes, 70.0f);
