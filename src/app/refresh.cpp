@@ -11,8 +11,7 @@ void App::refresh_lists() {
     const std::string today = today_text();
     if (today != lists.today) {
         lists.today = today;
-        store.purge_old(parse_keep_days(store.setting("keep_days", "365")));
-        request_backup(false, true);
+        upkeep.purge_pending = true;
     }
 
     lists.stores = store.stores(false);
@@ -24,9 +23,30 @@ void App::refresh_lists() {
     const std::string totals_day = today_text();
     lists.today_totals = store.store_summary(totals_day, totals_day);
 
+    // Taken after the reads, which write nothing: a change made from here on
+    // moves the stamp.
+    upkeep.lists_stamp = store.data_stamp();
     ++lists.data_generation;
     timers.last_refresh = clock::mono_millis();
     for (const Registry::StepFn& step : registry.refresh_steps()) step(*this);
+}
+
+void App::refresh_if_changed() {
+    const std::optional<DataStamp> stamp = store.data_stamp();
+    if (stamp && stamp == upkeep.lists_stamp && today_text() == lists.today) {
+        timers.last_refresh = clock::mono_millis();
+        return;
+    }
+    refresh_lists();
+}
+
+bool App::purge_slice(std::chrono::milliseconds budget) {
+    if (!upkeep.purge_pending) return false;
+    const PurgeStep step = store.purge_old_step(parse_keep_days(store.setting("keep_days", "365")), budget);
+    if (!step.done) return true;
+    upkeep.purge_pending = false;
+    request_backup(false, true);
+    return false;
 }
 
 ShopTexts App::shop_texts() { return ShopTexts{store.setting("head", ""), store.setting("foot", "")}; }

@@ -152,6 +152,8 @@ TEST(Frame, ANewToastRestartsTheCount) {
 TEST(Frame, AtMostOneSecondBetweenFramesAndBackToBackOnlyWhileAScriptRuns) {
     AppHarness idle;
     idle.frame();
+    EXPECT_TRUE(idle.window().repaint_now());  // the start's purge is still to run
+    idle.frame();
     EXPECT_LE(idle.window().repaint_within(), 1.0);
     EXPECT_FALSE(idle.window().repaint_now());
 
@@ -166,18 +168,52 @@ TEST(Frame, AtMostOneSecondBetweenFramesAndBackToBackOnlyWhileAScriptRuns) {
     EXPECT_TRUE(scripted.app().script.steps.empty());
 }
 
-TEST(Frame, ListsAreRefreshedEvery30WholeSeconds) {
+TEST(Frame, ListsAreReadAgainEvery30WholeSecondsWhenTheDataMayHaveChanged) {
     AppHarness h;
-    h.frame();
+    h.frames(2);
     const std::uint64_t start = h.app().lists.data_generation;
+    // Nothing changed: the timer starts over without a read.
+    h.advance_seconds(30);
+    h.frame();
+    EXPECT_EQ(h.app().lists.data_generation, start);
+    EXPECT_EQ(h.app().timers.last_refresh, clock::mono_millis());
+
+    // A car entered through another connection to the file.
+    {
+        Result<Store> other = Store::open(h.data_dir());
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->insert_entry("1234", "", other->stores(false).front(), "", "2026-12-11 09:00:30"));
+    }
     h.advance_seconds(29.999);
     h.frame();
     EXPECT_EQ(h.app().lists.data_generation, start);
     h.advance_seconds(0.001);
     h.frame();
     EXPECT_EQ(h.app().lists.data_generation, start + 1);
+    EXPECT_EQ(h.app().lists.parked.size(), 1u);
     h.frame();
     EXPECT_EQ(h.app().lists.data_generation, start + 1);
+}
+
+TEST(Frame, TheRetentionPurgeWaitsUntilTheFirstFrameIsDrawn) {
+    AppHarness h;
+    std::int64_t old = 0;
+    {
+        Result<Store> store = Store::open(h.data_dir());
+        ASSERT_TRUE(store);
+        Result<std::int64_t> id = store->insert_entry("1234", "", store->stores(false).front(), "",
+                                                      "2025-01-02 10:00:00");
+        ASSERT_TRUE(id);
+        ASSERT_TRUE(store->void_entry(*store->park_by_id(*id), ""));
+        old = *id;
+    }
+    h.frame();
+    EXPECT_TRUE(h.app().store.park_by_id(old));
+    EXPECT_TRUE(h.window().repaint_now());
+    h.frame();
+    EXPECT_FALSE(h.app().store.park_by_id(old));
+    EXPECT_FALSE(h.app().upkeep.purge_pending);
+    EXPECT_FALSE(h.window().repaint_now());
 }
 
 TEST(Frame, UpdateChecksStartAt31SecondsThenEvery21601AndNotDuringAScript) {
