@@ -1,8 +1,8 @@
 // The shell on a year's file (the busy-year database of store_reports):
 // - App::create on an ordinary day: the lists, the clock check, the features'
 //   start steps (the purge is left to the frames);
-// - a year of records all past retention, purged in the slices the frames
-//   run: the longest slice is the longest a frame or a save waits for it;
+// - a year of records all past retention, purged on the purge's own thread
+//   and connection: how long a save of the desk waits meanwhile;
 // - the 30-second refresh when nothing changed.
 // Prints each figure beside its goal.
 //
@@ -13,8 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "admin/register_admin.h"
@@ -114,13 +117,41 @@ int main(int argc, char** argv) {
     }
     line("App::create with a year's file, median of 15", at(creates, 0.5), 30);
     line("App::create with a year's file, slowest of 15", at(creates, 1.0), 30);
+    {
+        // What the start reads, each on its own (on a connection that has read it before).
+        Result<Store> again = Store::open(work / "data");
+        if (!again) return 1;
+        Store& s = *again;
+        std::size_t sink = 0;
+        const std::pair<const char*, std::function<void()>> parts[] = {
+            {"  of which handover_cars", [&] { sink += s.handover_cars().size(); }},
+            {"  of which parked_cars", [&] { sink += s.parked_cars().size(); }},
+            {"  of which store_summary of the day",
+             [&] { sink += s.store_summary(bench::kLastDay, bench::kLastDay).size(); }},
+            {"  of which stores, locations, reasons, last audit row",
+             [&] {
+                 sink += s.stores(false).size() + s.stores(true).size() + s.locations(false).size() +
+                         s.full_reasons().size() + s.last_audit_at().has_value();
+             }},
+        };
+        for (const auto& [name, fn] : parts) {
+            std::vector<double> times;
+            for (int run = 0; run < 15; ++run) {
+                const auto t0 = clk::now();
+                fn();
+                times.push_back(ms_since(t0));
+            }
+            std::printf("%-56s %9.2f ms\n", name, at(times, 0.5));
+        }
+        std::printf("  (%zu cars waiting for the security office)\n", s.handover_cars().size());
+        if (sink == 0) std::printf("(nothing read)\n");
+    }
 
     Result<Store> again = Store::open(work / "data");
     if (!again) return 1;
     app = make_app(std::move(*again));
     if (!app) return 1;
-    while (app->purge_slice(std::chrono::milliseconds(40))) {
-    }
+    while (app->purge_step()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::vector<double> refreshes;
     for (int run = 0; run < 25; ++run) {
         const auto t0 = clk::now();
@@ -138,18 +169,28 @@ int main(int argc, char** argv) {
     app = make_app(std::move(*store));
     if (!app) return 1;
     line("App::create with a year past retention", ms_since(t0), 30);
-    std::vector<double> slices;
+    // A save every 50 ms while the purge runs on its own thread: how long the
+    // desk waits for the file. The same saves with no purge, for comparison.
+    const auto saves = [&](const std::function<bool()>& go_on) {
+        std::vector<double> times;
+        for (int n = 0; go_on(); ++n) {
+            const auto s0 = clk::now();
+            (void)app->store.set_setting("bench_probe", std::to_string(n));
+            times.push_back(ms_since(s0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return times;
+    };
     const auto purge_start = clk::now();
-    for (bool more = true; more;) {
-        const auto s0 = clk::now();
-        more = app->purge_slice(std::chrono::milliseconds(40));
-        slices.push_back(ms_since(s0));
-    }
-    const double whole = ms_since(purge_start);
-    std::printf("purge of the year in %zu slices, %.1f s in all\n", slices.size(), whole / 1000.0);
-    line("  slice, median", at(slices, 0.5), 50);
-    line("  slice, 99th percentile", at(slices, 0.99), 50);
-    line("  slice, longest (a frame gap)", at(slices, 1.0), 100);
+    const std::vector<double> during = saves([&] { return app->purge_step(); });
+    std::printf("purge of the year on its own thread: %.1f s\n", ms_since(purge_start) / 1000.0);
+    line("  a save during the purge, median", at(during, 0.5), 50);
+    line("  a save during the purge, 99th percentile", at(during, 0.99), 50);
+    std::printf("%-56s %9.2f ms\n", "  a save during the purge, longest", at(during, 1.0));
+    int quiet_saves = 0;
+    const std::vector<double> quiet = saves([&] { return ++quiet_saves <= 100; });
+    std::printf("%-56s %9.2f ms / %.2f ms\n", "  a save with no purge (for comparison), median / 99th", at(quiet, 0.5),
+                at(quiet, 0.99));
     std::error_code ec;
     app.reset();
     fs::remove_all(work, ec);

@@ -123,11 +123,19 @@ int main(int argc, char** argv) {
     }
     const int runs = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 15;
     const bool with_year = argc >= 3 && std::string(argv[2]) == "year";
-    const fs::path year = with_year ? year_file() : fs::path();
+    fs::path year = with_year ? year_file() : fs::path();
     if (with_year && year.empty()) return 1;
     const fs::path folder = fs::temp_directory_path() / ("pomi-startup-bench-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    if (with_year) {
+        // Opened once before: an index a newer program adds is built at the
+        // first open of an older file, and is not what every start pays.
+        const fs::path prepared = folder / "prepared";
+        fresh_database(prepared, year);
+        if (!pomi::Store::open(prepared / "data")) return 1;
+        year = prepared / "data" / pomi::kDatabaseFileName;
+    }
     const fs::path program = folder / "pomi-start";
     std::error_code ec;
     fs::create_hard_link("/proc/self/exe", program, ec);

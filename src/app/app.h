@@ -19,6 +19,7 @@
 #include "app/channel.h"
 #include "app/dialog.h"
 #include "app/feature_slots.h"
+#include "app/purge_thread.h"
 #include "app/registry.h"
 #include "app/screen.h"
 #include "app/worker.h"
@@ -56,8 +57,9 @@ struct Lists {
 
 // Work the program does on its own between frames.
 struct Upkeep {
-    // A new business date starts the retention purge; it runs in slices from
-    // the second frame on, and the quiet daily backup follows it.
+    // A new business date asks for the retention purge; it starts from the
+    // second frame on (app/purge_thread.h) and the quiet daily backup
+    // follows it.
     bool purge_pending = false;
     // The database's stamp when the lists were last read: the 30-second
     // refresh reads nothing while it stays the same (and the date too).
@@ -69,6 +71,7 @@ struct Threads {
     Receiver<WorkerMessage> message_receiver;
     std::optional<Receiver<LoginResult>> login_receiver;         // while a login runs
     std::optional<Receiver<UpdateCheckResult>> update_receiver;  // while a check runs
+    std::optional<Receiver<PurgeTotals>> purge_receiver;         // while the retention purge runs
 };
 
 struct UpdateState {
@@ -124,8 +127,8 @@ class App {
 public:
     // Builds the state around the opened store: starts the worker thread
     // "pomi-work", reads the test script, checks the PC clock against the
-    // audit trail and loads the lists (the first refresh leaves the purge and
-    // the daily backup pending for the frames that follow). The features' start steps run just before that first
+    // audit trail and loads the lists (the retention purge and the daily
+    // backup are left to the frames that follow). The features' start steps run just before that first
     // refresh. Fails only when the worker thread cannot be started, with
     // "작업 스레드: {system error}".
     static Result<App> create(Store store, AppServices services, Registry registry = {});
@@ -172,15 +175,15 @@ public:
 
     // ---- cached lists ----
     // Reloads every list; a new business date also starts the retention purge
-    // (see purge_slice). The features' refresh steps follow.
+    // (see purge_step). The features' refresh steps follow.
     void refresh_lists();
     // The periodic refresh: reloads the lists only when the business date
     // changed or the database may have changed since they were read.
     void refresh_if_changed();
-    // One slice of a pending retention purge, about `budget` long; when the
-    // purge is done (or failed), the quiet daily backup is queued. True while
-    // more of the purge is left.
-    bool purge_slice(std::chrono::milliseconds budget);
+    // Starts the retention purge a new business date asked for, unless one
+    // runs, and takes its answer: the quiet daily backup is queued then. True
+    // while a purge is wanted or running.
+    bool purge_step();
     // The shop header and footer for printouts, read anew for every printout.
     ShopTexts shop_texts();
     // The active store from the cached list, else from the database (hidden too).

@@ -20,9 +20,6 @@ namespace pomi {
 namespace {
 
 constexpr std::int64_t kRefreshSeconds = 30;
-// One slice of the retention purge per frame: short enough that neither the
-// frame nor a save waiting behind it is held up noticeably.
-constexpr std::chrono::milliseconds kPurgeSlice{40};
 constexpr std::int64_t kFirstUpdateCheckSeconds = 31;
 constexpr std::int64_t kUpdateCheckSeconds = 21601;
 
@@ -113,12 +110,8 @@ void App::update_and_draw(FrameContext& frame) {
     frame.request_repaint_after(1.0);
     // 5. Periodic list refresh.
     if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) refresh_if_changed();
-    // The retention purge waits for the first frame to be on screen, then
-    // takes a slice a frame, asking for the next frame at once while any is left.
-    if (upkeep.purge_pending) {
-        if (ui.frames_drawn > 1) purge_slice(kPurgeSlice);
-        if (upkeep.purge_pending) frame.request_repaint();
-    }
+    // The retention purge waits for the first frame to be on screen.
+    if (ui.frames_drawn > 1) purge_step();
     // 6.-8. Update timer and the answers of the background threads.
     update_timer(*this);
     update_answer(*this);

@@ -40,13 +40,16 @@ void App::refresh_if_changed() {
     refresh_lists();
 }
 
-bool App::purge_slice(std::chrono::milliseconds budget) {
-    if (!upkeep.purge_pending) return false;
-    const PurgeStep step = store.purge_old_step(parse_keep_days(store.setting("keep_days", "365")), budget);
-    if (!step.done) return true;
-    upkeep.purge_pending = false;
+bool App::purge_step() {
+    if (upkeep.purge_pending && !threads.purge_receiver) {
+        upkeep.purge_pending = false;
+        threads.purge_receiver.emplace(start_purge_thread(services.start_thread, store.data_dir(),
+                                                          parse_keep_days(store.setting("keep_days", "365"))));
+    }
+    if (!threads.purge_receiver) return false;
+    if (!poll_single_answer(threads.purge_receiver, PurgeTotals{})) return true;
     request_backup(false, true);
-    return false;
+    return upkeep.purge_pending;
 }
 
 ShopTexts App::shop_texts() { return ShopTexts{store.setting("head", ""), store.setting("foot", "")}; }

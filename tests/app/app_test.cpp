@@ -94,9 +94,13 @@ protected:
         return before;
     }
 
-    // Runs the pending retention purge to its end, as the frames after the first do.
+    // Starts the pending retention purge and waits for its answer, as the
+    // frames after the first do.
     static void finish_purge(App& app) {
-        for (int slices = 0; app.purge_slice(std::chrono::milliseconds(40)); ++slices) ASSERT_LT(slices, 1000);
+        for (int waits = 0; app.purge_step(); ++waits) {
+            ASSERT_LT(waits, 10000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     std::size_t backups_seen() {

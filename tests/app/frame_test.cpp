@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pomi {
@@ -152,8 +156,6 @@ TEST(Frame, ANewToastRestartsTheCount) {
 TEST(Frame, AtMostOneSecondBetweenFramesAndBackToBackOnlyWhileAScriptRuns) {
     AppHarness idle;
     idle.frame();
-    EXPECT_TRUE(idle.window().repaint_now());  // the start's purge is still to run
-    idle.frame();
     EXPECT_LE(idle.window().repaint_within(), 1.0);
     EXPECT_FALSE(idle.window().repaint_now());
 
@@ -195,8 +197,15 @@ TEST(Frame, ListsAreReadAgainEvery30WholeSecondsWhenTheDataMayHaveChanged) {
     EXPECT_EQ(h.app().lists.data_generation, start + 1);
 }
 
-TEST(Frame, TheRetentionPurgeWaitsUntilTheFirstFrameIsDrawn) {
+TEST(Frame, TheRetentionPurgeWaitsUntilTheFirstFrameIsDrawnThenTheDailyBackupFollows) {
     AppHarness h;
+    h.answer_at_once();  // the purge runs within the frame that starts it
+    auto backups = std::make_shared<std::atomic<int>>(0);
+    h.services.worker.backup_database = [backups](const std::filesystem::path&, const std::string&,
+                                                  bool) -> Result<std::string> {
+        ++*backups;
+        return std::string("copy");
+    };
     std::int64_t old = 0;
     {
         Result<Store> store = Store::open(h.data_dir());
@@ -209,11 +218,14 @@ TEST(Frame, TheRetentionPurgeWaitsUntilTheFirstFrameIsDrawn) {
     }
     h.frame();
     EXPECT_TRUE(h.app().store.park_by_id(old));
-    EXPECT_TRUE(h.window().repaint_now());
+    EXPECT_TRUE(h.app().upkeep.purge_pending);
     h.frame();
     EXPECT_FALSE(h.app().store.park_by_id(old));
     EXPECT_FALSE(h.app().upkeep.purge_pending);
-    EXPECT_FALSE(h.window().repaint_now());
+    EXPECT_FALSE(h.app().threads.purge_receiver);
+    // The backup was queued after the purge answered: once the worker has run it, it was the only one.
+    for (int i = 0; i < 2000 && *backups == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(*backups, 1);
 }
 
 TEST(Frame, UpdateChecksStartAt31SecondsThenEvery21601AndNotDuringAScript) {
