@@ -5,11 +5,19 @@
 // Without arguments this is the driver: it starts a copy of itself (in a
 // temporary folder, so the data folder lies there) several times; each copy
 // prints the monotonic time of its first presented frame and ends at once.
+//
+// Usage: bench_window_startup [runs] [year]
+//   year: every start opens a fresh copy of the busy-year database of
+//   store_reports (from $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports,
+//   made there when missing), with most of its records past retention: the
+//   first start of a day with a year's file. Goal: median under 500 ms.
 #include "app/app.h"
 #include "app/program.h"
 #include "admin/register_admin.h"
 #include "desk/register_desk.h"
 #include "records/register_records.h"
+#include "store/store.h"
+#include "year_db.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -68,6 +76,29 @@ double one_start(const fs::path& program, const fs::path& folder) {
     return static_cast<double>(presented - started) / 1e6;
 }
 
+// The busy-year file, made in the cache folder when missing; empty on failure.
+fs::path year_file() {
+    const char* env = std::getenv("POMI_BENCH_CACHE");
+    const fs::path cache = env && *env ? fs::path(env) : fs::temp_directory_path() / "pomi-bench-store-reports";
+    const fs::path year = cache / "year";
+    if (!fs::exists(year / pomi::kDatabaseFileName)) {
+        std::printf("generating one busy year into %s ...\n", year.c_str());
+        if (const std::string err = bench::generate_year_db(year); !err.empty()) {
+            std::fprintf(stderr, "generation failed: %s\n", err.c_str());
+            return {};
+        }
+    }
+    return year / pomi::kDatabaseFileName;
+}
+
+// Puts a fresh copy of `file` where the started copy opens its database.
+void fresh_database(const fs::path& folder, const fs::path& file) {
+    const fs::path data = folder / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::copy_file(file, data / pomi::kDatabaseFileName);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,17 +122,30 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 15;
+    const bool with_year = argc >= 3 && std::string(argv[2]) == "year";
+    fs::path year = with_year ? year_file() : fs::path();
+    if (with_year && year.empty()) return 1;
     const fs::path folder = fs::temp_directory_path() / ("pomi-startup-bench-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    if (with_year) {
+        // Opened once before: an index a newer program adds is built at the
+        // first open of an older file, and is not what every start pays.
+        const fs::path prepared = folder / "prepared";
+        fresh_database(prepared, year);
+        if (!pomi::Store::open(prepared / "data")) return 1;
+        year = prepared / "data" / pomi::kDatabaseFileName;
+    }
     const fs::path program = folder / "pomi-start";
     std::error_code ec;
     fs::create_hard_link("/proc/self/exe", program, ec);
     if (ec) fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
 
+    if (with_year) fresh_database(folder, year);
     const double first = one_start(program, folder);  // creates the database
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (with_year) fresh_database(folder, year);
         const double ms = one_start(program, folder);
         if (ms >= 0) times.push_back(ms);
     }
@@ -111,6 +155,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(times.begin(), times.end());
+    if (with_year) {
+        std::printf("start-up with a year's file to first presented frame: median %.0f ms (min %.0f, max %.0f, "
+                    "%zu starts) — goal: median under 500 ms\n",
+                    times[times.size() / 2], times.front(), times.back(), times.size());
+        return 0;
+    }
     std::printf("start-up to first presented frame: median %.0f ms (min %.0f, max %.0f, %zu starts; "
                 "first start with a new database %.0f ms) — goal: median under 400 ms\n",
                 times[times.size() / 2], times.front(), times.back(), times.size(), first);

@@ -11,12 +11,6 @@ namespace {
 
 using namespace std::chrono;
 
-int digits_value(std::string_view digits, std::size_t from, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (digits[i] - '0');
-    return value;
-}
-
 std::optional<year_month_day> make_date(int y, int m, int d) {
     if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
     const year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};

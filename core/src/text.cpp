@@ -106,6 +106,12 @@ std::string ascii_digits(std::string_view text) {
     return out;
 }
 
+int digits_value(std::string_view digits, std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (digits[i] - '0');
+    return value;
+}
+
 bool read_fixed_digits(std::string_view text, std::size_t from, std::size_t n, int& out) {
     out = 0;
     for (std::size_t i = from; i < from + n; ++i) {

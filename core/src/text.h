@@ -32,6 +32,10 @@ bool is_unicode_space(char32_t cp);
 // Keeps only the ASCII digits 0-9.
 std::string ascii_digits(std::string_view text);
 
+// The number spelt by the `count` characters from `from`, which the caller has
+// checked are ASCII digits (and that the text is long enough).
+int digits_value(std::string_view digits, std::size_t from, std::size_t count);
+
 // Reads `n` ASCII digits starting at `from` into `out`; false on any other character.
 // The caller makes sure the text is long enough.
 bool read_fixed_digits(std::string_view text, std::size_t from, std::size_t n, int& out);

@@ -19,6 +19,7 @@
 #include "app/channel.h"
 #include "app/dialog.h"
 #include "app/feature_slots.h"
+#include "app/purge_thread.h"
 #include "app/registry.h"
 #include "app/screen.h"
 #include "app/worker.h"
@@ -54,11 +55,23 @@ struct Lists {
     std::uint64_t data_generation = 0;   // raised by every refresh
 };
 
+// Work the program does on its own between frames.
+struct Upkeep {
+    // A new business date asks for the retention purge; it starts from the
+    // second frame on (app/purge_thread.h) and the quiet daily backup
+    // follows it.
+    bool purge_pending = false;
+    // The database's stamp when the lists were last read: the 30-second
+    // refresh reads nothing while it stays the same (and the date too).
+    std::optional<DataStamp> lists_stamp;
+};
+
 struct Threads {
     Sender<WorkerJob> job_sender;
     Receiver<WorkerMessage> message_receiver;
     std::optional<Receiver<LoginResult>> login_receiver;         // while a login runs
     std::optional<Receiver<UpdateCheckResult>> update_receiver;  // while a check runs
+    std::optional<Receiver<PurgeTotals>> purge_receiver;         // while the retention purge runs
 };
 
 struct UpdateState {
@@ -114,8 +127,8 @@ class App {
 public:
     // Builds the state around the opened store: starts the worker thread
     // "pomi-work", reads the test script, checks the PC clock against the
-    // audit trail and loads the lists (the first refresh purges and queues the
-    // daily backup). The features' start steps run just before that first
+    // audit trail and loads the lists (the retention purge and the daily
+    // backup are left to the frames that follow). The features' start steps run just before that first
     // refresh. Fails only when the worker thread cannot be started, with
     // "작업 스레드: {system error}".
     static Result<App> create(Store store, AppServices services, Registry registry = {});
@@ -132,6 +145,7 @@ public:
     UpdateState update_state;
     Ui ui;
     Timers timers;
+    Upkeep upkeep;
     Script script;
     InputLayer input;  // this frame's keyboard input
     AppServices services;
@@ -160,9 +174,16 @@ public:
     void show_error(std::string text);
 
     // ---- cached lists ----
-    // Reloads every list; a new business date first purges old records and
-    // queues the quiet daily backup. The features' refresh steps follow.
+    // Reloads every list; a new business date also starts the retention purge
+    // (see purge_step). The features' refresh steps follow.
     void refresh_lists();
+    // The periodic refresh: reloads the lists only when the business date
+    // changed or the database may have changed since they were read.
+    void refresh_if_changed();
+    // Starts the retention purge a new business date asked for, unless one
+    // runs, and takes its answer: the quiet daily backup is queued then. True
+    // while a purge is wanted or running.
+    bool purge_step();
     // The shop header and footer for printouts, read anew for every printout.
     ShopTexts shop_texts();
     // The active store from the cached list, else from the database (hidden too).

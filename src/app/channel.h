@@ -69,6 +69,14 @@ public:
         return true;
     }
 
+    // Whether the receiving end still listens: a long job can stop early
+    // once nobody waits for its answer.
+    bool receiver_alive() const {
+        if (!state_) return false;
+        std::lock_guard lock(state_->mutex);
+        return state_->receiver_alive;
+    }
+
     // Lets go of this end; the receiver learns of it once no sender is left.
     void reset() {
         if (!state_) return;

@@ -11,8 +11,7 @@ void App::refresh_lists() {
     const std::string today = today_text();
     if (today != lists.today) {
         lists.today = today;
-        store.purge_old(parse_keep_days(store.setting("keep_days", "365")));
-        request_backup(false, true);
+        upkeep.purge_pending = true;
     }
 
     lists.stores = store.stores(false);
@@ -24,9 +23,33 @@ void App::refresh_lists() {
     const std::string totals_day = today_text();
     lists.today_totals = store.store_summary(totals_day, totals_day);
 
+    // Taken after the reads, which write nothing: a change made from here on
+    // moves the stamp.
+    upkeep.lists_stamp = store.data_stamp();
     ++lists.data_generation;
     timers.last_refresh = clock::mono_millis();
     for (const Registry::StepFn& step : registry.refresh_steps()) step(*this);
+}
+
+void App::refresh_if_changed() {
+    const std::optional<DataStamp> stamp = store.data_stamp();
+    if (stamp && stamp == upkeep.lists_stamp && today_text() == lists.today) {
+        timers.last_refresh = clock::mono_millis();
+        return;
+    }
+    refresh_lists();
+}
+
+bool App::purge_step() {
+    if (upkeep.purge_pending && !threads.purge_receiver) {
+        upkeep.purge_pending = false;
+        threads.purge_receiver.emplace(start_purge_thread(services.start_thread, store.data_dir(),
+                                                          parse_keep_days(store.setting("keep_days", "365"))));
+    }
+    if (!threads.purge_receiver) return false;
+    if (!poll_single_answer(threads.purge_receiver, PurgeTotals{})) return true;
+    request_backup(false, true);
+    return upkeep.purge_pending;
 }
 
 ShopTexts App::shop_texts() { return ShopTexts{store.setting("head", ""), store.setting("foot", "")}; }

@@ -7,18 +7,6 @@
 
 namespace pomi {
 
-namespace {
-
-using namespace std::chrono;
-
-int digits_value(std::string_view digits, std::size_t from, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (digits[i] - '0');
-    return value;
-}
-
-}  // namespace
-
 std::optional<std::string> parse_hhmm(std::string_view date, std::string_view typed) {
     const std::string digits = ascii_digits(typed);
     if (digits.size() != 4) return std::nullopt;

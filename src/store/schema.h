@@ -1,6 +1,12 @@
 #pragma once
 // The schema of pomi-parking.db: the stored file format. Run at every open;
-// existing tables are left as they are (no versions, no migrations).
+// existing tables are left as they are (no versions, no migrations), and an
+// index added later is built in an older file at its first open.
+//
+// parks_handover holds every column a park is read with (kParkColumns), for
+// the cars waiting for the security office only: the whole waiting list,
+// read at every start, comes from this small index without a look-up in the
+// table, however many years of records the table holds.
 
 namespace pomi {
 
@@ -80,6 +86,9 @@ CREATE INDEX IF NOT EXISTS parks_biz_in ON parks(biz_in);
 CREATE INDEX IF NOT EXISTS parks_biz_out ON parks(biz_out);
 CREATE INDEX IF NOT EXISTS parks_plate ON parks(plate);
 CREATE INDEX IF NOT EXISTS parks_full_out ON parks(biz_out) WHERE full_discount=1;
+CREATE INDEX IF NOT EXISTS parks_handover ON parks(in_at, id, last4, plate, status, store_id_in, store_id, store_name,
+    loc_short, out_at, out_manual, biz_in, biz_out, park_min, fee_base, fee_extra, fee_before, discount_min,
+    discount_amt, full_discount, full_reason, fee_after, discounts, edited, memo, corrected) WHERE status='handover';
 CREATE TABLE IF NOT EXISTS audit (
     id      INTEGER PRIMARY KEY,
     at      TEXT NOT NULL,

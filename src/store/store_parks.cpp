@@ -90,7 +90,9 @@ std::vector<Park> Store::full_discount_exits(std::string_view from, std::string_
 }
 
 std::vector<Park> Store::handover_cars() {
-    return query_parks("WHERE status='handover' ORDER BY in_at, id");
+    // Named, because without statistics the planner would rather take
+    // parks_open and sort.
+    return query_parks("INDEXED BY parks_handover WHERE status='handover' ORDER BY in_at, id");
 }
 
 }  // namespace pomi

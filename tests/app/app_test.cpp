@@ -94,6 +94,15 @@ protected:
         return before;
     }
 
+    // Starts the pending retention purge and waits for its answer, as the
+    // frames after the first do.
+    static void finish_purge(App& app) {
+        for (int waits = 0; app.purge_step(); ++waits) {
+            ASSERT_LT(waits, 10000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     std::size_t backups_seen() {
         std::lock_guard lock(recorder_->mutex);
         return recorder_->backups.size();
@@ -114,6 +123,11 @@ TEST_F(AppTest, StartsWithLoadedListsAndOneQuietDailyBackup) {
     EXPECT_EQ(app.script.wait, 20u);
     EXPECT_FALSE(app.ui.banner);
 
+    // The daily backup follows the purge, which waits for the frames.
+    EXPECT_TRUE(app.upkeep.purge_pending);
+    drain(app);
+    EXPECT_EQ(backups_seen(), 0u);
+    finish_purge(app);
     EXPECT_TRUE(drain(app).empty());  // quiet: no answer on success
     std::lock_guard lock(recorder_->mutex);
     ASSERT_EQ(recorder_->backups.size(), 1u);
@@ -137,7 +151,9 @@ TEST_F(AppTest, EachNewBusinessDatePurgesOnceAndQueuesOneQuietBackup) {
         first = old_record(store, "2025-12-10 10:00:00");
     }
     App app = make_app();
-    EXPECT_FALSE(app.store.park_by_id(first));  // purged at start
+    EXPECT_TRUE(app.store.park_by_id(first));  // the purge waits for the frames
+    finish_purge(app);
+    EXPECT_FALSE(app.store.park_by_id(first));
     drain(app);
     ASSERT_EQ(backups_seen(), 1u);
 
@@ -159,12 +175,33 @@ TEST_F(AppTest, EachNewBusinessDatePurgesOnceAndQueuesOneQuietBackup) {
     EXPECT_EQ(backups_seen(), 1u);
     clock::advance(1000);
     app.refresh_lists();
+    finish_purge(app);
     EXPECT_FALSE(app.store.park_by_id(second));
     app.refresh_lists();
+    finish_purge(app);
     drain(app);
     EXPECT_EQ(backups_seen(), 2u);
     EXPECT_EQ(app.lists.today, "2026-12-12");
     EXPECT_EQ(app.lists.data_generation, 5u);
+}
+
+TEST_F(AppTest, ThePeriodicRefreshSeesOwnWritesAndANewDate) {
+    App app = make_app();
+    finish_purge(app);
+    const std::uint64_t start = app.lists.data_generation;
+    app.refresh_if_changed();
+    EXPECT_EQ(app.lists.data_generation, start);
+
+    ASSERT_TRUE(app.store.insert_entry("5678", "", app.lists.stores.front(), "", "2026-12-11 09:00:00"));
+    app.refresh_if_changed();
+    EXPECT_EQ(app.lists.data_generation, start + 1);
+    EXPECT_EQ(app.lists.parked.size(), 1u);
+
+    clock::set_fixed(*clock::wall_from_local("2026-12-12 00:00:00"), clock::mono_millis());
+    app.refresh_if_changed();
+    EXPECT_EQ(app.lists.data_generation, start + 2);
+    EXPECT_EQ(app.lists.today, "2026-12-12");
+    EXPECT_TRUE(app.upkeep.purge_pending);
 }
 
 TEST_F(AppTest, NegativeKeepDaysStillKeepsThirtyDays) {
@@ -181,6 +218,7 @@ TEST_F(AppTest, NegativeKeepDaysStillKeepsThirtyDays) {
         }
     }
     App app = make_app();
+    finish_purge(app);
     EXPECT_TRUE(app.store.park_by_id(kept));
     EXPECT_FALSE(app.store.park_by_id(purged));
 }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pomi {
@@ -166,18 +170,62 @@ TEST(Frame, AtMostOneSecondBetweenFramesAndBackToBackOnlyWhileAScriptRuns) {
     EXPECT_TRUE(scripted.app().script.steps.empty());
 }
 
-TEST(Frame, ListsAreRefreshedEvery30WholeSeconds) {
+TEST(Frame, ListsAreReadAgainEvery30WholeSecondsWhenTheDataMayHaveChanged) {
     AppHarness h;
-    h.frame();
+    h.frames(2);
     const std::uint64_t start = h.app().lists.data_generation;
+    // Nothing changed: the timer starts over without a read.
+    h.advance_seconds(30);
+    h.frame();
+    EXPECT_EQ(h.app().lists.data_generation, start);
+    EXPECT_EQ(h.app().timers.last_refresh, clock::mono_millis());
+
+    // A car entered through another connection to the file.
+    {
+        Result<Store> other = Store::open(h.data_dir());
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->insert_entry("1234", "", other->stores(false).front(), "", "2026-12-11 09:00:30"));
+    }
     h.advance_seconds(29.999);
     h.frame();
     EXPECT_EQ(h.app().lists.data_generation, start);
     h.advance_seconds(0.001);
     h.frame();
     EXPECT_EQ(h.app().lists.data_generation, start + 1);
+    EXPECT_EQ(h.app().lists.parked.size(), 1u);
     h.frame();
     EXPECT_EQ(h.app().lists.data_generation, start + 1);
+}
+
+TEST(Frame, TheRetentionPurgeWaitsUntilTheFirstFrameIsDrawnThenTheDailyBackupFollows) {
+    AppHarness h;
+    h.answer_at_once();  // the purge runs within the frame that starts it
+    auto backups = std::make_shared<std::atomic<int>>(0);
+    h.services.worker.backup_database = [backups](const std::filesystem::path&, const std::string&,
+                                                  bool) -> Result<std::string> {
+        ++*backups;
+        return std::string("copy");
+    };
+    std::int64_t old = 0;
+    {
+        Result<Store> store = Store::open(h.data_dir());
+        ASSERT_TRUE(store);
+        Result<std::int64_t> id = store->insert_entry("1234", "", store->stores(false).front(), "",
+                                                      "2025-01-02 10:00:00");
+        ASSERT_TRUE(id);
+        ASSERT_TRUE(store->void_entry(*store->park_by_id(*id), ""));
+        old = *id;
+    }
+    h.frame();
+    EXPECT_TRUE(h.app().store.park_by_id(old));
+    EXPECT_TRUE(h.app().upkeep.purge_pending);
+    h.frame();
+    EXPECT_FALSE(h.app().store.park_by_id(old));
+    EXPECT_FALSE(h.app().upkeep.purge_pending);
+    EXPECT_FALSE(h.app().threads.purge_receiver);
+    // The backup was queued after the purge answered: once the worker has run it, it was the only one.
+    for (int i = 0; i < 2000 && *backups == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(*backups, 1);
 }
 
 TEST(Frame, UpdateChecksStartAt31SecondsThenEvery21601AndNotDuringAScript) {

@@ -28,7 +28,7 @@ TEST_F(OpenTest, MissingFolderGetsSchemaAndExactlyTheDefaultRows) {
                                         "settings", "stores", "users"}));
     EXPECT_EQ(names_of(db(), "index"),
               (std::vector<std::string>{"audit_at", "audit_corrections", "audit_park", "parks_biz_in",
-                                        "parks_biz_out", "parks_full_out", "parks_open", "parks_plate"}));
+                                        "parks_biz_out", "parks_full_out", "parks_handover", "parks_open", "parks_plate"}));
 
     auto stores = s().stores(true);
     ASSERT_EQ(stores.size(), 3u);

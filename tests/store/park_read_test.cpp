@@ -190,6 +190,9 @@ TEST_F(ParkReadTest, FixedQueriesFilterAndOrder) {
     exec(park_insert(6, {{"status", "'handover'"}, {"last4", "'5678'"}}));
     exec(park_insert(7, {{"biz_in", "'2026-11-21'"}, {"biz_out", "'2026-11-21'"}, {"full_discount", "1"},
                          {"out_at", "'2026-11-21 12:00:00'"}}));
+    // 8 and 9 handed over too, around 6; 9 leaves the list again when corrected.
+    exec(park_insert(8, {{"status", "'handover'"}, {"last4", "'4321'"}, {"in_at", "'2026-11-20 07:00:00'"}}));
+    exec(park_insert(9, {{"status", "'handover'"}, {"last4", "'4321'"}, {"in_at", "'2026-11-23 07:00:00'"}}));
 
     auto ids = [](const std::vector<Park>& ps) {
         std::vector<std::int64_t> out;
@@ -202,7 +205,19 @@ TEST_F(ParkReadTest, FixedQueriesFilterAndOrder) {
     EXPECT_EQ(ids(s().today_history("1234")), (V{5, 4}));  // not parked, not yesterday, newest first
     EXPECT_EQ(ids(s().corrected_exits("2026-11-22")), (V{4}));
     EXPECT_EQ(ids(s().full_discount_exits("2026-11-21", "2026-11-22")), (V{7, 4}));
-    EXPECT_EQ(ids(s().handover_cars()), (V{6}));
+    EXPECT_EQ(ids(s().handover_cars()), (V{8, 6, 9}));
+    exec("UPDATE parks SET status='out', corrected=1 WHERE id=9");
+    EXPECT_EQ(ids(s().handover_cars()), (V{8, 6}));
+    // The waiting list is read from its own index alone, never from the table.
+    std::string plan;
+    auto st = db().prepare(std::string("EXPLAIN QUERY PLAN SELECT ") + kParkColumns +
+                           " FROM parks INDEXED BY parks_handover WHERE status='handover' ORDER BY in_at, id");
+    ASSERT_TRUE(st);
+    while (auto row = st->step()) {
+        if (!*row) break;
+        plan += st->column_text(3).value_or("");
+    }
+    EXPECT_NE(plan.find("COVERING INDEX parks_handover"), std::string::npos) << plan;
     EXPECT_EQ(ids(s().query_parks("WHERE last4=?1 AND status=?2", {sql::text("5678"), sql::text("handover")})),
               (V{6}));
     EXPECT_TRUE(s().query_parks("WHERE no_such_column=1").empty());

@@ -1,0 +1,198 @@
+// The shell on a year's file (the busy-year database of store_reports):
+// - App::create on an ordinary day: the lists, the clock check, the features'
+//   start steps (the purge is left to the frames);
+// - a year of records all past retention, purged on the purge's own thread
+//   and connection: how long a save of the desk waits meanwhile;
+// - the 30-second refresh when nothing changed.
+// Prints each figure beside its goal.
+//
+// Usage: bench_app_start [cache folder]
+//   default: $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "admin/register_admin.h"
+#include "app/app.h"
+#include "core/src/clock.h"
+#include "desk/register_desk.h"
+#include "platform/threads.h"
+#include "records/register_records.h"
+#include "year_db.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pomi;
+using clk = std::chrono::steady_clock;
+
+double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
+
+fs::path cache_folder(int argc, char** argv) {
+    if (argc > 1) return argv[1];
+    if (const char* env = std::getenv("POMI_BENCH_CACHE"); env && *env) return env;
+    return fs::temp_directory_path() / "pomi-bench-store-reports";
+}
+
+void line(const char* what, double value, double goal) {
+    std::printf("%-56s %9.2f ms  (goal < %.0f ms)%s\n", what, value, goal, value < goal ? "" : "  MISSED");
+}
+
+double at(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
+}
+
+// A fresh copy of the year's file in `work`, opened.
+std::optional<Store> fresh_store(const fs::path& year, const fs::path& work) {
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::create_directories(work / "data");
+    fs::copy_file(year / kDatabaseFileName, work / "data" / kDatabaseFileName);
+    Result<Store> store = Store::open(work / "data");
+    if (!store) {
+        std::fprintf(stderr, "%s\n", store.error().c_str());
+        return std::nullopt;
+    }
+    return std::move(*store);
+}
+
+std::optional<App> make_app(Store store) {
+    AppServices services;
+    services.start_thread = platform::start_detached_thread;
+    services.worker.backup_database = [](const fs::path&, const std::string&, bool) -> Result<std::string> {
+        return std::string("copy");
+    };
+    Registry registry;
+    register_desk(registry);
+    register_records(registry);
+    register_admin(registry);
+    Result<App> made = App::create(std::move(store), services, std::move(registry));
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return std::nullopt;
+    }
+    return std::move(*made);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path cache = cache_folder(argc, argv);
+    const fs::path year = cache / "year";
+    const fs::path work = cache / "app-start-work";
+    if (!fs::exists(year / kDatabaseFileName)) {
+        std::printf("generating one busy year into %s ...\n", year.c_str());
+        if (const std::string err = bench::generate_year_db(year); !err.empty()) {
+            std::fprintf(stderr, "generation failed: %s\n", err.c_str());
+            return 1;
+        }
+    }
+
+    // ---- an ordinary day at the end of the year ----
+    clock::set_fixed(*clock::wall_from_local("2025-12-31 18:00:00"));
+    std::optional<Store> store = fresh_store(year, work);
+    if (!store) return 1;
+    std::optional<App> app;
+    std::vector<double> creates;
+    for (int run = 0; run < 15; ++run) {
+        if (run > 0) {
+            Result<Store> again = Store::open(work / "data");
+            if (!again) return 1;
+            store.emplace(std::move(*again));
+        }
+        const auto t0 = clk::now();
+        app = make_app(std::move(*store));
+        creates.push_back(ms_since(t0));
+        if (!app) return 1;
+        app.reset();
+    }
+    line("App::create with a year's file, median of 15", at(creates, 0.5), 30);
+    line("App::create with a year's file, slowest of 15", at(creates, 1.0), 30);
+    {
+        // What the start reads, each on its own (on a connection that has read it before).
+        Result<Store> again = Store::open(work / "data");
+        if (!again) return 1;
+        Store& s = *again;
+        std::size_t sink = 0;
+        const std::pair<const char*, std::function<void()>> parts[] = {
+            {"  of which handover_cars", [&] { sink += s.handover_cars().size(); }},
+            {"  of which parked_cars", [&] { sink += s.parked_cars().size(); }},
+            {"  of which store_summary of the day",
+             [&] { sink += s.store_summary(bench::kLastDay, bench::kLastDay).size(); }},
+            {"  of which stores, locations, reasons, last audit row",
+             [&] {
+                 sink += s.stores(false).size() + s.stores(true).size() + s.locations(false).size() +
+                         s.full_reasons().size() + s.last_audit_at().has_value();
+             }},
+        };
+        for (const auto& [name, fn] : parts) {
+            std::vector<double> times;
+            for (int run = 0; run < 15; ++run) {
+                const auto t0 = clk::now();
+                fn();
+                times.push_back(ms_since(t0));
+            }
+            std::printf("%-56s %9.2f ms\n", name, at(times, 0.5));
+        }
+        std::printf("  (%zu cars waiting for the security office)\n", s.handover_cars().size());
+        if (sink == 0) std::printf("(nothing read)\n");
+    }
+
+    Result<Store> again = Store::open(work / "data");
+    if (!again) return 1;
+    app = make_app(std::move(*again));
+    if (!app) return 1;
+    while (app->purge_step()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::vector<double> refreshes;
+    for (int run = 0; run < 25; ++run) {
+        const auto t0 = clk::now();
+        app->refresh_if_changed();
+        refreshes.push_back(ms_since(t0));
+    }
+    line("30-second refresh with nothing changed, median of 25", at(refreshes, 0.5), 5);
+    app.reset();
+
+    // ---- a year of records all past retention (the file left unused for a year) ----
+    clock::set_fixed(*clock::wall_from_local("2027-03-01 09:00:00"));
+    store = fresh_store(year, work);
+    if (!store) return 1;
+    const auto t0 = clk::now();
+    app = make_app(std::move(*store));
+    if (!app) return 1;
+    line("App::create with a year past retention", ms_since(t0), 30);
+    // A save every 50 ms while the purge runs on its own thread: how long the
+    // desk waits for the file. The same saves with no purge, for comparison.
+    const auto saves = [&](const std::function<bool()>& go_on) {
+        std::vector<double> times;
+        for (int n = 0; go_on(); ++n) {
+            const auto s0 = clk::now();
+            (void)app->store.set_setting("bench_probe", std::to_string(n));
+            times.push_back(ms_since(s0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return times;
+    };
+    const auto purge_start = clk::now();
+    const std::vector<double> during = saves([&] { return app->purge_step(); });
+    std::printf("purge of the year on its own thread: %.1f s\n", ms_since(purge_start) / 1000.0);
+    line("  a save during the purge, median", at(during, 0.5), 50);
+    line("  a save during the purge, 99th percentile", at(during, 0.99), 50);
+    std::printf("%-56s %9.2f ms\n", "  a save during the purge, longest", at(during, 1.0));
+    int quiet_saves = 0;
+    const std::vector<double> quiet = saves([&] { return ++quiet_saves <= 100; });
+    std::printf("%-56s %9.2f ms / %.2f ms\n", "  a save with no purge (for comparison), median / 99th", at(quiet, 0.5),
+                at(quiet, 0.99));
+    std::error_code ec;
+    app.reset();
+    fs::remove_all(work, ec);
+    return 0;
+}

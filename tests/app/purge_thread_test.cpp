@@ -1,0 +1,94 @@
+// The retention purge on its own thread and connection: what it answers, and
+// that it stops once nobody waits for the answer.
+#include "app/purge_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/src/clock.h"
+#include "store/store.h"
+
+namespace pomi {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PurgeThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock::set_fixed(*clock::wall_from_local("2026-12-11 09:00:00"));
+        dir_ = fs::temp_directory_path() /
+               ("pomi-purge-thread-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+    }
+    void TearDown() override {
+        clock::use_system();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // `old` cancelled entries from two years ago and one of today.
+    void fill(int old) {
+        Result<Store> store = Store::open(data_dir());
+        ASSERT_TRUE(store);
+        const StoreRow row = store->stores(false).front();
+        for (int i = 0; i <= old; ++i) {
+            Result<std::int64_t> id =
+                store->insert_entry("1234", "", row, "", i < old ? "2024-12-01 10:00:00" : "2026-12-11 08:00:00");
+            ASSERT_TRUE(id);
+            ASSERT_TRUE(store->void_entry(*store->park_by_id(*id), ""));
+        }
+    }
+
+    std::int64_t records() {
+        Result<Store> store = Store::open(data_dir());
+        if (!store) return -1;
+        auto n = store->db().query_int("SELECT count(*) FROM parks");
+        return n && *n ? **n : -1;
+    }
+
+    fs::path data_dir() const { return dir_ / "data"; }
+    fs::path dir_;
+};
+
+constexpr PurgePace kSmallSlices{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+
+TEST_F(PurgeThreadTest, AnswersWithEverythingItRemovedOverManySlices) {
+    fill(250);  // three batches
+    auto [sender, receiver] = make_channel<PurgeTotals>();
+    purge_thread(data_dir(), 365, kSmallSlices, std::move(sender));
+    const std::optional<PurgeTotals> totals = receiver.try_recv().message;
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->records, 250);
+    EXPECT_EQ(totals->audit_rows, 0);  // written today: they stay
+    EXPECT_EQ(records(), 1);
+}
+
+TEST_F(PurgeThreadTest, StopsWithoutAnAnswerOnceNobodyWaits) {
+    fill(250);
+    auto [sender, receiver] = make_channel<PurgeTotals>();
+    { Receiver<PurgeTotals> gone = std::move(receiver); }
+    purge_thread(data_dir(), 365, kSmallSlices, std::move(sender));
+    EXPECT_EQ(records(), 251);
+}
+
+TEST_F(PurgeThreadTest, AFileThatCannotBeOpenedOrAThreadThatCannotStartRemovesNothingAndStillAnswers) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "data") << "a file where the data folder should be";
+    auto [sender, receiver] = make_channel<PurgeTotals>();
+    purge_thread(data_dir(), 365, {}, std::move(sender));
+    const std::optional<PurgeTotals> unopened = receiver.try_recv().message;
+    ASSERT_TRUE(unopened);
+    EXPECT_EQ(unopened->records + unopened->audit_rows, 0);
+
+    const ThreadStarter refuse = [](const std::string&, std::function<void()>) -> Status { return fail("없음"); };
+    Receiver<PurgeTotals> not_started = start_purge_thread(refuse, data_dir(), 365);
+    const std::optional<PurgeTotals> empty = not_started.try_recv().message;
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->records, 0);
+}
+
+}  // namespace
+}  // namespace pomi
