@@ -102,16 +102,22 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     // The pause leaves time for the login through the card below; the script
     // then shows the master's pages.
     Launch launch;
-    launch.script = "tab:admin|pause:25000|shot:master_login|" + pages_in_each_theme(kMasterPages, "master") + "quit";
+    launch.script = "tab:admin|pause:30000|shot:master_login|" + pages_in_each_theme(kMasterPages, "master") + "quit";
     launch.display = sized_display(1280, 720);
     launch.env = test::test_build_environment(server, keys);
     Process program = folder.start(launch);
     std::filesystem::create_directories(folder.shots());
 
+    // The window maximises in its first frames: the card counts as found once
+    // two captures half a second apart show it in the same place.
     std::optional<ButtonRun> button;
-    for (int i = 0; i < 60 && !button; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        button = find_login_button(screen.capture(folder.shots() / "card.bmp"));
+    for (int i = 0; i < 90; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::optional<ButtonRun> seen = find_login_button(screen.capture(folder.shots() / "card.bmp"));
+        const bool settled = seen && button && seen->left == button->left && seen->top == button->top &&
+                             seen->width == button->width;
+        button = seen;
+        if (settled) break;
     }
     ASSERT_TRUE(button) << "no login card on the screen";
     // The id field (its text "admin" replaced), then the password field, stand
