@@ -77,6 +77,7 @@ CREATE TABLE IF NOT EXISTS parks (
 );
 CREATE INDEX IF NOT EXISTS parks_open ON parks(status, last4);
 CREATE INDEX IF NOT EXISTS parks_biz_in ON parks(biz_in);
+CREATE INDEX IF NOT EXISTS parks_biz_in_at ON parks(biz_in, in_at);
 CREATE INDEX IF NOT EXISTS parks_biz_out ON parks(biz_out);
 CREATE INDEX IF NOT EXISTS parks_plate ON parks(plate);
 CREATE INDEX IF NOT EXISTS parks_full_out ON parks(biz_out) WHERE full_discount=1;
@@ -118,5 +119,9 @@ CREATE TABLE IF NOT EXISTS users (
 
 // The store connection's page cache: 64 MiB (a negative size is in KiB).
 inline constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-65536";
+// Reads through a memory map of the file (up to 1 GiB, several busy years):
+// the first read of a period after the start costs page faults on pages the
+// system usually holds already, instead of one read call per page.
+inline constexpr const char* kMmapSizePragma = "PRAGMA mmap_size=1073741824";
 
 }  // namespace pomi

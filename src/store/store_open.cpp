@@ -51,6 +51,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // A page cache that holds a busy month of records and its audit rows, so
     // the closing screen's sections and a search read them from memory.
     (void)db->exec(kCacheSizePragma);
+    (void)db->exec(kMmapSizePragma);
 
     Store store(data_dir, std::move(*db));
     if (auto st = store.seed_defaults(); !st) return fail(std::move(st.error()));
