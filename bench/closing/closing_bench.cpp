@@ -84,6 +84,12 @@ int main(int argc, char** argv) {
         }
         bench::goal_line("month view, later frames, CPU median", bench::percentile(cpu, 0.5), "ms", 1);
         bench::goal_line("month view, later frames, CPU 90th percentile", bench::percentile(cpu, 0.9), "ms", 1);
+        // The periodic refresh reads the lists again; the records did not change.
+        app.refresh_lists();
+        const double refreshed = bench::thread_cpu_ms();
+        window.frame();
+        bench::goal_line("month view, first frame after a list refresh, CPU", bench::thread_cpu_ms() - refreshed, "ms",
+                         1);
 
         // The day closing as "마감" asks for it, up to the start of its backup.
         const std::size_t parked = app.lists.parked.size();

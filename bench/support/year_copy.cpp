@@ -58,6 +58,11 @@ std::string copy_year(const fs::path& cache, const fs::path& data_dir) {
     fs::copy_file(year / pomi::kDatabaseFileName, file, ec);
     if (ec) return file.string() + ": " + ec.message();
     if (!flush(file)) return file.string() + ": the copy could not be written to the disk";
+    // Opened once, as the program did before: the schema of this version
+    // (indexes added since the year was made) is in the file, not in its log.
+    auto store = pomi::Store::open(data_dir);
+    if (!store) return store.error();
+    if (auto st = store->db().exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error();
     return {};
 }
 
