@@ -91,23 +91,41 @@ int main(int argc, char** argv) {
         bench::goal_line("month view, first frame after a list refresh, CPU", bench::thread_cpu_ms() - refreshed, "ms",
                          1);
 
-        // The day closing as "마감" asks for it, up to the start of its backup.
-        const std::size_t parked = app.lists.parked.size();
-        app.actions.push_back(Action::CloseDay{bench::kLastDay});
-        const Clock::time_point closing = Clock::now();
-        window.frame();
-        std::optional<Clock::time_point> backup = made->backup_started();
-        for (int wait = 0; !backup && wait < 2000; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            backup = made->backup_started();
+        // The day closing as "마감" asks for it, up to the start of its backup;
+        // five times, the cars put back and the closing removed in between.
+        std::string handed_ids;
+        for (const Park& car : app.lists.parked)
+            handed_ids += (handed_ids.empty() ? "" : ",") + std::to_string(car.id);
+        std::vector<double> closings;
+        for (int run = 0; run < 5; ++run) {
+            if (run > 0) {
+                (void)app.store.db().exec("UPDATE parks SET status='in' WHERE id IN (" + handed_ids + ")");
+                (void)app.store.db().exec(std::string("DELETE FROM closings WHERE from_date='") + bench::kLastDay +
+                                          "'");
+                app.refresh_lists();
+                window.frame();  // the screen reads its report of the changed data again
+            }
+            const std::size_t parked = app.lists.parked.size();
+            made->backup_ticks->store(0);
+            app.actions.push_back(Action::CloseDay{bench::kLastDay});
+            const Clock::time_point closing = Clock::now();
+            window.frame();
+            std::optional<Clock::time_point> backup = made->backup_started();
+            for (int wait = 0; !backup && wait < 2000; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                backup = made->backup_started();
+            }
+            if (!backup) {
+                std::fprintf(stderr, "the day closing did not start a backup\n");
+                return 1;
+            }
+            if (run == 0) std::printf("day closing: %zu parked cars handed over\n", parked - app.lists.parked.size());
+            closings.push_back(std::chrono::duration<double, std::milli>(*backup - closing).count());
         }
-        if (!backup) {
-            std::fprintf(stderr, "the day closing did not start a backup\n");
-            return 1;
-        }
-        std::printf("day closing: %zu parked cars handed over\n", parked - app.lists.parked.size());
-        bench::goal_line("day closing with its hand-over, to its backup's start",
-                         std::chrono::duration<double, std::milli>(*backup - closing).count(), "ms", 50);
+        bench::goal_line("day closing with its hand-over, to its backup's start, median of 5",
+                         bench::percentile(closings, 0.5), "ms", 50);
+        bench::note_line("the slowest of the 5 (a checkpoint or a slow disk flush)", bench::percentile(closings, 1.0),
+                         "ms");
     }
 
     made->app.reset();
