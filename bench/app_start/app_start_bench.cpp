@@ -26,37 +26,25 @@
 #include "desk/register_desk.h"
 #include "platform/threads.h"
 #include "records/register_records.h"
-#include "year_db.h"
+#include "goal_line.h"
+#include "year_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace pomi;
-using clk = std::chrono::steady_clock;
-
-double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
-
-fs::path cache_folder(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    if (const char* env = std::getenv("POMI_BENCH_CACHE"); env && *env) return env;
-    return fs::temp_directory_path() / "pomi-bench-store-reports";
-}
-
-void line(const char* what, double value, double goal) {
-    std::printf("%-56s %9.2f ms  (goal < %.0f ms)%s\n", what, value, goal, value < goal ? "" : "  MISSED");
-}
-
-double at(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
-}
+using bench::Clock;
+using bench::goal_line;
+using bench::ms_since;
+using bench::note_line;
+using bench::percentile;
 
 // A fresh copy of the year's file in `work`, opened.
-std::optional<Store> fresh_store(const fs::path& year, const fs::path& work) {
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    fs::create_directories(work / "data");
-    fs::copy_file(year / kDatabaseFileName, work / "data" / kDatabaseFileName);
+std::optional<Store> fresh_store(const fs::path& cache, const fs::path& work) {
+    if (const std::string err = bench::copy_year(cache, work / "data"); !err.empty()) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return std::nullopt;
+    }
     Result<Store> store = Store::open(work / "data");
     if (!store) {
         std::fprintf(stderr, "%s\n", store.error().c_str());
@@ -86,20 +74,12 @@ std::optional<App> make_app(Store store) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path cache = cache_folder(argc, argv);
-    const fs::path year = cache / "year";
+    const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path work = cache / "app-start-work";
-    if (!fs::exists(year / kDatabaseFileName)) {
-        std::printf("generating one busy year into %s ...\n", year.c_str());
-        if (const std::string err = bench::generate_year_db(year); !err.empty()) {
-            std::fprintf(stderr, "generation failed: %s\n", err.c_str());
-            return 1;
-        }
-    }
 
     // ---- an ordinary day at the end of the year ----
     clock::set_fixed(*clock::wall_from_local("2025-12-31 18:00:00"));
-    std::optional<Store> store = fresh_store(year, work);
+    std::optional<Store> store = fresh_store(cache, work);
     if (!store) return 1;
     std::optional<App> app;
     std::vector<double> creates;
@@ -109,14 +89,14 @@ int main(int argc, char** argv) {
             if (!again) return 1;
             store.emplace(std::move(*again));
         }
-        const auto t0 = clk::now();
+        const auto t0 = Clock::now();
         app = make_app(std::move(*store));
         creates.push_back(ms_since(t0));
         if (!app) return 1;
         app.reset();
     }
-    line("App::create with a year's file, median of 15", at(creates, 0.5), 30);
-    line("App::create with a year's file, slowest of 15", at(creates, 1.0), 30);
+    goal_line("App::create with a year's file, median of 15", percentile(creates, 0.5), "ms", 30);
+    goal_line("App::create with a year's file, slowest of 15", percentile(creates, 1.0), "ms", 30);
     {
         // What the start reads, each on its own (on a connection that has read it before).
         Result<Store> again = Store::open(work / "data");
@@ -137,11 +117,11 @@ int main(int argc, char** argv) {
         for (const auto& [name, fn] : parts) {
             std::vector<double> times;
             for (int run = 0; run < 15; ++run) {
-                const auto t0 = clk::now();
+                const auto t0 = Clock::now();
                 fn();
                 times.push_back(ms_since(t0));
             }
-            std::printf("%-56s %9.2f ms\n", name, at(times, 0.5));
+            note_line(name, percentile(times, 0.5), "ms");
         }
         std::printf("  (%zu cars waiting for the security office)\n", s.handover_cars().size());
         if (sink == 0) std::printf("(nothing read)\n");
@@ -154,43 +134,43 @@ int main(int argc, char** argv) {
     while (app->purge_step()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::vector<double> refreshes;
     for (int run = 0; run < 25; ++run) {
-        const auto t0 = clk::now();
+        const auto t0 = Clock::now();
         app->refresh_if_changed();
         refreshes.push_back(ms_since(t0));
     }
-    line("30-second refresh with nothing changed, median of 25", at(refreshes, 0.5), 5);
+    goal_line("30-second refresh with nothing changed, median of 25", percentile(refreshes, 0.5), "ms", 5);
     app.reset();
 
     // ---- a year of records all past retention (the file left unused for a year) ----
     clock::set_fixed(*clock::wall_from_local("2027-03-01 09:00:00"));
-    store = fresh_store(year, work);
+    store = fresh_store(cache, work);
     if (!store) return 1;
-    const auto t0 = clk::now();
+    const auto t0 = Clock::now();
     app = make_app(std::move(*store));
     if (!app) return 1;
-    line("App::create with a year past retention", ms_since(t0), 30);
+    goal_line("App::create with a year past retention", ms_since(t0), "ms", 30);
     // A save every 50 ms while the purge runs on its own thread: how long the
     // desk waits for the file. The same saves with no purge, for comparison.
     const auto saves = [&](const std::function<bool()>& go_on) {
         std::vector<double> times;
         for (int n = 0; go_on(); ++n) {
-            const auto s0 = clk::now();
+            const auto s0 = Clock::now();
             (void)app->store.set_setting("bench_probe", std::to_string(n));
             times.push_back(ms_since(s0));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return times;
     };
-    const auto purge_start = clk::now();
+    const auto purge_start = Clock::now();
     const std::vector<double> during = saves([&] { return app->purge_step(); });
     std::printf("purge of the year on its own thread: %.1f s\n", ms_since(purge_start) / 1000.0);
-    line("  a save during the purge, median", at(during, 0.5), 50);
-    line("  a save during the purge, 99th percentile", at(during, 0.99), 50);
-    std::printf("%-56s %9.2f ms\n", "  a save during the purge, longest", at(during, 1.0));
+    goal_line("a save during the purge, median", percentile(during, 0.5), "ms", 50);
+    goal_line("a save during the purge, 99th percentile", percentile(during, 0.99), "ms", 50);
+    note_line("a save during the purge, longest", percentile(during, 1.0), "ms");
     int quiet_saves = 0;
     const std::vector<double> quiet = saves([&] { return ++quiet_saves <= 100; });
-    std::printf("%-56s %9.2f ms / %.2f ms\n", "  a save with no purge (for comparison), median / 99th", at(quiet, 0.5),
-                at(quiet, 0.99));
+    note_line("a save with no purge, median", percentile(quiet, 0.5), "ms");
+    note_line("a save with no purge, 99th percentile", percentile(quiet, 0.99), "ms");
     std::error_code ec;
     app.reset();
     fs::remove_all(work, ec);

@@ -1,68 +1,45 @@
 // The closing screen on a database of one busy year (365 × 1,000 cars): the
 // wall time of the first frame of the month view, which reads the month's
 // report; the processor time of the frames after it, which reuse it; and the
-// day closing that hands 100 parked cars to the security office, up to the
-// moment its backup is queued. Each figure is printed beside its goal.
+// day closing that hands 100 parked cars to the security office, from the
+// frame that carries out "마감" to the moment the worker starts its backup.
+// Each figure is printed beside its goal.
 //
 // Usage: bench_closing [cache folder]
 //   default: $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports (shared
 //   with bench_store_reports: the year is generated once)
-#include <time.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "app/app.h"
 #include "core/src/clock.h"
-#include "platform/threads.h"
 #include "records/records_state.h"
-#include "records/register_records.h"
+#include "records_app.h"
 #include "ui/fonts.h"
 #include "ui/headless_window.h"
+#include "year_copy.h"
 #include "year_db.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace pomi;
-using clk = std::chrono::steady_clock;
+using bench::Clock;
+using bench::ms_since;
 
-double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
-
-double thread_cpu_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
-
-fs::path cache_folder(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    if (const char* env = std::getenv("POMI_BENCH_CACHE")) return env;
-    return fs::temp_directory_path() / "pomi-bench-store-reports";
-}
+constexpr std::size_t kHandedOver = 100;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path cache = cache_folder(argc, argv);
-    const fs::path year = cache / "year";
+    const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path work = cache / "closing-work";
-    if (!fs::exists(year / kDatabaseFileName)) {
-        std::printf("generating the year in %s ...\n", year.c_str());
-        if (const std::string err = bench::generate_year_db(year); !err.empty()) {
-            std::fprintf(stderr, "%s\n", err.c_str());
-            return 1;
-        }
+    if (const std::string err = bench::copy_year(cache, work / "data"); !err.empty()) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 1;
     }
-    fs::remove_all(work);
-    fs::create_directories(work / "data");
-    fs::copy_file(year / kDatabaseFileName, work / "data" / kDatabaseFileName);
 
     // The evening of the last day, with 100 cars of that day still parked.
     clock::set_fixed(*clock::wall_from_local("2025-12-31 22:00:00"));
@@ -72,55 +49,86 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<StoreRow> stores = store->stores(false);
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = store->parked_cars().size(); i < kHandedOver; ++i) {
         char in_at[24];
-        std::snprintf(in_at, sizeof in_at, "2025-12-31 %02d:%02d:00", 8 + i / 10, i % 60);
-        store->insert_entry(std::to_string(9000 + i), "", stores[static_cast<std::size_t>(i) % stores.size()], "", in_at);
+        std::snprintf(in_at, sizeof in_at, "%s %02zu:%02zu:00", bench::kLastDay, 8 + i / 10, i % 60);
+        if (auto id = store->insert_entry(std::to_string(9000 + i), "", stores[i % stores.size()], "", in_at); !id) {
+            std::fprintf(stderr, "%s\n", id.error().c_str());
+            return 1;
+        }
     }
 
-    AppServices services;
-    services.start_thread = platform::start_detached_thread;
-    services.worker.backup_database = [](const fs::path&, const std::string&, bool) -> Result<std::string> {
-        return std::string("copy");
-    };
-    Registry registry;
-    register_records(registry);
-    Result<App> made = App::create(std::move(*store), services, std::move(registry));
+    Result<bench::RecordsApp> made = bench::records_app(std::move(*store));
     if (!made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());
         return 1;
     }
-    auto app = std::make_unique<App>(std::move(*made));
+    App& app = *made->app;
     static FontSet* fonts = new FontSet();
     {
-        HeadlessWindow window(*fonts, app->input, [&](FrameContext& frame) { app->update(frame); });
+        HeadlessWindow window(*fonts, app.input, [&](FrameContext& frame) { app.update(frame); });
         window.frames(5);
 
         // The month view's first frame reads the month.
-        records_state(*app).closing_period = ClosingPeriod::Month;
-        app->ui.screen = Screen::Closing;
-        const clk::time_point first = clk::now();
+        records_state(app).closing_period = ClosingPeriod::Month;
+        app.ui.screen = Screen::Closing;
+        const Clock::time_point first = Clock::now();
         window.frame();
-        std::printf("month view, first frame with its report: %.1f ms (goal: under 100 ms)\n", ms_since(first));
+        bench::goal_line("month view, first frame with its report", ms_since(first), "ms", 100);
 
-        std::vector<double> times;
+        std::vector<double> cpu;
         for (int i = 0; i < 500; ++i) {
-            const double start = thread_cpu_us();
+            const double start = bench::thread_cpu_ms();
             window.frame();
-            times.push_back(thread_cpu_us() - start);
+            cpu.push_back(bench::thread_cpu_ms() - start);
         }
-        std::sort(times.begin(), times.end());
-        std::printf("month view, later frames: median %.0f us, 90th percentile %.0f us of CPU (goal: under 1000 us)\n",
-                    times[times.size() / 2], times[times.size() * 9 / 10]);
+        bench::goal_line("month view, later frames, CPU median", bench::percentile(cpu, 0.5), "ms", 1);
+        bench::goal_line("month view, later frames, CPU 90th percentile", bench::percentile(cpu, 0.9), "ms", 1);
+        // The periodic refresh reads the lists again; the records did not change.
+        app.refresh_lists();
+        const double refreshed = bench::thread_cpu_ms();
+        window.frame();
+        bench::goal_line("month view, first frame after a list refresh, CPU", bench::thread_cpu_ms() - refreshed, "ms",
+                         1);
+
+        // The day closing as "마감" asks for it, up to the start of its backup;
+        // five times, the cars put back and the closing removed in between.
+        std::string handed_ids;
+        for (const Park& car : app.lists.parked)
+            handed_ids += (handed_ids.empty() ? "" : ",") + std::to_string(car.id);
+        std::vector<double> closings;
+        for (int run = 0; run < 5; ++run) {
+            if (run > 0) {
+                (void)app.store.db().exec("UPDATE parks SET status='in' WHERE id IN (" + handed_ids + ")");
+                (void)app.store.db().exec(std::string("DELETE FROM closings WHERE from_date='") + bench::kLastDay +
+                                          "'");
+                app.refresh_lists();
+                window.frame();  // the screen reads its report of the changed data again
+            }
+            const std::size_t parked = app.lists.parked.size();
+            made->backup_ticks->store(0);
+            app.actions.push_back(Action::CloseDay{bench::kLastDay});
+            const Clock::time_point closing = Clock::now();
+            window.frame();
+            std::optional<Clock::time_point> backup = made->backup_started();
+            for (int wait = 0; !backup && wait < 2000; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                backup = made->backup_started();
+            }
+            if (!backup) {
+                std::fprintf(stderr, "the day closing did not start a backup\n");
+                return 1;
+            }
+            if (run == 0) std::printf("day closing: %zu parked cars handed over\n", parked - app.lists.parked.size());
+            closings.push_back(std::chrono::duration<double, std::milli>(*backup - closing).count());
+        }
+        bench::goal_line("day closing with its hand-over, to its backup's start, median of 5",
+                         bench::percentile(closings, 0.5), "ms", 50);
+        bench::note_line("the slowest of the 5 (a checkpoint or a slow disk flush)", bench::percentile(closings, 1.0),
+                         "ms");
     }
 
-    // The closing itself, up to its queued backup (the store's transaction).
-    const clk::time_point closing = clk::now();
-    const Result<DayClosed> closed = app->store.close_day("2025-12-31", true);
-    std::printf("day closing handing over %lld cars, before its backup: %.1f ms (goal: under 50 ms)\n",
-                closed ? static_cast<long long>(closed->handed) : -1LL, ms_since(closing));
-
-    app.reset();
+    made->app.reset();
     clock::use_system();
     std::error_code ignored;
     fs::remove_all(work, ignored);

@@ -20,6 +20,7 @@
 #include "core/src/clock.h"
 #include "store/backup.h"
 #include "store/store.h"
+#include "year_copy.h"
 #include "year_db.h"
 
 namespace {
@@ -67,42 +68,21 @@ std::int64_t file_bytes(const fs::path& p) {
     return ec ? 0 : static_cast<std::int64_t>(n);
 }
 
-fs::path cache_folder(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    if (const char* env = std::getenv("POMI_BENCH_CACHE"); env && *env) return env;
-    return fs::temp_directory_path() / "pomi-bench-store-reports";
-}
-
-bool year_ready(const fs::path& data_dir) {
-    if (!fs::exists(data_dir / pomi::kDatabaseFileName)) return false;
-    auto store = pomi::Store::open(data_dir);
-    return store && store->setting("bench_year", "") == "2";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path cache = cache_folder(argc, argv);
-    const fs::path year = cache / "year";
+    const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path work = cache / "work";
-
-    if (!year_ready(year)) {
-        std::printf("generating one busy year into %s ...\n", year.c_str());
-        const auto t0 = clk::now();
-        if (const std::string err = bench::generate_year_db(year); !err.empty()) {
-            std::fprintf(stderr, "generation failed: %s\n", err.c_str());
-            return 1;
-        }
-        std::printf("generated in %.1f s\n", ms_since(t0) / 1000);
-    }
-
     std::error_code ec;
     fs::remove_all(work, ec);
-    fs::create_directories(work);
-    fs::copy_file(year / pomi::kDatabaseFileName, work / pomi::kDatabaseFileName);
-    {  // a file of the earlier schema: without the two partial indexes, which the first open adds
+    if (const std::string err = bench::copy_year(cache, work); !err.empty()) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 1;
+    }
+    {  // a file of the earlier schema: without the newer indexes, which the first open adds
         auto old = pomi::sql::Db::open(work / pomi::kDatabaseFileName);
         if (!old || !old->exec("DROP INDEX IF EXISTS parks_full_out; DROP INDEX IF EXISTS audit_corrections;"
+                               "DROP INDEX IF EXISTS parks_biz_in_at;"
                                "PRAGMA wal_checkpoint(TRUNCATE);")) {
             std::fprintf(stderr, "could not prepare the work copy\n");
             return 1;

@@ -7,9 +7,9 @@
 // prints the monotonic time of its first presented frame and ends at once.
 //
 // Usage: bench_window_startup [runs] [year]
-//   year: every start opens a fresh copy of the busy-year database of
-//   store_reports (from $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports,
-//   made there when missing), with most of its records past retention: the
+//   year: every start opens a fresh copy of the benchmarks' busy-year database
+//   (from $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports, made there
+//   when missing), with most of its records past retention: the
 //   first start of a day with a year's file. Goal: median under 500 ms.
 #include "app/app.h"
 #include "app/program.h"
@@ -17,7 +17,7 @@
 #include "desk/register_desk.h"
 #include "records/register_records.h"
 #include "store/store.h"
-#include "year_db.h"
+#include "year_copy.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -76,21 +76,6 @@ double one_start(const fs::path& program, const fs::path& folder) {
     return static_cast<double>(presented - started) / 1e6;
 }
 
-// The busy-year file, made in the cache folder when missing; empty on failure.
-fs::path year_file() {
-    const char* env = std::getenv("POMI_BENCH_CACHE");
-    const fs::path cache = env && *env ? fs::path(env) : fs::temp_directory_path() / "pomi-bench-store-reports";
-    const fs::path year = cache / "year";
-    if (!fs::exists(year / pomi::kDatabaseFileName)) {
-        std::printf("generating one busy year into %s ...\n", year.c_str());
-        if (const std::string err = bench::generate_year_db(year); !err.empty()) {
-            std::fprintf(stderr, "generation failed: %s\n", err.c_str());
-            return {};
-        }
-    }
-    return year / pomi::kDatabaseFileName;
-}
-
 // Puts a fresh copy of `file` where the started copy opens its database.
 void fresh_database(const fs::path& folder, const fs::path& file) {
     const fs::path data = folder / "data";
@@ -123,18 +108,19 @@ int main(int argc, char** argv) {
     }
     const int runs = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 15;
     const bool with_year = argc >= 3 && std::string(argv[2]) == "year";
-    fs::path year = with_year ? year_file() : fs::path();
-    if (with_year && year.empty()) return 1;
     const fs::path folder = fs::temp_directory_path() / ("pomi-startup-bench-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    fs::path year;
     if (with_year) {
-        // Opened once before: an index a newer program adds is built at the
-        // first open of an older file, and is not what every start pays.
-        const fs::path prepared = folder / "prepared";
-        fresh_database(prepared, year);
-        if (!pomi::Store::open(prepared / "data")) return 1;
-        year = prepared / "data" / pomi::kDatabaseFileName;
+        // The cached year, opened once by the store beforehand: an index a newer
+        // program adds is built at the first open of an older file only.
+        const fs::path prepared = folder / "prepared" / "data";
+        if (const std::string err = bench::copy_year(bench::cache_folder(1, argv), prepared); !err.empty()) {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            return 1;
+        }
+        year = prepared / pomi::kDatabaseFileName;
     }
     const fs::path program = folder / "pomi-start";
     std::error_code ec;

@@ -24,25 +24,16 @@ struct PeriodChip {
 constexpr PeriodChip kPeriodChips[] = {
     {"일 마감", ClosingPeriod::Day}, {"주 마감", ClosingPeriod::Week}, {"월 마감", ClosingPeriod::Month}};
 
-// The loaded report when it is the one of `range` at the current data.
+// The loaded report when it is the one of `range`; the per-frame step has
+// kept it current with the data before drawing.
 const PeriodReport* current_report(App& app, const PeriodRange& range) {
     const std::optional<ReportCache>& cache = records_state(app).report_cache;
     if (!cache || !cache->report) return nullptr;
-    if (cache->key != period_report_key(range.from, range.to, app.lists.data_generation)) return nullptr;
+    if (!cache->key.starts_with(period_report_key(range.from, range.to, ""))) return nullptr;
     return cache->report.get();
 }
 
 }  // namespace
-
-void load_closing_report(App& app) {
-    if (app.ui.screen != Screen::Closing) return;
-    RecordsState& records = records_state(app);
-    const PeriodRange range = period_range(records.closing_date, records.closing_period);
-    const std::string key = period_report_key(range.from, range.to, app.lists.data_generation);
-    if (records.report_cache && records.report_cache->key == key) return;
-    records.report_cache = ReportCache{
-        key, std::make_shared<const PeriodReport>(load_period_report(app.store, range.from, range.to))};
-}
 
 void closing_header(App& app) {
     RecordsState& records = records_state(app);

@@ -11,8 +11,4 @@ void closing_screen(App& app);
 // "▶" and "오늘". Writes the closing date and period back at once.
 void closing_header(App& app);
 
-// The per-frame step that keeps the closing screen's report current while the
-// screen is shown: it is read again when the period or the data changed.
-void load_closing_report(App& app);
-
 }  // namespace pomi

@@ -4,14 +4,18 @@
 
 namespace pomi {
 
-std::string period_report_key(std::string_view from, std::string_view to,
-                              std::uint64_t generation) {
+std::string period_report_key(std::string_view from, std::string_view to, std::string_view data) {
     std::string key(from);
     key += '|';
     key += to;
     key += '|';
-    key += std::to_string(generation);
+    key += data;
     return key;
+}
+
+std::string report_data_key(const std::optional<DataStamp>& stamp, std::uint64_t generation) {
+    if (!stamp) return "g" + std::to_string(generation);
+    return std::to_string(stamp->own_changes) + "." + std::to_string(stamp->other_commits);
 }
 
 PeriodReport load_period_report(Store& store, const std::string& from, const std::string& to) {

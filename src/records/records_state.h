@@ -19,7 +19,7 @@ namespace pomi {
 
 struct PeriodReport;
 
-// The closing screen's report, keyed "{from}|{to}|{generation}".
+// The closing screen's report, keyed "{from}|{to}|{data}" (period_report_key).
 struct ReportCache {
     std::string key;
     std::shared_ptr<const PeriodReport> report;

@@ -7,6 +7,7 @@
 #include "app/registry.h"
 #include "app/time_input.h"
 #include "core/src/clock.h"
+#include "records/closing_report_step.h"
 #include "records/closing_screen.h"
 #include "records/records_state.h"
 #include "records/register_closing.h"
@@ -25,7 +26,6 @@ void register_records(Registry& registry) {
     registry.screen(Screen::Closing, closing_screen);
 
     registry.start_step([](App& app) { records_state(app).closing_date = local_today(); });
-    registry.refresh_step([](App& app) { records_state(app).report_cache.reset(); });
     registry.update_step(load_closing_report);
 
     registry.script_command("closeday", ask_close_today);

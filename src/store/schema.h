@@ -83,6 +83,7 @@ CREATE TABLE IF NOT EXISTS parks (
 );
 CREATE INDEX IF NOT EXISTS parks_open ON parks(status, last4);
 CREATE INDEX IF NOT EXISTS parks_biz_in ON parks(biz_in);
+CREATE INDEX IF NOT EXISTS parks_biz_in_at ON parks(biz_in, in_at);
 CREATE INDEX IF NOT EXISTS parks_biz_out ON parks(biz_out);
 CREATE INDEX IF NOT EXISTS parks_plate ON parks(plate);
 CREATE INDEX IF NOT EXISTS parks_full_out ON parks(biz_out) WHERE full_discount=1;

@@ -95,15 +95,16 @@ Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {
                 {sql::text(day), sql::integer(result.version), sql::text(now_text()), sql::integer(total_after),
                  sql::integer(handover_cnt), sql::text(closing_totals_json(totals))});
             if (!st) return fail(std::move(st.error()));
+            // Its audit row in the same transaction: one commit, and no closing without its row.
+            st = write_audit(kWhoDesk, result.version == 1 ? "영업 마감" : "마감 다시 확정", std::nullopt, "",
+                             day + " " + std::to_string(result.version) + "판 · 받은 돈 " +
+                                 std::to_string(total_after) + "원 · 보안실 인계 " + std::to_string(handover_cnt) +
+                                 "대",
+                             "");
+            if (!st) return fail(std::move(st.error()));
             return result;
         },
         sql::Transaction::Mode::Deferred);
-    if (!closed) return closed;
-
-    audit(kWhoDesk, closed->version == 1 ? "영업 마감" : "마감 다시 확정", std::nullopt, "",
-          day + " " + std::to_string(closed->version) + "판 · 받은 돈 " + std::to_string(total_after) +
-              "원 · 보안실 인계 " + std::to_string(handover_cnt) + "대",
-          "");
     return closed;
 }
 

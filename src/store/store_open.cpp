@@ -51,6 +51,8 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // A page cache that holds a busy month of records and its audit rows, so
     // the closing screen's sections and a search read them from memory.
     (void)db->exec(kCacheSizePragma);
+    // No memory map of the file: a read error of the disk would end the
+    // program (SIGBUS) instead of coming back as an error text.
 
     Store store(data_dir, std::move(*db));
     if (auto st = store.seed_defaults(); !st) return fail(std::move(st.error()));

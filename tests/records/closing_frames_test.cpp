@@ -108,7 +108,7 @@ TEST_F(ClosingFrames, ThePeriodStepsAcrossMonthAndYearEnds) {
     fresh_frames();  // the new week is read before it is drawn
     ASSERT_TRUE(records().report_cache);
     EXPECT_EQ(records().report_cache->key,
-              "2026-12-28|2027-01-03|" + std::to_string(h.app().lists.data_generation));
+              "2026-12-28|2027-01-03|" + report_data_key(h.app().store.data_stamp(), h.app().lists.data_generation));
     EXPECT_EQ(records().report_cache->report->days.size(), 7u);
 }
 

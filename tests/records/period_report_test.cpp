@@ -1,9 +1,9 @@
-// The closing screen's report: read once per period and data generation.
+// The closing screen's report: read once per period and state of the data.
 #include "records/period_report.h"
 
 #include <gtest/gtest.h>
 
-#include "records/closing_screen.h"
+#include "records/closing_report_step.h"
 #include "records/records_state.h"
 #include "records/register_records.h"
 #include "tests/support/app_fixture.h"
@@ -23,12 +23,12 @@ protected:
 };
 
 TEST_F(PeriodReportTest, LoadedWhenThePeriodOrTheDataChangesAndNotOtherwise) {
+    const auto data_key = [&] { return report_data_key(store().data_stamp(), app().lists.data_generation); };
     app().ui.screen = Screen::Closing;
     frame();
     const PeriodReport* first = cached();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(records().report_cache->key,
-              "2026-12-11|2026-12-11|" + std::to_string(app().lists.data_generation));
+    EXPECT_EQ(records().report_cache->key, "2026-12-11|2026-12-11|" + data_key());
     EXPECT_TRUE(first->days.empty());  // a single day reads no daily totals
 
     frame();
@@ -36,16 +36,35 @@ TEST_F(PeriodReportTest, LoadedWhenThePeriodOrTheDataChangesAndNotOtherwise) {
 
     records().closing_period = ClosingPeriod::Week;
     frame();
-    ASSERT_NE(cached(), first);
+    const PeriodReport* week = cached();
+    ASSERT_NE(week, first);
     EXPECT_EQ(records().report_cache->key.substr(0, 21), "2026-12-07|2026-12-13");
-    EXPECT_EQ(cached()->days.size(), 7u);
+    EXPECT_EQ(week->days.size(), 7u);
 
-    app().refresh_lists();
-    EXPECT_EQ(cached(), nullptr);
+    app().refresh_lists();  // the lists read again, the records unchanged
     frame();
-    EXPECT_NE(cached(), nullptr);
-    EXPECT_EQ(records().report_cache->key,
-              "2026-12-07|2026-12-13|" + std::to_string(app().lists.data_generation));
+    EXPECT_EQ(cached(), week);
+
+    park_car("1234", "2026-12-11 09:00:00");  // written by the program
+    frame();
+    const PeriodReport* after_entry = cached();
+    ASSERT_NE(after_entry, week);
+    EXPECT_EQ(records().report_cache->key, "2026-12-07|2026-12-13|" + data_key());
+    EXPECT_EQ(after_entry->days[4].in_cnt, 1);
+
+    {  // written by another connection to the file
+        Result<sql::Db> other = sql::Db::open(store().database_path());
+        ASSERT_TRUE(other.has_value()) << other.error();
+        ASSERT_TRUE(other->exec("UPDATE parks SET memo='x'").has_value());
+    }
+    frame();
+    EXPECT_NE(cached(), after_entry);
+}
+
+TEST_F(PeriodReportTest, KeyNamesThePeriodAndTheStateOfTheData) {
+    EXPECT_EQ(period_report_key("2026-12-01", "2026-12-31", "7.3"), "2026-12-01|2026-12-31|7.3");
+    EXPECT_EQ(report_data_key(DataStamp{7, 3}, 42), "7.3");
+    EXPECT_EQ(report_data_key(std::nullopt, 42), "g42");  // unknown: read again after every refresh
 }
 
 TEST_F(PeriodReportTest, ReportHoldsTheStoresAndTheFirstDaysClosing) {
@@ -56,7 +75,6 @@ TEST_F(PeriodReportTest, ReportHoldsTheStoresAndTheFirstDaysClosing) {
     for (const StoreSummary& row : report.stores) entries += row.in_cnt;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(report.closing.has_value());
-    EXPECT_EQ(period_report_key("2026-12-01", "2026-12-31", 42), "2026-12-01|2026-12-31|42");
 }
 
 }  // namespace

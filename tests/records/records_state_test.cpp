@@ -14,13 +14,14 @@ protected:
     void register_features(Registry& registry) override { register_records(registry); }
 };
 
-TEST_F(RecordsStateTest, ClosingStartsOnTodayAndRefreshDropsTheCachedReport) {
+TEST_F(RecordsStateTest, ClosingStartsOnTodayAndRefreshLeavesTheReportToItsStep) {
     RecordsState& records = records_state(app());
     EXPECT_EQ(records.closing_date, std::chrono::year_month_day{std::chrono::year{2026} / 12 / 11});
 
-    records.report_cache = ReportCache{"2026-12-11|2026-12-11|1", nullptr};
+    // Whether the data changed is the closing report step's question (period_report_test).
+    records.report_cache = ReportCache{"2026-12-11|2026-12-11|1.0", nullptr};
     app().refresh_lists();
-    EXPECT_FALSE(records.report_cache);
+    EXPECT_TRUE(records.report_cache);
 }
 
 }  // namespace

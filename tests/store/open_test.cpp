@@ -27,8 +27,9 @@ TEST_F(OpenTest, MissingFolderGetsSchemaAndExactlyTheDefaultRows) {
               (std::vector<std::string>{"audit", "closings", "discount_kinds", "full_reasons", "locations", "parks",
                                         "settings", "stores", "users"}));
     EXPECT_EQ(names_of(db(), "index"),
-              (std::vector<std::string>{"audit_at", "audit_corrections", "audit_park", "parks_biz_in",
-                                        "parks_biz_out", "parks_full_out", "parks_handover", "parks_open", "parks_plate"}));
+              (std::vector<std::string>{"audit_at", "audit_corrections", "audit_park", "parks_biz_in", "parks_biz_in_at",
+                                        "parks_biz_out", "parks_full_out", "parks_handover", "parks_open",
+                                        "parks_plate"}));
 
     auto stores = s().stores(true);
     ASSERT_EQ(stores.size(), 3u);

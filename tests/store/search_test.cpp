@@ -106,6 +106,33 @@ TEST_F(SearchTest, StoreStatusDiscountAndEditedConditionsCombine) {
     for (const Case& c : cases) EXPECT_EQ(ids(c.filter), c.want) << c.name;
 }
 
+TEST_F(SearchTest, EveryWayOfSearchingListsNewestEntryFirstThenHigherTicket) {
+    // Tickets written out of entry order: a later ticket with an earlier
+    // entry time, two tickets of one entry time, entries on three dates.
+    const auto a = add(settled("1234", "12가 1234", "2026-11-20 09:00:00"));
+    const auto b = add(settled("1234", "34나 1234", "2026-11-21 08:00:00"));
+    const auto c = add(settled("1234", "56다 1234", "2026-11-20 18:00:00"));
+    const auto d = add(settled("1234", "78라 1234", "2026-11-21 08:00:00"));
+    const auto e = add(settled("1234", "90마 1234", "2026-11-19 23:59:59"));
+    const std::vector<std::int64_t> want = {d, b, c, a, e};
+    struct Case {
+        const char* name;
+        SearchFilter filter;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"four digits", {.text = "1234"}},
+        {"fragment", {.text = "234"}},
+        {"entry dates", {.from = "2026-11-19", .to = "2026-11-21"}},
+        {"entry dates from", {.from = "2026-11-19"}},
+        {"exit dates", {.from = "2026-11-19", .to = "2026-11-21", .by_out = true}},
+        {"settled", {.status = ParkStatus::Out}},
+        {"four digits, settled", {.text = "1234", .status = ParkStatus::Out}},
+        {"fragment, entry dates, settled", {.text = "234", .from = "2026-11-19", .status = ParkStatus::Out}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ids(c.filter), want) << c.name;
+}
+
 TEST_F(SearchTest, LongResultIsCutAtTheLimitAndSaysSo) {
     // Same entry time for all: the ticket number decides, newest first.
     auto fill = [&](std::size_t n) {

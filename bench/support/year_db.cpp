@@ -248,7 +248,7 @@ std::string generate_year_db(const std::filesystem::path& data_dir) {
         }
     }
     if (auto err = ins.write_audit_rows(); !err.empty()) return err;
-    if (auto st = store.set_setting("bench_year", "2"); !st) return st.error();
+    if (auto st = store.set_setting("bench_year", kYearVersion); !st) return st.error();
     if (auto st = tx->commit(); !st) return st.error();
     if (auto st = db.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error();
     std::printf("generated: %d parks, %ld audit rows\n", kDays * kCarsPerDay, ins.audit_rows);

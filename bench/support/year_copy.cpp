@@ -1,0 +1,69 @@
+#include "year_copy.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "store/sqlite.h"
+#include "store/store.h"
+#include "year_db.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether the year file is there and made by this generator. Read without
+// the store's schema batch, so the cached file stays as it was made.
+bool year_ready(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    auto db = pomi::sql::Db::open_read_only(file);
+    if (!db) return false;
+    auto st = db->prepare("SELECT v FROM settings WHERE k='bench_year'");
+    if (!st) return false;
+    auto row = st->step();
+    return row && *row && st->column_text(0).value_or("") == kYearVersion;
+}
+
+bool flush(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+}  // namespace
+
+fs::path cache_folder(int argc, char** argv) {
+    if (argc > 1) return argv[1];
+    if (const char* env = std::getenv("POMI_BENCH_CACHE"); env && *env) return env;
+    return fs::temp_directory_path() / "pomi-bench-store-reports";
+}
+
+std::string copy_year(const fs::path& cache, const fs::path& data_dir) {
+    const fs::path year = cache / "year";
+    if (!year_ready(year / pomi::kDatabaseFileName)) {
+        std::printf("generating one busy year into %s ...\n", year.c_str());
+        if (std::string err = generate_year_db(year); !err.empty()) return "generation failed: " + err;
+    }
+    std::error_code ec;
+    fs::create_directories(data_dir, ec);
+    if (ec) return data_dir.string() + ": " + ec.message();
+    const fs::path file = data_dir / pomi::kDatabaseFileName;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fs::path(file.string() + suffix), ec);
+    fs::copy_file(year / pomi::kDatabaseFileName, file, ec);
+    if (ec) return file.string() + ": " + ec.message();
+    if (!flush(file)) return file.string() + ": the copy could not be written to the disk";
+    // Opened once, as the program did before: the schema of this version
+    // (indexes added since the year was made) is in the file, not in its log.
+    auto store = pomi::Store::open(data_dir);
+    if (!store) return store.error();
+    if (auto st = store->db().exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error();
+    return {};
+}
+
+}  // namespace bench

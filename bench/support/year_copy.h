@@ -1,0 +1,18 @@
+#pragma once
+// The cached busy year and the work copies the benchmarks measure on.
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+// argv[1], else $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports.
+std::filesystem::path cache_folder(int argc, char** argv);
+
+// Makes sure `cache`/year holds the busy year of this generator (made when
+// missing or made by an older one) and replaces `data_dir`'s database file
+// with a copy of it, written through to the disk (the first checkpoint of a
+// measured step does not pay for writing out the copy) and opened once by the
+// store, so it has this version's schema. The error text, or empty on success.
+std::string copy_year(const std::filesystem::path& cache, const std::filesystem::path& data_dir);
+
+}  // namespace bench
