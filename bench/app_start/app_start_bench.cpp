@@ -28,6 +28,7 @@
 #include "records/register_records.h"
 #include "goal_line.h"
 #include "year_copy.h"
+#include "year_db.h"
 
 namespace {
 

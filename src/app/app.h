@@ -71,7 +71,7 @@ struct Threads {
     Receiver<WorkerMessage> message_receiver;
     std::optional<Receiver<LoginResult>> login_receiver;         // while a login runs
     std::optional<Receiver<UpdateCheckResult>> update_receiver;  // while a check runs
-    std::optional<Receiver<PurgeTotals>> purge_receiver;         // while the retention purge runs
+    std::optional<PurgeRun> purge;                               // while the retention purge runs
 };
 
 struct UpdateState {

@@ -10,36 +10,69 @@ namespace pomi {
 void purge_thread(const std::filesystem::path& data_dir, std::int64_t keep_days, PurgePace pace,
                   Sender<PurgeTotals> answer) {
     PurgeTotals totals;
-    Result<Store> store = Store::open(data_dir);
-    if (store) {
-        // This connection's commits need not wait for the disk: a slice lost
-        // to a power cut comes back whole (with its audit row gone with it) and
-        // is purged again at the next start. The desk's own commits stay
-        // synchronous, and the file stays whole either way.
-        (void)store->db().exec("PRAGMA synchronous=NORMAL");
-        for (bool first = true;; first = false) {
-            if (!first) std::this_thread::sleep_for(pace.pause);
-            if (!answer.receiver_alive()) return;
-            const PurgeStep step = store->purge_old_step(keep_days, pace.slice);
-            totals.records += step.records;
-            totals.audit_rows += step.audit_rows;
-            if (step.done) break;
+    {
+        Result<Store> store = Store::open(data_dir);
+        if (store) {
+            // This connection's commits need not wait for the disk: a slice
+            // lost to a power cut comes back whole (its audit row with it) and
+            // is purged again at the next start. The desk's own commits stay
+            // synchronous, and the file stays whole either way.
+            (void)store->db().exec("PRAGMA synchronous=NORMAL");
+            for (bool first = true;; first = false) {
+                if (!first) std::this_thread::sleep_for(pace.pause);
+                if (!answer.receiver_alive()) return;
+                const PurgeStep step = store->purge_old_step(keep_days, pace.slice);
+                totals.records += step.records;
+                totals.audit_rows += step.audit_rows;
+                if (step.done) break;
+            }
         }
-    }
+    }  // the file is let go before the answer
     answer.send(totals);
 }
 
-Receiver<PurgeTotals> start_purge_thread(const ThreadStarter& start, std::filesystem::path data_dir,
-                                         std::int64_t keep_days, PurgePace pace) {
+PurgeRun::PurgeRun(Receiver<PurgeTotals> answer, std::shared_ptr<std::atomic<bool>> finished)
+    : answer_(std::move(answer)), finished_(std::move(finished)) {}
+
+PurgeRun& PurgeRun::operator=(PurgeRun&& other) noexcept {
+    if (this != &other) {
+        stop_and_wait();
+        answer_ = std::move(other.answer_);
+        finished_ = std::move(other.finished_);
+    }
+    return *this;
+}
+
+PurgeRun::~PurgeRun() { stop_and_wait(); }
+
+void PurgeRun::stop_and_wait() {
+    answer_.reset();  // the thread stops at its next look
+    if (!finished_) return;
+    const auto until = std::chrono::steady_clock::now() + kPurgeStopWait;
+    while (!finished_->load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    finished_.reset();
+}
+
+std::optional<PurgeTotals> PurgeRun::poll() { return poll_single_answer(answer_, PurgeTotals{}); }
+
+PurgeRun start_purge_thread(const ThreadStarter& start, std::filesystem::path data_dir, std::int64_t keep_days,
+                            PurgePace pace) {
     auto [sender, receiver] = make_channel<PurgeTotals>();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
     Sender<PurgeTotals> fallback = sender;
     const Status started =
-        start ? start("pomi-purge", [dir = std::move(data_dir), keep_days, pace, sender = std::move(sender)]() mutable {
+        start ? start("pomi-purge", [dir = std::move(data_dir), keep_days, pace, sender = std::move(sender),
+                                     finished]() mutable {
             purge_thread(dir, keep_days, pace, std::move(sender));
+            finished->store(true);
         })
               : Status(fail("스레드를 띄울 수 없어요"));
-    if (!started) fallback.send(PurgeTotals{});
-    return std::move(receiver);
+    if (!started) {
+        fallback.send(PurgeTotals{});
+        finished->store(true);
+    }
+    return PurgeRun(std::move(receiver), std::move(finished));
 }
 
 }  // namespace pomi

@@ -41,13 +41,14 @@ void App::refresh_if_changed() {
 }
 
 bool App::purge_step() {
-    if (upkeep.purge_pending && !threads.purge_receiver) {
+    if (upkeep.purge_pending && !threads.purge) {
         upkeep.purge_pending = false;
-        threads.purge_receiver.emplace(start_purge_thread(services.start_thread, store.data_dir(),
-                                                          parse_keep_days(store.setting("keep_days", "365"))));
+        threads.purge.emplace(start_purge_thread(services.start_thread, store.data_dir(),
+                                                 parse_keep_days(store.setting("keep_days", "365"))));
     }
-    if (!threads.purge_receiver) return false;
-    if (!poll_single_answer(threads.purge_receiver, PurgeTotals{})) return true;
+    if (!threads.purge) return false;
+    if (!threads.purge->poll()) return true;
+    threads.purge.reset();
     request_backup(false, true);
     return upkeep.purge_pending;
 }

@@ -222,7 +222,7 @@ TEST(Frame, TheRetentionPurgeWaitsUntilTheFirstFrameIsDrawnThenTheDailyBackupFol
     h.frame();
     EXPECT_FALSE(h.app().store.park_by_id(old));
     EXPECT_FALSE(h.app().upkeep.purge_pending);
-    EXPECT_FALSE(h.app().threads.purge_receiver);
+    EXPECT_FALSE(h.app().threads.purge);
     // The backup was queued after the purge answered: once the worker has run it, it was the only one.
     for (int i = 0; i < 2000 && *backups == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(*backups, 1);

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/src/clock.h"
+#include "platform/threads.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -74,6 +76,20 @@ TEST_F(PurgeThreadTest, StopsWithoutAnAnswerOnceNobodyWaits) {
     EXPECT_EQ(records(), 251);
 }
 
+TEST_F(PurgeThreadTest, DroppingTheRunStopsTheThreadBeforeItReturns) {
+    fill(2000);
+    {
+        PurgeRun run = start_purge_thread(platform::start_detached_thread, data_dir(), 365,
+                                          PurgePace{std::chrono::milliseconds(0), std::chrono::milliseconds(20)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    // Gone with its owner: nothing more is deleted afterwards.
+    const std::int64_t left = records();
+    EXPECT_GT(left, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(records(), left);
+}
+
 TEST_F(PurgeThreadTest, AFileThatCannotBeOpenedOrAThreadThatCannotStartRemovesNothingAndStillAnswers) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "data") << "a file where the data folder should be";
@@ -84,8 +100,8 @@ TEST_F(PurgeThreadTest, AFileThatCannotBeOpenedOrAThreadThatCannotStartRemovesNo
     EXPECT_EQ(unopened->records + unopened->audit_rows, 0);
 
     const ThreadStarter refuse = [](const std::string&, std::function<void()>) -> Status { return fail("없음"); };
-    Receiver<PurgeTotals> not_started = start_purge_thread(refuse, data_dir(), 365);
-    const std::optional<PurgeTotals> empty = not_started.try_recv().message;
+    PurgeRun not_started = start_purge_thread(refuse, data_dir(), 365);
+    const std::optional<PurgeTotals> empty = not_started.poll();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->records, 0);
 }
