@@ -52,7 +52,8 @@ public:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
                ("pomi-frame-" + std::string(info ? info->test_suite_name() : "t") + "-" +
-                std::string(info ? info->name() : "t") + "-" + std::to_string(::getpid()));
+                std::string(info ? info->name() : "t") + "-" + std::to_string(::getpid()) + "-" +
+                std::to_string(next_number()));
         std::filesystem::remove_all(dir_);
         services.start_thread = platform::start_detached_thread;
         services.worker.send_to_printer = [](const PrinterTarget&, const std::string&) -> Status { return ok(); };
@@ -66,6 +67,13 @@ public:
         clock::use_system();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // Each harness of a test gets a folder of its own: several may be alive at
+    // once, and a thread of one may still be letting go of its file.
+    static int next_number() {
+        static int number = 0;
+        return ++number;
     }
 
     AppHarness(const AppHarness&) = delete;
