@@ -40,20 +40,6 @@ using bench::ms_since;
 using bench::note_line;
 using bench::percentile;
 
-// A fresh copy of the year's file in `work`, opened.
-std::optional<Store> fresh_store(const fs::path& cache, const fs::path& work) {
-    if (const std::string err = bench::copy_year(cache, work / "data"); !err.empty()) {
-        std::fprintf(stderr, "%s\n", err.c_str());
-        return std::nullopt;
-    }
-    Result<Store> store = Store::open(work / "data");
-    if (!store) {
-        std::fprintf(stderr, "%s\n", store.error().c_str());
-        return std::nullopt;
-    }
-    return std::move(*store);
-}
-
 std::optional<App> make_app(Store store) {
     AppServices services;
     services.start_thread = platform::start_detached_thread;
@@ -80,7 +66,7 @@ int main(int argc, char** argv) {
 
     // ---- an ordinary day at the end of the year ----
     clock::set_fixed(*clock::wall_from_local("2025-12-31 18:00:00"));
-    std::optional<Store> store = fresh_store(cache, work);
+    std::optional<Store> store = bench::open_year_copy(cache, work / "data");
     if (!store) return 1;
     std::optional<App> app;
     std::vector<double> creates;
@@ -144,7 +130,7 @@ int main(int argc, char** argv) {
 
     // ---- a year of records all past retention (the file left unused for a year) ----
     clock::set_fixed(*clock::wall_from_local("2027-03-01 09:00:00"));
-    store = fresh_store(cache, work);
+    store = bench::open_year_copy(cache, work / "data");
     if (!store) return 1;
     const auto t0 = Clock::now();
     app = make_app(std::move(*store));

@@ -36,18 +36,10 @@ constexpr std::size_t kHandedOver = 100;
 int main(int argc, char** argv) {
     const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path work = cache / "closing-work";
-    if (const std::string err = bench::copy_year(cache, work / "data"); !err.empty()) {
-        std::fprintf(stderr, "%s\n", err.c_str());
-        return 1;
-    }
-
     // The evening of the last day, with 100 cars of that day still parked.
     clock::set_fixed(*clock::wall_from_local("2025-12-31 22:00:00"));
-    Result<Store> store = Store::open(work / "data");
-    if (!store) {
-        std::fprintf(stderr, "%s\n", store.error().c_str());
-        return 1;
-    }
+    std::optional<Store> store = bench::open_year_copy(cache, work / "data");
+    if (!store) return 1;
     const std::vector<StoreRow> stores = store->stores(false);
     for (std::size_t i = store->parked_cars().size(); i < kHandedOver; ++i) {
         char in_at[24];

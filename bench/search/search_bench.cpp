@@ -31,17 +31,9 @@ using bench::ms_since;
 int main(int argc, char** argv) {
     const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path work = cache / "search-work";
-    if (const std::string err = bench::copy_year(cache, work / "data"); !err.empty()) {
-        std::fprintf(stderr, "%s\n", err.c_str());
-        return 1;
-    }
     clock::set_fixed(*clock::wall_from_local("2025-12-31 18:00:00"));
-
-    Result<Store> store = Store::open(work / "data");
-    if (!store) {
-        std::fprintf(stderr, "%s\n", store.error().c_str());
-        return 1;
-    }
+    std::optional<Store> store = bench::open_year_copy(cache, work / "data");
+    if (!store) return 1;
     Result<bench::RecordsApp> made = bench::records_app(std::move(*store));
     if (!made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());

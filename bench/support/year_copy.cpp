@@ -66,4 +66,17 @@ std::string copy_year(const fs::path& cache, const fs::path& data_dir) {
     return {};
 }
 
+std::optional<pomi::Store> open_year_copy(const fs::path& cache, const fs::path& data_dir) {
+    if (const std::string err = copy_year(cache, data_dir); !err.empty()) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return std::nullopt;
+    }
+    pomi::Result<pomi::Store> store = pomi::Store::open(data_dir);
+    if (!store) {
+        std::fprintf(stderr, "%s\n", store.error().c_str());
+        return std::nullopt;
+    }
+    return std::move(*store);
+}
+
 }  // namespace bench

@@ -1,7 +1,10 @@
 #pragma once
 // The cached busy year and the work copies the benchmarks measure on.
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "store/store.h"
 
 namespace bench {
 
@@ -14,5 +17,9 @@ std::filesystem::path cache_folder(int argc, char** argv);
 // measured step does not pay for writing out the copy) and opened once by the
 // store, so it has this version's schema. The error text, or empty on success.
 std::string copy_year(const std::filesystem::path& cache, const std::filesystem::path& data_dir);
+
+// copy_year, then the copy opened; on failure the error is printed to
+// standard error and nothing is returned.
+std::optional<pomi::Store> open_year_copy(const std::filesystem::path& cache, const std::filesystem::path& data_dir);
 
 }  // namespace bench
