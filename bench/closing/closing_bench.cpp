@@ -19,6 +19,7 @@
 #include "records_app.h"
 #include "ui/fonts.h"
 #include "ui/headless_window.h"
+#include "apart.h"
 #include "year_copy.h"
 #include "year_db.h"
 
@@ -30,43 +31,106 @@ using bench::Clock;
 using bench::ms_since;
 
 constexpr std::size_t kHandedOver = 100;
+constexpr int kFirstFrameRuns = 5;
+
+// The year's copy with 100 cars of its last day still parked, made in a child
+// process so this one has read nothing yet. False when it failed.
+bool prepare_year(const fs::path& cache, const fs::path& data_dir) {
+    return bench::apart([&]() -> std::optional<double> {
+               if (const std::string err = bench::copy_year(cache, data_dir); !err.empty()) {
+                   std::fprintf(stderr, "%s\n", err.c_str());
+                   return std::nullopt;
+               }
+               Result<Store> store = Store::open(data_dir);
+               if (!store) {
+                   std::fprintf(stderr, "%s\n", store.error().c_str());
+                   return std::nullopt;
+               }
+               const std::vector<StoreRow> stores = store->stores(false);
+               for (std::size_t i = store->parked_cars().size(); i < kHandedOver; ++i) {
+                   char in_at[24];
+                   std::snprintf(in_at, sizeof in_at, "%s %02zu:%02zu:00", bench::kLastDay, 8 + i / 10, i % 60);
+                   if (auto id = store->insert_entry(std::to_string(9000 + i), "", stores[i % stores.size()], "", in_at);
+                       !id) {
+                       std::fprintf(stderr, "%s\n", id.error().c_str());
+                       return std::nullopt;
+                   }
+               }
+               if (auto st = store->db().exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return std::nullopt;
+               return 0.0;
+           })
+        .has_value();
+}
+
+// The program on the prepared file, in a headless window, its first frames drawn.
+struct Desk {
+    bench::RecordsApp made;
+    std::unique_ptr<HeadlessWindow> window;
+};
+
+std::optional<Desk> start_desk(const fs::path& data_dir) {
+    static FontSet* fonts = new FontSet();
+    Result<Store> store = Store::open(data_dir);
+    if (!store) {
+        std::fprintf(stderr, "%s\n", store.error().c_str());
+        return std::nullopt;
+    }
+    Result<bench::RecordsApp> made = bench::records_app(std::move(*store));
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return std::nullopt;
+    }
+    Desk desk{std::move(*made), nullptr};
+    App* app = desk.made.app.get();
+    desk.window = std::make_unique<HeadlessWindow>(*fonts, app->input, [app](FrameContext& frame) { app->update(frame); });
+    desk.window->frames(5);
+    return desk;
+}
+
+// The wall time of the month view's first frame, which reads the month.
+double month_first_frame(Desk& desk) {
+    records_state(*desk.made.app).closing_period = ClosingPeriod::Month;
+    desk.made.app->ui.screen = Screen::Closing;
+    const Clock::time_point first = Clock::now();
+    desk.window->frame();
+    return ms_since(first);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const fs::path cache = bench::cache_folder(argc, argv);
-    const fs::path work = cache / "closing-work";
+    const fs::path data_dir = cache / "closing-work" / "data";
     // The evening of the last day, with 100 cars of that day still parked.
     clock::set_fixed(*clock::wall_from_local("2025-12-31 22:00:00"));
-    std::optional<Store> store = bench::open_year_copy(cache, work / "data");
-    if (!store) return 1;
-    const std::vector<StoreRow> stores = store->stores(false);
-    for (std::size_t i = store->parked_cars().size(); i < kHandedOver; ++i) {
-        char in_at[24];
-        std::snprintf(in_at, sizeof in_at, "%s %02zu:%02zu:00", bench::kLastDay, 8 + i / 10, i % 60);
-        if (auto id = store->insert_entry(std::to_string(9000 + i), "", stores[i % stores.size()], "", in_at); !id) {
-            std::fprintf(stderr, "%s\n", id.error().c_str());
-            return 1;
-        }
-    }
+    if (!prepare_year(cache, data_dir)) return 1;
 
-    Result<bench::RecordsApp> made = bench::records_app(std::move(*store));
-    if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
-        return 1;
+    // Each first frame in a program of its own, started on the file as the
+    // booth starts it: nothing read, no memory touched by the rounds before.
+    std::vector<double> first_frames;
+    for (int run = 0; run < kFirstFrameRuns; ++run) {
+        const std::optional<double> ms = bench::apart([&]() -> std::optional<double> {
+            std::optional<Desk> desk = start_desk(data_dir);
+            if (!desk) return std::nullopt;
+            const double ms = month_first_frame(*desk);
+            desk->window.reset();
+            desk->made.app.reset();
+            return ms;
+        });
+        if (!ms) return 1;
+        first_frames.push_back(*ms);
     }
-    App& app = *made->app;
-    static FontSet* fonts = new FontSet();
+    bench::goal_line("month view, first frame with its report, median of 5 starts", bench::percentile(first_frames, 0.5),
+                     "ms", 100);
+    bench::note_line("the slowest of the 5", bench::percentile(first_frames, 1.0), "ms");
+
+    std::optional<Desk> desk = start_desk(data_dir);
+    if (!desk) return 1;
+    App& app = *desk->made.app;
+    bench::RecordsApp* made = &desk->made;
     {
-        HeadlessWindow window(*fonts, app.input, [&](FrameContext& frame) { app.update(frame); });
-        window.frames(5);
-
-        // The month view's first frame reads the month.
-        records_state(app).closing_period = ClosingPeriod::Month;
-        app.ui.screen = Screen::Closing;
-        const Clock::time_point first = Clock::now();
-        window.frame();
-        bench::goal_line("month view, first frame with its report", ms_since(first), "ms", 100);
+        HeadlessWindow& window = *desk->window;
+        (void)month_first_frame(*desk);
 
         std::vector<double> cpu;
         for (int i = 0; i < 500; ++i) {
@@ -120,9 +184,10 @@ int main(int argc, char** argv) {
                          "ms");
     }
 
-    made->app.reset();
+    desk->window.reset();
+    desk->made.app.reset();
     clock::use_system();
     std::error_code ignored;
-    fs::remove_all(work, ignored);
+    fs::remove_all(data_dir.parent_path(), ignored);
     return 0;
 }

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         sink += store.discount_usage(from, to).size();
         sink += store.full_discount_exits(from, to).size();
         sink += store.hourly_counts(from, to).size();
-        sink += store.corrections(from, to).size();
+        sink += store.first_corrections(from, to, pomi::kReportCorrections).rows.size();
         sink += store.last_closing(from).has_value();
         sink += store.corrected_exits(from).size();
     };
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         {"  discount_usage", [&] { sink += store.discount_usage(from, to).size(); }},
         {"  full_discount_exits", [&] { sink += store.full_discount_exits(from, to).size(); }},
         {"  hourly_counts", [&] { sink += store.hourly_counts(from, to).size(); }},
-        {"  corrections", [&] { sink += store.corrections(from, to).size(); }},
+        {"  first_corrections (count, first 40)",
+         [&] { sink += store.first_corrections(from, to, pomi::kReportCorrections).rows.size(); }},
         {"  last_closing + corrected_exits",
          [&] { sink += store.last_closing(from).has_value() + store.corrected_exits(from).size(); }},
     };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "apart.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 #include "year_db.h"
@@ -67,8 +68,17 @@ std::string copy_year(const fs::path& cache, const fs::path& data_dir) {
 }
 
 std::optional<pomi::Store> open_year_copy(const fs::path& cache, const fs::path& data_dir) {
-    if (const std::string err = copy_year(cache, data_dir); !err.empty()) {
+    // The copy and its first open run in a child process: their reads fill a
+    // page cache there, and this process meets the file as the program does
+    // at its start, with nothing read yet.
+    const std::optional<double> copied = apart([&]() -> std::optional<double> {
+        const std::string err = copy_year(cache, data_dir);
+        if (err.empty()) return 0.0;
         std::fprintf(stderr, "%s\n", err.c_str());
+        return std::nullopt;
+    });
+    if (!copied) {
+        std::fprintf(stderr, "the copy of the year failed\n");
         return std::nullopt;
     }
     pomi::Result<pomi::Store> store = pomi::Store::open(data_dir);

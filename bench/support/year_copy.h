@@ -18,7 +18,7 @@ std::filesystem::path cache_folder(int argc, char** argv);
 // store, so it has this version's schema. The error text, or empty on success.
 std::string copy_year(const std::filesystem::path& cache, const std::filesystem::path& data_dir);
 
-// copy_year, then the copy opened; on failure the error is printed to
+// copy_year in a child process, then the copy opened; on failure the error is printed to
 // standard error and nothing is returned.
 std::optional<pomi::Store> open_year_copy(const std::filesystem::path& cache, const std::filesystem::path& data_dir);
 

@@ -179,7 +179,7 @@ void hourly_report(const PeriodReport& report, const ThemePalette& p) {
     const std::int64_t scale = hour_scale(report.hours);
     for (const HourCount& hour : report.hours) hour_row(hour, scale, p);
     add_space(8.0f);
-    bold_text("정정 " + n(static_cast<std::int64_t>(report.corrections.size())) + "건", 17.0f);
+    bold_text("정정 " + n(report.correction_count) + "건", 17.0f);
     const std::size_t listed = std::min(report.corrections.size(), kCorrectionLines);
     for (std::size_t i = 0; i < listed; ++i)
         regular_text(correction_line(report.corrections[i]), 14.0f, p[Slot::weak_text]);

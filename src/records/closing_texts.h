@@ -82,7 +82,7 @@ std::string hour_figures(const HourCount& hour);
 
 // "{MM-DD HH:MM} {last4} · {what} · {before} → {after}{ · reason}"
 std::string correction_line(const CorrectionRow& row);
-inline constexpr std::size_t kCorrectionLines = 40;
+inline constexpr std::size_t kCorrectionLines = kReportCorrections;  // all the report holds
 
 // ---- day closing and hand-over sections ----
 

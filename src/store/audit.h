@@ -37,6 +37,13 @@ struct CorrectionRow {
     bool operator==(const CorrectionRow&) const = default;
 };
 
+// The corrections of a period as the closing screen lists them: how many
+// there are, and the first of them (oldest first).
+struct FirstCorrections {
+    std::int64_t count = 0;
+    std::vector<CorrectionRow> rows;
+};
+
 // One line of a record's history, as the record-history dialog shows it.
 struct ParkHistoryRow {
     std::string at;

@@ -108,12 +108,6 @@ constexpr const char* kPeriodSql =
     "SELECT status, store_id, store_name, in_at, out_at, biz_in, biz_out, park_min, fee_before, discount_amt,\n"
     "  fee_after, full_discount, discounts FROM parks\n"
     "WHERE id BETWEEN ?3 AND ?4 AND status!='void' AND (+biz_in BETWEEN ?1 AND ?2 OR +biz_out BETWEEN ?1 AND ?2)";
-// The same columns, then id and last4, of every record of the stretch: the
-// plate digits are kept for all of them and the test above is made in memory.
-constexpr const char* kStretchSql =
-    "SELECT status, store_id, store_name, in_at, out_at, biz_in, biz_out, park_min, fee_before, discount_amt,\n"
-    "  fee_after, full_discount, discounts, id, last4 FROM parks WHERE id BETWEEN ?1 AND ?2";
-
 // The statements that find the stretch of ids of one date column's range.
 struct DateIndexSql {
     const char* first_value;  // the smallest value in [?1, ?2]
@@ -241,8 +235,7 @@ std::string date_text(std::chrono::sys_days day) {
     return buf;
 }
 
-PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts,
-                          const std::vector<std::int64_t>& digit_ids) {
+PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts) {
     PeriodFigures out;
     const bool want_stores = parts & kPartStores;
     const bool want_discounts = parts & kPartDiscounts;
@@ -280,48 +273,20 @@ PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view t
         ids.reset();
         out.whole = false;
     }
-    // Digits are kept along a stretch of up to a few years of records; a
-    // longer one (odd ids) leaves them to be read where they are needed.
-    constexpr std::uint64_t kMaxDigits = 1u << 20;
-    const bool want_digits =
-        (parts & kPartDigits) && ids &&
-        static_cast<std::uint64_t>(ids->second) - static_cast<std::uint64_t>(ids->first) < kMaxDigits;
-    auto st = ids ? db.cached(want_digits ? kStretchSql : kPeriodSql) : Result<sql::Stmt>(fail("no records"));
-    const bool bound = st && (want_digits ? st->bind(1, ids->first) && st->bind(2, ids->second)
-                                          : st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) &&
-                                                st->bind(4, ids->second));
+    auto st = ids ? db.cached(kPeriodSql) : Result<sql::Stmt>(fail("no records"));
+    const bool bound = st && st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) &&
+                       st->bind(4, ids->second);
     if (ids && !bound) out.whole = false;
-    if (bound && want_digits) {
-        out.digits.stretch = ids;
-        out.digits.digits.assign(digit_ids.size(), std::string());
-    }
-    // The asked id at or after the last one seen; the walk goes up the ids.
-    std::size_t asked = 0;
-    std::int64_t last_id = std::numeric_limits<std::int64_t>::min();
     if (bound) {
         for (;;) {
             auto row = st->step();
-            if (!row) {  // an error ends the figures with the rows read so far
-                out.digits = WalkedDigits{};
-                out.whole = false;
-            }
+            if (!row) out.whole = false;  // an error ends the figures with the rows read so far
             if (!row || !*row) break;
             const auto status = st->column_view(0);
             const auto biz_in = st->column_view(5);
             const auto biz_out = st->column_view(6);
             const bool in_range_in = biz_in && in_range(*biz_in, from, to);
             const bool in_range_out = biz_out && in_range(*biz_out, from, to);
-            if (want_digits) {
-                if (const auto id = st->column_int(13); id && *id >= ids->first && *id <= ids->second) {
-                    if (*id < last_id) asked = 0;
-                    last_id = *id;
-                    while (asked < digit_ids.size() && digit_ids[asked] < *id) ++asked;
-                    if (asked < digit_ids.size() && digit_ids[asked] == *id)
-                        out.digits.digits[asked] = st->column_is_null(14) ? std::optional<std::string>(std::string())
-                                                                          : st->column_text(14);
-                }
-                if (!status || *status == "void" || !(in_range_in || in_range_out)) continue;
-            }
             if (!status) continue;
             const bool in_counts = in_range_in;
             const bool out_counts = *status == "out" && in_range_out;

@@ -114,6 +114,9 @@ struct DayClosed {
     bool operator==(const DayClosed&) const = default;
 };
 
+// The corrections a closing report lists: the screen shows no more.
+inline constexpr std::size_t kReportCorrections = 40;
+
 // Every section of the closing screen for one period, read in one go.
 struct ClosingReport {
     std::vector<StoreSummary> stores;
@@ -121,7 +124,8 @@ struct ClosingReport {
     std::vector<DiscountUsage> discount_usage;
     std::vector<Park> full_discounts;  // fully discounted exits of the period
     std::vector<HourCount> hours;
-    std::vector<CorrectionRow> corrections;
+    std::int64_t correction_count = 0;
+    std::vector<CorrectionRow> corrections;  // the first kReportCorrections, oldest first
     std::optional<ClosingInfo> closing;  // the newest closing of the first day
     std::vector<Park> corrected;         // corrected exits of the first day
 };

@@ -126,7 +126,4 @@ CREATE TABLE IF NOT EXISTS users (
 );
 )SQL";
 
-// The store connection's page cache: 64 MiB (a negative size is in KiB).
-inline constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-65536";
-
 }  // namespace pomi

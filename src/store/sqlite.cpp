@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <list>
+#include <mutex>
+#include <span>
+
+#include "platform/lasting_memory.h"
 
 namespace pomi::sql {
 
@@ -16,6 +20,26 @@ constexpr std::size_t kCacheSize = 16;
 std::string errmsg(sqlite3* db) {
     const char* m = db ? sqlite3_errmsg(db) : nullptr;
     return m ? std::string(m) : std::string("unknown database error");
+}
+
+// The page size of the files the store makes (SQLite's default). Pages of
+// another size come from the heap as before.
+constexpr std::size_t kPageBytes = 4096;
+
+// Gives SQLite, before its first connection, one block for the pages every
+// connection caches. A month's report reads some 15 MiB of pages into the
+// cache: taken from the heap a page at a time, the first touch of each new
+// page cost more than reading it (on a virtual machine above all), and the
+// block's large pages spare that. Without the block (memory refused, or
+// SQLite started before) pages come from the heap.
+void give_sqlite_its_page_block() {
+    int header = 0;
+    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK || header < 0) return;
+    const std::size_t slot = (kPageBytes + static_cast<std::size_t>(header) + 7) / 8 * 8;
+    const std::size_t slots = std::size_t{kPageCacheKiB} * 1024 / kPageBytes;
+    const std::span<std::byte> block = platform::lasting_memory(slot * slots);
+    if (block.empty()) return;
+    (void)sqlite3_config(SQLITE_CONFIG_PAGECACHE, block.data(), static_cast<int>(slot), static_cast<int>(slots));
 }
 
 }  // namespace
@@ -203,6 +227,8 @@ Result<Db> Db::open_read_only(const std::filesystem::path& file) {
 }
 
 Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
+    static std::once_flag page_block;
+    std::call_once(page_block, give_sqlite_its_page_block);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {

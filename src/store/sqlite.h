@@ -91,6 +91,11 @@ private:
 };
 
 // One SQLite connection.
+// The page cache of a store connection, in KiB: 64 MiB, room for a busy
+// month of records and their audit rows. The pages of every connection of
+// the program come out of one lasting block of this size (Db::open).
+inline constexpr int kPageCacheKiB = 65536;
+
 class Db {
 public:
     // Opens (and creates when missing) the database file with the flags every

@@ -29,7 +29,6 @@
 
 namespace pomi {
 
-struct WalkedDigits;
 
 // File name of the database inside the data folder.
 inline constexpr const char* kDatabaseFileName = "pomi-parking.db";
@@ -164,6 +163,9 @@ public:
     std::vector<AuditLogRow> audit_log(std::string_view from, std::string_view to);
     // The rows of [from, to] other than plain entries, exits, logins and first closings, oldest first.
     std::vector<CorrectionRow> corrections(std::string_view from, std::string_view to);
+    // How many rows `corrections` gives, and the first `limit` of them, read
+    // without the rest.
+    FirstCorrections first_corrections(std::string_view from, std::string_view to, std::size_t limit);
     // The audit rows of one car, in the order written.
     std::vector<ParkHistoryRow> park_history(std::int64_t park_id);
 
@@ -184,9 +186,10 @@ public:
     std::vector<DiscountUsage> discount_usage(std::string_view from, std::string_view to);
     // Only hours with an entry or an exit, in hour order.
     std::vector<HourCount> hourly_counts(std::string_view from, std::string_view to);
-    // The sections above together with the period's full-discount exits and
-    // corrections, the first day's newest closing and corrected exits, from one
-    // read of the period's records (days only when from != to).
+    // The sections above together with the period's full-discount exits, its
+    // corrections (their number and the first kReportCorrections), the first
+    // day's newest closing and corrected exits, from one read of the period's
+    // records (days only when from != to).
     ClosingReport closing_report(std::string_view from, std::string_view to);
     // At most kSearchLimit records, newest entry first; `cut` when more matched.
     SearchResult search(const SearchFilter& filter);
@@ -236,12 +239,6 @@ private:
     // The audit row inside the caller's transaction; its failure is returned.
     Status write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
                        std::string_view before, std::string_view after, std::string_view reason);
-    // corrections, with the plate digits of the records they name taken
-    // from `walk` where it covered them (it is given those records' ids,
-    // ascending; a period scan reads them along its walk); the others are
-    // read from the table.
-    using DigitsWalk = std::function<WalkedDigits(const std::vector<std::int64_t>&)>;
-    std::vector<CorrectionRow> corrections_with(std::string_view from, std::string_view to, const DigitsWalk& walk);
 
     std::filesystem::path data_dir_;
     sql::Db db_;

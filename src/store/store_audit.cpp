@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "core/src/clock.h"
-#include "store/period_scan.h"
+#include "core/src/saturating.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -104,6 +104,75 @@ std::vector<std::optional<std::string>> park_digits(sql::Db& db, const std::vect
     return out;
 }
 
+// The rows `corrections` lists: everything but plain entries and exits,
+// logins and first closings. The same list as the index audit_corrections
+// (schema.h), which therefore holds exactly these rows.
+constexpr const char* kNotPlainRow = "a.what NOT IN ('입차','출차','관리자 로그인','마감 확정','영업 마감')";
+constexpr const char* kCorrectionColumns =
+    "SELECT a.id, a.at, a.park_id, a.what, a.before, a.after, a.reason FROM audit a\n                   ";
+
+// The correction rows of `st` (the columns of kCorrectionColumns) in the
+// order written, each with the plate digits of its record, read afterwards
+// along the table (park_digits) instead of one look-up per row. A row that
+// cannot be read, or whose record's digits cannot, is left out. `expected`:
+// the rows to make room for.
+std::vector<CorrectionRow> read_corrections(sql::Db& db, sql::Stmt& st, std::size_t expected) {
+    std::vector<CorrectionRow> rows;
+    struct Key {
+        std::int64_t id;
+        std::optional<std::int64_t> park_id;
+        std::size_t at;  // position in rows
+        bool unreadable = false;
+    };
+    std::vector<Key> keys;
+    rows.reserve(expected);
+    keys.reserve(expected);
+    for (;;) {
+        auto row = st.step();
+        if (!row || !*row) break;
+        const auto id = st.column_int(0);
+        const auto at = st.column_view(1);
+        const auto what = st.column_view(3);
+        const auto before = st.column_view(4);
+        const auto after = st.column_view(5);
+        const auto reason = st.column_view(6);
+        if (!id || !at || !what || !before || !after || !reason) continue;
+        keys.push_back(Key{*id, st.column_int(2), rows.size()});
+        rows.push_back(CorrectionRow{std::string(*at), "", std::string(*what), std::string(*before),
+                                     std::string(*after), std::string(*reason)});
+    }
+    st.reset();
+
+    // The records named, each once.
+    std::vector<std::int64_t> named;
+    named.reserve(keys.size());
+    for (const Key& k : keys)
+        if (k.park_id) named.push_back(*k.park_id);
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    const std::vector<std::optional<std::string>> digits = park_digits(db, named);
+
+    bool dropped = false;
+    for (Key& k : keys) {
+        if (!k.park_id) continue;
+        const auto at = static_cast<std::size_t>(std::lower_bound(named.begin(), named.end(), *k.park_id) - named.begin());
+        if (const std::optional<std::string>& d = digits[at]) {
+            rows[k.at].last4 = *d;
+        } else {
+            k.unreadable = true;
+            dropped = true;
+        }
+    }
+    const auto by_id = [](const Key& a, const Key& b) { return a.id < b.id; };
+    if (!dropped && std::is_sorted(keys.begin(), keys.end(), by_id)) return rows;
+    std::sort(keys.begin(), keys.end(), by_id);
+    std::vector<CorrectionRow> out;
+    out.reserve(rows.size());
+    for (const Key& k : keys)
+        if (!k.unreadable) out.push_back(std::move(rows[k.at]));
+    return out;
+}
+
 }  // namespace
 
 Status Store::write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
@@ -148,96 +217,42 @@ std::vector<AuditLogRow> Store::audit_log(std::string_view from, std::string_vie
 }
 
 std::vector<CorrectionRow> Store::corrections(std::string_view from, std::string_view to) {
-    return corrections_with(from, to, {});
-}
-
-std::vector<CorrectionRow> Store::corrections_with(std::string_view from, std::string_view to,
-                                                   const DigitsWalk& walk) {
-    // The `what` list is the one of the index audit_corrections (schema.h), which
-    // holds exactly these rows. They come in the order of `at` and are put in
-    // the order written (by id) here, which is cheaper than sorting whole rows
-    // in SQL; the records' plate digits are read afterwards, along the table
-    // (`walk`, park_digits), instead of one look-up per row.
+    // They come in the order of `at` (the index audit_corrections) and are
+    // put in the order written by read_corrections, which is cheaper than
+    // sorting whole rows in SQL.
     const DateRange range = audit_date_range(from, to, RangeBy::At);
-    auto st = db_.cached("SELECT a.id, a.at, a.park_id, a.what, a.before, a.after, a.reason FROM audit a\n"
-                         "                   WHERE " + range.condition + " AND a.what NOT IN "
-                         "('입차','출차','관리자 로그인','마감 확정','영업 마감')");
+    auto st = db_.cached(std::string(kCorrectionColumns) + "WHERE " + range.condition + " AND " + kNotPlainRow);
     if (!st || !st->bind_all(range.params)) return {};
-    std::vector<CorrectionRow> rows;
-    struct Key {
-        std::int64_t id;
-        std::optional<std::int64_t> park_id;
-        std::size_t at;  // position in rows
-        bool unreadable = false;
-    };
-    std::vector<Key> keys;
     // Room for every row in one allocation, from the index alone: the
     // bounds without the date test count the rows or a few more.
-    if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.bounds + " AND a.what NOT IN "
-                               "('입차','출차','관리자 로그인','마감 확정','영업 마감')",
+    std::size_t expected = 0;
+    if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.bounds + " AND " + kNotPlainRow,
                                range.params);
-        n && *n && **n > 0) {
-        rows.reserve(static_cast<std::size_t>(**n));
-        keys.reserve(static_cast<std::size_t>(**n));
-    }
-    for (;;) {
-        auto row = st->step();
-        if (!row || !*row) break;
-        const auto id = st->column_int(0);
-        const auto at = st->column_view(1);
-        const auto what = st->column_view(3);
-        const auto before = st->column_view(4);
-        const auto after = st->column_view(5);
-        const auto reason = st->column_view(6);
-        if (!id || !at || !what || !before || !after || !reason) continue;
-        keys.push_back(Key{*id, st->column_int(2), rows.size()});
-        rows.push_back(CorrectionRow{std::string(*at), "", std::string(*what), std::string(*before),
-                                     std::string(*after), std::string(*reason)});
-    }
-    st->reset();
+        n && *n && **n > 0)
+        expected = static_cast<std::size_t>(**n);
+    return read_corrections(db_, *st, expected);
+}
 
-    // The records named, each once: their digits from the walk where it
-    // covered them, else read from the table.
-    std::vector<std::int64_t> named;
-    named.reserve(keys.size());
-    for (const Key& k : keys)
-        if (k.park_id) named.push_back(*k.park_id);
-    std::sort(named.begin(), named.end());
-    named.erase(std::unique(named.begin(), named.end()), named.end());
-    const WalkedDigits walked = walk ? walk(named) : WalkedDigits{};
-    const auto is_walked = [&](std::int64_t id) {
-        return walked.stretch && id >= walked.stretch->first && id <= walked.stretch->second;
-    };
-    std::vector<std::int64_t> unknown;
-    for (std::int64_t id : named)
-        if (!is_walked(id)) unknown.push_back(id);
-    const std::vector<std::optional<std::string>> read = park_digits(db_, unknown);
-    const auto position = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
-        return static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin());
-    };
-
-    // Digits in place; a record whose digits cannot be read leaves its row
-    // out, as any row that cannot be read.
-    bool dropped = false;
-    for (Key& k : keys) {
-        if (!k.park_id) continue;
-        const std::int64_t id = *k.park_id;
-        const std::optional<std::string>& d =
-            is_walked(id) ? walked.digits[position(named, id)] : read[position(unknown, id)];
-        if (d) {
-            rows[k.at].last4 = *d;
-        } else {
-            k.unreadable = true;
-            dropped = true;
-        }
+FirstCorrections Store::first_corrections(std::string_view from, std::string_view to, std::size_t limit) {
+    // The count and the ids come from the index audit_corrections alone
+    // (it holds `at` and stands for the `what` test); only the rows listed
+    // are read from the table.
+    FirstCorrections out;
+    const DateRange range = audit_date_range(from, to, RangeBy::At);
+    const auto count =
+        db_.query_int("SELECT count(*) FROM audit a WHERE " + range.condition + " AND " + kNotPlainRow, range.params);
+    if (limit > 0 && !(count && *count && **count == 0)) {
+        std::vector<sql::Value> params = range.params;
+        params.push_back(sql::integer(static_cast<std::int64_t>(std::min<std::size_t>(limit, kInt64Max))));
+        // "+a.id": the first ids are picked from the index's rows, not by
+        // walking the table in id order from its start.
+        auto st = db_.cached(std::string(kCorrectionColumns) +
+                             "WHERE a.id IN (SELECT a.id FROM audit a WHERE " + range.condition + " AND " +
+                             kNotPlainRow + " ORDER BY +a.id LIMIT ?" + std::to_string(params.size()) + ")");
+        const std::size_t expected = count && *count ? std::min(limit, static_cast<std::size_t>(**count)) : 0;
+        if (st && st->bind_all(params)) out.rows = read_corrections(db_, *st, expected);
     }
-    const auto by_id = [](const Key& a, const Key& b) { return a.id < b.id; };
-    if (!dropped && std::is_sorted(keys.begin(), keys.end(), by_id)) return rows;
-    std::sort(keys.begin(), keys.end(), by_id);
-    std::vector<CorrectionRow> out;
-    out.reserve(rows.size());
-    for (const Key& k : keys)
-        if (!k.unreadable) out.push_back(std::move(rows[k.at]));
+    out.count = count && *count ? std::max<std::int64_t>(**count, 0) : static_cast<std::int64_t>(out.rows.size());
     return out;
 }
 

@@ -50,7 +50,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     if (auto st = db->exec(kSchemaBatch); !st) return fail("기록 파일 준비 실패: " + st.error());
     // A page cache that holds a busy month of records and its audit rows, so
     // the closing screen's sections and a search read them from memory.
-    (void)db->exec(kCacheSizePragma);
+    (void)db->exec("PRAGMA cache_size=-" + std::to_string(sql::kPageCacheKiB));  // negative: KiB
     // No memory map of the file: a read error of the disk would end the
     // program (SIGBUS) instead of coming back as an error text.
 

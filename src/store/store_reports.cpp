@@ -32,25 +32,17 @@ ClosingReport Store::closing_report(std::string_view from, std::string_view to) 
     // the file, and the many short reads skip taking and dropping the file's
     // read lock one by one.
     auto snapshot = sql::Transaction::begin(db_, sql::Transaction::Mode::Deferred);
-    const unsigned parts = kPartStores | kPartDiscounts | kPartHours | kPartDigits | (from != to ? kPartDays : 0u);
-    // The corrections are read first, so the walk over the period's records
-    // keeps the plate digits of just the records they name.
-    PeriodFigures figures;
-    bool scanned = false;
-    std::vector<CorrectionRow> corrections =
-        corrections_with(from, to, [&](const std::vector<std::int64_t>& named) {
-            figures = scan_period(db_, from, to, parts, named);
-            scanned = true;
-            return std::move(figures.digits);
-        });
-    if (!scanned) figures = scan_period(db_, from, to, parts);  // the corrections could not be read
+    const unsigned parts = kPartStores | kPartDiscounts | kPartHours | (from != to ? kPartDays : 0u);
+    PeriodFigures figures = scan_period(db_, from, to, parts);
+    FirstCorrections corrections = first_corrections(from, to, kReportCorrections);
     ClosingReport report;
     report.stores = std::move(figures.stores);
     report.days = std::move(figures.days);
     report.discount_usage = std::move(figures.discount_usage);
     report.full_discounts = full_discount_exits(from, to);
     report.hours = std::move(figures.hours);
-    report.corrections = std::move(corrections);
+    report.correction_count = corrections.count;
+    report.corrections = std::move(corrections.rows);
     report.closing = last_closing(from);
     report.corrected = corrected_exits(from);
     if (snapshot) (void)snapshot->commit();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "records/closing_report_step.h"
+#include "records/closing_texts.h"
 #include "records/records_state.h"
 #include "records/register_records.h"
 #include "tests/support/app_fixture.h"
@@ -75,6 +76,18 @@ TEST_F(PeriodReportTest, ReportHoldsTheStoresAndTheFirstDaysClosing) {
     for (const StoreSummary& row : report.stores) entries += row.in_cnt;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(report.closing.has_value());
+}
+
+TEST_F(PeriodReportTest, ReportCountsEveryCorrectionAndHoldsTheFortyTheScreenLists) {
+    const Park car = park_car("1234", "2026-12-11 09:00:00");
+    for (int i = 0; i < 41; ++i)
+        store().audit(kWhoDesk, "위치 변경", car.id, std::to_string(i), std::to_string(i + 1), "");
+    const PeriodReport report = load_period_report(store(), "2026-12-11", "2026-12-11");
+    EXPECT_EQ(report.correction_count, 41);
+    ASSERT_EQ(report.corrections.size(), kCorrectionLines);
+    EXPECT_EQ(report.corrections.front().before, "0");  // oldest first
+    EXPECT_EQ(report.corrections.back().before, "39");
+    EXPECT_EQ(report.corrections.back().last4, "1234");
 }
 
 }  // namespace

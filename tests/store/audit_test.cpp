@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "store_fixture.h"
 
 namespace pomi::test {
@@ -99,6 +101,36 @@ TEST_F(AuditTest, CorrectionsNameEachCarByItsDigitsInTheOrderWritten) {
         got.push_back(row.at.substr(11, 5) + " " + row.last4);
     EXPECT_EQ(got, (std::vector<std::string>{"10:05 1500", "10:01 1001", "10:09 1041", "10:00 ", "10:03 ",
                                              "10:02 1010", "10:07 1002", "10:06 1040", "10:08 1001"}));
+}
+
+TEST_F(AuditTest, FirstCorrectionsCountThemAllAndListTheOldestInTheOrderWritten) {
+    for (std::int64_t id = 1; id <= 45; ++id) add_park(id);
+    // 45 corrections of the 22nd between plain entries, written with the PC
+    // clock going back: the later rows carry earlier times.
+    for (int i = 0; i < 45; ++i) {
+        char at[24];
+        std::snprintf(at, sizeof at, "2026-11-22 %02d:%02d:00", 20 - i / 3, 50 - i);
+        ASSERT_TRUE(db().run("INSERT INTO audit(at, who, what, park_id) VALUES(?1, '근무자', '입차', ?2)",
+                             {sql::text(at), sql::integer(i + 1)}));
+        ASSERT_TRUE(db().run("INSERT INTO audit(at, who, what, park_id) VALUES(?1, '근무자', '위치 변경', ?2)",
+                             {sql::text(at), sql::integer(i + 1)}));
+    }
+    const std::vector<CorrectionRow> all = s().corrections("2026-11-22", "2026-11-22");
+    ASSERT_EQ(all.size(), 45u);
+    struct Case {
+        std::size_t limit;
+        std::size_t listed;
+    };
+    for (const Case& c : {Case{40, 40}, Case{45, 45}, Case{100, 45}, Case{0, 0}}) {
+        SCOPED_TRACE(c.limit);
+        const FirstCorrections first = s().first_corrections("2026-11-22", "2026-11-22", c.limit);
+        EXPECT_EQ(first.count, 45);
+        EXPECT_EQ(first.rows, std::vector<CorrectionRow>(all.begin(), all.begin() + static_cast<long>(c.listed)));
+    }
+    EXPECT_EQ(s().first_corrections("2026-11-22", "2026-11-22", 1).rows.front().last4, "1001");
+    const FirstCorrections none = s().first_corrections("2026-11-23", "2026-11-23", 40);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_TRUE(none.rows.empty());
 }
 
 }  // namespace

@@ -291,7 +291,9 @@ TEST_F(ReportTest, ClosingReportEqualsTheSectionsReadOneByOne) {
         EXPECT_EQ(r.discount_usage, s().discount_usage(from, to));
         EXPECT_EQ(r.full_discounts, s().full_discount_exits(from, to));
         EXPECT_EQ(r.hours, s().hourly_counts(from, to));
-        EXPECT_EQ(r.corrections, s().corrections(from, to));
+        const std::vector<CorrectionRow> corrections = s().corrections(from, to);
+        EXPECT_EQ(r.correction_count, static_cast<std::int64_t>(corrections.size()));
+        EXPECT_EQ(r.corrections, corrections);  // all of them: fewer than the report lists
         EXPECT_EQ(r.closing, s().last_closing(from));
         EXPECT_EQ(r.corrected, s().corrected_exits(from));
     }
