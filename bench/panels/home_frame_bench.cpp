@@ -55,8 +55,12 @@ int main() {
         std::snprintf(in_at, sizeof in_at, "2026-12-%02d %02d:%02d:00", yesterday ? 10 : 11,
                       yesterday ? 22 : 8 + (i / 60) % 10, i % 60);
         const std::string plate = i % 3 == 0 ? std::string(last4) : std::string("12가") + last4;
-        store->insert_entry(last4, plate, stores[static_cast<std::size_t>(i) % stores.size()],
-                            locations[i % 4], in_at);
+        if (auto id = store->insert_entry(last4, plate, stores[static_cast<std::size_t>(i) % stores.size()],
+                                          locations[i % 4], in_at);
+            !id) {
+            std::fprintf(stderr, "%s\n", id.error().c_str());
+            return 1;
+        }
     }
 
     AppServices services;

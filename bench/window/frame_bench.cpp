@@ -45,7 +45,12 @@ void BM_Frame(benchmark::State& state) {
         std::snprintf(last4, sizeof last4, "%04d", i % 10000);
         char in_at[20];
         std::snprintf(in_at, sizeof in_at, "2026-12-11 %02d:%02d:00", 8 + (i / 60) % 10, i % 60);
-        store->insert_entry(last4, std::string("12가") + last4, stores[static_cast<std::size_t>(i) % stores.size()], "", in_at);
+        if (auto id = store->insert_entry(last4, std::string("12가") + last4,
+                                          stores[static_cast<std::size_t>(i) % stores.size()], "", in_at);
+            !id) {
+            state.SkipWithError(id.error().c_str());
+            return;
+        }
     }
     AppServices services;
     services.start_thread = platform::start_detached_thread;

@@ -11,7 +11,8 @@ namespace pomi {
 void apply_set_theme(App& app, int index) {
     if (index < 0 || index >= kThemeCount) index = 0;
     app.ui.theme = index;
-    app.store.set_setting("theme", theme_code(index));
+    // The theme stays for this session even when it cannot be kept for the next.
+    (void)app.store.set_setting("theme", theme_code(index));
     install_current_theme(app);
 }
 
