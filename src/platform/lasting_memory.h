@@ -1,5 +1,6 @@
 #pragma once
-// Memory for a cache that fills up once and then stays full.
+// Memory that stays with the program once it has been touched: a first
+// touch of a page costs a page fault, which is dear on a virtual machine.
 #include <cstddef>
 #include <span>
 
@@ -11,5 +12,11 @@ namespace pomi::platform {
 // one page fault per 2 MiB instead of one per 4 KiB. Empty when the memory
 // cannot be had.
 std::span<std::byte> lasting_memory(std::size_t bytes);
+
+// Lets the heap keep what the program frees for its next use: large blocks
+// come from the heap instead of a mapping of their own, and freed memory at
+// the heap's top is not handed back to the system at once. A list read again
+// then reuses memory already touched. For the whole process, from now on.
+void keep_freed_memory();
 
 }  // namespace pomi::platform

@@ -32,7 +32,13 @@ constexpr std::size_t kPageBytes = 4096;
 // page cost more than reading it (on a virtual machine above all), and the
 // block's large pages spare that. Without the block (memory refused, or
 // SQLite started before) pages come from the heap.
+//
+// With SQLite's pages out of it the heap stays small, and glibc would hand
+// every large freed list back to the system and fault it in again at the
+// next read (the list of cars with the security office, thousands of rows,
+// cost four times its reading so); the heap keeps what it frees instead.
 void give_sqlite_its_page_block() {
+    platform::keep_freed_memory();
     int header = 0;
     if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK || header < 0) return;
     const std::size_t slot = (kPageBytes + static_cast<std::size_t>(header) + 7) / 8 * 8;
