@@ -132,12 +132,7 @@ int main(int argc, char** argv) {
         HeadlessWindow& window = *desk->window;
         (void)month_first_frame(*desk);
 
-        std::vector<double> cpu;
-        for (int i = 0; i < 500; ++i) {
-            const double start = bench::thread_cpu_ms();
-            window.frame();
-            cpu.push_back(bench::thread_cpu_ms() - start);
-        }
+        const std::vector<double> cpu = bench::frames_cpu_ms(window, 500);
         bench::goal_line("month view, later frames, CPU median", bench::percentile(cpu, 0.5), "ms", 1);
         bench::goal_line("month view, later frames, CPU 90th percentile", bench::percentile(cpu, 0.9), "ms", 1);
         // The periodic refresh reads the lists again; the records did not change.

@@ -73,12 +73,7 @@ int main(int argc, char** argv) {
         bench::note_line("of which Store::search, median of 5", bench::percentile(store_only, 0.5), "ms");
 
         // Frames of the 2,000-row table.
-        std::vector<double> cpu;
-        for (int i = 0; i < 1000; ++i) {
-            const double t0 = bench::thread_cpu_ms();
-            window.frame();
-            cpu.push_back(bench::thread_cpu_ms() - t0);
-        }
+        const std::vector<double> cpu = bench::frames_cpu_ms(window, 1000);
         bench::goal_line("frame of the 2,000-row table, CPU median", bench::percentile(cpu, 0.5), "ms", 1);
         bench::goal_line("frame of the 2,000-row table, CPU 90th percentile", bench::percentile(cpu, 0.9), "ms", 1);
 

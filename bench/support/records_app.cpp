@@ -11,6 +11,17 @@ std::optional<Clock::time_point> RecordsApp::backup_started() const {
     return Clock::time_point(Clock::duration(ticks));
 }
 
+std::vector<double> frames_cpu_ms(pomi::HeadlessWindow& window, int count) {
+    std::vector<double> cpu;
+    cpu.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double start = thread_cpu_ms();
+        window.frame();
+        cpu.push_back(thread_cpu_ms() - start);
+    }
+    return cpu;
+}
+
 pomi::Result<RecordsApp> records_app(pomi::Store store) {
     RecordsApp out;
     pomi::AppServices services;

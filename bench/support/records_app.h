@@ -5,9 +5,11 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/app.h"
 #include "goal_line.h"
+#include "ui/headless_window.h"
 
 namespace bench {
 
@@ -18,6 +20,9 @@ struct RecordsApp {
 
     std::optional<Clock::time_point> backup_started() const;
 };
+
+// The processor time of each of `count` frames of `window`, in milliseconds.
+std::vector<double> frames_cpu_ms(pomi::HeadlessWindow& window, int count);
 
 // The error text when the App cannot be made.
 pomi::Result<RecordsApp> records_app(pomi::Store store);

@@ -37,7 +37,7 @@ constexpr std::size_t kPageBytes = 4096;
 // every large freed list back to the system and fault it in again at the
 // next read (the list of cars with the security office, thousands of rows,
 // cost four times its reading so); the heap keeps what it frees instead.
-void give_sqlite_its_page_block() {
+void prepare_memory_for_sqlite() {
     platform::keep_freed_memory();
     int header = 0;
     if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK || header < 0) return;
@@ -233,8 +233,8 @@ Result<Db> Db::open_read_only(const std::filesystem::path& file) {
 }
 
 Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
-    static std::once_flag page_block;
-    std::call_once(page_block, give_sqlite_its_page_block);
+    static std::once_flag memory_ready;
+    std::call_once(memory_ready, prepare_memory_for_sqlite);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -239,9 +239,12 @@ FirstCorrections Store::first_corrections(std::string_view from, std::string_vie
     // are read from the table.
     FirstCorrections out;
     const DateRange range = audit_date_range(from, to, RangeBy::At);
-    const auto count =
-        db_.query_int("SELECT count(*) FROM audit a WHERE " + range.condition + " AND " + kNotPlainRow, range.params);
-    if (limit > 0 && !(count && *count && **count == 0)) {
+    std::optional<std::int64_t> counted;  // nothing when the count cannot be read
+    if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.condition + " AND " + kNotPlainRow,
+                               range.params);
+        n && *n)
+        counted = std::max<std::int64_t>(**n, 0);
+    if (limit > 0 && counted != 0) {
         std::vector<sql::Value> params = range.params;
         params.push_back(sql::integer(static_cast<std::int64_t>(std::min<std::size_t>(limit, kInt64Max))));
         // "+a.id": the first ids are picked from the index's rows, not by
@@ -249,10 +252,10 @@ FirstCorrections Store::first_corrections(std::string_view from, std::string_vie
         auto st = db_.cached(std::string(kCorrectionColumns) +
                              "WHERE a.id IN (SELECT a.id FROM audit a WHERE " + range.condition + " AND " +
                              kNotPlainRow + " ORDER BY +a.id LIMIT ?" + std::to_string(params.size()) + ")");
-        const std::size_t expected = count && *count ? std::min(limit, static_cast<std::size_t>(**count)) : 0;
+        const std::size_t expected = counted ? std::min(limit, static_cast<std::size_t>(*counted)) : 0;
         if (st && st->bind_all(params)) out.rows = read_corrections(db_, *st, expected);
     }
-    out.count = count && *count ? std::max<std::int64_t>(**count, 0) : static_cast<std::int64_t>(out.rows.size());
+    out.count = counted.value_or(static_cast<std::int64_t>(out.rows.size()));
     return out;
 }
 
