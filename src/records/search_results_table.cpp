@@ -21,7 +21,17 @@ constexpr std::array<const char*, 11> kTitles = {"번호", "티켓",    "매장"
                                                  "주차", "할인 전", "할인", "받은 돈", "상태·할인"};
 // Narrow enough that all eleven columns fit the central area of the smallest
 // window: times and durations too wide for their column take two lines.
-constexpr std::array<float, 10> kFixedWidths = {46, 52, 70, 42, 48, 48, 54, 64, 58, 68};
+constexpr std::array<float, 10> kNarrowWidths = {46, 52, 70, 42, 48, 48, 54, 64, 58, 68};
+// With room to spare, times and durations keep one line.
+constexpr std::array<float, 10> kRoomyWidths = {46, 52, 70, 42, 92, 92, 82, 64, 58, 68};
+// The least the status column keeps before the roomy widths are given up.
+constexpr float kRoomyStatusWidth = 320.0f;
+
+const std::array<float, 10>& fixed_widths(float table_width) {
+    float roomy = kRoomyStatusWidth + kCellPaddingX * 2.0f * static_cast<float>(kTitles.size());
+    for (float w : kRoomyWidths) roomy += w;
+    return roomy <= table_width ? kRoomyWidths : kNarrowWidths;
+}
 
 float text_width(std::string_view text, float size, bool bold) {
     ImFont* face = pomi::font(size, bold);
@@ -130,10 +140,13 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |
                                   ImGuiTableFlags_NoPadOuterX;
-    if (ImGui::BeginTable("##search_results", static_cast<int>(kTitles.size()), flags, ImVec2(width, height))) {
-        for (std::size_t c = 0; c < kFixedWidths.size(); ++c)
+    // A table keeps the widths it was set up with: each set has a table of its own.
+    const std::array<float, 10>& widths = fixed_widths(width - ImGui::GetStyle().ScrollbarSize);
+    const char* id = &widths == &kRoomyWidths ? "##search_results_roomy" : "##search_results";
+    if (ImGui::BeginTable(id, static_cast<int>(kTitles.size()), flags, ImVec2(width, height))) {
+        for (std::size_t c = 0; c < widths.size(); ++c)
             ImGui::TableSetupColumn(kTitles[c], ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize,
-                                    kFixedWidths[c]);
+                                    widths[c]);
         ImGui::TableSetupColumn(kTitles.back(), ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupScrollFreeze(0, 1);
 
