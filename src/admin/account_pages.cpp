@@ -61,24 +61,36 @@ void row_text(float top, std::string_view text, float size, bool bold, std::opti
         regular_text(text, size, color);
 }
 
-// The name, its mark, and the two buttons at the right end of the row; the
-// buttons move under a name too long to leave them room.
+// The name, its mark, and the two buttons at the right end of the row's first
+// line. A name too long for the room left of the buttons wraps there, and a
+// mark that does not fit beside the name goes under it: the buttons never
+// leave their line.
 void account_row(App& app, const AdminAccount& account, const ThemePalette& p) {
+    constexpr const char* kMark = "(처음 비밀번호 — 바꾸기 전)";
     ImGui::PushID(account.name.c_str());
     const float top = ImGui::GetCursorPosY();
-    row_text(top, account.name, 18.0f, true);
-    if (account.must_change) {
+    const float left = ImGui::GetCursorPosX();
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float buttons = kResetWidth + spacing + kDeleteWidth;
+    const float right = left + ImGui::GetContentRegionAvail().x;
+    const float room = right - buttons - spacing - left;
+    const bool name_fits = text_size(account.name, 18.0f, true).x <= room;
+    if (name_fits) {
+        row_text(top, account.name, 18.0f, true);
+    } else {
+        ImGui::SetCursorPosY(top);
+        ImGui::PushTextWrapPos(left + room);
+        bold_text(account.name, 18.0f);
+        ImGui::PopTextWrapPos();
+    }
+    bool mark_below = !name_fits && account.must_change;
+    if (account.must_change && name_fits) {
         ImGui::SameLine();
-        row_text(top, "(처음 비밀번호 — 바꾸기 전)", 14.0f, false, p[Slot::bad]);
+        mark_below = ImGui::GetCursorPosX() + text_size(kMark, 14.0f, false).x + spacing > right - buttons;
+        if (!mark_below) row_text(top, kMark, 14.0f, false, p[Slot::bad]);
     }
     ImGui::SameLine();
-    const float buttons = kResetWidth + ImGui::GetStyle().ItemSpacing.x + kDeleteWidth;
-    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
-    if (ImGui::GetCursorPosX() + buttons > right)
-        ImGui::NewLine();
-    else
-        ImGui::SetCursorPosY(top);
-    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - buttons));
+    ImGui::SetCursorPos(ImVec2(std::max(ImGui::GetCursorPosX(), right - buttons), top));
     const std::string name = account.name;
     if (themed_button(app.ui.theme, "비밀번호 초기화", false, kResetWidth, kRowHeight)) {
         queue_admin(app, [name](App& a) { return reset_admin_password(admin_state(a).session, a.store, name); });
@@ -86,6 +98,10 @@ void account_row(App& app, const AdminAccount& account, const ThemePalette& p) {
     ImGui::SameLine();
     if (themed_button(app.ui.theme, "지우기", false, kDeleteWidth, kRowHeight)) {
         queue_admin(app, [name](App& a) { return delete_admin_account(admin_state(a).session, a.store, name); });
+    }
+    if (mark_below) {
+        ImGui::SetCursorPosX(left);
+        regular_text(kMark, 14.0f, p[Slot::bad]);
     }
     ImGui::PopID();
     card_rule(p);

@@ -29,7 +29,8 @@ struct BackupForm {
 // to 36500 days; else the error text.
 Result<std::int64_t> keep_days_from_text(std::string_view typed);
 
-// "기본 백업: {data folder}\backup (하루 한 번 + 마감 때, 최근 30개)"
+// "기본 백업: {data folder}{separator}backup (하루 한 번 + 마감 때, 최근 30개)", the
+// path written with the platform's own separator.
 std::string default_backup_line(const std::filesystem::path& data_dir);
 
 // "저장": both settings and their audit row together, or nothing.

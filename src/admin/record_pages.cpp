@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
 
 #include "admin/admin_pages.h"
 #include "admin/admin_state.h"
@@ -85,8 +86,16 @@ void log_page(App& app, const ThemePalette& p) {
     if (!period.cache) return;  // read by the next update step
     const std::vector<AuditLogRow>& rows = period.cache->rows;
     regular_text(log_count_line(rows.size()), 14.0f, p[Slot::weak_text]);
+    // A line wraps at the page's edge: the values of a policy, location or reason
+    // change are long, and they are what the reader came for.
     const std::size_t shown = std::min(rows.size(), kLogLinesShown);
-    for (std::size_t i = 0; i < shown; ++i) regular_text(log_line(rows[i]), 14.0f);
+    ImGui::PushTextWrapPos(0.0f);
+    for (std::size_t i = 0; i < shown; ++i) {
+        regular_text(log_line(rows[i]), 14.0f);
+        if (widget_probe_set())
+            report_widget("log:" + std::to_string(i), ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    }
+    ImGui::PopTextWrapPos();
 }
 
 void purge_page(App& app, const ThemePalette& p) {

@@ -1,6 +1,8 @@
 // The stores page: the store chips and the fee-policy editor.
 #include <imgui.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -71,10 +73,15 @@ void fee_policy_grid(FeePolicy& policy) {
         {"추가 단위", &policy.unit_min, "분"},       {"단위 요금", &policy.unit_fee, "원"},
         {"유예(경계마다)", &policy.grace_min, "분"}, {"무료 회차", &policy.free_min, "분"},
     };
+    // The labels of a column take the width of its longest, so every field of
+    // the column starts at one x.
+    float label_widths[2] = {0.0f, 0.0f};
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        label_widths[i % 2] = std::max(label_widths[i % 2], text_size(cells[i].label, 16.0f, false).x);
     if (!ImGui::BeginTable("fee_grid", 2, ImGuiTableFlags_SizingFixedFit)) return;
-    for (const Cell& cell : cells) {
+    for (std::size_t i = 0; i < std::size(cells); ++i) {
         ImGui::TableNextColumn();
-        number_field(cell.label, *cell.value, cell.unit);
+        number_field(cells[i].label, *cells[i].value, cells[i].unit, label_widths[i % 2]);
     }
     ImGui::EndTable();
 }

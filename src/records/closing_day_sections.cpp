@@ -53,14 +53,38 @@ void closing_status_line(App& app, const std::optional<ClosingInfo>& closing, co
     }
 }
 
-void handover_row_input(App& app, const Park& car, const ThemePalette& p) {
+// Where the texts of the waiting rows end: the car numbers and the lines each
+// take their widest, so the lines start at one x and the buttons stand in one column.
+struct HandoverColumns {
+    float number = 0.0f;  // the car number's width
+    float button = 0.0f;  // the button's x in the window
+};
+
+constexpr float kHandoverRow = 36.0f;
+
+HandoverColumns handover_columns(const std::vector<const Park*>& waiting) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    HandoverColumns columns;
+    float line = 0.0f;
+    for (const Park* car : waiting) {
+        columns.number = std::max(columns.number, text_size(car->last4, 20.0f, true).x);
+        line = std::max(line, text_size(handover_waiting_line(*car), 16.0f, false).x);
+    }
+    columns.button = ImGui::GetCursorPosX() + columns.number + spacing + line + spacing;
+    return columns;
+}
+
+void handover_row_input(App& app, const Park& car, const HandoverColumns& columns, const ThemePalette& p) {
     ImGui::PushID(static_cast<int>(car.id));
-    constexpr float kRow = 36.0f;
-    centred_text_box(car.last4, 20.0f, true, std::nullopt, kRow);
+    const float left = ImGui::GetCursorPosX();
+    centred_text_box(car.last4, 20.0f, true, std::nullopt, kHandoverRow);
     ImGui::SameLine();
-    centred_text_box(handover_waiting_line(car), 16.0f, false, p[Slot::bad], kRow);
+    ImGui::SetCursorPosX(left + columns.number + ImGui::GetStyle().ItemSpacing.x);
+    centred_text_box(handover_waiting_line(car), 16.0f, false, p[Slot::bad], kHandoverRow);
     ImGui::SameLine();
-    if (themed_button(app.ui.theme, "입력", true, 90.0f, kRow)) app.actions.push_back(Action::OpenCorrection{car.id});
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), columns.button));
+    if (themed_button(app.ui.theme, "입력", true, 90.0f, kHandoverRow))
+        app.actions.push_back(Action::OpenCorrection{car.id});
     ImGui::PopID();
 }
 
@@ -83,7 +107,8 @@ void handover_report(App& app, const std::string& day, const std::vector<Park>& 
     {
         Frame frame(closing_card_style(p));
         bold_text(handover_title(waiting.size(), corrected), 17.0f);
-        for (const Park* car : waiting) handover_row_input(app, *car, p);
+        const HandoverColumns columns = handover_columns(waiting);
+        for (const Park* car : waiting) handover_row_input(app, *car, columns, p);
         for (const Park& car : corrected) regular_text(corrected_line(car), 16.0f);
     }
     closing_card_gap();

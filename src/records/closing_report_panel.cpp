@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app.h"
@@ -54,37 +56,98 @@ ImU32 store_colour(const App& app, std::int64_t id, const ThemePalette& p) {
     return p[Slot::weak_text];
 }
 
-void store_report_table(const App& app, const std::vector<StoreSummary>& rows, const ThemePalette& p) {
+constexpr int kStoreColumns = 10;
+constexpr float kStoreGap = 24.0f;       // between columns, when the card is wide enough
+constexpr float kStoreLeastGap = 10.0f;  // the least it shrinks to before durations break
+
+// One cell of the per-store table: its text, size, weight and colour.
+struct StoreCell {
+    std::string text;
+    float size = 18.0f;
+    bool bold = false;
+    std::optional<ImU32> color;
+};
+using StoreRowCells = std::array<StoreCell, kStoreColumns>;
+
+// The cells of a store's row, or of the "합계" row when `total`: the same
+// figures, the total's all bold and its received money with its unit.
+StoreRowCells store_row_cells(std::string label, std::optional<ImU32> label_colour, const StoreTotals& f,
+                              bool total, ImU32 accent) {
+    StoreRowCells row = {{{std::move(label), 18.0f, true, label_colour},
+                          {n(f.in_cnt), 18.0f, total},
+                          {n(f.out_cnt), 18.0f, total},
+                          {money_text(f.fee_before), 18.0f, total},
+                          {money_text(f.discount_amt), 18.0f, total},
+                          {money_text(f.fee_after), 19.0f, true},
+                          {n(f.discount_cnt), 18.0f, total},
+                          {n(f.full_cnt), 18.0f, total},
+                          {duration_text(f.avg_min), 17.0f, total},
+                          {duration_text(f.max_min), 17.0f, total}}};
+    if (total) row[5] = {money_text(f.fee_after) + "원", 22.0f, true, accent};
+    return row;
+}
+
+// A store's figures in the shape of the total's.
+StoreTotals store_figures(const StoreSummary& r) {
+    return {r.in_cnt, r.out_cnt, r.fee_before, r.discount_amt, r.fee_after, r.discount_cnt, r.full_cnt, r.avg_min,
+            r.max_min};
+}
+
+// A duration that starts a second line at its blank ("1시간\n25분").
+void break_duration(StoreCell& cell) {
+    if (const std::size_t blank = cell.text.find(' '); blank != std::string::npos) cell.text[blank] = '\n';
+}
+
+void store_report_table(const App& app, const std::vector<StoreSummary>& stores, const ThemePalette& p) {
+    const ImU32 weak = p[Slot::weak_text];
+    std::vector<StoreRowCells> rows;
+    rows.reserve(stores.size() + 2);
+    const char* titles[kStoreColumns] = {"매장",   "입차", "출차", "할인 전",   "할인",
+                                         "받은 돈", "할인 건", "전액", "평균 주차", "가장 긴"};
+    StoreRowCells& header = rows.emplace_back();
+    for (int c = 0; c < kStoreColumns; ++c) header[static_cast<std::size_t>(c)] = {titles[c], 14.0f, true, weak};
+    for (const StoreSummary& r : stores)
+        rows.push_back(
+            store_row_cells(r.name, store_colour(app, r.store_id, p), store_figures(r), false, p[Slot::accent]));
+    rows.push_back(store_row_cells("합계", std::nullopt, store_totals(stores), true, p[Slot::accent]));
+
     Frame frame(closing_card_style(p));
-    report_table("##stores", 10, ImVec2(24.0f, 8.0f), [&] {
-        header_row({"매장", "입차", "출차", "할인 전", "할인", "받은 돈", "할인 건", "전액", "평균 주차", "가장 긴"},
-                   p[Slot::weak_text]);
-        for (const StoreSummary& r : rows) {
-            ImGui::TableNextRow();
-            cell(r.name, 18.0f, true, store_colour(app, r.store_id, p));
-            cell(n(r.in_cnt), 18.0f, false);
-            cell(n(r.out_cnt), 18.0f, false);
-            cell(money_text(r.fee_before), 18.0f, false);
-            cell(money_text(r.discount_amt), 18.0f, false);
-            cell(money_text(r.fee_after), 19.0f, true);
-            cell(n(r.discount_cnt), 18.0f, false);
-            cell(n(r.full_cnt), 18.0f, false);
-            cell(duration_text(r.avg_min), 17.0f, false);
-            cell(duration_text(r.max_min), 17.0f, false);
+    // The gap narrows to keep every figure whole in a narrow card; below the
+    // least gap the durations take two lines.
+    const auto content = [&rows] {
+        float sum = 0.0f;
+        for (std::size_t c = 0; c < kStoreColumns; ++c) {
+            float widest = 0.0f;
+            for (const StoreRowCells& row : rows)
+                widest = std::max(widest, text_size(row[c].text, row[c].size, row[c].bold).x);
+            sum += widest;
         }
-        const StoreTotals t = store_totals(rows);
-        ImGui::TableNextRow();
-        cell("합계", 18.0f, true);
-        cell(n(t.in_cnt), 18.0f, true);
-        cell(n(t.out_cnt), 18.0f, true);
-        cell(money_text(t.fee_before), 18.0f, true);
-        cell(money_text(t.discount_amt), 18.0f, true);
-        cell(money_text(t.fee_after) + "원", 22.0f, true, p[Slot::accent]);
-        cell(n(t.discount_cnt), 18.0f, true);
-        cell(n(t.full_cnt), 18.0f, true);
-        cell(duration_text(t.avg_min), 17.0f, true);
-        cell(duration_text(t.max_min), 17.0f, true);
+        return sum;
+    };
+    const float room = ImGui::GetContentRegionAvail().x;
+    constexpr float gaps = kStoreColumns - 1;
+    float needed = content();
+    if (needed + gaps * kStoreLeastGap > room) {
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            break_duration(rows[r][8]);
+            break_duration(rows[r][9]);
+        }
+        needed = content();
+    }
+    const float gap = std::clamp((room - needed) / gaps, kStoreLeastGap, kStoreGap);
+    report_table("##stores", kStoreColumns, ImVec2(gap, 8.0f), [&] {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            ImGui::TableNextRow();
+            for (std::size_t c = 0; c < kStoreColumns; ++c) {
+                const StoreCell& it = rows[r][c];
+                cell(it.text, it.size, it.bold, it.color);
+                if (widget_probe_set())
+                    report_widget("store:" + std::to_string(r) + ":" + std::to_string(c),
+                                  ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+            }
+        }
     });
+    if (widget_probe_set()) report_widget("card:stores", frame.end());
 }
 
 // "날짜별" with the period's print and CSV buttons at the right edge.
@@ -145,44 +208,84 @@ void daily_report(App& app, const PeriodReport& report, ClosingPeriod period, co
     weekday_table(report.days, p);
 }
 
+// A line of a card that wraps at the card's edge.
+void wrapped_line(std::string_view text, float size, std::optional<ImU32> color = std::nullopt) {
+    ImGui::PushTextWrapPos(0.0f);
+    regular_text(text, size, color);
+    ImGui::PopTextWrapPos();
+}
+
 void discount_kind_report(const PeriodReport& report, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     bold_text("할인 종류별", 17.0f);
     if (report.discount_usage.empty()) regular_text("없음", 15.0f, p[Slot::weak_text]);
-    for (const DiscountUsage& usage : report.discount_usage) regular_text(discount_usage_line(usage), 16.0f);
+    for (const DiscountUsage& usage : report.discount_usage) wrapped_line(discount_usage_line(usage), 16.0f);
     add_space(8.0f);
     bold_text(full_discount_title(report.full_discounts), 17.0f);
     const std::size_t listed = std::min(report.full_discounts.size(), kFullDiscountLines);
     for (std::size_t i = 0; i < listed; ++i)
-        regular_text(full_discount_line(report.full_discounts[i]), 15.0f, p[Slot::weak_text]);
+        wrapped_line(full_discount_line(report.full_discounts[i]), 15.0f, p[Slot::weak_text]);
+}
+
+// The hourly rows' shared columns: every bar starts at one x, and the bars
+// give up length (never below a third) so that the figures stay whole in a
+// narrow card.
+struct HourColumns {
+    float label = 0.0f;  // the widest hour label
+    float bar = kHourBarWidth;
+};
+
+HourColumns hour_columns(const std::vector<HourCount>& hours) {
+    HourColumns columns;
+    float figures = 0.0f;
+    for (const HourCount& hour : hours) {
+        columns.label = std::max(columns.label, text_size(hour_label(hour.hour), 15.0f, false).x);
+        figures = std::max(figures, text_size(hour_figures(hour), 14.0f, false).x);
+    }
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float room = ImGui::GetContentRegionAvail().x - columns.label - figures - 2.0f * spacing;
+    columns.bar = std::clamp(room, kHourBarWidth / 3.0f, kHourBarWidth);
+    return columns;
 }
 
 // The hour, its entry bar above its exit bar, and its figures.
-void hour_row(const HourCount& hour, std::int64_t scale, const ThemePalette& p) {
-    centred_text_box(hour_label(hour.hour), 15.0f, false, p[Slot::weak_text], kHourBarHeight);
+void hour_row(const HourCount& hour, std::int64_t scale, const HourColumns& columns, const ThemePalette& p) {
+    const float left = ImGui::GetCursorPosX();
+    const std::string label = hour_label(hour.hour);
+    centred_text_box(label, 15.0f, false, p[Slot::weak_text], kHourBarHeight);
     ImGui::SameLine();
+    ImGui::SetCursorPosX(left + columns.label + ImGui::GetStyle().ItemSpacing.x);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(kHourBarWidth, kHourBarHeight));
+    ImGui::Dummy(ImVec2(columns.bar, kHourBarHeight));
+    if (widget_probe_set())
+        report_widget("hour_bar:" + label, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float in_width = hour_bar_width(hour.in_cnt, scale, kHourBarWidth);
-    const float out_width = hour_bar_width(hour.out_cnt, scale, kHourBarWidth);
+    const float in_width = hour_bar_width(hour.in_cnt, scale, columns.bar);
+    const float out_width = hour_bar_width(hour.out_cnt, scale, columns.bar);
     if (in_width > 0.0f) draw->AddRectFilled(at, ImVec2(at.x + in_width, at.y + 7.0f), p[Slot::accent], 2.0f);
     if (out_width > 0.0f)
         draw->AddRectFilled(ImVec2(at.x, at.y + 9.0f), ImVec2(at.x + out_width, at.y + 16.0f), p[Slot::weak_text], 2.0f);
     ImGui::SameLine();
     centred_text_box(hour_figures(hour), 14.0f, false, std::nullopt, kHourBarHeight);
+    if (widget_probe_set())
+        report_widget("hour_figures:" + label, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
 }
 
 void hourly_report(const PeriodReport& report, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     bold_text("시간대별 입차·출차", 17.0f);
     const std::int64_t scale = hour_scale(report.hours);
-    for (const HourCount& hour : report.hours) hour_row(hour, scale, p);
+    const HourColumns columns = hour_columns(report.hours);
+    for (const HourCount& hour : report.hours) hour_row(hour, scale, columns, p);
     add_space(8.0f);
     bold_text("정정 " + n(report.correction_count) + "건", 17.0f);
     const std::size_t listed = std::min(report.corrections.size(), kCorrectionLines);
-    for (std::size_t i = 0; i < listed; ++i)
-        regular_text(correction_line(report.corrections[i]), 14.0f, p[Slot::weak_text]);
+    for (std::size_t i = 0; i < listed; ++i) {
+        wrapped_line(correction_line(report.corrections[i]), 14.0f, p[Slot::weak_text]);
+        if (widget_probe_set())
+            report_widget("correction:" + std::to_string(i), ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    }
+    if (widget_probe_set()) report_widget("card:hourly", frame.end());
 }
 
 // The discount card at the left and the hourly card at the right, in two equal columns.

@@ -98,8 +98,10 @@ std::string full_discount_title(const std::vector<Park>& cars) {
 }
 
 std::string full_discount_line(const Park& car) {
-    return car.last4 + " 티켓" + n(car.id) + " · " + car.store_name + " · " + car.full_reason + " · " +
-           won(car.fee_before);
+    // A store's own full-discount kind records no reason: its field is left out.
+    std::string line = car.last4 + " 티켓" + n(car.id) + " · " + car.store_name + " · ";
+    if (!car.full_reason.empty()) line += car.full_reason + " · ";
+    return line + won(car.fee_before);
 }
 
 std::int64_t hour_scale(const std::vector<HourCount>& hours) {

@@ -67,7 +67,8 @@ std::string weekday_average_text(const WeekdayStat& stat);
 std::string discount_usage_line(const DiscountUsage& usage);
 // "전액 할인 {n}건 · 안 받은 돈 {sum of fee_before}원"
 std::string full_discount_title(const std::vector<Park>& cars);
-// "{last4} 티켓{id} · {store} · {reason} · {fee_before}원"
+// "{last4} 티켓{id} · {store} · {reason} · {fee_before}원", without the reason's
+// field when there is no reason.
 std::string full_discount_line(const Park& car);
 inline constexpr std::size_t kFullDiscountLines = 30;
 

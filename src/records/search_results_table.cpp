@@ -16,26 +16,56 @@
 namespace pomi {
 namespace {
 
-constexpr float kCellPaddingX = 6.0f;
+constexpr float kCellPaddingX = 4.0f;
 constexpr std::array<const char*, 11> kTitles = {"번호", "티켓",    "매장", "위치",    "입차",     "출차",
                                                  "주차", "할인 전", "할인", "받은 돈", "상태·할인"};
-constexpr std::array<float, 10> kFixedWidths = {80, 70, 90, 60, 120, 120, 100, 90, 90, 100};
-// The least width of the last column; a narrower panel scrolls the table sideways.
-constexpr float kMinLastWidth = 220.0f;
+// Narrow enough that all eleven columns fit the central area of the smallest
+// window: times and durations too wide for their column take two lines.
+constexpr std::array<float, 10> kNarrowWidths = {46, 52, 70, 42, 48, 48, 54, 64, 58, 68};
+// With room to spare, times and durations keep one line.
+constexpr std::array<float, 10> kRoomyWidths = {46, 52, 70, 42, 92, 92, 82, 64, 58, 68};
+// The least the status column keeps before the roomy widths are given up.
+constexpr float kRoomyStatusWidth = 320.0f;
 
-// One text in the current cell, centred in a line `height` high and cut at the cell's edges.
-void cell_text(std::string_view text, float top, float height, float size, bool bold,
-               std::optional<ImU32> color) {
-    if (text.empty()) return;
+const std::array<float, 10>& fixed_widths(float table_width) {
+    float roomy = kRoomyStatusWidth + kCellPaddingX * 2.0f * static_cast<float>(kTitles.size());
+    for (float w : kRoomyWidths) roomy += w;
+    return roomy <= table_width ? kRoomyWidths : kNarrowWidths;
+}
+
+float text_width(std::string_view text, float size, bool bold) {
     ImFont* face = pomi::font(size, bold);
-    const char* end = text.data() + text.size();
-    const ImVec2 measured = face->CalcTextSizeA(face->FontSize, FLT_MAX, 0.0f, text.data(), end);
+    return face->CalcTextSizeA(face->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+}
+
+// Lines of text in the current cell, centred together in a line `height`
+// high, each cut at the cell's edges.
+void cell_lines(std::initializer_list<std::string_view> lines, float top, float height, float size, bool bold,
+                std::optional<ImU32> color) {
+    ImFont* face = pomi::font(size, bold);
+    const float line_height = face->FontSize;
     const float left = ImGui::GetCursorScreenPos().x;
     const float right = left + ImGui::GetContentRegionAvail().x;
     const ImVec4 clip(left, top, right, top + height);
-    ImGui::GetWindowDrawList()->AddText(face, face->FontSize, ImVec2(left, top + (height - measured.y) * 0.5f),
-                                        color ? *color : ImGui::GetColorU32(ImGuiCol_Text), text.data(), end,
-                                        0.0f, &clip);
+    float y = top + (height - line_height * static_cast<float>(lines.size())) * 0.5f;
+    for (std::string_view line : lines) {
+        ImGui::GetWindowDrawList()->AddText(face, face->FontSize, ImVec2(left, y),
+                                            color ? *color : ImGui::GetColorU32(ImGuiCol_Text), line.data(),
+                                            line.data() + line.size(), 0.0f, &clip);
+        y += line_height;
+    }
+}
+
+// One text in the current cell; a text too wide for it breaks at its last
+// blank ("12-14" over "09:30", "2시간" over "15분").
+void cell_text(std::string_view text, float top, float height, float size, bool bold, std::optional<ImU32> color) {
+    if (text.empty()) return;
+    const std::size_t blank = text.rfind(' ');
+    if (blank == std::string_view::npos || text_width(text, size, bold) <= ImGui::GetContentRegionAvail().x) {
+        cell_lines({text}, top, height, size, bold, color);
+        return;
+    }
+    cell_lines({text.substr(0, blank), text.substr(blank + 1)}, top, height, size, bold, color);
 }
 
 }  // namespace
@@ -45,6 +75,11 @@ void search_results_header(ImU32 weak_text) {
     for (int column = 0; column < static_cast<int>(kTitles.size()); ++column) {
         ImGui::TableSetColumnIndex(column);
         cell_text(kTitles[static_cast<std::size_t>(column)], top, kResultHeaderHeight, 14.0f, true, weak_text);
+        if (widget_probe_set()) {
+            const float left = ImGui::GetCursorScreenPos().x;
+            report_widget(std::string("column:") + kTitles[static_cast<std::size_t>(column)],
+                          ImRect(left, top, left + ImGui::GetContentRegionAvail().x, top + kResultHeaderHeight));
+        }
     }
 }
 
@@ -59,6 +94,7 @@ void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_
     ImGui::PushID(index);
     if (ImGui::Selectable("##result", false, ImGuiSelectableFlags_SpanAllColumns, ImVec2(0.0f, kResultRowHeight)))
         actions.push_back(Action::OpenRecord{park.id});
+    const bool hovered = ImGui::IsItemHovered();
     if (widget_probe_set())
         report_widget("result:" + row.ticket, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     ImGui::PopID();
@@ -77,33 +113,40 @@ void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_
     cell(7, row.before, 15.0f, false, std::nullopt);
     cell(8, row.discount, 15.0f, false, std::nullopt);
     cell(9, row.after, 16.0f, true, std::nullopt);
-    cell(10, row.status, 14.0f, false, row.settled ? weak_text : bad);
+    ImGui::TableSetColumnIndex(10);
+    const StatusLines status = status_lines(park, ImGui::GetContentRegionAvail().x,
+                                            [](std::string_view text) { return text_width(text, 14.0f, false); });
+    const std::optional<ImU32> status_color = row.settled ? weak_text : bad;
+    if (status.second.empty())
+        cell_lines({status.first}, top, kResultRowHeight, 14.0f, false, status_color);
+    else
+        cell_lines({status.first, status.second}, top, kResultRowHeight, 14.0f, false, status_color);
+    if (widget_probe_set()) {
+        const float left = ImGui::GetCursorScreenPos().x;
+        report_widget("status:" + row.ticket + ":" + status.first + "|" + status.second,
+                      ImRect(left, top, left + ImGui::GetContentRegionAvail().x, top + kResultRowHeight));
+    }
+    if (status.cut && hovered) ImGui::SetTooltip("%s", row.status.c_str());
 }
 
 void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& results, float max_height,
                           std::vector<Action>& actions) {
-    // The columns keep their widths: a panel too narrow for them scrolls sideways.
-    float columns = kMinLastWidth;
-    for (float w : kFixedWidths) columns += w;
-    columns += kCellPaddingX * 2.0f * static_cast<float>(kTitles.size());
+    // The columns fit the panel: the last takes what the fixed ones leave, and nothing scrolls sideways.
     const float width = ImGui::GetContentRegionAvail().x;
-    const bool sideways = columns > width;
-    const float scrollbar = sideways ? ImGui::GetStyle().ScrollbarSize : 0.0f;
-
-    const float rows_height =
-        kResultHeaderHeight + kResultRowHeight * static_cast<float>(results.size()) + scrollbar;
-    const float least = kResultHeaderHeight + (results.empty() ? 0.0f : kResultRowHeight) + scrollbar;
+    const float rows_height = kResultHeaderHeight + kResultRowHeight * static_cast<float>(results.size());
+    const float least = kResultHeaderHeight + (results.empty() ? 0.0f : kResultRowHeight);
     const float height = std::max(least, std::min(rows_height, max_height));
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kCellPaddingX, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
-    ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |
-                            ImGuiTableFlags_NoPadOuterX;
-    if (sideways) flags |= ImGuiTableFlags_ScrollX;
-    if (ImGui::BeginTable("##search_results", static_cast<int>(kTitles.size()), flags, ImVec2(width, height),
-                          sideways ? columns : 0.0f)) {
-        for (std::size_t c = 0; c < kFixedWidths.size(); ++c)
+    const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |
+                                  ImGuiTableFlags_NoPadOuterX;
+    // A table keeps the widths it was set up with: each set has a table of its own.
+    const std::array<float, 10>& widths = fixed_widths(width - ImGui::GetStyle().ScrollbarSize);
+    const char* id = &widths == &kRoomyWidths ? "##search_results_roomy" : "##search_results";
+    if (ImGui::BeginTable(id, static_cast<int>(kTitles.size()), flags, ImVec2(width, height))) {
+        for (std::size_t c = 0; c < widths.size(); ++c)
             ImGui::TableSetupColumn(kTitles[c], ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize,
-                                    kFixedWidths[c]);
+                                    widths[c]);
         ImGui::TableSetupColumn(kTitles.back(), ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupScrollFreeze(0, 1);
 

@@ -379,12 +379,14 @@ void centred_text_box(std::string_view text, float size, bool bold, std::optiona
                               text.data(), end_of(text));
 }
 
-void number_field(std::string_view label, std::int64_t& value, std::string_view unit) {
+void number_field(std::string_view label, std::int64_t& value, std::string_view unit, float label_width) {
     constexpr float kFieldHeight = 34.0f;
     ImGui::PushID(label.data(), end_of(label));
     ImGui::BeginGroup();
+    const float left = ImGui::GetCursorPosX();
     centred_text_box(label, 16.0f, false, std::nullopt, kFieldHeight);
     ImGui::SameLine();
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), left + label_width + ImGui::GetStyle().ItemSpacing.x));
 
     std::string text = std::to_string(value);
     {
@@ -398,6 +400,8 @@ void number_field(std::string_view label, std::int64_t& value, std::string_view 
                              ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit,
                              number_callback, &text))
             value = number_field_value(text);
+        if (widget_probe_set())
+            report_widget("number:" + std::string(label), ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
         ImGui::PopStyleVar();
     }
     ImGui::SameLine();

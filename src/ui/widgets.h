@@ -180,10 +180,11 @@ void report_grid(const ThemePalette& palette, const ReportCells& cells);
 bool text_field(std::string_view id, std::string& value, float width,
                 ImGuiInputTextFlags flags = 0, const char* hint = nullptr);
 
-// In one line: the label at 16, a 110 x 34 field showing `value` at 19, the
+// In one line: the label at 16 in a box at least `label_width` wide (so the
+// fields of a column line up), a 110 x 34 field showing `value` at 19, the
 // unit at 15. An edit is read at once as a trimmed signed decimal number;
 // anything else, and a negative number, gives 0.
-void number_field(std::string_view label, std::int64_t& value, std::string_view unit);
+void number_field(std::string_view label, std::int64_t& value, std::string_view unit, float label_width = 0.0f);
 
 // What a number field stores for the text typed into it.
 std::int64_t number_field_value(std::string_view typed);

@@ -2,9 +2,11 @@
 // driven clock: buttons are found by their labels and clicked with the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "admin/account_admin.h"
 #include "admin/record_purge.h"
@@ -250,12 +252,44 @@ TEST_F(SmallAdminFrameTest, ALongAccountNameKeepsItsButtonsInsideThePage) {
     ASSERT_TRUE(shows("지우기"));  // the row of "admin", the only account
     const ImRect short_row = finder_.rect("지우기");
 
-    // Sorted after "admin", the longest name an account can have draws last.
+    // Sorted after "admin" and "bob", the longest name an account can have
+    // draws last; its buttons stay on its first line, one row's pitch below.
+    ASSERT_TRUE(h.app().store.add_account("bob"));
     ASSERT_TRUE(h.app().store.add_account("주차관리사무소야간근무자대리계정임시일호"));
     ASSERT_TRUE(shows("지우기"));
-    const ImRect long_row = finder_.rect("지우기");
-    EXPECT_FLOAT_EQ(long_row.Max.x, short_row.Max.x);
-    EXPECT_GT(long_row.Min.y, short_row.Max.y);
+    const std::vector<ImRect> rows = finder_.all("지우기");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FLOAT_EQ(rows[2].Max.x, short_row.Max.x);
+    EXPECT_GT(rows[2].Min.y, rows[1].Max.y);
+    EXPECT_FLOAT_EQ(rows[2].Min.y - rows[1].Min.y, rows[1].Min.y - rows[0].Min.y);
+}
+
+TEST_F(SmallAdminFrameTest, TheFeeFieldsOfEachColumnStartAtOneX) {
+    ASSERT_TRUE(h.app().store.change_password("admin", "tulip1"));
+    log_in("admin", "tulip1");
+    ASSERT_TRUE(shows("number:유예(경계마다)"));
+    for (const char* label : {"number:추가 단위", "number:유예(경계마다)"})
+        EXPECT_FLOAT_EQ(finder_.rect(label).Min.x, finder_.rect("number:기본 시간").Min.x) << label;
+    for (const char* label : {"number:단위 요금", "number:무료 회차"})
+        EXPECT_FLOAT_EQ(finder_.rect(label).Min.x, finder_.rect("number:기본 요금").Min.x) << label;
+}
+
+TEST_F(SmallAdminFrameTest, ALongChangeInTheCorrectionLogWrapsInsideThePage) {
+    const std::string policy = "기본 60분 5,000원 · 추가 10분마다 1,000원 · 유예 3분 · 무료 회차 10분 · 기본 요금은 할인으로 안 깎음";
+    h.app().store.audit("관리자", "요금 정책 변경", std::nullopt, policy, policy + " · 할인권 1시간 · 할인권 2시간 · 확인증",
+                        "매장 요청");
+    ASSERT_TRUE(h.app().store.change_password("admin", "tulip1"));
+    log_in("admin", "tulip1");
+    click("정정 기록 보기");
+    frame();
+    const std::vector<std::string> lines = finder_.starting_with("log:");
+    ASSERT_FALSE(lines.empty());
+    float tallest = 0.0f;
+    for (const std::string& line : lines) {
+        EXPECT_LE(finder_.rect(line).Max.x, 1280.0f - 440.0f - 20.0f) << line;
+        tallest = std::max(tallest, finder_.rect(line).GetHeight());
+    }
+    EXPECT_GT(tallest, 40.0f);  // the policy change takes several lines
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The settings pages: records and backup, printer, locations and reasons,
 // and the correction log.
+#include <filesystem>
+
 #include "admin/admin_forms.h"
 #include "core/src/text.h"
 #include "printout/escpos.h"
@@ -72,7 +74,15 @@ TEST_F(SettingsTest, BackupSettingsSaveWithTheirAuditRow) {
     AdminReply backup = info("백업하는 중…");
     backup.request_backup = true;
     EXPECT_EQ(backup_on_demand(admin), backup);
-    EXPECT_EQ(default_backup_line("/srv/data"), "기본 백업: /srv/data\\backup (하루 한 번 + 마감 때, 최근 30개)");
+}
+
+// The default backup folder is shown as the platform writes it, one separator throughout.
+TEST_F(SettingsTest, TheDefaultBackupFolderIsShownWithThePlatformsSeparator) {
+    if constexpr (std::filesystem::path::preferred_separator == '/') {
+        EXPECT_EQ(default_backup_line("/srv/pomi/data"), "기본 백업: /srv/pomi/data/backup (하루 한 번 + 마감 때, 최근 30개)");
+    } else {
+        EXPECT_EQ(default_backup_line("C:/포미/data"), "기본 백업: C:\\포미\\data\\backup (하루 한 번 + 마감 때, 최근 30개)");
+    }
 }
 
 TEST_F(SettingsTest, AFailedSettingsSaveChangesNothing) {

@@ -23,7 +23,7 @@ using namespace std::chrono;
 
 class ClosingFrames : public ::testing::Test {
 protected:
-    ClosingFrames() {
+    explicit ClosingFrames(testing::HarnessOptions options = {}) : h(std::move(options)) {
         register_records(h.registry);
         h.services.worker.send_to_printer = [printer = printer](const PrinterTarget&, const std::string& bytes) -> Status {
             std::lock_guard lock(printer->mutex);
@@ -263,6 +263,77 @@ TEST_F(ClosingFrames, AClosingTheStoreRefusesShowsItsErrorAndChangesNothing) {
     frames_until_toast_starts("백업");
     EXPECT_EQ(printed(), 0u);  // no summary queued
 }
+
+// A busy day at the booth's smallest window: big figures, long corrections and
+// cars waiting for the security office's figures.
+class BusyClosingDay : public ClosingFrames, public ::testing::WithParamInterface<ImVec2> {
+protected:
+    BusyClosingDay() : ClosingFrames({.window_size = GetParam()}) {}
+
+    void fill() {
+        const char* names[] = {"공예관", "패션", "외부주차"};
+        for (std::int64_t store = 1; store <= 3; ++store) {
+            for (int hour = 8; hour <= 22; hour += 2) {
+                test::ParkRow car;
+                car.store_id = store;
+                car.store_name = names[store - 1];
+                car.in_at = "2026-12-11 " + std::string(hour < 10 ? "0" : "") + std::to_string(hour) + ":05:00";
+                car.out_at = "2026-12-11 " + std::string(hour < 10 ? "0" : "") + std::to_string(hour) + ":45:00";
+                car.park_min = 745;  // 12시간 25분
+                car.fee_before = 1234000;
+                car.discount_amt = 91000;
+                car.fee_after = 1143000;
+                for (int i = 0; i < 4; ++i) insert(car);
+            }
+        }
+        const char* waiting[][2] = {{"1111", "공예관"}, {"8888", "외부주차"}, {"4040", "패션"}};
+        for (const auto& [last4, store] : waiting) {
+            test::ParkRow car = test::parked("2026-12-11 10:00:00", last4);
+            car.status = "handover";
+            car.store_name = store;
+            insert(car);
+        }
+        const std::string policy = "기본 60분 5,000원 · 추가 10분마다 1,000원 · 유예 3분 · 무료 회차 10분 · 기본 요금은 할인으로 안 깎음";
+        h.app().store.audit("관리자", "요금 정책 변경", std::nullopt, policy, policy + " · 할인권 1시간 · 할인권 2시간 · 확인증",
+                            "매장 요청으로 발렛 요금을 바꾸고 할인 종류를 새로 넣음");
+        h.app().refresh_lists();
+        fresh_frames(2);
+    }
+};
+
+TEST_P(BusyClosingDay, EveryFigureIsWholeAndTheHourBarsAndButtonsLineUp) {
+    fill();
+    fresh_frames();  // the widgets of one frame
+    const float panel_right = GetParam().x - 440.0f - 20.0f;
+    const auto inside = [](const ImRect& item, const ImRect& card) { return item.Max.x <= card.Max.x - 14.0f + 0.5f; };
+
+    ASSERT_TRUE(widgets.has("card:stores"));
+    const ImRect stores = widgets.rect("card:stores");
+    EXPECT_LE(stores.Max.x, panel_right);
+    for (const std::string& cell : widgets.starting_with("store:"))
+        EXPECT_TRUE(inside(widgets.rect(cell), stores)) << cell << " ends at " << widgets.rect(cell).Max.x;
+
+    ASSERT_TRUE(widgets.has("card:hourly"));
+    const ImRect hourly = widgets.rect("card:hourly");
+    EXPECT_LE(hourly.Max.x, panel_right);
+    const std::vector<std::string> figures = widgets.starting_with("hour_figures:");
+    ASSERT_EQ(figures.size(), 8u);
+    for (const std::string& figure : figures) EXPECT_TRUE(inside(widgets.rect(figure), hourly)) << figure;
+    const std::vector<std::string> bars = widgets.starting_with("hour_bar:");
+    for (const std::string& bar : bars) EXPECT_FLOAT_EQ(widgets.rect(bar).Min.x, widgets.rect(bars.front()).Min.x) << bar;
+    ASSERT_TRUE(widgets.has("correction:0"));
+    EXPECT_TRUE(inside(widgets.rect("correction:0"), hourly));
+    EXPECT_GT(widgets.rect("correction:0").GetHeight(), 30.0f);  // wrapped, not cut
+
+    const std::vector<ImRect> inputs = widgets.all("입력");
+    ASSERT_EQ(inputs.size(), 3u);
+    for (const ImRect& input : inputs) EXPECT_FLOAT_EQ(input.Min.x, inputs.front().Min.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoothSizes, BusyClosingDay, ::testing::Values(ImVec2(1280, 720), ImVec2(1600, 900)),
+                         [](const ::testing::TestParamInfo<ImVec2>& size) {
+                             return std::to_string(static_cast<int>(size.param.x));
+                         });
 
 }  // namespace
 }  // namespace pomi

@@ -87,6 +87,9 @@ TEST(ClosingTexts, LinesOfCarsClosingsAndCorrections) {
     EXPECT_EQ(handover_dialog_line(car), "티켓 17 · 공예관 · 08:05 입차 (2026-12-10)");
     EXPECT_EQ(handover_waiting_line(car), "티켓 17 · 공예관 · 08:05 입차 — 보정 기다림");
     EXPECT_EQ(full_discount_line(car), "1234 티켓17 · 공예관 · 업무 · 8,000원");
+    car.full_reason = "";  // a store's own full-discount kind
+    EXPECT_EQ(full_discount_line(car), "1234 티켓17 · 공예관 · 8,000원");
+    car.full_reason = "업무";
     EXPECT_EQ(corrected_line(car), "1234  티켓 17 · 공예관 ·  출차 · 6,000원");  // no exit time
     car.out_at = "2026-12-11 09:30:00";
     EXPECT_EQ(corrected_line(car), "1234  티켓 17 · 공예관 · 09:30 출차 · 6,000원");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/src/text.h"
 #include "printout/stamp_cuts.h"
 
 namespace pomi {
@@ -71,6 +72,38 @@ TEST(SearchRow, TimeCellsCutMonthToMinuteOrShowNothing) {
     EXPECT_EQ(month_day_minute(""), "");
     EXPECT_EQ(month_day_minute("2026년-12-11 08:05"), "");  // the cut would split a character
     EXPECT_EQ(month_day_minute("20261-211 08:0가"), "");
+}
+
+// Two lines of a narrow status cell: the status and the correction mark always
+// show; only the discounts' names give way, ending in "…".
+TEST(SearchRow, AStatusTooWideForItsCellTakesTwoLinesAndKeepsItsMarks) {
+    const auto width = [](std::string_view text) { return 10.0f * static_cast<float>(char_count(text)); };
+    Park car = settled_car(90);
+    car.status = ParkStatus::Handover;
+    car.edited = true;
+    const struct {
+        std::vector<std::string> names;
+        bool full;
+        float room;
+        StatusLines want;
+    } cases[] = {
+        {{}, false, 200, {"보안실 인계 · ●고침", "", false}},
+        {{}, false, 100, {"보안실 인계", "●고침", false}},
+        {{}, true, 130, {"보안실 인계 · 전액", "●고침", false}},
+        {{"할인권", "할인권"}, false, 150, {"보안실 인계", "할인권,할인권 · ●고침", false}},
+        {{"할인권 1시간", "할인권 1시간"}, false, 130, {"보안실 인계", "할인권 1시… · ●고침", true}},
+    };
+    for (const auto& c : cases) {
+        car.full_discount = c.full;
+        car.discounts.clear();
+        for (const std::string& name : c.names) car.discounts.push_back(AppliedDiscount{.name = name});
+        const StatusLines lines = status_lines(car, c.room, width);
+        EXPECT_EQ(lines.first, c.want.first) << c.room;
+        EXPECT_EQ(lines.second, c.want.second) << c.room;
+        EXPECT_EQ(lines.cut, c.want.cut) << c.room;
+        EXPECT_LE(width(lines.first), c.room);
+        EXPECT_LE(width(lines.second), c.room);
+    }
 }
 
 }  // namespace

@@ -246,5 +246,53 @@ TEST_F(SearchScreenTest, CsvSaveIntoAFolderThatCannotBeMadeIsAnErrorAndNoFile) {
     EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
 }
 
+// All eleven columns stand inside the central panel (the keypad panel takes
+// the right 440 points) with no sideways scrolling, and the status column shows
+// the hand-over, parked and correction marks whole, at both booth sizes.
+TEST(SearchTableFit, EveryColumnFitsAndTheStatusMarksShowAtBothSizes) {
+    for (const ImVec2 size : {ImVec2(1280, 720), ImVec2(1600, 900)}) {
+        SCOPED_TRACE(size.x);
+        AppHarness h(HarnessOptions{.window_size = size});
+        register_records(h.registry);
+        WidgetFinder finder;
+        h.app().ui.screen = Screen::Search;
+        test::ParkRow handed = test::settled("5612", "34나 5612", "2026-12-11 08:00:00");
+        handed.status = "handover";
+        handed.out_at.reset();
+        handed.discounts = R"([{"name":"할인권 1시간","minutes":60,"full":false},)"
+                           R"({"name":"할인권 1시간","minutes":60,"full":false}])";
+        handed.edited = true;
+        const std::int64_t handed_id = test::insert_park_row(h.app().store.db(), handed);
+        test::ParkRow parked = test::parked("2026-12-11 08:30:00", "7070");
+        parked.edited = true;
+        const std::int64_t parked_id = test::insert_park_row(h.app().store.db(), parked);
+        h.frame();
+        h.click(finder.centre("찾기"));
+        h.frame();
+        finder.clear();
+        h.frame();
+
+        const float panel_right = size.x - 440.0f - 20.0f;
+        ASSERT_TRUE(finder.has("column:상태·할인"));
+        for (const std::string& column : finder.starting_with("column:"))
+            EXPECT_LE(finder.rect(column).Max.x, panel_right) << column;
+        const ImRect status_column = finder.rect("column:상태·할인");
+        const struct {
+            std::int64_t id;
+            const char* status;
+        } cars[] = {{handed_id, "보안실 인계"}, {parked_id, "주차 중"}};
+        for (const auto& car : cars) {
+            const std::vector<std::string> seen = finder.starting_with("status:" + std::to_string(car.id) + ":");
+            ASSERT_EQ(seen.size(), 1u) << car.status;
+            const std::string lines = seen.front().substr(seen.front().find(':', 7) + 1);
+            const std::size_t bar = lines.find('|');
+            EXPECT_TRUE(lines.starts_with(car.status)) << lines;
+            EXPECT_NE(lines.find("●고침"), std::string::npos) << lines;
+            for (const std::string line : {lines.substr(0, bar), lines.substr(bar + 1)})
+                EXPECT_LE(text_size(line, 14.0f, false).x, status_column.GetWidth()) << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pomi

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ui/widgets.h"
 
@@ -76,6 +77,7 @@ public:
     WidgetFinder() {
         set_widget_probe([this](std::string_view label, const ImRect& rect) {
             rects_[std::string(label)] = rect;
+            every_[std::string(label)].push_back(rect);
         });
     }
     ~WidgetFinder() { set_widget_probe(nullptr); }
@@ -88,10 +90,26 @@ public:
         return it == rects_.end() ? ImRect() : it->second;
     }
     ImVec2 centre(const std::string& label) const { return rect(label).GetCenter(); }
-    void clear() { rects_.clear(); }
+    // The labels seen that start with `prefix`, in label order.
+    std::vector<std::string> starting_with(std::string_view prefix) const {
+        std::vector<std::string> labels;
+        for (const auto& [label, rect] : rects_)
+            if (label.starts_with(prefix)) labels.push_back(label);
+        return labels;
+    }
+    // Every rectangle reported under `label` (widgets that share a label), in order.
+    std::vector<ImRect> all(const std::string& label) const {
+        auto it = every_.find(label);
+        return it == every_.end() ? std::vector<ImRect>() : it->second;
+    }
+    void clear() {
+        rects_.clear();
+        every_.clear();
+    }
 
 private:
     std::map<std::string, ImRect> rects_;
+    std::map<std::string, std::vector<ImRect>> every_;
 };
 
 }  // namespace pomi::testing
