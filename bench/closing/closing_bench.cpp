@@ -22,6 +22,7 @@
 #include "apart.h"
 #include "year_copy.h"
 #include "year_db.h"
+#include "store/sqlite.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ double month_first_frame(Desk& desk) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts: SQLite's page cache block before any connection.
+    if (const pomi::Status cache = pomi::sql::set_aside_page_cache(); !cache)
+        std::fprintf(stderr, "page cache on the heap: %s\n", cache.error().c_str());
     const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path data_dir = cache / "closing-work" / "data";
     // The evening of the last day, with 100 cars of that day still parked.

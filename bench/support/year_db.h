@@ -13,7 +13,7 @@ inline constexpr const char* kLastDay = "2025-12-31";
 inline constexpr int kDays = 365;
 inline constexpr int kCarsPerDay = 1000;
 // Kept in the file's settings ("bench_year"): a file of another version is made again.
-inline constexpr const char* kYearVersion = "2";
+inline constexpr const char* kYearVersion = "3";
 
 // Makes `file` (an existing file is replaced). The error text, or empty on success.
 std::string generate_year_db(const std::filesystem::path& data_dir);

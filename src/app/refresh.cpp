@@ -18,7 +18,7 @@ void App::refresh_lists() {
     lists.locations = store.locations(false);
     lists.full_reasons = store.full_reasons();
     lists.parked = store.parked_cars();
-    lists.handover = store.handover_cars();
+    lists.handover = store.handover_cars(std::move(lists.handover));
     lists.all_stores = store.stores(true);
     const std::string totals_day = today_text();
     lists.today_totals = store.store_summary(totals_day, totals_day);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "store/file_version.h"
+
 namespace pomi {
 
 bool has_updated_flag(int argc, const char* const* argv) {
@@ -33,6 +35,9 @@ std::filesystem::path shots_folder_of(const std::filesystem::path& data_folder) 
 }
 
 std::string store_open_failure_text(const std::string& error, const std::filesystem::path& data_folder) {
+    // A file held by another program, or one this program must not change,
+    // is sound: the backups are no help there.
+    if (is_sound_file_refusal(error)) return "기록 파일을 열지 못했어요.\n" + error;
     // The daily copies lie in the "backup" folder of the data folder.
     return "기록 파일을 열지 못했어요.\n" + error + "\n\n" + (data_folder / "backup").string() +
            " 에 매일 사본이 있어요.";

@@ -1,6 +1,5 @@
 #include "platform/lasting_memory.h"
 
-#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -25,13 +24,6 @@ std::span<std::byte> lasting_memory(std::size_t bytes) {
     // Only a wish: without large pages the block works the same, in small ones.
     (void)::madvise(block, size, MADV_HUGEPAGE);
     return {block, bytes};
-}
-
-void keep_freed_memory() {
-    // Up to 32 MiB (the most glibc takes here) from the heap; up to 256 MiB
-    // freed at its top kept. Either wish may be refused; nothing breaks then.
-    (void)::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    (void)::mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 }  // namespace pomi::platform

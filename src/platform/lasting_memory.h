@@ -13,10 +13,4 @@ namespace pomi::platform {
 // cannot be had.
 std::span<std::byte> lasting_memory(std::size_t bytes);
 
-// Lets the heap keep what the program frees for its next use: large blocks
-// come from the heap instead of a mapping of their own, and freed memory at
-// the heap's top is not handed back to the system at once. A list read again
-// then reuses memory already touched. For the whole process, from now on.
-void keep_freed_memory();
-
 }  // namespace pomi::platform

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/src/clock.h"
+#include "platform/leftover_files.h"
 #include "platform/profile_folder.h"
 #include "store/reports.h"
 
@@ -38,6 +39,21 @@ Status write_whole(const fs::path& path, std::string_view text) {
     return ok();
 }
 
+constexpr std::string_view kTemporaryMark = ".part";
+
+// A report file being written: hidden, with the mark after its own name.
+fs::path temporary_name(const std::string& file_name) { return "." + file_name + std::string(kTemporaryMark); }
+
+// Removes what an export that was interrupted (the program quit or killed
+// mid-write) left in `folder`: hidden files with the temporary mark. Only the
+// window thread exports, so none of them is being written now.
+void remove_leftovers(const fs::path& folder) {
+    platform::remove_leftover_files(folder, [](const fs::path& path) {
+        const std::string name = path.filename().string();
+        return name.size() > 1 + kTemporaryMark.size() && name.starts_with('.') && name.ends_with(kTemporaryMark);
+    });
+}
+
 }  // namespace
 
 fs::path reports_folder(const fs::path& data_dir) {
@@ -64,8 +80,9 @@ Result<fs::path> write_report_file(const fs::path& folder, const std::string& fi
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) return fail(kReportsFolderError);
 
+    remove_leftovers(folder);
     const fs::path target = folder / file_name;
-    const fs::path temp = folder / ("." + file_name + ".part");
+    const fs::path temp = folder / temporary_name(file_name);
     Status written = write_whole(temp, text);
     if (written) {
         fs::rename(temp, target, ec);

@@ -11,6 +11,8 @@
 #include "core/src/clock.h"
 #include "core/src/text.h"
 #include "platform/file_sync.h"
+#include "platform/leftover_files.h"
+#include "platform/owner_only_file.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 
@@ -75,21 +77,11 @@ void remove_quietly(const fs::path& file) {
 }
 
 // Removes the temporary copies that an interrupted backup (the program
-// quit or killed mid-copy) left in `folder`. Files only; errors are ignored.
+// quit or killed mid-copy) left in `folder`.
 void remove_leftover_copies(const fs::path& folder) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return;
-    std::vector<fs::path> leftovers;
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) break;
-        std::error_code type_ec;
-        if (!it->is_regular_file(type_ec) || it->is_symlink(type_ec)) continue;
-        const fs::path path = fs::absolute(it->path(), type_ec);
-        if (!type_ec && is_temporary_name(path.filename()) && !copies_in_progress().has(path))
-            leftovers.push_back(path);
-    }
-    for (const fs::path& p : leftovers) remove_quietly(p);
+    platform::remove_leftover_files(folder, [](const fs::path& path) {
+        return is_temporary_name(path.filename()) && !copies_in_progress().has(path);
+    });
 }
 
 // The answer of PRAGMA quick_check on the copy: nothing when it is sound.
@@ -139,7 +131,9 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
     if (ec) return fail("경로 오류(" + ec.message() + ")");
     copies_in_progress().add(temp);
     remove_quietly(temp);
-    Status written = write_copy(db, temp, target);
+    // Made owner-only and empty first: VACUUM INTO fills an empty file.
+    Status written = platform::create_owner_only_file(temp);
+    if (written) written = write_copy(db, temp, target);
     if (!written) remove_quietly(temp);
     copies_in_progress().remove(temp);
     if (!written) return fail(std::move(written.error()));

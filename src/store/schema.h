@@ -1,7 +1,8 @@
 #pragma once
-// The schema of pomi-parking.db: the stored file format. Run at every open;
-// existing tables are left as they are (no versions, no migrations), and an
-// index added later is built in an older file at its first open.
+// The schema of pomi-parking.db: the stored file format of version 1, the
+// first upgrade step (file_version.cpp). A later change of the format is a
+// new numbered step there, never an edit of this text: files made by an
+// earlier program are brought forward by the steps they lack.
 //
 // parks_handover holds every column a park is read with (kParkColumns), for
 // the cars waiting for the security office only: the whole waiting list,
@@ -10,9 +11,11 @@
 
 namespace pomi {
 
+// The settings of every store connection, run at every open: write-ahead
+// log, and every commit on the disk before it counts.
+inline constexpr const char* kConnectionPragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+
 inline constexpr const char* kSchemaBatch = R"SQL(-- 포미 주차 2판 기록 구조. 시각 = PC 지역 'YYYY-MM-DD HH:MM:SS', 돈 = 원, 시간 = 분.
-PRAGMA journal_mode=WAL;
-PRAGMA synchronous=FULL;
 CREATE TABLE IF NOT EXISTS stores (
     id          INTEGER PRIMARY KEY,
     name        TEXT NOT NULL,

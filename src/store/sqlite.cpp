@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <list>
-#include <mutex>
 #include <span>
 
 #include "platform/lasting_memory.h"
+#include "platform/owner_only_file.h"
 
 namespace pomi::sql {
 
@@ -23,32 +23,24 @@ std::string errmsg(sqlite3* db) {
 }
 
 // The page size of the files the store makes (SQLite's default). Pages of
-// another size come from the heap as before.
+// another size come from the heap.
 constexpr std::size_t kPageBytes = 4096;
 
-// Gives SQLite, before its first connection, one block for the pages every
-// connection caches. A month's report reads some 15 MiB of pages into the
-// cache: taken from the heap a page at a time, the first touch of each new
-// page cost more than reading it (on a virtual machine above all), and the
-// block's large pages spare that. Without the block (memory refused, or
-// SQLite started before) pages come from the heap.
-//
-// With SQLite's pages out of it the heap stays small, and glibc would hand
-// every large freed list back to the system and fault it in again at the
-// next read (the list of cars with the security office, thousands of rows,
-// cost four times its reading so); the heap keeps what it frees instead.
-void prepare_memory_for_sqlite() {
-    platform::keep_freed_memory();
-    int header = 0;
-    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK || header < 0) return;
-    const std::size_t slot = (kPageBytes + static_cast<std::size_t>(header) + 7) / 8 * 8;
-    const std::size_t slots = std::size_t{kPageCacheKiB} * 1024 / kPageBytes;
-    const std::span<std::byte> block = platform::lasting_memory(slot * slots);
-    if (block.empty()) return;
-    (void)sqlite3_config(SQLITE_CONFIG_PAGECACHE, block.data(), static_cast<int>(slot), static_cast<int>(slots));
-}
-
 }  // namespace
+
+Status set_aside_page_cache() {
+    int header = 0;
+    if (int rc = sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header); rc != SQLITE_OK || header < 0)
+        return fail(std::string("page cache header size: ") + sqlite3_errstr(rc));
+    const std::size_t slot = (kPageBytes + static_cast<std::size_t>(header) + 7) / 8 * 8;
+    const std::size_t slots = std::size_t{kPageCacheBlockKiB} * 1024 / kPageBytes;
+    const std::span<std::byte> block = platform::lasting_memory(slot * slots);
+    if (block.empty()) return fail("page cache block: no memory");
+    if (int rc = sqlite3_config(SQLITE_CONFIG_PAGECACHE, block.data(), static_cast<int>(slot), static_cast<int>(slots));
+        rc != SQLITE_OK)
+        return fail(std::string("page cache block: ") + sqlite3_errstr(rc));
+    return ok();
+}
 
 // Prepared statements by SQL text, most recently returned first.
 class StmtCache {
@@ -233,8 +225,11 @@ Result<Db> Db::open_read_only(const std::filesystem::path& file) {
 }
 
 Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
-    static std::once_flag memory_ready;
-    std::call_once(memory_ready, prepare_memory_for_sqlite);
+    // A new database is made readable by its owner only before SQLite opens
+    // it; its side files take the same permissions.
+    if ((flags & SQLITE_OPEN_CREATE) != 0) {
+        if (auto made = platform::create_owner_only_file(file); !made) return fail(std::move(made.error()));
+    }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -336,6 +331,8 @@ std::int64_t Db::total_changes() const { return db_ ? sqlite3_total_changes64(db
 std::int64_t Db::last_insert_rowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 std::string Db::error_text() const { return errmsg(db_); }
+
+bool Db::failed_on_lock() const { return db_ && (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY; }
 
 bool Db::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 

@@ -59,13 +59,17 @@ struct PurgeStep {
 
 class Store {
 public:
-    // Creates the data folder when missing, opens the database, runs the
-    // schema batch (WAL, synchronous FULL, tables, indexes) and seeds the
-    // default rows of an empty database in one transaction.
+    // Creates the data folder when missing, opens the database (a new file
+    // readable by its owner only), checks its version (file_version.h), sets
+    // WAL and synchronous FULL, brings an older file up to date, and seeds
+    // the default rows of the tables that hold none in one transaction
+    // (nothing is written when none is missing).
     // Errors: "data 폴더를 못 만듦: {}", "기록 파일 열기 실패: {}" (also for a
     // database file of 0 bytes while the backup folder holds copies: that is
     // damage, and the text names the backup folder), "기록 파일 준비 실패: {}",
-    // or a seeding error text alone.
+    // a seeding error text alone, or one of the refusals of a sound file
+    // (is_sound_file_refusal): in use by another program past the busy time,
+    // of another program, or of a newer format.
     static Result<Store> open(const std::filesystem::path& data_dir);
 
     Store(Store&&) noexcept = default;
@@ -137,7 +141,10 @@ public:
     std::vector<Park> today_history(std::string_view last4);
     std::vector<Park> corrected_exits(std::string_view biz_date);
     std::vector<Park> full_discount_exits(std::string_view from, std::string_view to);
-    std::vector<Park> handover_cars();
+    // The cars with the security office, oldest entry first. Read into the
+    // memory of `reuse` (the list of the last read), so a long list read again
+    // at every refresh takes no new memory.
+    std::vector<Park> handover_cars(std::vector<Park> reuse = {});
 
     // ---- park writes: each writes its record and its audit rows in one transaction ----
     // The new ticket number, or "입차 저장 실패: {}".
@@ -200,9 +207,10 @@ public:
     // ---- day closing (store_closing.cpp) ----
     // In one transaction: with hand_over, every parked car with biz_in on or
     // before `date` goes to the security office; then the next closing version
-    // of `date` with its per-store totals. The database error text on failure,
-    // or kClosingTotalsUnread when the totals cannot be read (nothing changed
-    // either way); the audit row follows the commit.
+    // of `date` with its per-store totals and its audit row ("영업 마감", or
+    // "마감 다시 확정" for a later version). The database error text on
+    // failure, or kClosingTotalsUnread when the totals cannot be read (nothing
+    // changed either way).
     Result<DayClosed> close_day(std::string_view date, bool hand_over);
 
     // ---- removing records (store_purge.cpp) ----
@@ -219,11 +227,14 @@ public:
     PurgeStep purge_old_step(std::int64_t keep_days, std::chrono::milliseconds budget);
     // Deletes, in one transaction, the records entered in [from, to] (only
     // finished ones unless include_parked), their audit rows and the closings
-    // of those dates; then compacts the file. Callers back up first with
-    // backup_now and delete nothing when that failed.
+    // of those dates, and writes the audit row "기록 지움" that counts them;
+    // then compacts the file. A failure (the audit row's too) deletes
+    // nothing. Callers back up first with backup_now and delete nothing when
+    // that failed.
     Result<std::int64_t> delete_range(std::string_view from, std::string_view to, bool include_parked);
-    // Deletes every record, audit row and closing in one transaction; the
-    // number of records there were. Callers back up first, as above.
+    // Deletes every record, audit row and closing and writes the audit row
+    // "기록 전부 지움", in one transaction; the number of records there were.
+    // Callers back up first, as above.
     Result<std::int64_t> wipe_all();
 
     // ---- backups (backup.cpp) ----

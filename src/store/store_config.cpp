@@ -1,4 +1,6 @@
 // Stores with their fee policies and discount kinds, locations, full-discount reasons.
+#include <algorithm>
+
 #include "store/policy_text.h"
 #include "store/store.h"
 
@@ -73,6 +75,10 @@ std::vector<StoreRow> Store::stores(bool include_hidden) {
             r.active = *active != 0;
             r.color = static_cast<std::uint32_t>(static_cast<std::uint64_t>(*color) & 0xFFFFFFFFu);
             r.policy.name = std::move(*name);
+            // Amounts and minutes below 0 exist only in a file edited by hand;
+            // read as 0, no fee comes out negative, and the store stays on
+            // the lists where an administrator can see and mend it.
+            for (int i = 0; i < 6; ++i) nums[i] = std::max<std::int64_t>(*nums[i], 0);
             r.policy.base_min = *nums[0];
             r.policy.base_fee = *nums[1];
             r.policy.unit_min = *nums[2];

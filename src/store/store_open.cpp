@@ -3,6 +3,7 @@
 
 #include "core/src/plate.h"
 #include "store/backup.h"
+#include "store/file_version.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -47,7 +48,13 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     auto db = sql::Db::open(file);
     if (!db) return fail("기록 파일 열기 실패: " + db.error());
 
-    if (auto st = db->exec(kSchemaBatch); !st) return fail("기록 파일 준비 실패: " + st.error());
+    // The version is read before anything is written, so a file of another
+    // program or of a newer format is left exactly as it was.
+    auto version = check_file_version(*db);
+    if (!version) return fail(std::move(version.error()));
+    if (auto st = db->exec(kConnectionPragmas); !st)
+        return fail(open_failure_text(*db, "기록 파일 준비 실패: ", st.error()));
+    if (auto st = upgrade_file(*db, data_dir, *version); !st) return fail(std::move(st.error()));
     // A page cache that holds a busy month of records and its audit rows, so
     // the closing screen's sections and a search read them from memory.
     (void)db->exec("PRAGMA cache_size=-" + std::to_string(sql::kPageCacheKiB));  // negative: KiB
@@ -61,8 +68,19 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
 
 // Seeds each configuration table that holds no row, all in one transaction:
 // a failure leaves every table as it was, so the next start seeds again.
+// When nothing is missing nothing is written, so a start does not wait for
+// the write lock of another program that uses the file.
 Status Store::seed_defaults() {
-    return sql::in_transaction(db_, [&]() -> Status {
+    bool missing = false;
+    for (const char* count_sql : {"SELECT count(*) FROM stores", "SELECT count(*) FROM locations",
+                                  "SELECT count(*) FROM full_reasons", "SELECT count(*) FROM users"}) {
+        auto empty = table_empty(db_, count_sql);
+        if (!empty) return fail(open_failure_text(db_, "", empty.error()));
+        missing = missing || *empty;
+    }
+    if (!missing) return ok();
+
+    auto seeded = sql::in_transaction(db_, [&]() -> Status {
         auto stores_empty = table_empty(db_, "SELECT count(*) FROM stores");
         if (!stores_empty) return fail(std::move(stores_empty.error()));
         if (*stores_empty) {
@@ -106,6 +124,8 @@ Status Store::seed_defaults() {
         }
         return ok();
     });
+    if (!seeded) return fail(open_failure_text(db_, "", seeded.error()));
+    return seeded;
 }
 
 }  // namespace pomi

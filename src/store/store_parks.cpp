@@ -14,8 +14,12 @@ struct ParkRows {
     std::optional<std::string> error;
 };
 
-ParkRows read_parks(sql::Db& db, std::string_view clause, const std::vector<sql::Value>& params, bool strict) {
+// `reuse`: a list whose memory the rows are read into (emptied first).
+ParkRows read_parks(sql::Db& db, std::string_view clause, const std::vector<sql::Value>& params, bool strict,
+                    std::vector<Park> reuse = {}) {
     ParkRows out;
+    out.rows = std::move(reuse);
+    out.rows.clear();
     std::string text = "SELECT ";
     text += kParkColumns;
     text += " FROM parks ";
@@ -89,10 +93,12 @@ std::vector<Park> Store::full_discount_exits(std::string_view from, std::string_
                        {sql::text(std::string(from)), sql::text(std::string(to))});
 }
 
-std::vector<Park> Store::handover_cars() {
+std::vector<Park> Store::handover_cars(std::vector<Park> reuse) {
     // Named, because without statistics the planner would rather take
     // parks_open and sort.
-    return query_parks("INDEXED BY parks_handover WHERE status='handover' ORDER BY in_at, id");
+    return read_parks(db_, "INDEXED BY parks_handover WHERE status='handover' ORDER BY in_at, id", {}, false,
+                      std::move(reuse))
+        .rows;
 }
 
 }  // namespace pomi

@@ -153,49 +153,48 @@ Result<std::int64_t> Store::delete_range(std::string_view from, std::string_view
     const std::string status_clause = include_parked ? "" : " AND status IN ('out','void')";
     const std::vector<sql::Value> range{sql::text(std::string(from)), sql::text(std::string(to))};
 
-    auto deleted = sql::in_transaction(
-        db_,
-        [&]() -> Result<std::int64_t> {
-            auto st = db_.run(
-                "DELETE FROM audit WHERE park_id IN (SELECT id FROM parks WHERE biz_in BETWEEN ?1 AND ?2" +
-                    status_clause + ")",
-                range);
-            if (!st) return fail(std::move(st.error()));
-            st = db_.run("DELETE FROM parks WHERE biz_in BETWEEN ?1 AND ?2" + status_clause, range);
-            if (!st) return fail(std::move(st.error()));
-            const std::int64_t n = db_.changes();
-            st = db_.run("DELETE FROM closings WHERE from_date BETWEEN ?1 AND ?2", range);
-            if (!st) return fail(std::move(st.error()));
-            return n;
-        },
-        sql::Transaction::Mode::Deferred);
+    // The audit row that says what went is written in the same transaction:
+    // no deletion without its trace, and a trace that cannot be written
+    // undoes the deletion.
+    auto deleted = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+        auto st = db_.run(
+            "DELETE FROM audit WHERE park_id IN (SELECT id FROM parks WHERE biz_in BETWEEN ?1 AND ?2" +
+                status_clause + ")",
+            range);
+        if (!st) return fail(std::move(st.error()));
+        st = db_.run("DELETE FROM parks WHERE biz_in BETWEEN ?1 AND ?2" + status_clause, range);
+        if (!st) return fail(std::move(st.error()));
+        const std::int64_t n = db_.changes();
+        st = db_.run("DELETE FROM closings WHERE from_date BETWEEN ?1 AND ?2", range);
+        if (!st) return fail(std::move(st.error()));
+        st = write_audit(kWhoMaster, "기록 지움", std::nullopt, "",
+                         std::string(from) + " ~ " + std::string(to) + " · " + std::to_string(n) + "건" +
+                             (include_parked ? " (주차 중 포함)" : ""),
+                         "");
+        if (!st) return fail(std::move(st.error()));
+        return n;
+    });
     if (!deleted) return deleted;
-
-    audit(kWhoMaster, "기록 지움", std::nullopt, "",
-          std::string(from) + " ~ " + std::string(to) + " · " + std::to_string(*deleted) + "건" +
-              (include_parked ? " (주차 중 포함)" : ""),
-          "");
     (void)db_.exec("VACUUM");
     return deleted;
 }
 
 Result<std::int64_t> Store::wipe_all() {
-    std::int64_t before = 0;
-    if (auto n = db_.query_int("SELECT count(*) FROM parks"); n && *n) before = **n;
-
-    auto wiped = sql::in_transaction(
-        db_,
-        [&]() -> Status {
-            for (const char* table : {"DELETE FROM parks", "DELETE FROM audit", "DELETE FROM closings"})
-                if (auto st = db_.run(table); !st) return st;
-            return ok();
-        },
-        sql::Transaction::Mode::Deferred);
-    if (!wiped) return fail(std::move(wiped.error()));
-
-    audit(kWhoMaster, "기록 전부 지움", std::nullopt, std::to_string(before) + "건", "0건", "시험 끝");
+    auto wiped = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+        auto before = db_.query_int("SELECT count(*) FROM parks");
+        if (!before) return fail(std::move(before.error()));
+        const std::int64_t n = before->value_or(0);
+        for (const char* table : {"DELETE FROM parks", "DELETE FROM audit", "DELETE FROM closings"})
+            if (auto st = db_.run(table); !st) return fail(std::move(st.error()));
+        // The trail starts again with the row that says it was emptied, in the same transaction.
+        if (auto st = write_audit(kWhoMaster, "기록 전부 지움", std::nullopt, std::to_string(n) + "건", "0건", "시험 끝");
+            !st)
+            return fail(std::move(st.error()));
+        return n;
+    });
+    if (!wiped) return wiped;
     (void)db_.exec("VACUUM");
-    return before;
+    return wiped;
 }
 
 }  // namespace pomi

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "store/file_version.h"
 
 namespace pomi {
 namespace {
@@ -73,6 +76,9 @@ TEST(Startup, DataAndShotsFoldersSitBesideTheExecutable) {
 TEST(Startup, TheStoreFailureNamesTheErrorAndTheBackupFolder) {
     EXPECT_EQ(store_open_failure_text("disk I/O error", "/opt/pomi/data"),
               "기록 파일을 열지 못했어요.\ndisk I/O error\n\n/opt/pomi/data/backup 에 매일 사본이 있어요.");
+    // A sound file held or refused: no pointer at the backups.
+    for (const std::string& sound : {std::string(kFileInUseText), std::string(kForeignFileText), newer_file_text(7)})
+        EXPECT_EQ(store_open_failure_text(sound, "/opt/pomi/data"), "기록 파일을 열지 못했어요.\n" + sound);
     EXPECT_EQ(window_failure_text("Couldn't open X11 display"),
               "화면을 띄우지 못했어요(그래픽 드라이버 확인).\nCouldn't open X11 display");
 }

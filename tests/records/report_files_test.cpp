@@ -4,9 +4,12 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/src/clock.h"
 #include "csv_reader.h"
@@ -57,6 +60,26 @@ TEST(WriteReportFile, PutsTheByteOrderMarkFirstAndReplacesAnOlderFile) {
     EXPECT_EQ(file_bytes(*second), "\xEF\xBB\xBF매장,입차\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no leftovers
     EXPECT_EQ(report_saved_text(*second), "엑셀 파일로 저장했어요 — " + second->string());
+}
+
+// An export killed mid-write leaves its hidden temporary file; the next
+// export clears every such leftover and nothing else.
+TEST(WriteReportFile, LeftoversOfInterruptedExportsGoAtTheNextExport) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "장표";
+    fs::create_directories(folder);
+    for (const char* leftover : {".기록찾기_20261211_101500.csv.part", ".일마감_2026-12-10.csv.part"})
+        std::ofstream(folder / leftover) << "half";
+    for (const char* kept : {"part", "메모.part", ".hidden", "일마감_2026-12-09.csv"})
+        std::ofstream(folder / kept) << "theirs";
+
+    auto written = write_report_file(folder, "일마감_2026-12-11.csv", "매장\n");
+    ASSERT_TRUE(written.has_value()) << written.error();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "part", "메모.part", "일마감_2026-12-09.csv",
+                                               "일마감_2026-12-11.csv"}));
 }
 
 TEST(WriteReportFile, AFolderOrFileThatCannotBeWrittenGivesAnErrorAndNoFile) {

@@ -61,6 +61,21 @@ TEST_F(BackupTest, DailyCopyIntoTwoFoldersOnceADay) {
     EXPECT_EQ(names_in(first()), (std::vector<std::string>{"pomi-parking-20261122.db"}));
 }
 
+// The records are readable by the user who runs the program only: the
+// database, its side files and every copy.
+TEST_F(BackupTest, TheFileItsSideFilesAndTheCopiesAreOwnerOnly) {
+    add_car("1111");
+    auto made = backup_database(data(), "", true);
+    ASSERT_TRUE(made.has_value()) << made.error();
+    const fs::path db_file = s().database_path();
+    for (const fs::path& file : {db_file, fs::path(db_file.string() + "-wal"), fs::path(db_file.string() + "-shm"),
+                                 fs::path(*made)}) {
+        SCOPED_TRACE(file.string());
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    }
+}
+
 TEST_F(BackupTest, BackupNowStampsTheSecondAndReadsTheSecondFolderSetting) {
     add_car("1111");
     const fs::path second = dir.path() / "it's here";  // an apostrophe in the path

@@ -19,6 +19,28 @@ TEST(DescribePolicy, FillsTheOneLineTemplate) {
     EXPECT_TRUE(describe_policy(p).ends_with("할인 []"));
 }
 
+// Fee columns below 0 (a file edited by hand) are read as 0: the store stays
+// listed, and no stay is priced or saved below 0원.
+TEST_F(ConfigTest, NegativeFeeColumnsReadAsZeroSoNoFeeIsNegative) {
+    exec("UPDATE stores SET base_min=-30, base_fee=-1000, unit_min=-10, unit_fee=-500, grace_min=-3, free_min=-1 "
+         "WHERE id=1");
+    const std::optional<StoreRow> row = s().store_by_id(1);
+    ASSERT_TRUE(row.has_value());
+    const FeePolicy& p = row->policy;
+    EXPECT_EQ((std::vector<std::int64_t>{p.base_min, p.base_fee, p.unit_min, p.unit_fee, p.grace_min, p.free_min}),
+              (std::vector<std::int64_t>{0, 0, 0, 0, 0, 0}));
+
+    auto id = s().insert_entry("1234", "", *row, "", "2026-11-22 08:00:00");
+    ASSERT_TRUE(id.has_value()) << id.error();
+    ExitRequest req;
+    req.out_at = "2026-11-22 10:00:00";
+    req.store = *row;
+    auto fee = s().settle_exit(*s().park_by_id(*id), req, "출차");
+    ASSERT_TRUE(fee.has_value()) << fee.error();
+    EXPECT_EQ(fee->fee_after, 0);
+    EXPECT_EQ(count("SELECT min(fee_base, fee_before, fee_after) FROM parks"), 0);
+}
+
 TEST_F(ConfigTest, SavingAPolicyReplacesItsKindsAndKeepsTheOldRowsInactive) {
     StoreRow craft = *s().store_by_id(1);
     const std::string before = describe_policy(craft.policy);

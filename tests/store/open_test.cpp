@@ -1,5 +1,3 @@
-#include <sqlite3.h>
-
 #include <fstream>
 
 #include "core/src/plate.h"
@@ -22,14 +20,6 @@ std::vector<std::string> names_of(sql::Db& db, const char* type) {
 }
 
 using OpenTest = StoreTest;
-
-TEST_F(OpenTest, CachedPagesComeFromTheOneBlockGivenBeforeTheFirstConnection) {
-    EXPECT_FALSE(s().stores(true).empty());
-    int used = 0;
-    int highest = 0;
-    ASSERT_EQ(sqlite3_status(SQLITE_STATUS_PAGECACHE_USED, &used, &highest, 0), SQLITE_OK);
-    EXPECT_GT(used, 0);
-}
 
 TEST_F(OpenTest, MissingFolderGetsSchemaAndExactlyTheDefaultRows) {
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "data" / "pomi-parking.db"));

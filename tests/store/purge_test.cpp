@@ -279,20 +279,28 @@ TEST_F(PurgeTest, FailedDeletionChangesNothing) {
     audit_at("2026-11-10 09:00:00", id);
     exec("INSERT INTO closings(kind, from_date, to_date, version, closed_at, total_after) "
          "VALUES('day','2026-11-10','2026-11-10',1,'x',0)");
-    exec("CREATE TRIGGER refuse BEFORE DELETE ON closings BEGIN SELECT RAISE(ABORT, 'locked for the test'); END");
     const auto audit_rows = count("SELECT count(*) FROM audit");
 
-    auto range = s().delete_range("2026-11-01", "2026-11-30", true);
-    ASSERT_FALSE(range.has_value());
-    EXPECT_EQ(range.error(), "locked for the test");
-    auto wipe = s().wipe_all();
-    ASSERT_FALSE(wipe.has_value());
-    EXPECT_EQ(wipe.error(), "locked for the test");
+    // A deletion that fails, and the audit row that says what went failing:
+    // either undoes the whole deletion.
+    for (const char* trigger :
+         {"CREATE TRIGGER refuse BEFORE DELETE ON closings BEGIN SELECT RAISE(ABORT, 'locked for the test'); END",
+          "CREATE TRIGGER refuse BEFORE INSERT ON audit BEGIN SELECT RAISE(ABORT, 'locked for the test'); END"}) {
+        SCOPED_TRACE(trigger);
+        exec(trigger);
+        auto range = s().delete_range("2026-11-01", "2026-11-30", true);
+        ASSERT_FALSE(range.has_value());
+        EXPECT_EQ(range.error(), "locked for the test");
+        auto wipe = s().wipe_all();
+        ASSERT_FALSE(wipe.has_value());
+        EXPECT_EQ(wipe.error(), "locked for the test");
 
-    EXPECT_TRUE(exists(id));
-    EXPECT_EQ(count("SELECT count(*) FROM audit"), audit_rows);
-    EXPECT_EQ(count("SELECT count(*) FROM closings"), 1);
-    EXPECT_FALSE(db().in_transaction());
+        EXPECT_TRUE(exists(id));
+        EXPECT_EQ(count("SELECT count(*) FROM audit"), audit_rows);
+        EXPECT_EQ(count("SELECT count(*) FROM closings"), 1);
+        EXPECT_FALSE(db().in_transaction());
+        exec("DROP TRIGGER refuse");
+    }
 }
 
 TEST_F(PurgeTest, WipeAllLeavesOnlyItsAuditRowAndTicketsRestartAtOne) {

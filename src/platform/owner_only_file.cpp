@@ -1,0 +1,25 @@
+#include "platform/owner_only_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace pomi::platform {
+
+Status create_owner_only_file(const std::filesystem::path& file) {
+    int fd = -1;
+    do {
+        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST) return ok();
+        return fail("파일을 만들지 못했어요(" + std::string(std::strerror(errno)) + "): " + file.string());
+    }
+    ::close(fd);
+    return ok();
+}
+
+}  // namespace pomi::platform

@@ -1,0 +1,49 @@
+#pragma once
+// The version of pomi-parking.db: which program's file it is (PRAGMA
+// application_id) and which format it holds (PRAGMA user_version). A file is
+// brought forward through numbered upgrade steps; a file of a newer format or
+// of another program is refused, so an older program never changes what it
+// does not know.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/src/result.h"
+#include "store/sqlite.h"
+
+namespace pomi {
+
+// The application id of this program's files: "POMI" in ASCII.
+inline constexpr std::int64_t kApplicationId = 0x504F4D49;
+// The format this program writes: the number of upgrade steps it knows.
+std::int64_t current_file_version();
+
+// The refusals of Store::open for a sound file that this program must not
+// use or cannot use now; a backup does not help with any of them.
+inline constexpr const char* kFileInUseText =
+    "다른 프로그램이 기록 파일을 쓰고 있어요. 그 프로그램을 닫고 포미 주차를 다시 켜 주세요.";
+inline constexpr const char* kForeignFileText =
+    "이 기록 파일은 포미 주차의 파일이 아니에요. data 폴더에 다른 프로그램의 파일이 있는지 확인해 주세요.";
+// The start of the refusal of a newer file; newer_file_text adds both versions.
+inline constexpr std::string_view kNewerFileHead = "이 기록 파일은 더 새 포미 주차가 만들었어요";
+std::string newer_file_text(std::int64_t file_version);
+// Whether an error of Store::open is one of the refusals above.
+bool is_sound_file_refusal(std::string_view error);
+// The text of a failed step of opening: kFileInUseText when another
+// connection held the lock past the busy time, else `prefix` and `detail`.
+std::string open_failure_text(const sql::Db& db, std::string_view prefix, const std::string& detail);
+
+// The file's format version after checking that it is this program's file of
+// a format it knows (0: made before versions existed, or new and empty).
+// Errors: the refusals above, or "기록 파일 준비 실패: {}".
+Result<std::int64_t> check_file_version(sql::Db& db);
+
+// Brings a file of `version` up to the current one: a time-stamped backup
+// first (when the file holds anything), then every missing step and the new
+// version numbers in one transaction. Errors: the refusals above,
+// "백업하지 못해 기록 파일을 새 형식으로 바꾸지 않았어요: {}", or
+// "기록 파일 준비 실패: {}" with the database's text.
+Status upgrade_file(sql::Db& db, const std::filesystem::path& data_dir, std::int64_t version);
+
+}  // namespace pomi

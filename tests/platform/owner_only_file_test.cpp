@@ -1,0 +1,35 @@
+#include "platform/owner_only_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace pomi::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OwnerOnlyFile, MakesAnEmptyPrivateFileAndLeavesAnExistingOneAlone) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "records.db";
+    ASSERT_TRUE(create_owner_only_file(file).has_value());
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    std::ofstream(file) << "kept";
+    ASSERT_TRUE(create_owner_only_file(file).has_value());
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+
+    auto missing = create_owner_only_file(dir.path() / "nowhere" / "records.db");
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_TRUE(missing.error().starts_with("파일을 만들지 못했어요(")) << missing.error();
+}
+
+}  // namespace
+}  // namespace pomi::platform

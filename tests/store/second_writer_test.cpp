@@ -1,0 +1,143 @@
+// Another connection to the same file holding the write lock: the retention
+// purge's thread, a backup tool, a second program.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "store/file_version.h"
+#include "store_fixture.h"
+
+namespace pomi::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A second connection that takes the write lock now and writes a row; it
+// lets go when dropped, or commits after a pause on a thread of its own.
+class SecondWriter {
+public:
+    explicit SecondWriter(const std::filesystem::path& file) {
+        auto opened = sql::Db::open(file);
+        EXPECT_TRUE(opened.has_value()) << opened.error();
+        if (!opened) return;
+        db_ = std::move(*opened);
+        auto begun = db_.exec("BEGIN IMMEDIATE");
+        EXPECT_TRUE(begun.has_value()) << begun.error();
+        auto wrote = db_.exec("INSERT INTO settings(k, v) VALUES('second_writer', 'x') "
+                              "ON CONFLICT(k) DO UPDATE SET v=v||'x'");
+        EXPECT_TRUE(wrote.has_value()) << wrote.error();
+    }
+    SecondWriter(const std::filesystem::path& file, std::chrono::milliseconds hold) : SecondWriter(file) {
+        thread_ = std::thread([this, hold] {
+            std::this_thread::sleep_for(hold);
+            committed_ = db_.exec("COMMIT").has_value();
+        });
+    }
+    ~SecondWriter() { finish(); }
+    // Waits for the commit; whether it went through.
+    bool finish() {
+        if (thread_.joinable()) thread_.join();
+        return committed_;
+    }
+
+private:
+    sql::Db db_;
+    std::thread thread_;
+    bool committed_ = false;
+};
+
+class SecondWriterTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        store_row = s().stores(false).front();
+    }
+    std::int64_t enter(const std::string& last4) {
+        auto id = s().insert_entry(last4, "", store_row, "", "2026-11-22 09:00:00");
+        EXPECT_TRUE(id.has_value()) << id.error();
+        return id.value_or(0);
+    }
+    StoreRow store_row;
+};
+
+// Every write waits for the other writer's commit and then goes through,
+// whatever its first statement is: a transaction that began by reading could
+// not take the lock later and failed at once.
+TEST_F(SecondWriterTest, EveryWriteWaitsForTheOtherWritersCommit) {
+    const std::int64_t parked = enter("1111");
+    enter("2222");
+
+    struct Case {
+        const char* name;
+        std::function<Status()> write;
+    };
+    const Case cases[] = {
+        {"close_day without hand-over", [&]() -> Status {
+             auto r = s().close_day("2026-11-22", false);
+             return r ? ok() : fail(r.error());
+         }},
+        {"close_day with hand-over", [&]() -> Status {
+             auto r = s().close_day("2026-11-22", true);
+             return r ? ok() : fail(r.error());
+         }},
+        {"insert_entry", [&]() -> Status {
+             auto r = s().insert_entry("3333", "", store_row, "", "2026-11-22 09:30:00");
+             return r ? ok() : fail(r.error());
+         }},
+        {"settle_exit", [&]() -> Status {
+             auto park = s().park_by_id(parked);
+             if (!park) return fail("no record");
+             ExitRequest req;
+             req.out_at = "2026-11-22 10:00:00";
+             req.store = store_row;
+             auto r = s().settle_exit(*park, req, "출차");
+             return r ? ok() : fail(r.error());
+         }},
+        {"delete_range", [&]() -> Status {
+             auto r = s().delete_range("2026-11-01", "2026-11-30", false);
+             return r ? ok() : fail(r.error());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SecondWriter other(s().database_path(), 1000ms);
+        const auto started = std::chrono::steady_clock::now();
+        const Status written = c.write();
+        const auto waited = std::chrono::steady_clock::now() - started;
+        EXPECT_TRUE(written.has_value()) << written.error();
+        EXPECT_TRUE(other.finish());
+        EXPECT_GE(waited, 500ms);  // it did wait for the lock
+        EXPECT_FALSE(db().in_transaction());
+    }
+    EXPECT_EQ(count("SELECT length(v) FROM settings WHERE k='second_writer'"), 5);
+}
+
+// A start while another program holds the write lock: a file that lacks
+// nothing opens without writing; one whose defaults must be seeded waits the
+// busy time and then says that the file is in use, never that it is damaged.
+TEST_F(SecondWriterTest, AStartUnderAHeldLockWritesOnlyWhatIsMissing) {
+    const auto data = dir.path() / "data";
+    store.reset();
+    {
+        SecondWriter other(data / kDatabaseFileName);
+        auto opened = Store::open(data);
+        ASSERT_TRUE(opened.has_value()) << opened.error();
+        EXPECT_EQ(opened->locations(false).size(), 5u);
+    }
+    {
+        auto db = sql::Db::open(data / kDatabaseFileName);
+        ASSERT_TRUE(db && db->exec("DELETE FROM locations"));
+    }
+    {
+        SecondWriter other(data / kDatabaseFileName);
+        auto opened = Store::open(data);
+        ASSERT_FALSE(opened.has_value());
+        EXPECT_EQ(opened.error(), kFileInUseText);
+    }
+    auto opened = Store::open(data);  // the lock is gone: seeded now
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    EXPECT_EQ(opened->locations(false).size(), 5u);
+}
+
+}  // namespace
+}  // namespace pomi::test
