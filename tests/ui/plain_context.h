@@ -89,6 +89,7 @@ public:
     }
     ImVec2 centre(const std::string& label) const { return rect(label).GetCenter(); }
     void clear() { rects_.clear(); }
+    const std::map<std::string, ImRect>& all() const { return rects_; }
 
 private:
     std::map<std::string, ImRect> rects_;
