@@ -93,7 +93,9 @@ TEST(DialogKeys, EveryKindIgnoresKeysTypedAheadAndSaysSo) {
         ASSERT_TRUE(app.ui.dialog);
         EXPECT_EQ(app.ui.dialog->index(), kind);
         EXPECT_EQ(widgets.has(kKeysRefusedText), c.acted != nullptr);
-        if (auto* entry = std::get_if<NewEntryDialog>(&*app.ui.dialog)) EXPECT_FALSE(entry->store);
+        if (auto* entry = std::get_if<NewEntryDialog>(&*app.ui.dialog)) {
+            EXPECT_FALSE(entry->store);
+        }
 
         // The notice goes after a moment; the same keys then count.
         h.advance_seconds(3.0);

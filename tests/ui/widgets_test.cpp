@@ -47,10 +47,10 @@ TEST(WidgetsTest, ButtonTakesItsExactSizeAndLabelSizeFollowsTheHeight) {
 }
 
 TEST(WidgetsTest, ChipWithADotMovesItsLabelClearOfTheDotsRing) {
+    PlainContext ui;
     // The ring of a chosen chip (radius kChipDotRingRadius round the dot 18 in, 2 thick) stays 4 clear of the label.
     EXPECT_GE(toggle_label_offset(true) - (18.0f + kChipDotRingRadius + 1.0f), 4.0f);
 
-    PlainContext ui;
     ImRect plain;
     ImRect dotted;
     int clicks = 0;
