@@ -173,7 +173,9 @@ bool themed_button(int theme, std::string_view label, bool primary, float width,
 }
 
 float toggle_label_offset(bool has_dot) {
-    return ImGui::GetStyle().FramePadding.x + (has_dot ? kChipDotRoom : 0.0f);
+    // With a dot, the label starts at least 6 clear of the ring round the dot (18 in, 2 thick).
+    const float padding = ImGui::GetStyle().FramePadding.x;
+    return has_dot ? std::max(padding + kChipDotRoom, 18.0f + kChipDotRingRadius + 1.0f + 6.0f) : padding;
 }
 
 float toggle_width(std::string_view text, bool has_dot) {

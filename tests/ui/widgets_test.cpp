@@ -63,7 +63,9 @@ TEST(WidgetsTest, ChipWithADotMovesItsLabelClearOfTheDotsRing) {
     ui.frame(draw);
     EXPECT_GE(plain.GetHeight(), 40.0f);
     EXPECT_NEAR(dotted.GetWidth() - plain.GetWidth(),
-                kChipDotRoom + text_size("B동", 16.0f, true).x - text_size("A동", 16.0f, true).x, 0.01f);
+                toggle_label_offset(true) - toggle_label_offset(false) + text_size("B동", 16.0f, true).x -
+                    text_size("A동", 16.0f, true).x,
+                0.01f);
     ui.click(centre(dotted), draw);
     EXPECT_EQ(clicks, 1);
 }
