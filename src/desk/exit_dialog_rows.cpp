@@ -188,9 +188,11 @@ void discount_rows(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
     }
     row.next(chip_width(kFullDiscountPrefix, false));
     if (dialog_chip(ctx, kFullDiscountPrefix, full_toggle_selected(dialog))) toggle_full_discount(dialog);
-    row.next(120.0f);
-    if (dialog.discounts.empty()) ImGui::Dummy(ImVec2(120.0f, kChipHeight));
-    else if (dialog_button(ctx, "할인 지우기", false, 120.0f, 40.0f)) clear_discounts(dialog);
+    // Last in the row: when it appears it moves nothing before it.
+    if (!dialog.discounts.empty()) {
+        row.next(120.0f);
+        if (dialog_button(ctx, "할인 지우기", false, 120.0f, 40.0f)) clear_discounts(dialog);
+    }
     ImGui::PopID();
 
     if (dialog.full_applied) {
