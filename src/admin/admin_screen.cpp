@@ -43,9 +43,10 @@ void admin_login_frame(App& app, const ThemePalette& p) {
     text_field("login_id", login.id, kLoginWidth, 0, "아이디");
     const bool enter = text_field("login_password", login.password, kLoginWidth,
                                   ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue, "비밀번호");
+    report_widget("login_password", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     ImGui::PopFont();
     add_space(10.0f);
-    if (themed_button(app.ui.theme, "들어가기", true, 390.0f, 54.0f) || enter) log_in(app);
+    if (themed_button(app.ui.theme, "들어가기", true, kLoginWidth, 54.0f) || enter) log_in(app);
 }
 
 void admin_tab_bar(App& app, const ThemePalette& p) {

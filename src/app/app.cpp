@@ -7,6 +7,7 @@
 #include "core/src/clock.h"
 #include "core/src/text.h"
 #include "printout/escpos.h"
+#include "ui/bounded_text.h"
 
 namespace pomi {
 
@@ -52,12 +53,19 @@ Result<App> App::create(Store store_in, AppServices services_in, Registry regist
     return app;
 }
 
-void App::show_info(std::string text) {
-    ui.toast = Toast{std::move(text), clock::mono_millis(), false};
-}
+void App::show_info(std::string text) { show_toast(Toast{std::move(text), clock::mono_millis(), false}); }
 
-void App::show_error(std::string text) {
-    ui.toast = Toast{std::move(text), clock::mono_millis(), true};
+void App::show_error(std::string text) { show_toast(Toast{std::move(text), clock::mono_millis(), true}); }
+
+void App::show_toast(Toast toast) {
+    toast.text = bounded_text(toast.text);
+    if (ui.toast && (ui.toast->text != toast.text || ui.toast->is_error != toast.is_error) &&
+        clock::seconds_since(ui.toast->shown_at) < toast_seconds(*ui.toast)) {
+        ui.earlier_toasts.push_back(std::move(*ui.toast));
+        // The oldest of a long burst go first: the stack stays inside the window.
+        if (ui.earlier_toasts.size() > kMaxEarlierToasts) ui.earlier_toasts.erase(ui.earlier_toasts.begin());
+    }
+    ui.toast = std::move(toast);
 }
 
 void App::request_backup(bool timestamped, bool quiet) {

@@ -40,6 +40,8 @@ class App;
 inline constexpr const char* kUpdateStatusNever = "아직 확인 안 함";
 inline constexpr const char* kUpdateStatusChecking = "확인하는 중…";
 // Said when a print or backup cannot be queued because the worker has stopped.
+// How many older toasts may show under the newest one.
+inline constexpr std::size_t kMaxEarlierToasts = 3;
 inline constexpr const char* kWorkerGoneText = "작업 스레드가 멈췄어요(프로그램을 다시 켜 주세요)";
 
 // Reloaded together by App::refresh_lists.
@@ -87,7 +89,11 @@ struct Ui {
     // when the dialog it shows was first drawn.
     std::optional<std::size_t> dialog_kind_kept;
     Instant dialog_shown_at = 0;
+    // When the open dialog last ignored a key typed before it could be seen.
+    std::optional<Instant> keys_refused_at;
+    // The newest toast, and below it the older ones still showing, oldest first.
     std::optional<Toast> toast;
+    std::vector<Toast> earlier_toasts;
     std::optional<std::string> banner;
     int theme = 0;                   // index into the palette table
     std::uint64_t frames_drawn = 0;
@@ -172,6 +178,10 @@ public:
     // ---- toasts ----
     void show_info(std::string text);
     void show_error(std::string text);
+    // Shows the toast on top of those still showing, each for its own time,
+    // so a message nobody has read yet is never replaced; its text is cut by
+    // bounded_text. The same message again only starts its time anew.
+    void show_toast(Toast toast);
 
     // ---- cached lists ----
     // Reloads every list; a new business date also starts the retention purge

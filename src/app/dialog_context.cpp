@@ -1,6 +1,7 @@
 #include "app/dialog_context.h"
 
 #include "app/app.h"
+#include "core/src/clock.h"
 #include "ui/widgets.h"
 
 namespace pomi {
@@ -12,13 +13,22 @@ Key digit_key(int digit) { return static_cast<Key>(static_cast<int>(Key::Num0) +
 
 int DialogContext::theme() const { return app.ui.theme; }
 
+bool DialogContext::key_counts(bool pressed) const {
+    if (!pressed) return false;
+    if (keys_ready) return true;
+    app.ui.keys_refused_at = clock::mono_millis();
+    return false;
+}
+
 bool DialogContext::choice_key(int digit) const {
-    return keys_ready && keys_free() && app.input.pressed(digit_key(digit));
+    return keys_free() && key_counts(app.input.pressed(digit_key(digit)));
 }
 
 bool DialogContext::keys_free() const { return !app.input.focus_at_start(); }
 
-bool DialogContext::enter_pressed() const { return keys_ready && app.input.pressed_fresh(Key::Enter); }
+bool DialogContext::enter_pressed() const { return key_counts(app.input.pressed_fresh(Key::Enter)); }
+
+bool DialogContext::free_enter_pressed() const { return keys_free() && enter_pressed(); }
 
 ImU32 DialogContext::store_color(std::int64_t store_id) const { return app.store_color(store_id); }
 
@@ -33,8 +43,8 @@ bool dialog_button(const DialogContext& ctx, std::string_view label, bool primar
     return clicked || released_over_last_item();
 }
 
-bool dialog_chip(const DialogContext& ctx, std::string_view label, bool selected) {
-    const bool clicked = themed_toggle(ctx.theme(), label, selected);
+bool dialog_chip(const DialogContext& ctx, std::string_view label, bool selected, float min_width) {
+    const bool clicked = themed_toggle(ctx.theme(), label, selected, std::nullopt, min_width);
     return clicked || released_over_last_item();
 }
 

@@ -17,6 +17,9 @@ class App;
 // confirming Enter count: keys typed ahead, before the dialog could be seen,
 // never choose a car or a store nor save anything.
 inline constexpr std::int64_t kDialogKeysDelayMillis = 300;
+// Shown in the dialog for kKeysRefusedMillis after a key typed ahead was ignored.
+inline constexpr const char* kKeysRefusedText = "창을 확인하고 다시 누르세요";
+inline constexpr std::int64_t kKeysRefusedMillis = 2500;
 
 struct DialogContext {
     App& app;
@@ -35,12 +38,19 @@ struct DialogContext {
     // keyboard focus at the start of the frame, so typing into a field never
     // picks anything.
     bool keys_free() const;
+    // Every choosing or confirming key of a dialog passes this one check: a
+    // key pressed before the dialog was on screen long enough does nothing
+    // but mark the time, so the layer shows kKeysRefusedText and the
+    // attendant presses again. True for a press that counts.
+    bool key_counts(bool pressed) const;
     // The digit key (main row or number pad) was pressed in this frame while
     // keys are free and ready.
     bool choice_key(int digit) const;
     // A fresh press of Enter in this frame, whatever has the focus, once keys
     // are ready: the repeats of a held key never count, so a held Enter acts once.
     bool enter_pressed() const;
+    // The same, only while no widget had the keyboard focus.
+    bool free_enter_pressed() const;
 
     // The colour of a store as this theme shows it (App::store_color).
     ImU32 store_color(std::int64_t store_id) const;
@@ -50,8 +60,9 @@ struct DialogContext {
 // reports a click or when a primary click completes over it in this frame.
 bool dialog_button(const DialogContext& ctx, std::string_view label, bool primary, float width,
                    float height);
-// A chip of the dialogs (a toggle shown selected or not), pressed like a button.
-bool dialog_chip(const DialogContext& ctx, std::string_view label, bool selected);
+// A chip of the dialogs (a toggle shown selected or not, at least `min_width`
+// wide), pressed like a button.
+bool dialog_chip(const DialogContext& ctx, std::string_view label, bool selected, float min_width = 0.0f);
 
 // True when a primary click completes over the item just laid out.
 bool released_over_last_item();

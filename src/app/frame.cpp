@@ -80,13 +80,23 @@ void keys_to_actions(App& app) {
     if (app.input.pressed_fresh(Key::Enter)) app.actions.push_back(Action::Confirm{});
 }
 
+// The toasts whose time is over go; the newest still showing is drawn on top
+// of the older ones, each at its place above the one before it.
 void toast_step(App& app) {
-    if (!app.ui.toast) return;
-    if (clock::seconds_since(app.ui.toast->shown_at) < toast_seconds(*app.ui.toast)) {
-        draw_toast(*app.ui.toast, theme_palette(app.ui.theme));
-    } else {
+    const auto over = [](const Toast& t) { return clock::seconds_since(t.shown_at) >= toast_seconds(t); };
+    std::erase_if(app.ui.earlier_toasts, over);
+    if (app.ui.toast && over(*app.ui.toast)) {
         app.ui.toast.reset();
+        if (!app.ui.earlier_toasts.empty()) {
+            app.ui.toast = std::move(app.ui.earlier_toasts.back());
+            app.ui.earlier_toasts.pop_back();
+        }
     }
+    if (!app.ui.toast) return;
+    const ThemePalette& palette = theme_palette(app.ui.theme);
+    float lift = 0.0f;
+    for (const Toast& earlier : app.ui.earlier_toasts) lift += draw_toast(earlier, palette, lift) + kToastGap;
+    draw_toast(*app.ui.toast, palette, lift);
 }
 
 }  // namespace
@@ -116,7 +126,7 @@ void App::update_and_draw(FrameContext& frame) {
     update_timer(*this);
     update_answer(*this);
     for (WorkerMessage& message : take_worker_messages()) {
-        ui.toast = Toast{std::move(message.text), clock::mono_millis(), !message.ok};
+        show_toast(Toast{std::move(message.text), clock::mono_millis(), !message.ok});
     }
     // 9.-10. The features' own steps: their thread answers, locks, timers and loads.
     for (const Registry::StepFn& step : registry.update_steps()) step(*this);

@@ -9,7 +9,9 @@
 #include "app/app.h"
 #include "app/dialog_context.h"
 #include "core/src/clock.h"
+#include "ui/fonts.h"
 #include "ui/theme_palette.h"
+#include "ui/widgets.h"
 
 namespace pomi {
 namespace {
@@ -38,6 +40,23 @@ void close_stale_layer() {
     }
 }
 
+// A key typed ahead of the dialog was ignored a moment ago: a badge over the
+// dialog's top edge says to look and press again. It lies over the frame's
+// padding and lays out nothing, so no control of the dialog moves for it.
+void keys_refused_notice(const App& app, Instant now, const ThemePalette& palette) {
+    if (!app.ui.keys_refused_at || now - *app.ui.keys_refused_at >= kKeysRefusedMillis) return;
+    const ImRect frame = ImGui::GetCurrentWindow()->Rect();
+    const ImVec2 text = text_size(kKeysRefusedText, 16.0f, true);
+    const ImVec2 size(text.x + 28.0f, text.y + 10.0f);
+    const ImVec2 min(frame.GetCenter().x - size.x * 0.5f, frame.Min.y - size.y * 0.5f + 4.0f);
+    const ImRect badge(min, min + size);
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    list->AddRectFilled(badge.Min, badge.Max, palette[Slot::bad], size.y * 0.5f);
+    list->AddText(font(16.0f, true), 16.0f, ImVec2(min.x + 14.0f, min.y + 5.0f), palette[Slot::background],
+                  kKeysRefusedText);
+    report_widget(kKeysRefusedText, badge);
+}
+
 }  // namespace
 
 bool end_dialog_frame(App& app, Dialog dialog, bool keep_open) {
@@ -59,12 +78,16 @@ void modal_dialog_layer(App& app) {
     std::optional<Dialog> taken = std::exchange(app.ui.dialog, std::nullopt);
     if (!taken) {
         app.ui.dialog_kind_kept.reset();
+        app.ui.keys_refused_at.reset();
         close_stale_layer();
         return;
     }
     // A dialog other than the one kept from the last frame is new on screen from now.
     const Instant now = clock::mono_millis();
-    if (app.ui.dialog_kind_kept != taken->index()) app.ui.dialog_shown_at = now;
+    if (app.ui.dialog_kind_kept != taken->index()) {
+        app.ui.dialog_shown_at = now;
+        app.ui.keys_refused_at.reset();
+    }
     const std::size_t kind = taken->index();
     // Counted before anything is drawn.
     const int escapes = app.input.escape_presses();
@@ -103,6 +126,7 @@ void modal_dialog_layer(App& app) {
         // A kind no feature draws stays open empty; Escape closes it as any other.
         if (const Registry::DialogFn& body = app.registry.dialog_drawing(*taken)) body(*taken, ctx);
         ImGui::PopID();
+        keys_refused_notice(app, now, palette);
     }
     if (escapes > 0) ctx.keep_open = false;
     const bool kept = end_dialog_frame(app, std::move(*taken), ctx.keep_open);

@@ -16,8 +16,6 @@ namespace {
 constexpr float kConfirmWidth = 260.0f;
 constexpr float kReceiptWidth = 170.0f;
 constexpr float kFooterHeight = 64.0f;
-// The exit dialog's height in a tall window; a lower window gets a lower dialog.
-constexpr float kTallestDialog = 640.0f;
 
 // The width of the amount column at the right of the header.
 float amount_column_width(const std::string& amount_text, const std::optional<std::string>& before) {
@@ -57,7 +55,10 @@ void exit_header(const ExitDialog& dialog, const ExitFrame& frame, DialogContext
     bold_text(amount_text, 44.0f, ctx.color(Slot::accent));
     // The amount asked for, findable by tests like a labelled widget.
     report_widget("amount:" + amount_text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    // The line under the amount keeps its place while it is empty, so the
+    // first discount moves nothing below the header.
     if (before) regular_text(*before, 15.0f, weak);
+    else ImGui::Dummy(ImVec2(0.0f, text_size("0", 15.0f, false).y));
     ImGui::EndGroup();
 }
 
@@ -108,8 +109,7 @@ void exit_footer(ExitDialog& dialog, bool valid, DialogContext& ctx) {
 
     // Enter confirms only a plain exit, only while no field has the keyboard
     // focus, and never in a frame where a button already acted.
-    const bool enter = dialog.mode == ExitMode::Exit && !receipt && !confirm && ctx.enter_pressed() &&
-                       ctx.keys_free();
+    const bool enter = dialog.mode == ExitMode::Exit && !receipt && !confirm && ctx.free_enter_pressed();
     if (!valid) return;
     if (receipt) {
         ctx.app.actions.push_back(Action::SettleExit{true});
@@ -140,7 +140,16 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     const float problem_height = text_size("0", 14.0f, false).y;
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const float footer = 14.0f + kFooterHeight + spacing + problem_height + spacing;
-    const float rows_height = std::max(60.0f, top + height - ImGui::GetCursorPosY() - footer - spacing);
+    const float rows_room = std::max(60.0f, top + height - ImGui::GetCursorPosY() - footer - spacing);
+    // The rows keep one height while the dialog is open: what they take in the
+    // first frame and the place of the rows that may open later, within what
+    // the window leaves. The dialog is as high as that, never higher, so it
+    // neither grows nor leaves a gap, and nothing in it moves as rows open.
+    ImGui::PushID(static_cast<int>(ctx.app.ui.dialog_shown_at));
+    const ImGuiID rows_key = ImGui::GetID("##rows_height");
+    ImGui::PopID();
+    const float kept = storage->GetFloat(rows_key, 0.0f);
+    const float rows_height = kept > 0.0f ? std::min(kept, rows_room) : rows_room;
     ImGui::BeginChild("##exit_rows", ImVec2(0.0f, rows_height), false);
     fee_store_rows(dialog, ctx);
     add_space(6.0f);
@@ -157,6 +166,7 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
         ImGui::SetScrollHereY(1.0f);
         storage->SetBool(show_end, false);
     }
+    if (kept <= 0.0f) storage->SetFloat(rows_key, ImGui::GetCursorPosY() + unopened_rows_height(dialog, ctx));
     ImGui::EndChild();
 
     // Judged with what the rows above left in this frame.
@@ -176,7 +186,7 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
 
 float exit_dialog_content_height(float display_height) {
     // The modal frame is at most the window less 40 points, and has 18 points of padding.
-    return std::max(200.0f, std::min(display_height - 40.0f, kTallestDialog) - 36.0f);
+    return std::max(200.0f, display_height - 40.0f - 36.0f);
 }
 
 }  // namespace pomi

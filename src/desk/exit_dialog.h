@@ -12,8 +12,8 @@ namespace pomi {
 // flag, and pushes its actions.
 void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx);
 
-// The height of the body inside the modal frame for a window that high: the
-// same whatever rows are open, so that the buttons never move.
+// The most height the body inside the modal frame may take in a window that
+// high: the window less the frame's margin and padding.
 float exit_dialog_content_height(float display_height);
 
 }  // namespace pomi

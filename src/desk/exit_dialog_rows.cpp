@@ -1,5 +1,6 @@
 #include "desk/exit_dialog_rows.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,12 @@ constexpr struct {
     int minutes_ago;
 } kQuickTimes[] = {{"지금", 0}, {"10분 전", 10}, {"30분 전", 30}, {"1시간 전", 60}};
 constexpr int kQuickMinutes[] = {30, 60, 90, 120};
+constexpr const char* kMoreActions[] = {"위치 바꾸기", "입차 시각 고침", "입차 취소", "같은 번호로 새 차 입차"};
 constexpr float kChipHeight = 40.0f;
 
 // The width a chip of this text takes, for the wrapping row.
 float chip_width(const std::string& text, bool dot) {
-    return text_size(toggle_label(text, dot), 16.0f, true).x + ImGui::GetStyle().FramePadding.x * 2.0f;
+    return toggle_width(text, dot);
 }
 
 // The width a button of this label takes when it is sized to fit.
@@ -39,7 +41,7 @@ bool dot_chip(const DialogContext& ctx, const std::string& label, bool selected,
     if (selected) {
         const ImVec2 min = ImGui::GetItemRectMin();
         const ImVec2 centre(min.x + 18.0f, (min.y + ImGui::GetItemRectMax().y) * 0.5f);
-        ImGui::GetWindowDrawList()->AddCircle(centre, 9.0f, ctx.color(Slot::on_accent), 20, 2.0f);
+        ImGui::GetWindowDrawList()->AddCircle(centre, kChipDotRingRadius, ctx.color(Slot::on_accent), 20, 2.0f);
     }
     return clicked || released_over_last_item();
 }
@@ -62,7 +64,57 @@ void chip_row_label(WrapRow& row, const char* label, float size, ImU32 color) {
     report_widget(label, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
 }
 
+// How many lines a wrapping row of items this wide takes in the available width.
+int wrapped_lines(const std::vector<float>& widths) {
+    const float avail = ImGui::GetContentRegionAvail().x;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    int lines = widths.empty() ? 0 : 1;
+    float x = 0.0f;
+    for (const float width : widths) {
+        if (x > 0.0f && x + spacing + width > avail) {
+            ++lines;
+            x = 0.0f;
+        }
+        x += (x > 0.0f ? spacing : 0.0f) + width;
+    }
+    return lines;
+}
+
+// The height of a wrapping row of chips.
+float chip_rows_height(const std::vector<float>& widths, float line_height) {
+    return static_cast<float>(wrapped_lines(widths)) * (line_height + ImGui::GetStyle().ItemSpacing.y);
+}
+
 }  // namespace
+
+float unopened_rows_height(const ExitDialog& dialog, const DialogContext& ctx) {
+    float height = 0.0f;
+    if (!dialog.full_applied) {
+        std::vector<float> widths{text_size("전액 할인 사유(꼭)", 15.0f, false).x};
+        for (const std::string& reason : ctx.app.lists.full_reasons) widths.push_back(chip_width(reason, false));
+        height += chip_rows_height(widths, kChipHeight);
+    }
+    if (dialog.mode == ExitMode::Exit && !settle_reason_needed(dialog)) {
+        std::vector<float> widths{text_size("시각·정산 사유(꼭)", 14.0f, false).x};
+        for (const char* reason : kSettleReasons) widths.push_back(chip_width(reason, false));
+        widths.push_back(settle_reason_field_width());
+        height += chip_rows_height(widths, kChipHeight);
+    }
+    if (dialog.mode != ExitMode::Exit) return height;
+    if (!dialog.more_open) {
+        std::vector<float> widths;
+        for (const char* label : kMoreActions) widths.push_back(fitted_button_width(label, 44.0f));
+        height += 1.0f + ImGui::GetStyle().ItemSpacing.y + chip_rows_height(widths, 44.0f);
+    }
+    if (!dialog.location_open) {
+        std::vector<float> widths;
+        for (const Location& location : ctx.app.lists.locations)
+            widths.push_back(chip_width(location.short_name + " " + location.name, false));
+        widths.push_back(chip_width("없음", false));
+        height += chip_rows_height(widths, kChipHeight);
+    }
+    return height;
+}
 
 float settle_reason_field_width() {
     // Wide enough for the longest chip's text, so a chosen reason shows whole.
@@ -106,17 +158,23 @@ void discount_rows(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
         const std::string label = discount_chip_label(kind, dialog.discounts);
         const bool applied = applied_count(dialog.discounts, kind.name) > 0;
         ImGui::PushID(static_cast<int>(i));
-        row.next(chip_width(label, false));
-        if (dialog_chip(ctx, label, applied)) {
+        // A sheet chip is as wide as with a two-digit count, and the place of
+        // its "−" is kept while no sheet is applied: a press moves nothing after it.
+        const bool sheets = kind.mode == DiscountMode::Minutes;
+        const float width = sheets ? std::max(chip_width(label, false), chip_width(kind.name + " ×99", false))
+                                   : chip_width(label, false);
+        row.next(width);
+        if (dialog_chip(ctx, label, applied, width)) {
             switch (kind.mode) {
                 case DiscountMode::Full: press_full_kind(dialog, kind); break;
                 case DiscountMode::Input: press_input_kind(dialog, kind); break;
                 case DiscountMode::Minutes: press_minutes_kind(dialog, kind, frame.policy, frame.minutes); break;
             }
         }
-        if (kind.mode == DiscountMode::Minutes && applied) {
+        if (sheets) {
             row.next(40.0f);
-            if (dialog_button(ctx, "−", false, 40.0f, 40.0f)) remove_sheet(dialog, kind.name);
+            if (!applied) ImGui::Dummy(ImVec2(40.0f, kChipHeight));
+            else if (dialog_button(ctx, "−", false, 40.0f, 40.0f)) remove_sheet(dialog, kind.name);
         }
         ImGui::PopID();
     }
@@ -130,6 +188,7 @@ void discount_rows(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
     }
     row.next(chip_width(kFullDiscountPrefix, false));
     if (dialog_chip(ctx, kFullDiscountPrefix, full_toggle_selected(dialog))) toggle_full_discount(dialog);
+    // Last in the row: when it appears it moves nothing before it.
     if (!dialog.discounts.empty()) {
         row.next(120.0f);
         if (dialog_button(ctx, "할인 지우기", false, 120.0f, 40.0f)) clear_discounts(dialog);
@@ -149,7 +208,9 @@ void discount_rows(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
         }
         ImGui::PopID();
     }
+    // The notice's line is kept while it is empty: a refused press moves no row below it.
     if (!dialog.notice.empty()) regular_text(dialog.notice, 14.0f, bad);
+    else ImGui::Dummy(ImVec2(0.0f, text_size("0", 14.0f, false).y));
 }
 
 void exit_time_row(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ctx) {
@@ -197,15 +258,15 @@ void more_action_rows(ExitDialog& dialog, DialogContext& ctx) {
     };
 
     WrapRow row;
-    if (button(row, "위치 바꾸기")) dialog.location_open = !dialog.location_open;
-    if (button(row, "입차 시각 고침"))
+    if (button(row, kMoreActions[0])) dialog.location_open = !dialog.location_open;
+    if (button(row, kMoreActions[1]))
         app.actions.push_back(Action::OpenReason{
             "입차 시각 고침", {"입차를 늦게 넣음", "시각 잘못 넣음"}, ReasonKind::FixEntryTime{"", car.id}});
-    if (button(row, "입차 취소"))
+    if (button(row, kMoreActions[2]))
         app.actions.push_back(Action::OpenReason{"입차 취소 — 잘못 넣은 입차를 지워요(기록은 남고 매출에서 빠져요)",
                                                  {"번호 잘못 침", "그냥 돌아 나감", "두 번 넣음"},
                                                  ReasonKind::VoidEntry{car.id}});
-    if (button(row, "같은 번호로 새 차 입차")) {
+    if (button(row, kMoreActions[3])) {
         app.actions.push_back(Action::OpenEntryDialog{car.last4});
         ctx.keep_open = false;
     }

@@ -25,6 +25,11 @@ float settle_reason_field_width();
 // "보안실 장부 금액" with its field (Correction).
 void ledger_amount_row(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ctx);
 
+// The height the rows that are closed now would take once open (the
+// full-discount reasons, the settle reason, the further actions and the
+// location chips, as the mode offers them), for the dialog to keep their place.
+float unopened_rows_height(const ExitDialog& dialog, const DialogContext& ctx);
+
 // The further actions of "더 보기" and, below them, the location chips.
 void more_action_rows(ExitDialog& dialog, DialogContext& ctx);
 

@@ -87,8 +87,10 @@ void keypad_panel(App& app) {
     // The spaces below are exact: no item spacing in between.
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kKeyGap, 0.0f));
     const float hint_height = text_size(keypad.hint, 15.0f, false).y;
+    // The reminder's place is kept while it is not shown: the keys keep their
+    // size and place when cars start waiting for the security office.
     const float fixed = 4.0f + kBoxHeight + 6.0f + hint_height + 6.0f + 4.0f * kKeyGap +
-                        kConfirmHeight + 14.0f + (reminder ? kReminderHeight : 0.0f);
+                        kConfirmHeight + 14.0f + kReminderHeight;
     const float key_height = keypad_key_height(ImGui::GetContentRegionAvail().y, fixed);
 
     add_space(4.0f);

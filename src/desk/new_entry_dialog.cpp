@@ -135,7 +135,8 @@ void entry_buttons(NewEntryDialog& d, const std::vector<StoreRow>& stores, Dialo
     const std::string label = store ? store->policy.name + " 입차 (Enter)" : std::string("매장을 고르세요");
     const bool pressed = dialog_button(ctx, label, store != nullptr, width, 60.0f);
     // A click and an Enter in one frame save once.
-    if (store && (pressed || ctx.enter_pressed())) {
+    const bool enter = ctx.enter_pressed();
+    if (store && (pressed || enter)) {
         ctx.app.actions.push_back(Action::SaveEntry{d.number, d.location, d.plate, d.time_text, store->id});
         ctx.keep_open = false;
     }

@@ -3,7 +3,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <chrono>
 #include <string_view>
 
@@ -56,6 +58,51 @@ void mark(const ThemePalette& p, bool sign) {
 }
 
 }  // namespace
+
+float widest_clock_width() {
+    // The widest digit in every digit's place and the widest weekday letter.
+    char widest_digit = '0';
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (text_size(std::string(1, digit), 20.0f, true).x > text_size(std::string(1, widest_digit), 20.0f, true).x)
+            widest_digit = digit;
+    std::tm widest_day{};
+    for (int day = 1; day < 7; ++day) {
+        std::tm other{};
+        other.tm_wday = day;
+        if (text_size(clock_label(other), 20.0f, true).x > text_size(clock_label(widest_day), 20.0f, true).x)
+            widest_day = other;
+    }
+    std::string label = clock_label(widest_day);
+    for (char& c : label)
+        if (c >= '0' && c <= '9') c = widest_digit;
+    return std::ceil(text_size(label, 20.0f, true).x);
+}
+
+ButtonLook update_button_look(const ThemePalette& p) {
+    const bool sign = is_sign_theme(p);
+    ButtonLook look;
+    // On the sign theme's bar the accent is the bar's own colour: the button is white there.
+    look.fill = sign ? kWhite : p[Slot::accent];
+    look.text = sign ? p[Slot::accent] : p[Slot::on_accent];
+    look.rounding = 8.0f;
+    look.text_size = 15.0f;
+    look.padding = ImVec2(12.0f, 7.0f);
+    return look;
+}
+
+ButtonLook theme_button_look(const ThemePalette& p, bool current) {
+    const bool sign = is_sign_theme(p);
+    ButtonLook look;
+    // The chosen theme is filled: white on the sign theme's bar, whose colour is the accent.
+    if (current) look.fill = sign ? kWhite : p[Slot::accent];
+    look.text = current ? (sign ? p[Slot::accent] : p[Slot::on_accent]) : p[Slot::bar_text];
+    look.border = sign ? kSignThemeBorder : p[Slot::border];
+    look.rounding = 8.0f;
+    look.text_size = 14.0f;
+    look.bold = false;
+    look.padding = ImVec2(10.0f, 6.0f);
+    return look;
+}
 
 std::string clock_label(const std::tm& local) {
     char date[16];
@@ -123,12 +170,7 @@ void top_bar_status(int theme, std::vector<Action>& actions,
 
     if (offer) {
         const std::string label = update_button_label(offer->version);
-        ButtonLook look;
-        look.fill = p[Slot::accent];
-        look.text = p[Slot::on_accent];
-        look.rounding = 8.0f;
-        look.text_size = 15.0f;
-        look.padding = ImVec2(12.0f, 7.0f);
+        const ButtonLook look = update_button_look(p);
         put(painted_button_size(label, look));
         ImGui::PushID("update_offer");
         if (painted_button(label, look)) actions.push_back(Action::ApplyUpdate{});
@@ -136,28 +178,22 @@ void top_bar_status(int theme, std::vector<Action>& actions,
         x -= 10.0f;
     }
 
+    // The clock keeps the width of its widest time, so nothing left of it
+    // moves when the minute changes.
     const std::string clock = clock_label(clock::local_now());
-    put(text_size(clock, 20.0f, true));
+    const ImVec2 clock_size = text_size(clock, 20.0f, true);
+    const float clock_width = widest_clock_width();
+    put(ImVec2(clock_width, clock_size.y));
+    ImGui::SetCursorScreenPos(ImGui::GetCursorScreenPos() + ImVec2(clock_width - clock_size.x, 0.0f));
     bold_text(clock, 20.0f, p[Slot::bar_text]);
     x -= 16.0f;
 
     for (int index = kThemeCount - 1; index >= 0; --index) {
         const bool current = index == theme;
         const char* name = theme_palette(index).name;
-        ButtonLook look;
-        if (current) look.fill = p[Slot::accent];
-        look.text = current ? p[Slot::on_accent] : p[Slot::bar_text];
-        look.border = sign ? kSignThemeBorder : p[Slot::border];
-        look.rounding = 8.0f;
-        look.text_size = 14.0f;
-        look.bold = false;
-        look.padding = ImVec2(10.0f, 6.0f);
+        const ButtonLook look = theme_button_look(p, current);
         put(painted_button_size(name, look));
         if (painted_button(name, look)) actions.push_back(Action::SetTheme{index});
-        // On the sign theme's bar the accent fill is the bar's own colour: an outline marks the choice.
-        if (current && sign)
-            ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin() - ImVec2(2.0f, 2.0f),
-                                                ImGui::GetItemRectMax() + ImVec2(2.0f, 2.0f), kWhite, 10.0f, 0, 2.5f);
         if (ImGui::IsItemHovered()) {
             ImGui::BeginTooltip();
             ImGui::TextUnformatted("테마");

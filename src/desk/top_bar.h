@@ -8,6 +8,7 @@
 
 #include "app/action.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 #include "online/online_types.h"
 
 namespace pomi {
@@ -28,6 +29,14 @@ void top_bar_status(int theme, std::vector<Action>& actions,
 
 // "{MM-DD} ({weekday letter}) {HH:MM}" of one reading of the local clock.
 std::string clock_label(const std::tm& local);
+
+// How the update button and a theme button look on the bar of a theme: filled
+// in a colour apart from the bar's (the chosen theme only), text apart from the fill.
+ButtonLook update_button_look(const ThemePalette& palette);
+ButtonLook theme_button_look(const ThemePalette& palette, bool current);
+
+// The width the clock label takes at its widest, whatever the time.
+float widest_clock_width();
 
 // "새 판 {} — 다시 켜서 적용"
 std::string update_button_label(const std::string& version);

@@ -34,7 +34,7 @@ void closing_confirm_buttons(const std::vector<Park>& cars, const CloseDayDialog
     constexpr float kWidth = 360.0f;
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - kWidth));
     const bool clicked = dialog_button(ctx, close_day_button(cars.size()), true, kWidth, 58.0f);
-    const bool enter = ctx.keys_free() && ctx.app.input.pressed(Key::Enter);
+    const bool enter = !clicked && ctx.free_enter_pressed();
     if (clicked || enter) {
         ctx.app.actions.push_back(Action::CloseDay{d.date});
         ctx.keep_open = false;

@@ -1,7 +1,9 @@
 #include "ui/toast.h"
 
+#include "ui/bounded_text.h"
 #include "ui/fonts.h"
 #include "ui/theme_palette.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,7 @@ float content_width(ImFont* f, const std::string& text) {
 int toast_seconds(const Toast& toast) { return toast.is_error ? 8 : 5; }
 
 ImVec2 toast_text_size(const std::string& text) {
+    if (exceeds_bound(text)) return toast_text_size(bounded_text(text));
     ImFont* f = font(kTextSize, true);
     const float width = content_width(f, text);
     const ImVec2 wrapped = f->CalcTextSizeA(kTextSize, width, width, text.c_str(), text.c_str() + text.size());
@@ -34,21 +37,24 @@ ImVec2 toast_text_size(const std::string& text) {
 }
 
 ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour) {
+    if (exceeds_bound(text)) return toast_text(list, pos, bounded_text(text), colour);
     ImFont* f = font(kTextSize, true);
     const ImVec2 size = toast_text_size(text);
     list->AddText(f, kTextSize, pos, colour, text.c_str(), text.c_str() + text.size(), size.x);
     return size;
 }
 
-void draw_toast(const Toast& toast, const ThemePalette& palette) {
+float draw_toast(const Toast& toast, const ThemePalette& palette, float lift) {
     const ImVec2 inner = toast_text_size(toast.text);
     const ImVec2 outer(inner.x + 2 * kMarginX, inner.y + 2 * kMarginY);
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const ImVec2 min(kDistance, display.y - kDistance - outer.y);
+    const ImVec2 min(kDistance, display.y - kDistance - lift - outer.y);
     const ImVec2 max(min.x + outer.x, min.y + outer.y);
     ImDrawList* list = ImGui::GetForegroundDrawList();
     list->AddRectFilled(min, max, palette[toast.is_error ? Slot::bad : Slot::text], kRounding);
     toast_text(list, ImVec2(min.x + kMarginX, min.y + kMarginY), toast.text, palette[Slot::background]);
+    report_widget("toast:" + toast.text, ImRect(min, max));
+    return outer.y;
 }
 
 }  // namespace pomi

@@ -12,7 +12,7 @@ struct ThemePalette;
 // A monotonic instant: clock::mono_millis().
 using Instant = std::int64_t;
 
-// The one transient message of the window; a new one replaces the old one.
+// A transient message of the window. Several stack, each for its own time.
 struct Toast {
     std::string text;
     Instant shown_at = 0;
@@ -23,13 +23,17 @@ struct Toast {
 int toast_seconds(const Toast& toast);
 
 // Draws the toast over everything else (also over an open dialog): a frame
-// anchored 20 points from the window's left and bottom edges, filled with the
-// theme's `text` colour (`bad` for an error), corner radius 12, margins 20 left
-// and right and 14 top and bottom, holding `toast_text` in `background`.
-void draw_toast(const Toast& toast, const ThemePalette& palette);
+// anchored 20 points from the window's left edge and `lift` points above the
+// place 20 points from its bottom edge, filled with the theme's `text` colour
+// (`bad` for an error), corner radius 12, margins 20 left and right and 14 top
+// and bottom, holding `toast_text` in `background`. Returns the frame's height.
+float draw_toast(const Toast& toast, const ThemePalette& palette, float lift = 0.0f);
 
-// The inside of the toast: the text in bold 18, wrapped in a width of at least
-// 420 and at most 900 points. Draws at `pos` into `list`; returns the size used.
+// The gap between two stacked toasts.
+inline constexpr float kToastGap = 10.0f;
+
+// The inside of the toast: the text in bold 18 (cut by `bounded_text`),
+// wrapped in a width of at least 420 and at most 900 points. Draws at `pos` into `list`; returns the size used.
 ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour);
 ImVec2 toast_text_size(const std::string& text);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/bounded_text.h"
 #include "ui/fonts.h"
 #include "core/src/text.h"
 
@@ -50,7 +51,14 @@ FontScope::~FontScope() { ImGui::PopFont(); }
 
 namespace {
 
+// A text too long to draw is cut first (ui/bounded_text.h); a text that wraps may be longer.
 void text_item(std::string_view text, float size, bool bold, std::optional<ImU32> color) {
+    const std::size_t bound =
+        ImGui::GetCurrentWindow()->DC.TextWrapPos >= 0.0f ? kBoundedParagraphChars : kBoundedTextChars;
+    if (exceeds_bound(text, bound)) {
+        text_item(bounded_text(text, bound), size, bold, color);
+        return;
+    }
     FontScope scope(size, bold);
     if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
     ImGui::TextUnformatted(text.data(), end_of(text));
@@ -74,6 +82,10 @@ ImVec2 text_size(std::string_view text, float size, bool bold) {
 
 void clipped_text(std::string_view text, float size, bool bold, std::optional<ImU32> color,
                   float max_width) {
+    if (exceeds_bound(text)) {
+        clipped_text(bounded_text(text), size, bold, color, max_width);
+        return;
+    }
     const ImVec2 full = text_size(text, size, bold);
     if (full.x <= max_width) {
         text_item(text, size, bold, color);
@@ -160,20 +172,24 @@ bool themed_button(int theme, std::string_view label, bool primary, float width,
     return painted_button(label, look);
 }
 
-std::string toggle_label(std::string_view text, bool has_dot) {
-    std::string label = has_dot ? "     " : "";
-    label.append(text);
-    return label;
+float toggle_label_offset(bool has_dot) {
+    // With a dot, the label starts at least 6 clear of the ring round the dot (18 in, 2 thick).
+    const float padding = ImGui::GetStyle().FramePadding.x;
+    return has_dot ? std::max(padding + kChipDotRoom, 18.0f + kChipDotRingRadius + 1.0f + 6.0f) : padding;
 }
 
-bool themed_toggle(int theme, std::string_view text, bool selected, std::optional<ImU32> dot) {
+float toggle_width(std::string_view text, bool has_dot) {
+    return toggle_label_offset(has_dot) + text_size(text, 16.0f, true).x + ImGui::GetStyle().FramePadding.x;
+}
+
+bool themed_toggle(int theme, std::string_view text, bool selected, std::optional<ImU32> dot, float min_width) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return false;
     const ThemePalette& p = theme_palette(theme);
     const ImGuiStyle& style = ImGui::GetStyle();
-    const std::string label = toggle_label(text, dot.has_value());
-    const ImVec2 label_size = text_size(label, 16.0f, true);
-    const ImVec2 size(label_size.x + style.FramePadding.x * 2.0f,
+    const ImVec2 label_size = text_size(text, 16.0f, true);
+    const float offset = toggle_label_offset(dot.has_value());
+    const ImVec2 size(std::max(min_width, toggle_width(text, dot.has_value())),
                       std::max(40.0f, label_size.y + style.FramePadding.y * 2.0f));
 
     const ImGuiID id = id_of(text);
@@ -194,8 +210,8 @@ bool themed_toggle(int theme, std::string_view text, bool selected, std::optiona
     {
         FontScope scope(16.0f, true);
         ImGui::PushStyleColor(ImGuiCol_Text, selected ? p[Slot::on_accent] : p[Slot::text]);
-        ImGui::RenderTextClipped(bb.Min + ImVec2(style.FramePadding.x, 0), bb.Max, label.data(),
-                                 label.data() + label.size(), &label_size, ImVec2(0.0f, 0.5f), &bb);
+        ImGui::RenderTextClipped(bb.Min + ImVec2(offset, 0), bb.Max - ImVec2(style.FramePadding.x, 0), text.data(),
+                                 text.data() + text.size(), &label_size, ImVec2(0.5f, 0.5f), &bb);
         ImGui::PopStyleColor();
     }
     if (dot) {
@@ -365,6 +381,10 @@ int number_callback(ImGuiInputTextCallbackData* data) {
 
 void centred_text_box(std::string_view text, float size, bool bold, std::optional<ImU32> color,
                       float height) {
+    if (exceeds_bound(text)) {
+        centred_text_box(bounded_text(text), size, bold, color, height);
+        return;
+    }
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return;
     const ImVec2 measured = text_size(text, size, bold);

@@ -98,13 +98,18 @@ float themed_button_text_size(float height);
 // selected, else control fill and border stroke with text colour; corner
 // radius 9, at least 40 high, label bold 16. With a dot colour, a filled
 // circle of radius 6 sits 18 right of the chip's left edge (outlined in
-// on_accent when selected, else in surface) and the label moves right by five
-// spaces. True when clicked; the caller decides what a click does.
+// on_accent when selected, else in surface) and the label starts
+// kChipDotRoom further right, clear of a ring of kChipDotRingRadius round the
+// dot. A chip is at least `min_width` wide, its label centred in what is
+// left. True when clicked; the caller decides what a click does.
 bool themed_toggle(int theme, std::string_view label, bool selected,
-                   std::optional<ImU32> dot = std::nullopt);
+                   std::optional<ImU32> dot = std::nullopt, float min_width = 0.0f);
 
-// The label a chip shows: five spaces before the text when it has a dot.
-std::string toggle_label(std::string_view text, bool has_dot);
+inline constexpr float kChipDotRingRadius = 9.0f;
+inline constexpr float kChipDotRoom = 22.0f;
+// Where a chip's label starts from its left edge, and the width a chip of this label takes.
+float toggle_label_offset(bool has_dot);
+float toggle_width(std::string_view text, bool has_dot);
 
 // ---- frames and cards ----
 

@@ -45,6 +45,14 @@ TEST_F(AdminFrameTest, InitialPasswordLandsOnThePasswordPageAndOffersNoOtherTab)
     EXPECT_TRUE(shows("들어가기"));
 }
 
+TEST_F(AdminFrameTest, TheLoginButtonIsAsWideAsItsFields) {
+    h.app().ui.screen = Screen::Admin;
+    ASSERT_TRUE(shows("들어가기"));
+    ASSERT_TRUE(finder_.has("login_password"));
+    EXPECT_EQ(finder_.rect("들어가기").Min.x, finder_.rect("login_password").Min.x);
+    EXPECT_EQ(finder_.rect("들어가기").GetWidth(), finder_.rect("login_password").GetWidth());
+}
+
 TEST_F(AdminFrameTest, AWrongPasswordEmptiesOnlyThePasswordField) {
     log_in("admin", "nope");
     EXPECT_FALSE(session().admin);

@@ -1,6 +1,9 @@
 // The per-frame update in the headless harness: window commands, keys to
 // actions, thread answers, toasts, timers and repaint requests.
 #include "tests/support/app_harness.h"
+#include "tests/ui/plain_context.h"
+#include "core/src/text.h"
+#include "ui/bounded_text.h"
 
 #include <gtest/gtest.h>
 
@@ -102,23 +105,80 @@ TEST(Frame, KeysGoElsewhereWhileADialogIsOpenOrATextFieldHasFocus) {
     EXPECT_EQ(field, "7");  // the field took the digits and the Backspace
 }
 
-TEST(Frame, WorkerAnswersBecomeToastsAndOnlyTheLastOneStays) {
+// A message nobody has read yet is never replaced: the print answer that
+// follows an entry's toast stacks on top of it, each for its own time, and an
+// error never hides a success nor the reverse.
+TEST(Frame, WorkerAnswersStackOnTheToastsStillShowingNewestOnTop) {
     AppHarness h;
+    testing::WidgetFinder widgets;
     h.frame();
     h.app().ui.toast.reset();
-    // Two answers between frames: an error, then a success.
     Sender<WorkerMessage> answers;
     {
         auto [sender, receiver] = make_channel<WorkerMessage>();
         h.app().threads.message_receiver = std::move(receiver);
         answers = std::move(sender);
     }
+    const std::string entered = "toast:7070 입차 · 티켓 25 · 외부주차";
+    const std::string printed = "toast:입차표 25 뽑음";
+    const std::string failed = "toast:프린터 오류";
+    h.app().show_info("7070 입차 · 티켓 25 · 외부주차");
+    h.advance_seconds(0.5);
+    answers.send(WorkerMessage{"입차표 25 뽑음", true});
+    h.frame();
+    ASSERT_TRUE(widgets.has(entered));
+    ASSERT_TRUE(widgets.has(printed));
+    EXPECT_LT(widgets.rect(printed).Max.y, widgets.rect(entered).Min.y);
+    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_EQ(h.app().ui.toast->text, "입차표 25 뽑음");
+
+    // Each leaves after its own five seconds.
+    h.advance_seconds(4.6);
+    widgets.clear();
+    h.frame();
+    EXPECT_FALSE(widgets.has(entered));
+    EXPECT_TRUE(widgets.has(printed));
+    h.advance_seconds(0.5);
+    widgets.clear();
+    h.frame();
+    EXPECT_FALSE(widgets.has(printed));
+    EXPECT_FALSE(h.app().ui.toast);
+
+    // An error, then a success between two frames: both are shown, the error for its eight seconds.
     answers.send(WorkerMessage{"프린터 오류", false});
     answers.send(WorkerMessage{"인쇄했어요", true});
+    widgets.clear();
     h.frame();
-    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_TRUE(widgets.has(failed));
+    EXPECT_TRUE(widgets.has("toast:인쇄했어요"));
     EXPECT_EQ(h.app().ui.toast->text, "인쇄했어요");
-    EXPECT_FALSE(h.app().ui.toast->is_error);
+    h.advance_seconds(6);
+    widgets.clear();
+    h.frame();
+    EXPECT_TRUE(widgets.has(failed));
+    EXPECT_FALSE(widgets.has("toast:인쇄했어요"));
+    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_TRUE(h.app().ui.toast->is_error);
+}
+
+// A server may answer with any text: a toast of 20,000 characters is cut with
+// an ellipsis on a character boundary instead of overflowing the toolkit.
+TEST(Frame, AToastOfTwentyThousandCharactersIsCutAndDrawn) {
+    AppHarness h;
+    h.frame();
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += (i % 2 ? "가" : "x");
+    h.app().show_error(text);
+    h.frames(2);
+    ASSERT_TRUE(h.app().ui.toast);
+    const std::string& shown = h.app().ui.toast->text;
+    EXPECT_EQ(char_count(shown), kBoundedTextChars);
+    EXPECT_TRUE(shown.ends_with("…"));
+    EXPECT_TRUE(text.starts_with(shown.substr(0, shown.size() - std::string("…").size())));
+    // Cut when drawn, also when it skipped the App's door, and so is a banner line.
+    h.app().ui.toast->text = text;
+    h.app().ui.banner = text;
+    h.frames(2);
 }
 
 TEST(Frame, ToastsLeaveAfterFiveWholeSecondsOrEightForErrors) {

@@ -133,6 +133,49 @@ TEST_F(BoothFitFramesTest, EveryRowOpenTheButtonsStayInTheWindowAndInPlace) {
     EXPECT_EQ(rect_of(confirm).Min.y, first.Min.y);
 }
 
+// Two quick clicks on one voucher chip at the same spot apply two sheets: the
+// first sheet adds nothing above the chip that would move it away.
+TEST_F(BoothFitFramesTest, TwoClicksOnAVoucherAtOneSpotApplyTwoSheets) {
+    park_car("7070", "2026-12-11 09:00:00", "패션");
+    set_now("2026-12-11 12:10:00");
+    enter_number("7070");
+    fresh_frames();
+    ASSERT_TRUE(drawn("할인권 1시간"));
+    const ImVec2 spot = centre("할인권 1시간");
+    win().click(spot);
+    clock::advance(400);
+    win().click(spot);
+    fresh_frames(2);
+
+    const ExitDialog* d = dialog<ExitDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->discounts.size(), 2u);
+    EXPECT_TRUE(drawn("할인권 1시간 ×2"));
+    EXPECT_TRUE(drawn("amount:6,000원"));
+}
+
+// After any click in the exit dialog, every control that was drawn at or above
+// the pointer is still where it was: what a click opens grows below it.
+TEST_F(BoothFitFramesTest, AClickMovesNoControlAtOrAboveThePointer) {
+    park_car("7070", "2026-12-11 09:00:00", "패션");
+    set_now("2026-12-11 12:10:00");
+    enter_number("7070");
+    for (const char* label : {"할인권 1시간", "할인권 1시간 ×1", "−", "할인 지우기", "할인권 1시간", "할인권 1시간 ×1",
+                              "할인권 1시간 ×2", "전액 할인", "10분 전", "지금", "전액 할인"}) {
+        fresh_frames(2);
+        ASSERT_TRUE(drawn(label)) << label;
+        const std::map<std::string, ImRect> before = placed();
+        const ImVec2 spot = centre(label);
+        win().click(spot);
+        fresh_frames(2);
+        for (const auto& [name, rect] : before) {
+            if (rect.Min.y > spot.y || !drawn(name)) continue;
+            EXPECT_EQ(rect_of(name).Min.x, rect.Min.x) << name << " after " << label;
+            EXPECT_EQ(rect_of(name).Min.y, rect.Min.y) << name << " after " << label;
+        }
+    }
+}
+
 TEST_F(BoothFitFramesTest, ReasonLabelsLineUpWithTheirChips) {
     park_car("4821", "2026-12-11 09:00:00");
     enter_number("4821");

@@ -53,6 +53,7 @@ protected:
     }
     ImVec2 centre(const std::string& label) const { return widgets_.centre(label); }
     ImRect rect_of(const std::string& label) const { return widgets_.rect(label); }
+    const std::map<std::string, ImRect>& placed() const { return widgets_.all(); }
 
     // Types the digits and presses Enter on the keypad, then lets the dialog
     // appear and stay on screen long enough for its keys to count.

@@ -273,5 +273,43 @@ TEST_F(ExitRoadFramesTest, CorrectionsStartedFromTheDialogWriteTheirAuditRows) {
     }
 }
 
+// In a 900-high window the dialog is as high as its rows with room kept for
+// those that may open: each row opens in view with nothing scrolled or moved,
+// and a correction, which opens few rows, has no gap above its buttons.
+TEST_F(ExitRoadFramesTest, TheDialogIsAsHighAsItsRowsCanGrowAndRowsOpenInView) {
+    park_car("1234", "2026-12-11 09:00:00");
+    set_now("2026-12-11 10:30:00");
+    ASSERT_TRUE(open_by_number("1234"));
+    fresh_frames();
+    const std::string confirm = "출차 (Enter)";
+    const ImRect first_confirm = rect_of(confirm);
+    const ImRect first_dialog = dialog_rect();
+    const ImRect first_chip = rect_of("공예관");
+    for (const char* label : {"전액 할인", "10분 전", "더 보기", "위치 바꾸기"}) {
+        press(label);
+        fresh_frames(2);
+        EXPECT_EQ(rect_of(confirm).Min.y, first_confirm.Min.y) << label;
+        EXPECT_EQ(dialog_rect().Min.y, first_dialog.Min.y) << label;
+        EXPECT_EQ(dialog_rect().Max.y, first_dialog.Max.y) << label;
+        EXPECT_EQ(rect_of("공예관").Min.y, first_chip.Min.y) << label;  // nothing scrolled
+    }
+    ASSERT_TRUE(drawn("없음"));
+    EXPECT_LT(rect_of("없음").Max.y, first_confirm.Min.y);
+    win().press(Key::Escape);
+    win().frames(2);
+
+    // A handed-over car's correction: the rows end close above the buttons.
+    const Park handed = park_car("5678", "2026-12-11 09:00:00");
+    ASSERT_TRUE(store().close_day("2026-12-11", true));
+    app().refresh_lists();
+    open_exit(reread(handed), ExitMode::Correction);
+    fresh_frames(3);
+    ASSERT_TRUE(drawn("ledger_amount"));
+    ASSERT_TRUE(drawn("닫기"));
+    const float gap = rect_of("닫기").Min.y - rect_of("ledger_amount").Max.y;
+    EXPECT_LT(gap, 120.0f);
+    EXPECT_LT(dialog_rect().GetHeight(), first_dialog.GetHeight());
+}
+
 }  // namespace
 }  // namespace pomi

@@ -11,6 +11,8 @@
 #include "tests/ui/plain_context.h"
 #include "tests/support/app_harness.h"
 
+#include <map>
+
 namespace pomi {
 namespace {
 
@@ -118,6 +120,46 @@ TEST_F(SmallWindowTest, TableColumnsHoldAFullPlateAnEarlierDayAndTheFee) {
     EXPECT_GE(room("경과"), text_size("123시간 59분", 17, false).x);
     EXPECT_GE(room("지금 요금"), text_size("123,456원", 19, true).x + kGap + text_size("●고침", 12, false).x);
     EXPECT_LE(finder_.rect("column:지금 요금").Max.x, 1280.0f - 440.0f);
+}
+
+// The keys keep their size and place when cars start waiting for the
+// security office, and the bar's buttons keep theirs as the minutes pass.
+TEST_F(SmallWindowTest, KeysAndBarButtonsStayPutAsTheReminderAndTheClockChange) {
+    frame();
+    const char* keys[] = {"1", "7", "0", "확인", "영수증", "표지판", "관제판"};
+    std::map<std::string, ImRect> first;
+    for (const char* key : keys) first[key] = finder_.rect(key);
+    EXPECT_GE(first["7"].GetHeight(), 64.0f);
+
+    const StoreRow shop = app().lists.stores.front();
+    const Result<std::int64_t> id = app().store.insert_entry("1111", "", shop, "", "2026-12-10 09:00:00");
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(app().store.db().run("UPDATE parks SET status='handover' WHERE id=?1", {sql::Value(*id)}));
+    app().refresh_lists();
+    for (int step = 0; step < 12; ++step) {
+        harness_.advance_seconds(37 * 60 + 7);  // 09:37, 10:14, ... 16:24: every digit in turn
+        frame();
+        frame();
+        ASSERT_TRUE(finder_.has("보안실 처리 기다림 1대 — 입력"));
+        for (const char* key : keys) {
+            EXPECT_EQ(finder_.rect(key).Min.x, first[key].Min.x) << key << " " << step;
+            EXPECT_EQ(finder_.rect(key).Min.y, first[key].Min.y) << key << " " << step;
+            EXPECT_EQ(finder_.rect(key).GetHeight(), first[key].GetHeight()) << key << " " << step;
+        }
+    }
+}
+
+// On every theme's bar the waiting update and the chosen theme are filled in
+// a colour apart from the bar's, with text apart from the fill.
+TEST(TopBarLook, TheUpdateAndTheChosenThemeStandOutFromTheBar) {
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        const ThemePalette& p = theme_palette(theme);
+        for (const ButtonLook& look : {update_button_look(p), theme_button_look(p, true)}) {
+            ASSERT_TRUE(look.fill) << p.code;
+            EXPECT_NE(*look.fill, p[Slot::bar]) << p.code;
+            EXPECT_NE(look.text, *look.fill) << p.code;
+        }
+    }
 }
 
 }  // namespace

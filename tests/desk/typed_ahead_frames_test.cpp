@@ -70,5 +70,31 @@ TEST_F(TypedAheadFramesTest, DigitsAndEnterChooseNoStoreAndSaveNothingInANewEntr
     EXPECT_EQ(rows_in_parks(), 1u);
 }
 
+// "4821 Enter 2 Enter" at 100 ms a key: the dialog keeps its guard but shows
+// why nothing happened, so the attendant presses the keys again.
+TEST_F(TypedAheadFramesTest, IgnoredKeysShowANoticeInTheDialog) {
+    open_by_keypad("4821");
+    ASSERT_TRUE(dialog<NewEntryDialog>());
+    fresh_frames();
+    EXPECT_FALSE(drawn(kKeysRefusedText));
+    for (const Key key : {Key::Num2, Key::Enter}) {
+        clock::advance(100);
+        win().press(key);
+        fresh_frames();
+    }
+    ASSERT_TRUE(dialog<NewEntryDialog>());
+    EXPECT_FALSE(dialog<NewEntryDialog>()->store);
+    ASSERT_TRUE(drawn(kKeysRefusedText));
+    // Inside the window, over the dialog's top edge.
+    EXPECT_NEAR(rect_of(kKeysRefusedText).GetCenter().y, dialog_rect().Min.y, 20.0f);
+
+    for (const Key key : {Key::Num2, Key::Enter}) {
+        clock::advance(200);
+        win().press(key);
+        fresh_frames();
+    }
+    EXPECT_EQ(rows_in_parks(), 1u);
+}
+
 }  // namespace
 }  // namespace pomi

@@ -30,15 +30,21 @@ TEST(BoothFitE2E, ThemeCTopBarAndTheExitDialogWithEveryRowOpen) {
     PomiFolder folder;
     park_one_car(folder.data());
 
-    Process program = folder.start(
-        {.script = "theme:C|wait:10|shot:topbar_C|type:4821|key:Enter|pause:400|exitrows|wait:10|shot:exit_rows|"
-                   "key:Escape|theme:B|wait:10|quit",
-         .display = sized_display(1280, 720)});
+    // In every theme: the bar, the exit dialog as it opens and with every row
+    // open, and a new-entry dialog that got a key typed ahead of it.
+    std::string script;
+    for (const char* theme : {"C", "B", "A"}) {
+        const std::string t(theme);
+        script += "theme:" + t + "|wait:10|shot:topbar_" + t + "|type:4821|key:Enter|pause:400|wait:10|shot:exit_" + t +
+                  "|exitrows|wait:10|shot:exit_rows_" + t + "|key:Escape|wait:5|type:5555|key:Enter|key:2|wait:3|"
+                  "shot:typed_ahead_" + t + "|key:Escape|wait:5|";
+    }
+    Process program = folder.start({.script = script + "theme:B|wait:10|quit", .display = sized_display(1280, 720)});
     const Outcome run = program.wait();
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;
 
-    for (const char* name : {"topbar_C", "exit_rows"}) {
+    for (const char* name : {"topbar_C", "exit_rows_C", "exit_B", "typed_ahead_A"}) {
         const Bmp shot = read_bmp(folder.shots() / (std::string(name) + ".bmp"));
         EXPECT_EQ(shot.width(), 1280) << name;
         EXPECT_EQ(shot.height(), 720) << name;

@@ -64,7 +64,7 @@ TEST_F(ClosingE2E, ClosingTheDayHandsTheCarsOverAndPrintsItsSummary) {
         store->set_setting("head", "포미 빌딩 주차장");
     }
     Process program = folder_.start(
-        {.script = "tab:close|shot:close|closeday|wait:10|shot:confirm|key:Enter|wait:30|shot:closed|handover|wait:10|"
+        {.script = "tab:close|shot:close|closeday|wait:10|shot:confirm|pause:400|key:Enter|wait:30|shot:closed|handover|wait:10|"
                    "shot:correction"});
     ASSERT_TRUE(folder_.wait_for(folder_.shots() / "correction.bmp"));
     const std::string bytes = port.read(std::string::npos, 2000ms);

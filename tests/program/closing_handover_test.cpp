@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/register_admin.h"
+#include "app/dialog_context.h"
 #include "desk/register_desk.h"
 #include "records/closing_texts.h"
 #include "records/period_report.h"
@@ -30,6 +31,8 @@ TEST(ClosingHandover, HandedOverCarsWaitInTheListUntilTheirCorrectionSettlesThem
     app.refresh_lists();
 
     app.ui.dialog = CloseDayDialog{"2026-12-11"};
+    h.frame();
+    h.advance_seconds(kDialogKeysDelayMillis / 1000.0);  // the confirmation is seen before Enter counts
     h.press(Key::Enter);
     h.frame();
     ASSERT_EQ(app.lists.handover.size(), 2u);

@@ -204,6 +204,7 @@ TEST_F(ClosingFrames, ADayClosedTwiceGetsVersionsOneAndTwoAndItsSummaryPrinted) 
     ASSERT_TRUE(widgets.has("보안실로 3대 넘기고 마감 (Enter)"));
     EXPECT_EQ(printed(), 0u);
 
+    h.advance_seconds(0.3);  // the confirmation is seen before Enter counts
     h.press(Key::Enter);
     h.frame();
     EXPECT_EQ(toast(), "2026-12-11 마감 1판 · 보안실 인계 3대");
@@ -230,6 +231,8 @@ TEST_F(ClosingFrames, ADayClosedTwiceGetsVersionsOneAndTwoAndItsSummaryPrinted) 
         printer->failure = "COM1을 열지 못했어요";
     }
     h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
+    h.frame();
+    h.advance_seconds(0.3);
     h.press(Key::Enter);
     h.frames(2);
     frames_until_toast_starts("일 마감 요약 인쇄 실패");
@@ -253,6 +256,8 @@ TEST_F(ClosingFrames, AClosingTheStoreRefusesShowsItsErrorAndChangesNothing) {
         "CREATE TRIGGER refuse BEFORE INSERT ON closings BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
     h.app().refresh_lists();
     h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
+    h.frame();
+    h.advance_seconds(0.3);
     h.press(Key::Enter);
     h.frames(3);
     EXPECT_NE(toast().find("database is locked"), std::string::npos) << toast();

@@ -106,6 +106,8 @@ public:
         rects_.clear();
         every_.clear();
     }
+    // Every label seen with its rectangle.
+    const std::map<std::string, ImRect>& all() const { return rects_; }
 
 private:
     std::map<std::string, ImRect> rects_;

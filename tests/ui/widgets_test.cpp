@@ -46,11 +46,11 @@ TEST(WidgetsTest, ButtonTakesItsExactSizeAndLabelSizeFollowsTheHeight) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(WidgetsTest, ChipWithADotMovesItsLabelRightByFiveSpaces) {
-    EXPECT_EQ(toggle_label("A동", true), "     A동");
-    EXPECT_EQ(toggle_label("A동", false), "A동");
-
+TEST(WidgetsTest, ChipWithADotMovesItsLabelClearOfTheDotsRing) {
     PlainContext ui;
+    // The ring of a chosen chip (radius kChipDotRingRadius round the dot 18 in, 2 thick) stays 4 clear of the label.
+    EXPECT_GE(toggle_label_offset(true) - (18.0f + kChipDotRingRadius + 1.0f), 4.0f);
+
     ImRect plain;
     ImRect dotted;
     int clicks = 0;
@@ -62,9 +62,10 @@ TEST(WidgetsTest, ChipWithADotMovesItsLabelRightByFiveSpaces) {
     };
     ui.frame(draw);
     EXPECT_GE(plain.GetHeight(), 40.0f);
-    const float spaces = text_size("     ", 16.0f, true).x;
     EXPECT_NEAR(dotted.GetWidth() - plain.GetWidth(),
-                spaces + text_size("B동", 16.0f, true).x - text_size("A동", 16.0f, true).x, 0.01f);
+                toggle_label_offset(true) - toggle_label_offset(false) + text_size("B동", 16.0f, true).x -
+                    text_size("A동", 16.0f, true).x,
+                0.01f);
     ui.click(centre(dotted), draw);
     EXPECT_EQ(clicks, 1);
 }

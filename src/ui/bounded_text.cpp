@@ -1,0 +1,18 @@
+#include "ui/bounded_text.h"
+
+#include "core/src/text.h"
+
+namespace pomi {
+
+bool exceeds_bound(std::string_view text, std::size_t max_chars) {
+    // A text of no more bytes than the bound has no more characters either.
+    return text.size() > max_chars && char_count(text) > max_chars;
+}
+
+std::string bounded_text(std::string_view text, std::size_t max_chars) {
+    if (!exceeds_bound(text, max_chars)) return std::string(text);
+    if (max_chars == 0) return std::string();
+    return first_chars(text, max_chars - 1) + "…";
+}
+
+}  // namespace pomi

@@ -1,0 +1,24 @@
+#pragma once
+// Texts that come from outside the program (a server's answer, a file path,
+// a store name, an error of SQLite or the system) can be any length; drawn
+// whole, a long one would overflow the toolkit's vertex buffer and end the
+// program. Every toast and drawn text passes through `bounded_text`.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pomi {
+
+// The most characters of one line or one message.
+inline constexpr std::size_t kBoundedTextChars = 300;
+// The most characters of a text that wraps onto further lines.
+inline constexpr std::size_t kBoundedParagraphChars = 2000;
+
+// The text itself when it has at most `max_chars` characters; otherwise its
+// first characters, cut on a character boundary, and "…", `max_chars` in all.
+std::string bounded_text(std::string_view text, std::size_t max_chars = kBoundedTextChars);
+
+// Whether `bounded_text` would change the text.
+bool exceeds_bound(std::string_view text, std::size_t max_chars = kBoundedTextChars);
+
+}  // namespace pomi
