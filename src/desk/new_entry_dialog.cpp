@@ -140,8 +140,8 @@ void entry_buttons(NewEntryDialog& d, const std::vector<StoreRow>& stores, Dialo
     const bool pressed = dialog_button(ctx, label, store != nullptr, width, 60.0f);
     // A click and an Enter in one frame save once.
     if (store && (pressed || ctx.enter_pressed())) {
-        ctx.app.actions.push_back(Action::SaveEntry{d.number, d.location, d.plate, d.time_text, store->id,
-                                                                      d.opened_at, d.shown_time});
+        ctx.app.actions.push_back(
+            Action::SaveEntry{d.number, d.location, d.plate, d.time_text, store->id, d.opened_at, d.shown_time});
         ctx.keep_open = false;
     }
 }

@@ -123,7 +123,8 @@ void apply_save_entry(App& app, const Action::SaveEntry& entry) {
         return;
     }
 
-    Result<std::int64_t> id = app.store.insert_entry(entry.number, entry.plate, *store, entry.location, in_at->in_at, in_at->typed);
+    Result<std::int64_t> id =
+        app.store.insert_entry(entry.number, entry.plate, *store, entry.location, in_at->in_at, in_at->typed);
     if (!id) {
         app.show_error(id.error());
         return;
