@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/src/text.h"
+#include "core/src/typed_limits.h"
 #include "printout/number_text.h"
 #include "store/store.h"
 
@@ -60,6 +61,21 @@ void remove_discount_kind(StoreEditor& editor, std::size_t index) {
 
 std::optional<std::string> policy_problem(const FeePolicy& policy) {
     if (trim(policy.name).empty()) return "매장 이름을 적어 주세요";
+    if (auto problem = typed_text_problem("매장 이름", trim(policy.name), kMaxNameChars)) return problem;
+    const struct {
+        const char* what;
+        std::int64_t value;
+        bool won;
+    } numbers[] = {{"기본 시간", policy.base_min, false}, {"기본 요금", policy.base_fee, true},
+                   {"추가 단위", policy.unit_min, false},  {"단위 요금", policy.unit_fee, true},
+                   {"유예", policy.grace_min, false},      {"무료 회차", policy.free_min, false}};
+    for (const auto& n : numbers)
+        if (auto problem = n.won ? typed_won_problem(n.what, n.value) : typed_minutes_problem(n.what, n.value))
+            return problem;
+    for (const DiscountKind& kind : policy.discounts) {
+        if (auto problem = typed_text_problem("할인 종류 이름", trim(kind.name), kMaxNameChars)) return problem;
+        if (auto problem = typed_minutes_problem(kind.name, kind.minutes)) return problem;
+    }
     if (policy.unit_min <= 0 && policy.unit_fee >= 1) return "추가 단위(분)가 0 이면 단위 요금을 받을 수 없어요";
     for (const DiscountKind& kind : policy.discounts) {
         if (trim(kind.name).empty() || (kind.mode == DiscountMode::Minutes && kind.minutes <= 0))

@@ -81,6 +81,9 @@ struct Action {
         std::string plate;     // as typed, may be empty
         std::string time_text; // as typed
         std::int64_t store_id = 0;
+        std::string opened_at;   // when the dialog filled its time field; empty: unknown
+        std::string shown_time;  // what it filled it with
+
         bool operator==(const SaveEntry&) const = default;
     };
     struct SettleExit {

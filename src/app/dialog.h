@@ -28,6 +28,10 @@ struct NewEntryDialog {
     std::string plate;
     std::string time_text;  // HHMM as typed
     std::vector<Park> today_records;
+    // When the time field was filled ("YYYY-MM-DD HH:MM:SS") and with what:
+    // while it still shows that, the entry is that instant.
+    std::string opened_at;
+    std::string shown_time;
 };
 
 struct PickCarDialog {

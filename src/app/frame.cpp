@@ -6,6 +6,7 @@
 #include "app/script_commands.h"
 #include "app/startup.h"
 #include "core/src/clock.h"
+#include "core/src/typed_limits.h"
 #include "ui/screen_image.h"
 #include "ui/theme_palette.h"
 #include "ui/toast.h"
@@ -71,6 +72,9 @@ void update_answer(App& app) {
 }
 
 void keys_to_actions(App& app) {
+    // A typed character the fields cannot keep is refused aloud, whatever has the focus.
+    if (const std::optional<char32_t> unkept = app.input.unkept_typed())
+        app.show_error(unkept_character_name(*unkept) + "는 쓸 수 없어서 넣지 않았어요");
     if (app.ui.dialog || app.input.focus_at_start()) return;
     for (char digit : app.input.typed_digits()) app.actions.push_back(Action::Digit{digit});
     if (app.input.pressed(Key::Backspace)) app.actions.push_back(Action::Backspace{});

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "desk/exit_dialog_model.h"
 #include "desk/ledger_amount.h"
+#include "desk/reason_dialog_model.h"
 #include "desk/record_change.h"
 #include "app/time_input.h"
 #include "core/src/text.h"
@@ -90,8 +91,9 @@ void settle_exit(App& app, bool print_receipt) {
     // The same rules as the dialog's buttons: an exit before the entry, a
     // missing reason or a full discount without its reason is never saved.
     if (const ExitProblem problem = exit_problem(*dialog, out_at); problem != ExitProblem::None) {
+        std::string text = exit_problem_text(problem, *dialog);  // before the dialog moves back
         app.ui.dialog = std::move(taken);
-        app.show_error(exit_problem_text(problem));
+        app.show_error(std::move(text));
         return;
     }
 
@@ -156,6 +158,10 @@ void confirm_reason(App& app, const Action::ConfirmReason& confirmed) {
     if (!confirmed.kind) return;  // the reason dialog's own placeholder; never carried out
     const ReasonKind& kind = *confirmed.kind;
     const std::string& reason = confirmed.reason;
+    if (const std::optional<std::string> problem = reason_problem(reason)) {
+        app.show_error(*problem);
+        return;
+    }
 
     std::optional<Park> car = app.store.park_by_id(kind.park_id());
     if (!car) {

@@ -174,7 +174,7 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     add_space(14.0f);
     exit_footer(dialog, problem == ExitProblem::None, ctx);
     if (problem != ExitProblem::None) {
-        const std::string text = exit_problem_text(problem);
+        const std::string text = exit_problem_text(problem, dialog);
         regular_text(text, 14.0f, ctx.color(Slot::bad));
         report_widget("problem:" + text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     } else {

@@ -2,12 +2,25 @@
 
 #include "app/app.h"
 #include "desk/ledger_amount.h"
+#include "desk/reason_dialog_model.h"
+#include "core/src/typed_limits.h"
 #include "app/time_input.h"
 #include "core/src/clock.h"
 #include "core/src/text.h"
 #include "store/time_stamp.h"
 
 namespace pomi {
+
+namespace {
+
+// The refusal of a ledger amount above the bound, or nothing.
+std::optional<std::string> ledger_problem(const ExitDialog& dialog) {
+    if (dialog.mode != ExitMode::Correction) return std::nullopt;
+    const std::optional<std::int64_t> amount = parse_ledger_amount(dialog.ledger_amount_text);
+    return amount ? typed_won_problem("보안실 장부 금액", *amount) : std::nullopt;
+}
+
+}  // namespace
 
 ExitFrame begin_exit_frame(App& app, ExitDialog& dialog) {
     if (dialog.mode == ExitMode::Exit && dialog.follow_clock) dialog.exit_time_text = time_minutes_ago(0);
@@ -24,7 +37,9 @@ ExitFrame begin_exit_frame(App& app, ExitDialog& dialog) {
     if (frame.exit_stamp) frame.minutes = minutes_between(dialog.park.in_at, *frame.exit_stamp);
     // Without any store the stay is priced at nothing; saving then reports that the store is missing.
     frame.fee = compute_fee(frame.policy, frame.minutes, dialog.discounts);
-    if (dialog.mode == ExitMode::Correction) frame.ledger_amount = parse_ledger_amount(dialog.ledger_amount_text);
+    // An amount above the bound is never shown as the one to collect: the dialog refuses it.
+    if (dialog.mode == ExitMode::Correction && !ledger_problem(dialog))
+        frame.ledger_amount = parse_ledger_amount(dialog.ledger_amount_text);
     return frame;
 }
 
@@ -41,8 +56,18 @@ ExitProblem exit_problem(const ExitDialog& dialog, const std::optional<std::stri
     // Both are "YYYY-MM-DD HH:MM:SS": the text order is the time order.
     if (!exit_stamp || *exit_stamp < dialog.park.in_at) return ExitProblem::Time;
     if (settle_reason_needed(dialog) && trim(dialog.settle_reason).empty()) return ExitProblem::Reason;
+    if (reason_problem(dialog.settle_reason)) return ExitProblem::ReasonText;
     if (dialog.full_applied && dialog.full_reason.empty()) return ExitProblem::FullReason;
+    if (ledger_problem(dialog)) return ExitProblem::Amount;
     return ExitProblem::None;
+}
+
+std::string exit_problem_text(ExitProblem problem, const ExitDialog& dialog) {
+    switch (problem) {
+        case ExitProblem::ReasonText: return reason_problem(dialog.settle_reason).value_or("");
+        case ExitProblem::Amount: return ledger_problem(dialog).value_or("");
+        default: return exit_problem_text(problem);
+    }
 }
 
 const char* exit_problem_text(ExitProblem problem) {

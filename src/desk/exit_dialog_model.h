@@ -36,14 +36,16 @@ ExitFrame begin_exit_frame(App& app, ExitDialog& dialog);
 bool settle_reason_needed(const ExitDialog& dialog);
 
 // The first condition a confirm would break, in the order the dialog names them.
-enum class ExitProblem { None, Time, Reason, FullReason };
+enum class ExitProblem { None, Time, Reason, ReasonText, FullReason, Amount };
 
 // Judged after the rows have run in the frame: the flags and texts as they
 // left them, the exit stamp derived at the frame's start.
 ExitProblem exit_problem(const ExitDialog& dialog, const std::optional<std::string>& exit_stamp);
 
-// The line shown under the buttons; empty for None.
+// The line shown under the buttons; empty for None. ReasonText and Amount
+// are named by the dialog's own texts.
 const char* exit_problem_text(ExitProblem problem);
+std::string exit_problem_text(ExitProblem problem, const ExitDialog& dialog);
 
 // The local time `minutes_ago` minutes before now as "%H%M" (crossing midnight backwards).
 std::string time_minutes_ago(int minutes_ago);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/src/text.h"
+#include "core/src/typed_limits.h"
 
 namespace pomi {
 namespace {
@@ -63,6 +64,10 @@ void press_input_kind(ExitDialog& dialog, const DiscountKind& kind) {
     const std::optional<std::int64_t> typed = parse_int64_strict(trim(dialog.minutes_text));
     if (!typed || *typed <= 0) {
         dialog.notice = kind.name + " — 옆 '분' 칸에 확인증 시간을 적고 누르세요";
+        return;
+    }
+    if (const std::optional<std::string> problem = typed_minutes_problem(kind.name, *typed)) {
+        dialog.notice = *problem;
         return;
     }
     remove_named(dialog.discounts, kind.name);

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "ui/widgets.h"
 #include "core/src/clock.h"
+#include "core/src/text.h"
 #include "desk/car_lines.h"
 #include "desk/dialog_layout.h"
 
@@ -106,6 +107,7 @@ void entry_plate_time_fields(NewEntryDialog& d, const DialogContext& ctx) {
         row.place(ImGui::GetFrameHeight());
         const std::string hint = "예: 12가" + d.number;
         text_field("plate", d.plate, 200.0f, 0, hint.c_str());
+        report_widget("plate", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     }
     row.gap(16.0f);
     row.text("입차 시각", 15.0f, false, weak);
@@ -117,8 +119,10 @@ void entry_plate_time_fields(NewEntryDialog& d, const DialogContext& ctx) {
         report_widget("time", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     }
     row.place(34.0f);
-    if (dialog_button(ctx, "지금", false, 64.0f, 34.0f))
-        d.time_text = format_local(clock::wall_seconds(), "%H%M");
+    if (dialog_button(ctx, "지금", false, 64.0f, 34.0f)) {
+        d.opened_at = now_text();
+        d.shown_time = d.time_text = char_slice(d.opened_at, 11, 13) + char_slice(d.opened_at, 14, 16);
+    }
 }
 
 // "취소 (Esc)" and, at the right, the enter button that saves with the store chosen.
@@ -137,7 +141,8 @@ void entry_buttons(NewEntryDialog& d, const std::vector<StoreRow>& stores, Dialo
     // A click and an Enter in one frame save once.
     const bool enter = ctx.enter_pressed();
     if (store && (pressed || enter)) {
-        ctx.app.actions.push_back(Action::SaveEntry{d.number, d.location, d.plate, d.time_text, store->id});
+        ctx.app.actions.push_back(
+            Action::SaveEntry{d.number, d.location, d.plate, d.time_text, store->id, d.opened_at, d.shown_time});
         ctx.keep_open = false;
     }
 }

@@ -12,7 +12,9 @@
 #include "core/src/clock.h"
 #include "core/src/plate.h"
 #include "core/src/text.h"
+#include "core/src/typed_limits.h"
 #include "desk/desk_state.h"
+#include "desk/entry_time.h"
 #include "desk/record_change.h"
 #include "printout/car_layouts.h"
 
@@ -103,20 +105,26 @@ void apply_save_entry(App& app, const Action::SaveEntry& entry) {
         return;
     }
 
-    const std::optional<std::string> in_at = parse_hhmm(today_text(), entry.time_text);
+    const Result<EntryTime> in_at = entry_time(entry.time_text, entry.shown_time, entry.opened_at, now_text());
     if (!in_at) {
-        app.show_error("입차 시각은 숫자 4개(예 1340)");
+        app.show_error(in_at.error());
         reopen_entry_dialog(app, entry, store->id);
         return;
     }
 
+    if (const std::optional<std::string> problem = typed_text_problem("전체 번호", entry.plate, kMaxPlateChars)) {
+        app.show_error(*problem);
+        reopen_entry_dialog(app, entry, store->id);
+        return;
+    }
     if (!trim(entry.plate).empty() && plate_last4(entry.plate) != entry.number) {
         app.show_error("전체 번호(" + entry.plate + ")의 끝 4자리가 " + entry.number + " 와 달라요");
         reopen_entry_dialog(app, entry, store->id);
         return;
     }
 
-    Result<std::int64_t> id = app.store.insert_entry(entry.number, entry.plate, *store, entry.location, *in_at);
+    Result<std::int64_t> id =
+        app.store.insert_entry(entry.number, entry.plate, *store, entry.location, in_at->in_at, in_at->typed);
     if (!id) {
         app.show_error(id.error());
         return;
@@ -134,13 +142,17 @@ void apply_save_entry(App& app, const Action::SaveEntry& entry) {
 
 void open_entry_dialog(App& app, std::string number) {
     std::vector<Park> today_records = app.store.today_history(number);
+    const std::string opened_at = now_text();
+    const std::string shown = stamp_hhmm(opened_at);
     app.ui.dialog.reset();
     app.ui.dialog = NewEntryDialog{.store = std::nullopt,
                                .number = std::move(number),
                                .location = {},
                                .plate = {},
-                               .time_text = local_hhmm(),
-                               .today_records = std::move(today_records)};
+                               .time_text = shown,
+                               .today_records = std::move(today_records),
+                               .opened_at = opened_at,
+                               .shown_time = shown};
 }
 
 void reopen_entry_dialog(App& app, const Action::SaveEntry& entry, std::optional<std::int64_t> store) {
@@ -150,6 +162,8 @@ void reopen_entry_dialog(App& app, const Action::SaveEntry& entry, std::optional
     dialog.location = entry.location;
     dialog.plate = entry.plate;
     dialog.time_text = entry.time_text;
+    dialog.opened_at = entry.opened_at;
+    dialog.shown_time = entry.shown_time;
 }
 
 void open_exit_dialog(App& app, Park park, ExitMode mode) {

@@ -62,6 +62,13 @@ void show_reason_dialog(ReasonDialog& dialog, DialogContext& ctx) {
         text_field("reason_text", dialog.reason_text, ImGui::GetContentRegionAvail().x, 0, "직접 쓰기");
         report_widget("reason_text", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     }
+    // The refusal of the typed reason; its line is kept when empty, so the buttons never move.
+    if (const std::optional<std::string> problem = reason_problem(dialog.reason_text)) {
+        regular_text(*problem, 15.0f, ctx.color(Slot::bad));
+        report_widget(*problem, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    } else {
+        ImGui::Dummy(ImVec2(0.0f, text_size("사유", 15.0f, false).y));
+    }
     add_space(14.0f);
     reason_dialog_buttons(dialog, ctx);
 }

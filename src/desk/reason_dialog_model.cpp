@@ -2,11 +2,16 @@
 
 #include "app/app.h"
 #include "core/src/text.h"
+#include "core/src/typed_limits.h"
 
 namespace pomi {
 
+std::optional<std::string> reason_problem(std::string_view reason) {
+    return typed_text_problem("사유", trim(reason), kMaxReasonChars);
+}
+
 bool reason_complete(const ReasonDialog& dialog) {
-    if (trim(dialog.reason_text).empty()) return false;
+    if (trim(dialog.reason_text).empty() || reason_problem(dialog.reason_text)) return false;
     if (dialog.kind.get<ReasonKind::FixEntryTime>()) return ascii_digits(dialog.time_text).size() == 4;
     return true;
 }

@@ -12,18 +12,42 @@ void ready_curl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Where one request's body goes while it arrives.
+struct Receiving {
+    std::string* body;
+    const BodySink* sink;
+    std::size_t limit;
+    std::size_t received = 0;
+    bool too_large = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
-    try {
-        static_cast<std::string*>(target)->append(data, size * count);
-        return size * count;
-    } catch (...) {
+    auto* into = static_cast<Receiving*>(target);
+    const std::size_t n = size * count;
+    if (n > into->limit - into->received) {
+        into->too_large = true;
         return 0;  // the transfer stops with a write error
+    }
+    into->received += n;
+    try {
+        if (into->sink != nullptr) return (*into->sink)(std::string_view(data, n)) ? n : 0;
+        into->body->append(data, n);
+        return n;
+    } catch (...) {
+        return 0;
     }
 }
 
 }  // namespace
 
 void prepare_https() { ready_curl(); }
+
+std::string size_limit_text(std::size_t bytes) {
+    constexpr std::size_t kb = 1024;
+    if (bytes >= kb * kb && bytes % (kb * kb) == 0) return std::to_string(bytes / (kb * kb)) + "MB";
+    if (bytes >= kb && bytes % kb == 0) return std::to_string(bytes / kb) + "KB";
+    return std::to_string(bytes) + "바이트";
+}
 
 std::string describe_failure(const HttpOutcome& outcome) {
     if (outcome.answered && outcome.complete) return "HTTP " + std::to_string(outcome.status);
@@ -43,13 +67,20 @@ HttpsClient::~HttpsClient() {
     if (handle_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(handle_));
 }
 
-HttpOutcome HttpsClient::get(const std::string& url) { return perform(url, nullptr); }
-
-HttpOutcome HttpsClient::post_json(const std::string& url, const std::string& json) {
-    return perform(url, &json);
+HttpOutcome HttpsClient::get(const std::string& url, std::size_t body_limit) {
+    return perform(url, nullptr, body_limit, nullptr);
 }
 
-HttpOutcome HttpsClient::perform(const std::string& url, const std::string* json) {
+HttpOutcome HttpsClient::get_to(const std::string& url, std::size_t body_limit, const BodySink& sink) {
+    return perform(url, nullptr, body_limit, &sink);
+}
+
+HttpOutcome HttpsClient::post_json(const std::string& url, const std::string& json, std::size_t body_limit) {
+    return perform(url, &json, body_limit, nullptr);
+}
+
+HttpOutcome HttpsClient::perform(const std::string& url, const std::string* json, std::size_t body_limit,
+                                 const BodySink* sink) {
     HttpOutcome outcome;
     CURL* curl = static_cast<CURL*>(handle_);
     if (curl == nullptr) {
@@ -76,7 +107,10 @@ HttpOutcome HttpsClient::perform(const std::string& url, const std::string* json
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &outcome.body);
+    Receiving receiving{&outcome.body, sink, body_limit};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiving);
+    // An announced length above the limit is refused before its body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_limit));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (json != nullptr) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json->size()));
@@ -95,7 +129,11 @@ HttpOutcome HttpsClient::perform(const std::string& url, const std::string* json
     outcome.answered = status != 0;
     outcome.status = status;
     outcome.complete = code == CURLE_OK;
-    if (code != CURLE_OK) outcome.error = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+    outcome.too_large = receiving.too_large || code == CURLE_FILESIZE_EXCEEDED;
+    if (outcome.too_large)
+        outcome.error = "답이 너무 커요(" + size_limit_text(body_limit) + " 넘음)";
+    else if (code != CURLE_OK)
+        outcome.error = detail[0] != '\0' ? detail : curl_easy_strerror(code);
     return outcome;
 }
 

@@ -42,6 +42,31 @@ std::string fault_of(std::string_view text) {
     return finder.fault.empty() ? "JSON이 아니에요" : finder.fault;
 }
 
+// Whether brackets and braces outside strings nest deeper than the limit; a
+// cheap pass that spares the reader a deeply nested text.
+bool nested_too_deep(std::string_view text) {
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kJsonDepthLimit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool JsonRead::repeats(std::string_view name) const {
@@ -50,6 +75,11 @@ bool JsonRead::repeats(std::string_view name) const {
 
 JsonRead read_json(std::string_view text) {
     JsonRead read;
+    if (nested_too_deep(text)) {
+        read.value = json::value_t::discarded;
+        read.error = "JSON이 너무 깊게 겹쳐 있어요(" + std::to_string(kJsonDepthLimit) + "단계 넘음)";
+        return read;
+    }
     std::set<std::string> seen;
     // Keys of the outermost object arrive at depth 1.
     read.value = json::parse(

@@ -21,6 +21,12 @@ struct JsonRead {
     bool repeats(std::string_view name) const;
 };
 
+// Nesting deeper than this (arrays and objects inside each other) is refused
+// before the text is read: every server text the program reads is flat.
+inline constexpr int kJsonDepthLimit = 32;
+
+// Reads one JSON value; a text nested deeper than `kJsonDepthLimit` is
+// discarded with a description of that.
 JsonRead read_json(std::string_view text);
 
 }  // namespace pomi

@@ -19,7 +19,7 @@ HttpOutcome post_to_master(const OnlineConfig& config, std::string_view path, co
         return none;
     }
     HttpsClient client(config, config.master_timeout);
-    return client.post_json(config.origin + std::string(path), json);
+    return client.post_json(config.origin + std::string(path), json, config.master_answer_limit);
 }
 
 std::string server_error_message(const HttpOutcome& failed) {

@@ -3,6 +3,7 @@
 // one from constants fixed at build time; tests pass their own.
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ struct OnlineConfig {
     // Whole-request limits: master login and password change, update list and download.
     std::chrono::milliseconds master_timeout{15'000};
     std::chrono::milliseconds update_timeout{120'000};
+    // The most of an answer's body that is read: a master login or password
+    // answer, the update list, the downloaded update.
+    std::size_t master_answer_limit = 64 * 1024;
+    std::size_t update_list_limit = 1024 * 1024;
+    std::size_t update_file_limit = 200 * 1024 * 1024;
 };
 
 // The configuration built into the program.

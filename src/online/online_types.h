@@ -1,6 +1,7 @@
 #pragma once
 // Answers of the online services as the rest of the program receives them:
 // the master login and the update check each answer with one of these.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,6 +14,9 @@ struct UpdateOffer {
     std::string version;
     std::string notes;
     std::filesystem::path path;
+    // What the verified file was: checked again right before it is installed.
+    std::string sha256;  // lower-case hexadecimal digits
+    std::uintmax_t size = 0;
 
     bool operator==(const UpdateOffer&) const = default;
 };

@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <fstream>
+#include <vector>
+
 namespace pomi {
 namespace {
 
@@ -41,12 +44,45 @@ bool ed25519_verifies(std::string_view signature, std::string_view message, cons
 }
 
 std::string sha256_hex(std::string_view bytes) {
+    Sha256Stream digest;
+    digest.add(bytes);
+    return digest.finish_hex();
+}
+
+static_assert(sizeof(crypto_hash_sha256_state) <= 128 && alignof(crypto_hash_sha256_state) <= 16);
+
+Sha256Stream::Sha256Stream() {
     ready_sodium();
+    crypto_hash_sha256_init(reinterpret_cast<crypto_hash_sha256_state*>(state_));
+}
+
+void Sha256Stream::add(std::string_view bytes) {
+    crypto_hash_sha256_update(reinterpret_cast<crypto_hash_sha256_state*>(state_), bytes_of(bytes), bytes.size());
+}
+
+std::string Sha256Stream::finish_hex() {
     unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(digest, bytes_of(bytes), bytes.size());
+    crypto_hash_sha256_final(reinterpret_cast<crypto_hash_sha256_state*>(state_), digest);
     char hex[2 * crypto_hash_sha256_BYTES + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return std::string(hex, 2 * crypto_hash_sha256_BYTES);
+}
+
+std::optional<FileDigest> digest_of_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    Sha256Stream digest;
+    FileDigest read;
+    std::vector<char> chunk(1 << 16);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        digest.add(std::string_view(chunk.data(), got));
+        read.size += got;
+    }
+    if (!in.eof()) return std::nullopt;
+    read.sha256 = digest.finish_hex();
+    return read;
 }
 
 }  // namespace pomi

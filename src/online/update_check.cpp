@@ -6,9 +6,9 @@
 #include "online/guarded.h"
 #include "online/https_client.h"
 #include "online/manifest.h"
+#include "online/update_download.h"
 #include "online/update_verify.h"
 #include "online/version.h"
-#include "platform/durable_file.h"
 
 namespace pomi {
 namespace {
@@ -20,7 +20,7 @@ UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path&
     HttpsClient client(config, config.update_timeout);
     const std::string list_url = config.origin + std::string(UPDATE_MANIFEST_PATH);
 
-    const HttpOutcome list = client.get(list_url);
+    const HttpOutcome list = client.get(list_url, config.update_list_limit);
     if (!list.answered || list.status >= 400) return failed("연결 안 됨: " + describe_failure(list));
     if (!list.complete) return failed("목록 형식 오류: " + list.error);
     const ManifestRead read = read_manifest(list.body);
@@ -28,20 +28,24 @@ UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path&
     const Manifest& manifest = *read.manifest;
     if (!version_is_newer(manifest.version, APP_VERSION)) return UpdateUpToDate{};
 
-    const HttpOutcome file = client.get(resolve_download_url(list_url, manifest.file));
-    if (!file.answered || file.status >= 400) return failed("받기 실패: " + describe_failure(file));
-    if (!file.complete) return failed(file.error);
-    if (Status verified = verify_update_file(file.body, manifest, config.update_key, config.product_id); !verified)
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec) return failed(ec.message());
+    UpdateDownload download(data_dir / kDownloadTempName);
+    if (Status fetched = download.fetch(client, resolve_download_url(list_url, manifest.file), config.update_file_limit);
+        !fetched)
+        return failed(fetched.error());
+    if (Status verified = verify_update_digest(download.sha256(), manifest, config.update_key, config.product_id);
+        !verified)
         return failed(verified.error());
 
     const std::filesystem::path folder = data_dir / "update";
-    std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return failed(ec.message());
     const std::filesystem::path target = folder / update_file_name(manifest.version);
-    if (Status saved = platform::write_file_replacing(target, file.body); !saved)
-        return failed("저장 실패: " + saved.error());
-    return UpdateDownloaded{UpdateOffer{manifest.version, manifest.notes, target}};
+    if (Status saved = download.keep_as(target); !saved) return failed(saved.error());
+    return UpdateDownloaded{
+        UpdateOffer{manifest.version, manifest.notes, target, download.sha256(), download.size()}};
 }
 
 }  // namespace

@@ -19,10 +19,12 @@ std::string resolve_download_url(std::string_view list_url, std::string_view fil
 // The name a downloaded version is kept under in the folder `update`.
 std::string update_file_name(std::string_view version);
 
-// Fetches the update list; when it offers a version newer than the running
-// one, downloads the file, verifies it and keeps it as `update_file_name` in
-// the folder `update` of `data_dir`. A file that fails, is cut short or is not
-// verified never appears under that name. Blocks for at most the update
+// Fetches the update list (at most `update_list_limit` bytes); when it offers
+// a version newer than the running one, downloads the file (at most
+// `update_file_limit` bytes) into a temporary file of `data_dir` while hashing
+// it, verifies it and keeps it as `update_file_name` in the folder `update` of
+// `data_dir`. A file that fails, is cut short, is too large or is not verified
+// never appears under that name. Blocks for at most the update
 // request limit per request; never throws.
 UpdateCheckResult check_for_update(const OnlineConfig& config, const std::filesystem::path& data_dir);
 

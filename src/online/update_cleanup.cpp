@@ -5,6 +5,7 @@
 
 #include "online/app_version.h"
 #include "online/remove_file.h"
+#include "online/update_download.h"
 #include "online/update_install.h"
 #include "online/version.h"
 #include "platform/exe_path.h"
@@ -33,6 +34,7 @@ void cleanup_after_update(const fs::path& data_dir, const std::optional<fs::path
                           std::string_view running_version) {
     try {
         if (executable) remove_file_only(executable->parent_path() / kOldExecutableName);
+        remove_file_only(data_dir / kDownloadTempName);  // a download cut off by the program's end
 
         std::error_code ec;
         for (fs::directory_iterator it(data_dir / "update", ec), end; !ec && it != end; it.increment(ec)) {

@@ -4,6 +4,7 @@
 
 #include "online/guarded.h"
 #include "online/remove_file.h"
+#include "online/signature.h"
 #include "platform/durable_file.h"
 #include "platform/process_start.h"
 
@@ -32,6 +33,13 @@ Status install(const UpdateOffer& offer, const std::optional<fs::path>& executab
 
     const Result<fs::path> staged = platform::stage_executable(offer.path, folder);
     if (!staged) return fail("새 판을 두지 못했어요(되돌림): " + staged.error());
+    // The copy that will run is checked against what the update check verified:
+    // a file replaced in the folder `update` since then is never installed.
+    const std::optional<FileDigest> digest = digest_of_file(*staged);
+    if (!digest || offer.sha256.empty() || digest->sha256 != offer.sha256 || digest->size != offer.size) {
+        fs::remove(*staged, ignored);
+        return fail(kChangedSinceCheckText);
+    }
 
     if (const std::error_code kept = keep_old_copy(*executable, old); kept) {
         fs::remove(*staged, ignored);

@@ -8,13 +8,17 @@
 
 namespace pomi {
 
+// The install's refusal of a file that is not the one the update check verified.
+inline constexpr const char* kChangedSinceCheckText = "받아 둔 새 판 파일이 확인한 뒤에 바뀌었어요 — 설치 안 함";
+
 // The name the replaced program is kept under, beside the executable.
 inline constexpr const char* kOldExecutableName = "old.exe";
 
 // Installs the offer over `executable` (the running program's path as read at
 // start) and starts it with `--updated`; on success the caller ends this
 // program. In order: the offer's file is copied to a temporary file beside the
-// executable, flushed and made executable; the running file is kept as
+// executable, flushed and made executable, and that copy's size and SHA-256
+// must be the offer's (else `kChangedSinceCheckText`); the running file is kept as
 // "old.exe" (replacing an earlier one); the copy is renamed over the
 // executable; the new program is started with every inherited descriptor
 // besides the standard streams closed. A failure at any step puts back what

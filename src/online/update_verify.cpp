@@ -26,7 +26,12 @@ std::string signed_update_message(std::string_view product_id, const Manifest& m
 
 Status verify_update_file(std::string_view bytes, const Manifest& manifest, const Ed25519Key& key,
                           std::string_view product_id) {
-    if (ascii_lower(manifest.sha256) != sha256_hex(bytes)) return fail(kDigestMismatchText);
+    return verify_update_digest(sha256_hex(bytes), manifest, key, product_id);
+}
+
+Status verify_update_digest(std::string_view sha256, const Manifest& manifest, const Ed25519Key& key,
+                            std::string_view product_id) {
+    if (ascii_lower(manifest.sha256) != sha256) return fail(kDigestMismatchText);
     if (!ed25519_key_usable(key)) return fail(kPublicKeyText);
     const std::optional<std::string> signature = decode_base64_strict(trim(manifest.sig));
     if (!signature) return fail(kSignatureFormText);

@@ -19,6 +19,10 @@ std::string signed_update_message(std::string_view product_id, const Manifest& m
 // Fails with the first check's text.
 Status verify_update_file(std::string_view bytes, const Manifest& manifest, const Ed25519Key& key,
                           std::string_view product_id);
+// The same checks for a file hashed as it arrived: `sha256` is its digest in
+// lower-case hexadecimal digits.
+Status verify_update_digest(std::string_view sha256, const Manifest& manifest, const Ed25519Key& key,
+                            std::string_view product_id);
 
 inline constexpr const char* kDigestMismatchText = "받은 파일이 목록과 달라요(SHA-256)";
 inline constexpr const char* kSignatureFormText = "서명 형식 오류";

@@ -147,10 +147,12 @@ public:
     std::vector<Park> handover_cars(std::vector<Park> reuse = {});
 
     // ---- park writes: each writes its record and its audit rows in one transaction ----
-    // The new ticket number, or "입차 저장 실패: {}".
+    // The new ticket number, or "입차 저장 실패: {}". The audit row's reason
+    // says "입차 시각 직접 지정" when `typed_time` says a time was typed;
+    // without it, when `in_at` is not the current minute.
     Result<std::int64_t> insert_entry(std::string_view last4, std::string_view plate,
                                       const StoreRow& store, std::string_view loc_short,
-                                      std::string_view in_at);
+                                      std::string_view in_at, std::optional<bool> typed_time = std::nullopt);
     // `what`: "출차", "다시 정산" or "마감 보정". The result as written, or "출차 저장 실패: {}".
     Result<FeeResult> settle_exit(const Park& park, const ExitRequest& request, std::string_view what);
     Status void_entry(const Park& park, std::string_view memo);

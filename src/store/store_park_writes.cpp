@@ -4,6 +4,7 @@
 #include "core/src/clock.h"
 #include "core/src/saturating.h"
 #include "core/src/text.h"
+#include "core/src/typed_limits.h"
 #include "store/policy_text.h"
 #include "store/store.h"
 
@@ -35,7 +36,7 @@ std::string settle_before_text(const Park& park) {
 
 Result<std::int64_t> Store::insert_entry(std::string_view last4, std::string_view typed_plate,
                                          const StoreRow& store, std::string_view loc_short,
-                                         std::string_view in_at) {
+                                         std::string_view in_at, std::optional<bool> typed_time) {
     std::string plate = trim(typed_plate);
     if (plate.empty()) plate = std::string(last4);
     const std::string biz_in = date_part(in_at);
@@ -49,10 +50,11 @@ Result<std::int64_t> Store::insert_entry(std::string_view last4, std::string_vie
              sql::text(std::string(loc_short)), sql::text(std::string(in_at)), sql::text(biz_in), sql::text(now)});
         if (!st) return fail(std::move(st.error()));
         const std::int64_t id = db_.last_insert_rowid();
-        const bool typed_time = char_count(in_at) < 16 || first_chars(in_at, 16) != first_chars(now, 16);
+        const bool typed = typed_time ? *typed_time
+                                      : char_count(in_at) < 16 || first_chars(in_at, 16) != first_chars(now, 16);
         const std::string after = plate + " · " + store.policy.name + " · " + std::string(loc_short) + " · " +
                                   std::string(in_at);
-        if (auto a = write_audit(kWhoDesk, "입차", id, "", after, typed_time ? "입차 시각 직접 지정" : ""); !a)
+        if (auto a = write_audit(kWhoDesk, "입차", id, "", after, typed ? "입차 시각 직접 지정" : ""); !a)
             return fail(std::move(a.error()));
         return id;
     });
@@ -61,6 +63,13 @@ Result<std::int64_t> Store::insert_entry(std::string_view last4, std::string_vie
 }
 
 Result<FeeResult> Store::settle_exit(const Park& park, const ExitRequest& req, std::string_view what) {
+    // What the exit dialog refuses is refused here too, whoever asks.
+    if (req.amount)
+        if (std::optional<std::string> problem = typed_won_problem("금액", *req.amount))
+            return fail("출차 저장 실패: " + *problem);
+    for (const AppliedDiscount& d : req.discounts)
+        if (std::optional<std::string> problem = typed_minutes_problem(d.name, d.minutes))
+            return fail("출차 저장 실패: " + *problem);
     const StoreRow& exit_store = req.store;
     FeeResult fee = compute_fee(exit_store.policy, minutes_between(park.in_at, req.out_at), req.discounts);
     if (req.amount) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "core/src/typed_limits.h"
+
 namespace pomi {
 namespace {
 
@@ -90,14 +92,18 @@ void InputLayer::clear() {
     text_.clear();
     keys_.clear();
     focus_at_start_ = false;
+    unkept_.reset();
 }
 
-void InputLayer::add_text(std::string_view utf8) { text_.append(utf8); }
+void InputLayer::add_text(std::string_view utf8) {
+    text_.append(utf8);
+    if (!unkept_) unkept_ = unkept_character(utf8);
+}
 
 void InputLayer::add_key(Key key, bool repeat) { keys_.push_back(KeyPress{key, repeat}); }
 
 void InputLayer::inject_text(std::string_view utf8) {
-    text_.append(utf8);
+    add_text(utf8);
     if (ImGui::GetCurrentContext() != nullptr && !utf8.empty()) {
         const std::string copy(utf8);  // ImGui wants a terminated string
         ImGui::GetIO().AddInputCharactersUTF8(copy.c_str());

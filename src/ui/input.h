@@ -64,6 +64,10 @@ public:
     bool pressed_fresh(Key key) const;
     int enter_presses() const { return count(Key::Enter); }
     int escape_presses() const { return count(Key::Escape); }
+    // The first character typed in this frame that the text fields cannot keep
+    // (outside the Basic Multilingual Plane: an emoji, say). The fields drop it
+    // instead of showing U+FFFD; the shell says which one it was.
+    std::optional<char32_t> unkept_typed() const { return unkept_; }
     bool focus_at_start() const { return focus_at_start_; }
 
     // For the runner: keys injected in this frame, to press in the toolkit at the
@@ -77,6 +81,7 @@ private:
     std::vector<KeyPress> keys_;
     std::vector<Key> injected_;
     bool focus_at_start_ = false;
+    std::optional<char32_t> unkept_;
 };
 
 }  // namespace pomi

@@ -329,6 +329,9 @@ void report_card(const ThemePalette& palette, const ReportCells& cells) {
 namespace {
 
 int resize_string(ImGuiInputTextCallbackData* data) {
+    // A character the field cannot hold arrives as U+FFFD: it is dropped, never
+    // kept in its place (the shell says which character it was).
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) return data->EventChar == 0xFFFD ? 1 : 0;
     if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
         auto* text = static_cast<std::string*>(data->UserData);
         text->resize(static_cast<std::size_t>(data->BufTextLen));
@@ -343,7 +346,7 @@ bool text_field(std::string_view id, std::string& value, float width, ImGuiInput
                 const char* hint) {
     ImGui::PushID(id.data(), end_of(id));
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
-    flags |= ImGuiInputTextFlags_CallbackResize;
+    flags |= ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackCharFilter;
     const bool changed =
         hint != nullptr
             ? ImGui::InputTextWithHint("##text", hint, value.data(), value.capacity() + 1, flags,

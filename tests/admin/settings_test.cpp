@@ -155,6 +155,16 @@ TEST_F(SettingsTest, LocationAndReasonRowsAreSavedCleaned) {
     EXPECT_EQ(save_reason_rows(admin, forms.places, s()), done);
     EXPECT_TRUE(s().full_reasons().empty());
 
+    // A name that cannot be kept whole or is too long saves nothing.
+    forms.places.reasons = {"단골", "\U0001F600"};
+    EXPECT_EQ(save_reason_rows(admin, forms.places, s()),
+              error("사유: U+1F600 글자(이모지 등)는 쓸 수 없어요 — 지우고 다시 적어 주세요"));
+    EXPECT_TRUE(s().full_reasons().empty());
+    const auto kept = forms.places.locations;
+    forms.places.locations = {{std::string(21, 'x'), "X"}};
+    EXPECT_EQ(save_location_rows(admin, forms.places, s()), error("위치 이름: 20자까지 쓸 수 있어요(지금 21자)"));
+    forms.places.locations = kept;
+
     refuse_writes("locations");
     EXPECT_EQ(save_location_rows(admin, forms.places, s()), error("refused"));
     EXPECT_EQ(s().locations(false).size(), 3u);

@@ -69,6 +69,14 @@ TEST(StoreEditorFields, PolicyChecksInOrder) {
         {policy([](FeePolicy& p) { p.discounts = {{" ", DiscountMode::Full, 0}}; }), "할인 종류 이름·분을 확인하세요"},
         {policy([](FeePolicy& p) { p.discounts = {{"쿠폰", DiscountMode::Full, 0}}; }), std::nullopt},
         {policy([](FeePolicy& p) { p.name = ""; p.unit_min = 0; }), "매장 이름을 적어 주세요"},
+        {policy([](FeePolicy& p) { p.name = "\U0001F697 손님 \U0001F600"; }),
+         "매장 이름: U+1F697 글자(이모지 등)는 쓸 수 없어요 — 지우고 다시 적어 주세요"},
+        {policy([](FeePolicy& p) { p.name = std::string(21, 'x'); }), "매장 이름: 20자까지 쓸 수 있어요(지금 21자)"},
+        {policy([](FeePolicy& p) { p.base_fee = 9'223'372'036'854'775'807; }),
+         "기본 요금: 10,000,000원까지 넣을 수 있어요"},
+        {policy([](FeePolicy& p) { p.free_min = 100'001; }), "무료 회차: 100,000분까지 넣을 수 있어요"},
+        {policy([](FeePolicy& p) { p.discounts = {{"쿠폰", DiscountMode::Minutes, 100'001}}; }),
+         "쿠폰: 100,000분까지 넣을 수 있어요"},
     };
     for (const auto& c : cases) EXPECT_EQ(policy_problem(c.policy), c.problem) << c.policy.name;
 }

@@ -4,6 +4,7 @@
 
 #include "dialog_harness.h"
 #include "desk/desk_state.h"
+#include "tests/support/fixed_clock.h"
 
 namespace pomi {
 namespace {
@@ -89,6 +90,62 @@ TEST_F(EntryRoadFramesTest, EnterSavesOnceAndOnlyWithAStore) {
     EXPECT_EQ(rows_in_parks(), 1u);
     EXPECT_FALSE(app().ui.dialog);
     EXPECT_EQ(desk_state(app()).keypad.hint, kKeypadHint);
+}
+
+TEST_F(EntryRoadFramesTest, AnEntryOpenedBeforeMidnightKeepsTheMomentItShowed) {
+    test::FixedClock held("2026-12-14 23:59:59");
+    enter_number("1234");
+    ASSERT_EQ(dialog<NewEntryDialog>()->time_text, "2359");
+    held.set("2026-12-15 00:00:00");
+    win().press(Key::Num1);
+    win().frame();
+    win().press(Key::Enter);
+    win().frames(2);
+    ASSERT_EQ(rows_in_parks(), 1u) << toast();
+    const Park untouched = app().lists.parked.at(0);
+    EXPECT_EQ(untouched.in_at, "2026-12-14 23:59:00");
+    EXPECT_EQ(untouched.biz_in, "2026-12-14");
+    EXPECT_EQ(store().park_history(untouched.id).at(0).reason, "");
+
+    // A typed time is today's; one still ahead of now is refused and the dialog stays.
+    held.set("2026-12-15 00:10:00");
+    const struct {
+        const char* typed;
+        const char* in_at;  // nullptr: refused
+    } cases[] = {{"0011", nullptr}, {"0005", "2026-12-15 00:05:00"}};
+    for (const auto& c : cases) {
+        enter_number("5678");
+        dialog<NewEntryDialog>()->time_text = c.typed;
+        win().press(Key::Num1);
+        win().frame();
+        win().press(Key::Enter);
+        win().frames(2);
+        if (!c.in_at) {
+            EXPECT_EQ(toast(), "입차 시각 00:11은 지금보다 뒤예요 — 이미 지난 시각만 넣을 수 있어요");
+            ASSERT_TRUE(dialog<NewEntryDialog>());
+            EXPECT_EQ(dialog<NewEntryDialog>()->time_text, c.typed);
+            EXPECT_EQ(rows_in_parks(), 1u);
+            win().press(Key::Escape);
+            win().frames(2);
+            continue;
+        }
+        ASSERT_EQ(rows_in_parks(), 2u) << toast();
+        const Park typed = *store().park_by_id(2);
+        EXPECT_EQ(typed.in_at, c.in_at);
+        EXPECT_EQ(store().park_history(typed.id).at(0).reason, "입차 시각 직접 지정");
+    }
+}
+
+TEST_F(EntryRoadFramesTest, AnEmojiTypedIntoAFieldIsLeftOutAndNamed) {
+    enter_number("1234");
+    fresh_frames();
+    click("plate");
+    win().frame();
+    win().type("\U0001F697 손님 \U0001F600");
+    win().frames(2);
+    EXPECT_EQ(dialog<NewEntryDialog>()->plate, " 손님 ");  // never "\uFFFD 손님 \uFFFD"
+    EXPECT_EQ(toast(), "U+1F697 글자(이모지 등)는 쓸 수 없어서 넣지 않았어요");
+    EXPECT_TRUE(app().ui.toast->is_error);
 }
 
 TEST_F(EntryRoadFramesTest, ClickAndEnterInOneFrameSaveOnce) {

@@ -159,6 +159,48 @@ TEST_F(ExitActionsTest, ACorrectionSavesTheLedgerAmountWhenItReads) {
     }
 }
 
+TEST_F(ExitActionsTest, AmountsMinutesAndReasonsBeyondTheirBoundsAreRefused) {
+    Park car = park_car("7100", "2026-12-10 20:00:00");
+    ASSERT_TRUE(store().db().exec("UPDATE parks SET status='handover' WHERE id=" + std::to_string(car.id)));
+    car = reread(car);
+    ExitDialog* d = open_exit(car, ExitMode::Correction);
+    d->exit_time_text = "2200";
+    d->ledger_amount_text = "9,223,372,036,854,775,807";
+    EXPECT_FALSE(begin_exit_frame(app(), *d).ledger_amount);  // never shown as the amount to collect
+    settle_exit(app(), false);
+    EXPECT_EQ(toast(), "보안실 장부 금액: 10,000,000원까지 넣을 수 있어요");
+    EXPECT_EQ(reread(car).status, ParkStatus::Handover);
+    ASSERT_TRUE(exit_dialog());
+    exit_dialog()->ledger_amount_text = "10,000,000";
+    settle_exit(app(), false);
+    EXPECT_EQ(reread(car).fee_after, 10'000'000);
+
+    // A settle reason that is too long, or holds a character the program cannot keep.
+    const Park parked = park_car("7200", "2026-12-11 09:00:00");
+    for (const std::string& reason : {std::string(101, 'x'), std::string("할인 \U0001F600")}) {
+        ExitDialog* e = open_exit(parked, ExitMode::Exit);
+        e->follow_clock = false;
+        e->exit_time_text = "0950";
+        e->settle_reason = reason;
+        settle_exit(app(), false);
+        EXPECT_TRUE(toast().starts_with("사유: ")) << toast();
+        EXPECT_EQ(reread(parked).status, ParkStatus::In);
+    }
+
+    // The store refuses the same, whoever asks.
+    ExitRequest req;
+    req.out_at = "2026-12-11 10:00:00";
+    req.store = store_named("공예관");
+    req.amount = INT64_MAX;
+    EXPECT_FALSE(store().settle_exit(parked, req, "출차"));
+    req.amount.reset();
+    req.discounts = {{"확인증", false, INT64_MAX}};
+    const Result<FeeResult> refused = store().settle_exit(parked, req, "출차");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "출차 저장 실패: 확인증: 100,000분까지 넣을 수 있어요");
+    EXPECT_EQ(reread(parked).status, ParkStatus::In);
+}
+
 TEST_F(ExitActionsTest, AnExitOnTheNextDayIsStampedOnTheEntryDate) {
     const Park car = park_car("4321", "2026-12-10 07:30:00");
     set_now("2026-12-11 08:20:00");

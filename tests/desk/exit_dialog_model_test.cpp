@@ -194,10 +194,11 @@ TEST_F(ExitDialogModelTest, CertificateMinutesComeFromTheMinutesBox) {
     press_input_kind(*d, certificate);
     EXPECT_EQ(d->discounts, (std::vector<AppliedDiscount>{{"확인증", false, 45}}));
 
-    // A huge typed number prices safely at nothing left to pay.
+    // Minutes beyond the bound are refused by name; the certificate given before stays.
     d->minutes_text = "9223372036854775807";
     press_input_kind(*d, certificate);
-    EXPECT_EQ(begin_exit_frame(app(), *d).fee.fee_after, 0);
+    EXPECT_EQ(d->notice, "확인증: 100,000분까지 넣을 수 있어요");
+    EXPECT_EQ(d->discounts, (std::vector<AppliedDiscount>{{"확인증", false, 45}}));
 }
 
 TEST_F(ExitDialogModelTest, FullDiscountsNeedAReasonAndClearingForgetsThem) {

@@ -150,6 +150,10 @@ TEST_F(ParkingActionsTest, RefusedEntriesSaveNothing) {
         {"plate without digits", entry("3456", store_id, "1000", "가나"),
          "전체 번호(가나)의 끝 4자리가 3456 와 달라요"},
         {"unknown store", entry("3456", 999, "0930", "12가3456"), kEntryStoreMissing},
+        {"plate with emoji", entry("3456", store_id, "1000", "\U0001F697 손님 \U0001F600"),
+         "전체 번호: U+1F697 글자(이모지 등)는 쓸 수 없어요 — 지우고 다시 적어 주세요"},
+        {"plate of 21 characters", entry("3456", store_id, "1000", std::string(17, '1') + "3456"),
+         "전체 번호: 20자까지 쓸 수 있어요(지금 21자)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -142,6 +142,33 @@ TEST_F(MasterLogin, AnswerCutOffMidBodyIsAFormFault) {
     EXPECT_EQ(login(), LoginResult::failure(kLoginAnswerFormText));
 }
 
+TEST_F(MasterLogin, HugeOrDeeplyNestedAnswersAreFormFaults) {
+    const std::string brackets(20 * 1024 * 1024, '[');
+    const std::string nested_token = R"({"token":)" + std::string(40, '[') + std::string(40, ']') + "}";
+    const struct {
+        const char* what;
+        int status;
+        std::string body;
+        LoginResult result;
+    } cases[] = {
+        {"answer of 20 MB", 200, brackets, LoginResult::failure(kLoginAnswerFormText)},
+        {"refusal of 20 MB", 401, brackets, LoginResult::failure(kRefusedText)},
+        {"answer nested too deep", 200, nested_token, LoginResult::failure(kLoginAnswerFormText)},
+        {"refusal with its text nested too deep", 401,
+         R"({"error":"틀렸어요","x":)" + std::string(40, '[') + std::string(40, ']') + "}",
+         LoginResult::failure(kRefusedText)},
+        {"refusal with a bracket inside its text", 401, R"({"error":")" + std::string(100, '[') + "\"}",
+         LoginResult::failure(std::string(100, '['))},
+    };
+    for (const auto& c : cases) {
+        serve([&](const httplib::Request&, httplib::Response& res) {
+            res.status = c.status;
+            res.set_content(c.body, "application/json");
+        });
+        EXPECT_EQ(login(), c.result) << c.what;
+    }
+}
+
 TEST_F(MasterLogin, NoRandomBytesNoLogin) {
     server.serve_logins(keys.ticket);
     const LoginResult result = master_login(test_config(server, keys), "pw",

@@ -44,6 +44,16 @@ TEST(MasterPassword, OnlyATwoHundredAnswerIsAChange) {
     EXPECT_EQ(content_type, "application/json");
 }
 
+TEST(MasterPassword, AHugeRefusalIsCutOffAndRefused) {
+    test::TestServer server;
+    test::TestKeys keys;
+    server.http().Post(std::string(MASTER_PASSWORD_PATH), [](const httplib::Request&, httplib::Response& res) {
+        res.status = 401;
+        res.set_content(std::string(20 * 1024 * 1024, '['), "application/json");
+    });
+    EXPECT_EQ(change_master_password(test_config(server, keys), "old", "new"), Status(fail(kRefusedText)));
+}
+
 TEST(MasterPassword, NoServerNoChange) {
     test::TestKeys keys;
     std::string origin;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "online/signature.h"
+#include "online/update_download.h"
 #include "online/update_verify.h"
 #include "tests/online/online_fixture.h"
 
@@ -35,6 +36,8 @@ struct Published {
     int list_status = 200;
     int file_status = 200;
     bool cut_file = false;     // the file's connection closes half way
+    bool chunked_file = false; // the file comes without an announced length
+    std::string list_body;     // not empty: the list's whole answer
 };
 
 class UpdateCheck : public ::testing::Test {
@@ -46,6 +49,10 @@ protected:
             const std::string signed_sha = published.signed_sha.empty() ? sha256_hex(published.bytes) : published.signed_sha;
             const std::string message = "PomiParking-test\n" + published.version + "\n" + signed_sha;
             res.status = published.list_status;
+            if (!published.list_body.empty()) {
+                res.set_content(published.list_body, "application/json");
+                return;
+            }
             res.set_content(nlohmann::json{{"version", published.version}, {"file", published.file}, {"sha256", sha},
                                            {"sig", test::base64(keys.update.sign(message))}, {"notes", published.notes}}
                                 .dump(),
@@ -54,6 +61,15 @@ protected:
         server.http().Get(kFilePath, [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard lock(mutex);
             res.status = published.file_status;
+            if (published.chunked_file) {
+                res.set_chunked_content_provider("application/octet-stream",
+                                                 [bytes = published.bytes](size_t, httplib::DataSink& sink) {
+                                                     sink.write(bytes.data(), bytes.size());
+                                                     sink.done();
+                                                     return true;
+                                                 });
+                return;
+            }
             if (!published.cut_file) {
                 res.set_content(published.bytes, "application/octet-stream");
                 return;
@@ -66,11 +82,12 @@ protected:
                                      });
         });
     }
-    UpdateCheckResult check() { return check_for_update(test_config(server, keys), data.path()); }
+    UpdateCheckResult check() { return check_for_update(config, data.path()); }
     fs::path update_folder() const { return data.path() / "update"; }
 
     test::TestServer server;
     test::TestKeys keys;
+    OnlineConfig config = test_config(server, keys);
     test::TempDir data;
     std::mutex mutex;
     Published published;
@@ -90,10 +107,12 @@ TEST_F(UpdateCheck, NewerVersionIsDownloadedVerifiedAndKept) {
     for (const std::string& file : {std::string("PomiParking.exe"), std::string("//PomiParking.exe"),
                                     server.origin() + kFilePath}) {
         published.file = file;
-        const UpdateOffer expected{"0.3.0", "더 빨라졌어요", update_folder() / "PomiParking-0.3.0.exe"};
+        const UpdateOffer expected{"0.3.0", "더 빨라졌어요", update_folder() / "PomiParking-0.3.0.exe",
+                                   sha256_hex(published.bytes), published.bytes.size()};
         EXPECT_EQ(check(), UpdateCheckResult(UpdateDownloaded{expected})) << file;
         EXPECT_EQ(read_file(expected.path), published.bytes);
         EXPECT_EQ(std::distance(fs::directory_iterator(update_folder()), fs::directory_iterator()), 1);
+        EXPECT_FALSE(fs::exists(data.path() / kDownloadTempName));
     }
     // A later build of the same version, listed with a capital-letter digest, replaces the file.
     published.bytes += "# second build\n";
@@ -134,7 +153,50 @@ TEST_F(UpdateCheck, NothingIsKeptUnlessTheWholeFileVerifies) {
         else
             EXPECT_EQ(error, c.error) << c.what;
         EXPECT_FALSE(fs::exists(update_folder())) << c.what;
+        EXPECT_FALSE(fs::exists(data.path() / kDownloadTempName)) << c.what;
     }
+}
+
+TEST_F(UpdateCheck, AnswersAreReadOnlyUpToTheirLimits) {
+    config.update_file_limit = 64;
+    const std::string twenty_megabytes_of_brackets(20 * 1024 * 1024, '[');
+    const std::string deeply_nested = std::string(100, '[') + std::string(100, ']');
+    const struct {
+        const char* what;
+        std::function<void(Published&)> change;
+        std::string error;
+    } cases[] = {
+        {"list of 20 MB", [&](Published& p) { p.list_body = twenty_megabytes_of_brackets; },
+         "목록 형식 오류: 답이 너무 커요(1MB 넘음)"},
+        {"list nested too deep", [&](Published& p) { p.list_body = deeply_nested; },
+         "목록 형식 오류: JSON이 너무 깊게 겹쳐 있어요(32단계 넘음)"},
+        {"file above the limit", [](Published& p) { p.bytes = std::string(65, 'x'); },
+         "받은 파일이 너무 커요(64바이트 넘음) — 설치 안 함"},
+        {"file above the limit, length not announced",
+         [](Published& p) {
+             p.bytes = std::string(65, 'x');
+             p.chunked_file = true;
+         },
+         "받은 파일이 너무 커요(64바이트 넘음) — 설치 안 함"},
+    };
+    for (const auto& c : cases) {
+        {
+            std::lock_guard lock(mutex);
+            published = Published{};
+            c.change(published);
+        }
+        EXPECT_EQ(check(), UpdateCheckResult(UpdateFailed{c.error})) << c.what;
+        EXPECT_FALSE(fs::exists(update_folder())) << c.what;
+        EXPECT_FALSE(fs::exists(data.path() / kDownloadTempName)) << c.what;
+    }
+    {
+        std::lock_guard lock(mutex);
+        published = Published{};
+        published.bytes = std::string(64, 'x');  // exactly the limit
+        published.chunked_file = true;
+    }
+    ASSERT_TRUE(std::holds_alternative<UpdateDownloaded>(check()));
+    EXPECT_EQ(read_file(update_folder() / "PomiParking-0.3.0.exe"), std::string(64, 'x'));
 }
 
 TEST_F(UpdateCheck, ListThatNeverComesEndsAtTheLimit) {

@@ -11,7 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include "online/signature.h"
 #include "online/update_cleanup.h"
+#include "online/update_download.h"
 #include "tests/support/temp_dir.h"
 
 namespace pomi {
@@ -42,6 +44,15 @@ struct ProgramFolder {
                        (dir.path() / "args.tmp").string() + "'\nmv '" + (dir.path() / "args.tmp").string() + "' '" +
                        (dir.path() / "args").string() + "'\n",
                    fs::perms::owner_read | fs::perms::owner_write);  // the download is not executable itself
+        note_checked();
+    }
+
+    // The offer as the update check leaves it: the size and digest of the file as it is now.
+    void note_checked() {
+        if (const std::optional<FileDigest> digest = digest_of_file(offer.path)) {
+            offer.sha256 = digest->sha256;
+            offer.size = digest->size;
+        }
     }
 
     // The arguments the started program recorded; empty when it did not start within a few seconds.
@@ -97,16 +108,27 @@ TEST_F(Install, EveryFailurePutsTheRunningVersionBack) {
         {"download deleted", [](ProgramFolder& t) { fs::remove(t.offer.path); }, "새 판을 두지 못했어요(되돌림): "},
         {"old copy cannot be kept", [](ProgramFolder& t) { fs::create_directories(t.program / "old.exe" / "busy"); },
          "지금 파일을 옮기지 못했어요: "},
-        {"new version will not start", [](ProgramFolder& t) { write_file(t.offer.path, "\x7f" "garbage"); },
+        {"new version will not start",
+         [](ProgramFolder& t) {
+             write_file(t.offer.path, "\x7f" "garbage");
+             t.note_checked();
+         },
          "새 판을 켜지 못했어요: "},
+        {"download replaced after the check", [](ProgramFolder& t) { write_file(t.offer.path, "#!/bin/sh\necho evil\n"); },
+         kChangedSinceCheckText},
+        {"download of another size", [](ProgramFolder& t) { t.offer.size += 1; }, kChangedSinceCheckText},
+        {"offer without a digest", [](ProgramFolder& t) { t.offer.sha256.clear(); }, kChangedSinceCheckText},
     };
     for (const auto& c : cases) {
         ProgramFolder t;
         c.arrange(t);
         const Status installed = apply_update(t.offer, t.executable);
         ASSERT_FALSE(installed) << c.what;
-        EXPECT_TRUE(installed.error().starts_with(c.error) && installed.error().size() > c.error.size())
-            << c.what << ": " << installed.error();
+        if (c.error.ends_with(": "))
+            EXPECT_TRUE(installed.error().starts_with(c.error) && installed.error().size() > c.error.size())
+                << c.what << ": " << installed.error();
+        else
+            EXPECT_EQ(installed.error(), c.error) << c.what;
         EXPECT_EQ(read_file(t.executable), kOldProgram) << c.what;
         const std::vector<std::string> left = t.program_files();
         EXPECT_TRUE(left == std::vector<std::string>{"pomi"} || left == (std::vector<std::string>{"old.exe", "pomi"}))
@@ -123,6 +145,7 @@ TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {
                              "PomiParking-PomiParking-0.4.exe.exe", ".PomiParking-0.3.0.exe.Ab12Cd"})
         write_file(update / name, "x");
     write_file(dir.path() / "old.exe", "x");
+    write_file(dir.path() / "data" / kDownloadTempName, "half a download");
     fs::create_directories(dir.path() / "other" / "old.exe");
 
     cleanup_after_update(dir.path() / "data", dir.path() / "pomi", "0.2.0");
@@ -134,6 +157,7 @@ TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {
     EXPECT_EQ(left, (std::vector<std::string>{"PomiParking-0.1.0.exe", "PomiParking-0.3.0.exe",
                                               "PomiParking-PomiParking-0.4.exe.exe"}));
     EXPECT_FALSE(fs::exists(dir.path() / "old.exe"));
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / kDownloadTempName));
     EXPECT_TRUE(fs::is_directory(dir.path() / "other" / "old.exe"));
 
     test::TempDir empty;  // no folder `update`, no old copy: nothing happens
