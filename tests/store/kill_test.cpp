@@ -16,6 +16,7 @@
 #include "park_rows.h"
 #include "store/backup.h"
 #include "store_fixture.h"
+#include "tests/support/fixed_clock.h"
 
 namespace pomi::test {
 namespace {
@@ -119,8 +120,8 @@ TEST(KillSafety, KilledBackupLeavesOnlySoundCopiesAndTheNextBackupClearsItsLefto
         (void)run_backup(data, "", true);
     };
     // How long one backup takes in a child here, so the kills fall inside one.
-    const std::int64_t base = *clock::wall_from_local("2026-12-11 10:00:00");
-    clock::set_fixed(base);
+    FixedClock fixed("2026-12-11 10:00:00");
+    const std::int64_t base = fixed.wall();
     const ChildRun whole = run_and_kill(backup, std::chrono::seconds(60));
     ASSERT_FALSE(whole.killed);
     KillTimes times(whole.ran);
@@ -128,7 +129,7 @@ TEST(KillSafety, KilledBackupLeavesOnlySoundCopiesAndTheNextBackupClearsItsLefto
     constexpr int kRounds = 10;
     int killed = 0, leftovers_seen = 0;
     for (int round = 1; round <= kRounds; ++round) {
-        clock::set_fixed(base + round);  // a name of its own for every round's copy
+        fixed.set(base + round);  // a name of its own for every round's copy
         const ChildRun run = run_and_kill(backup, times.next());
         if (run.killed) ++killed;
         else times.ended_by_itself(run.ran);
@@ -146,12 +147,11 @@ TEST(KillSafety, KilledBackupLeavesOnlySoundCopiesAndTheNextBackupClearsItsLefto
     EXPECT_GE(killed, 3);
 
     for (const fs::path& copy : finals) ASSERT_EQ(records_in_sound_copy(copy), kRecords) << copy;
-    clock::set_fixed(base + 100);
+    fixed.set(base + 100);
     auto next = run_backup(data, "", true);
     ASSERT_TRUE(next.has_value()) << next.error();
     EXPECT_TRUE(files_in(folder, true).empty());
     EXPECT_EQ(files_in(folder, false).size(), finals.size() + 1);
-    clock::use_system();
 }
 
 TEST(BackupLeftovers, TemporaryFilesNeverCountAsBackupsAndTheNextBackupRemovesThem) {
@@ -172,9 +172,10 @@ TEST(BackupLeftovers, TemporaryFilesNeverCountAsBackupsAndTheNextBackupRemovesTh
     touch(folder / ".pomi-parking-notes");  // hidden, but not a copy of ours in progress
     fs::create_directories(folder / ".pomi-parking-x.part");  // a folder: files only
 
-    clock::set_fixed(*clock::wall_from_local("2026-11-22 10:00:00"));
-    auto made = run_backup(data, "", false);
-    clock::use_system();
+    auto made = [&] {
+        FixedClock fixed("2026-11-22 10:00:00");
+        return run_backup(data, "", false);
+    }();
     ASSERT_TRUE(made.has_value()) << made.error();
     for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::exists(folder / ".pomi-parking-notes"));
@@ -192,7 +193,7 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
     constexpr int kRecent = 200;
     const fs::path pristine = dir.path() / "pristine";
     make_data(pristine, kOld, kRecent);
-    clock::set_fixed(*clock::wall_from_local("2026-12-11 10:00:00"));
+    FixedClock fixed("2026-12-11 10:00:00");
 
     struct Mode {
         const char* name;
@@ -268,7 +269,6 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
                     killed, kRounds, static_cast<long long>(times.estimate().count()), partial);
         EXPECT_GE(killed, 3);
     }
-    clock::use_system();
 }
 
 }  // namespace
