@@ -108,8 +108,12 @@ void App::update_and_draw(FrameContext& frame) {
     run_script(*this, frame);
     // 4. Clocks, timers and toasts move on without input.
     frame.request_repaint_after(1.0);
-    // 5. Periodic list refresh.
-    if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) refresh_if_changed();
+    // 5. The frame's data stamp, read once, with the periodic list refresh when it is due.
+    if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) {
+        refresh_if_changed();
+    } else {
+        read_frame_stamp();
+    }
     // The retention purge waits for the first frame to be on screen.
     if (ui.frames_drawn > 1) purge_step();
     // 6.-8. Update timer and the answers of the background threads.
