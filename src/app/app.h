@@ -93,7 +93,7 @@ struct Ui {
     std::optional<Toast> toast;
     std::optional<std::string> banner;
     int theme = 0;                   // index into the palette table
-    std::uint64_t frames_drawn = 0;
+    std::uint64_t updates_run = 0;   // App::update calls so far (drawing skips unchanged frames)
     bool close_requested = false;    // the window closes at the end of this frame
 };
 
