@@ -5,7 +5,7 @@
 #include "app/time_input.h"
 #include "core/src/clock.h"
 #include "core/src/text.h"
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 
 namespace pomi {
 

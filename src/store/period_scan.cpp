@@ -4,14 +4,20 @@
 #include <array>
 #include <functional>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 
+#include "core/src/calendar.h"
 #include "core/src/saturating.h"
 
 namespace pomi {
 namespace {
+
+// The day of a strict "YYYY-MM-DD" text with a real calendar date.
+std::optional<std::chrono::sys_days> day_of(std::string_view text) {
+    const auto date = read_date(text);
+    return date ? std::optional<std::chrono::sys_days>(*date) : std::nullopt;
+}
 
 bool in_range(std::string_view value, std::string_view from, std::string_view to) {
     return from <= value && value <= to;
@@ -268,7 +274,7 @@ public:
     std::vector<DayTotals> days() const {
         std::vector<DayTotals> out;
         for (std::size_t d = 0; d < day_count(); ++d) {
-            DayTotals day{date_text(days_->first + std::chrono::days{d}), 0, 0, 0, 0, 0, 0, 0};
+            DayTotals day{date_text(std::chrono::year_month_day{days_->first + std::chrono::days{d}}), 0, 0, 0, 0, 0, 0, 0};
             std::int64_t weighted = 0;
             for (std::size_t s = 0; s < stores_.size(); ++s) {
                 const Tally& t = per_day_[d * stores_.size() + s];
@@ -294,7 +300,7 @@ private:
     // Records come in runs of one date: the last text read is kept with its day.
     std::optional<std::size_t> day_index(std::string_view biz) {
         if (biz == last_text_) return last_day_;
-        const auto d = parse_date(biz);  // strict: the text is exactly that day's "YYYY-MM-DD"
+        const auto d = day_of(biz);  // strict: the text is exactly that day's "YYYY-MM-DD"
         last_text_ = biz;
         last_day_ = !d || *d < days_->first || *d > days_->last
                         ? std::nullopt
@@ -402,35 +408,10 @@ std::optional<int> stamp_hour(std::string_view stamp) {
     return hour;
 }
 
-std::optional<std::chrono::sys_days> parse_date(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            if (text[i] < '0' || text[i] > '9') return std::nullopt;
-            parts[p] = parts[p] * 10 + (text[i] - '0');
-        }
-    }
-    const std::chrono::year_month_day ymd{std::chrono::year{parts[0]}, std::chrono::month{unsigned(parts[1])},
-                                          std::chrono::day{unsigned(parts[2])}};
-    if (!ymd.ok()) return std::nullopt;
-    return std::chrono::sys_days{ymd};
-}
-
-std::string date_text(std::chrono::sys_days day) {
-    const std::chrono::year_month_day ymd{day};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()));
-    return buf;
-}
-
 PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts) {
     PeriodFigures out;
-    const auto first = parse_date(from);
-    const auto last = parse_date(to);
+    const auto first = day_of(from);
+    const auto last = day_of(to);
     const bool want_stores = parts & kPartStores;
     const bool want_days = (parts & kPartDays) && first && last && *first <= *last;
     const bool want_discounts = parts & kPartDiscounts;

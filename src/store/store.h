@@ -25,7 +25,7 @@
 #include "store/reports.h"
 #include "store/sqlite.h"
 #include "store/store_row.h"
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 
 namespace pomi {
 

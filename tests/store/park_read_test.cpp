@@ -1,6 +1,6 @@
 #include <map>
 
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 #include "store_fixture.h"
 
 namespace pomi::test {
