@@ -128,7 +128,7 @@ struct AppServices {
 
 // Whether the shell itself carries out this kind of action (the theme,
 // applying an update); every other kind goes to its feature's handler.
-bool handled_by_shell(const Action& action);
+bool handled_by_shell(std::size_t action_kind);
 
 class App {
 public:

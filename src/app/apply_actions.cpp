@@ -11,8 +11,9 @@
 
 namespace pomi {
 
-bool handled_by_shell(const Action& action) {
-    return action.get<Action::SetTheme>() != nullptr || action.get<Action::ApplyUpdate>() != nullptr;
+bool handled_by_shell(std::size_t action_kind) {
+    return action_kind == variant_index<Action::SetTheme, Action::Variant>::value ||
+           action_kind == variant_index<Action::ApplyUpdate, Action::Variant>::value;
 }
 
 void App::apply_actions() {

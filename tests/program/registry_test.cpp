@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <utility>
 #include <variant>
 
 #include "admin/register_admin.h"
@@ -23,33 +22,19 @@ Registry program_registry() {
     return registry;
 }
 
-template <std::size_t... I>
-void expect_every_action_handled(const Registry& registry, std::index_sequence<I...>) {
-    const auto check = [&](const Action& action) {
-        EXPECT_TRUE(handled_by_shell(action) || registry.action_handler(action)) << "action kind " << action.kind();
-    };
-    (check(Action{Action::Variant(std::in_place_index<I>)}), ...);
-}
-
-template <std::size_t... I>
-void expect_every_dialog_drawn(const Registry& registry, std::index_sequence<I...>) {
-    const auto check = [&](const Dialog& dialog) {
-        EXPECT_TRUE(registry.dialog_drawing(dialog)) << "dialog kind " << dialog.index();
-    };
-    (check(Dialog(std::in_place_index<I>)), ...);
-}
-
 TEST(ProgramRegistry, EveryActionHasAHandlerAndEveryDialogABody) {
     const Registry registry = program_registry();
-    expect_every_action_handled(registry, std::make_index_sequence<std::variant_size_v<Action::Variant>>{});
-    expect_every_dialog_drawn(registry, std::make_index_sequence<std::variant_size_v<Dialog>>{});
+    for (std::size_t kind = 0; kind < std::variant_size_v<Action::Variant>; ++kind)
+        EXPECT_TRUE(handled_by_shell(kind) || registry.has_action_handler(kind)) << "action kind " << kind;
+    for (std::size_t kind = 0; kind < std::variant_size_v<Dialog>; ++kind)
+        EXPECT_TRUE(registry.has_dialog_body(kind)) << "dialog kind " << kind;
 }
 
 TEST(ProgramRegistry, TheShellAloneCarriesOutTheThemeAndTheUpdate) {
     const Registry registry = program_registry();
     for (const Action& action : {Action{Action::SetTheme{}}, Action{Action::ApplyUpdate{}}}) {
-        EXPECT_TRUE(handled_by_shell(action));
-        EXPECT_FALSE(registry.action_handler(action)) << "a handler that never runs, kind " << action.kind();
+        EXPECT_TRUE(handled_by_shell(action.kind()));
+        EXPECT_FALSE(registry.has_action_handler(action.kind())) << "a handler that never runs, kind " << action.kind();
     }
 }
 
