@@ -6,11 +6,13 @@ POMI_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 pomi_install_packages() {
   local want=() missing=() p
   mapfile -t want < <(grep -vE '^\s*(#|$)' "$POMI_ROOT/scripts/deps.txt")
+  # Installed packages and what they provide (a package such as nodejs may carry npm).
+  local have
+  have=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' 2>/dev/null |
+    awk '/^ii/ { $1 = ""; print }' | sed -E 's/\([^)]*\)//g; s/[,|]/ /g' | tr -s ' \n' ' ') "
   for p in "${want[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [[ "$have" == *" $p "* ]] || missing+=("$p")
   done
-  # npm: the nodesource build of nodejs carries its own npm; Debian's npm is a separate package.
-  command -v npm >/dev/null 2>&1 || missing+=(npm)
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "설치할 패키지: ${missing[*]}"
   local sudo=""
@@ -21,6 +23,13 @@ pomi_install_packages() {
 
 pomi_fetch_fonts() {
   "$POMI_ROOT/scripts/fetch-fonts"
+}
+
+# The Release configuration that scripts/run ships; more -D options may follow.
+pomi_configure_release() {
+  local build="$1"
+  shift
+  cmake -S "$POMI_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPOMI_TESTS=OFF "$@" >/dev/null
 }
 
 pomi_setup() {

@@ -5,3 +5,8 @@ target_link_libraries(pomi PRIVATE pomi_desk pomi_records pomi_admin pomi_app)
 add_custom_command(TARGET pomi POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${POMI_FONT_LICENSE} $<TARGET_FILE_DIR:pomi>/LICENSE.txt
   VERBATIM)
+
+# The program's folder as it ships: the executable and the fonts' licence
+# beside it (the program keeps its data in the folder "data" next to them).
+install(TARGETS pomi RUNTIME DESTINATION .)
+install(FILES ${POMI_FONT_LICENSE} DESTINATION . RENAME LICENSE.txt)

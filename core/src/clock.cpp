@@ -2,8 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
-#include "core/src/text.h"
+#include "core/src/time_stamp.h"
 
 namespace pomi::clock {
 namespace {
@@ -12,7 +13,19 @@ std::atomic<bool> g_fixed{false};
 std::atomic<std::int64_t> g_wall_ms{0};
 std::atomic<std::int64_t> g_mono{0};
 
+// The C library's local time conversions share static state (the broken-down
+// result, the time zone read from TZ): one lock keeps them apart, so the
+// standard calls serve on every system.
+std::mutex g_local_time;
+
 }  // namespace
+
+std::tm local_time(std::int64_t wall) {
+    const std::time_t t = static_cast<std::time_t>(wall);
+    const std::lock_guard lock(g_local_time);
+    const std::tm* tm = std::localtime(&t);
+    return tm != nullptr ? *tm : std::tm{};
+}
 
 std::int64_t wall_seconds() {
     if (g_fixed.load()) return g_wall_ms.load() / 1000;
@@ -33,12 +46,7 @@ std::int64_t seconds_since(std::int64_t since_millis) {
     return diff / 1000;
 }
 
-std::tm local_now() {
-    const std::time_t t = static_cast<std::time_t>(wall_seconds());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
+std::tm local_now() { return local_time(wall_seconds()); }
 
 void set_fixed(std::int64_t wall, std::int64_t mono) {
     g_wall_ms.store(wall * 1000);
@@ -54,21 +62,22 @@ void advance(std::int64_t millis) {
 void use_system() { g_fixed.store(false); }
 
 std::optional<std::int64_t> wall_from_local(std::string_view s) {
-    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
-        return std::nullopt;
-    int y, mo, d, h, mi, se;
-    if (!read_fixed_digits(s, 0, 4, y) || !read_fixed_digits(s, 5, 2, mo) || !read_fixed_digits(s, 8, 2, d) || !read_fixed_digits(s, 11, 2, h) ||
-        !read_fixed_digits(s, 14, 2, mi) || !read_fixed_digits(s, 17, 2, se))
-        return std::nullopt;
+    if (s.size() != 19) return std::nullopt;
+    const std::optional<CivilTime> civil = read_time_stamp(s);
+    if (!civil) return std::nullopt;
     std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = se;
+    tm.tm_year = static_cast<int>(civil->date.year()) - 1900;
+    tm.tm_mon = static_cast<int>(static_cast<unsigned>(civil->date.month())) - 1;
+    tm.tm_mday = static_cast<int>(static_cast<unsigned>(civil->date.day()));
+    tm.tm_hour = civil->hour;
+    tm.tm_min = civil->minute;
+    tm.tm_sec = civil->second;
     tm.tm_isdst = -1;
-    const std::time_t t = mktime(&tm);
+    std::time_t t;
+    {
+        const std::lock_guard lock(g_local_time);
+        t = std::mktime(&tm);
+    }
     if (t == static_cast<std::time_t>(-1)) return std::nullopt;
     return static_cast<std::int64_t>(t);
 }
@@ -78,9 +87,7 @@ std::optional<std::int64_t> wall_from_local(std::string_view s) {
 namespace pomi {
 
 std::string format_local(std::int64_t wall, const char* pattern) {
-    const std::time_t t = static_cast<std::time_t>(wall);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    const std::tm tm = clock::local_time(wall);
     char buf[64];
     const std::size_t n = std::strftime(buf, sizeof buf, pattern, &tm);
     return std::string(buf, n);

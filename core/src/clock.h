@@ -16,7 +16,8 @@ std::int64_t mono_millis();
 // Whole seconds elapsed on the monotonic clock since `since_millis`.
 std::int64_t seconds_since(std::int64_t since_millis);
 
-// Local broken-down time of the wall clock.
+// Local broken-down time of a wall time (seconds since the epoch), and of the wall clock.
+std::tm local_time(std::int64_t wall_seconds);
 std::tm local_now();
 
 // Tests: fix both clocks; `advance` moves both; `use_system` returns to the real clocks.
@@ -24,7 +25,8 @@ void set_fixed(std::int64_t wall_seconds, std::int64_t mono_millis = 1'000'000);
 void advance(std::int64_t millis);
 void use_system();
 
-// Seconds since the epoch of a local time stamp "YYYY-MM-DD HH:MM:SS"; nothing when malformed.
+// Seconds since the epoch of a local time stamp "YYYY-MM-DD HH:MM:SS", read
+// as read_time_stamp reads it (core/src/time_stamp.h); nothing when malformed.
 std::optional<std::int64_t> wall_from_local(std::string_view stamp);
 
 }  // namespace pomi::clock

@@ -32,15 +32,6 @@ DiscountMode discount_mode_from_text(std::string_view text) {
     return DiscountMode::Minutes;
 }
 
-const char* discount_mode_label(DiscountMode mode) {
-    switch (mode) {
-        case DiscountMode::Full: return "전액";
-        case DiscountMode::Input: return "분 입력(확인증)";
-        case DiscountMode::Minutes: break;
-    }
-    return "정해진 분(장수)";
-}
-
 FeeResult compute_fee(const FeePolicy& p, std::int64_t minutes,
                       const std::vector<AppliedDiscount>& discounts) {
     FeeResult r;

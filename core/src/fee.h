@@ -13,8 +13,6 @@ enum class DiscountMode { Full = 0, Minutes = 1, Input = 2 };
 const char* discount_mode_text(DiscountMode mode);
 // Exactly "input" is Input, exactly "full" is Full, every other text is Minutes.
 DiscountMode discount_mode_from_text(std::string_view text);
-// Shown name: "전액", "정해진 분(장수)", "분 입력(확인증)".
-const char* discount_mode_label(DiscountMode mode);
 
 struct DiscountKind {
     std::string name;

@@ -20,12 +20,23 @@ namespace pomi {
 // Work a page button asks for; run by the admin update step of the next frame.
 using AdminCommand = std::function<AdminReply(App&)>;
 
+// What the shown page's figures were read for: they are read again only when
+// any of it changes.
+struct AdminPageKey {
+    std::optional<DataStamp> stamp;  // App::data_stamp; nothing: unknown, read every frame
+    std::uint64_t generation = 0;    // the lists' refresh count
+    bool admin = false;
+    AdminTab tab = AdminTab::StoresFees;
+    bool operator==(const AdminPageKey&) const = default;
+};
+
 struct AdminState {
     AdminSession session;
     AdminForms forms;
     std::vector<AdminCommand> commands;
     bool screen_was_shown = false;  // the administration screen was shown in the last frame
-    // Read by the update step for the page shown in this frame.
+    // Read by the update step for the page shown, when the data changed.
+    std::optional<AdminPageKey> loaded;
     std::vector<AdminAccount> accounts;
     std::optional<DbStats> stats;
     std::string initial_password;      // the setting, for the texts that name it

@@ -49,20 +49,26 @@ void lock_idle_admin(App& app) {
 
 void load_shown_page(App& app) {
     AdminState& state = admin_state(app);
+    if (app.ui.screen != Screen::Admin) {
+        state.loaded.reset();
+        state.accounts.clear();
+        state.stats.reset();
+        return;
+    }
+    const AdminTab tab = shown_tab(state.session);
+    // The log keeps its own cache, keyed by the typed period as well.
+    if (state.session.admin && tab == AdminTab::CorrectionLog)
+        correction_log_rows(state.forms.log, app.store, app.lists.data_generation);
+    const AdminPageKey key{app.data_stamp(), app.lists.data_generation, state.session.admin, tab};
+    if (key.stamp && state.loaded == key) return;
+    state.loaded = key;
     state.accounts.clear();
     state.stats.reset();
-    if (app.ui.screen != Screen::Admin) return;
     state.initial_password = app.store.initial_password();
     state.data_dir = app.store.data_dir();
     if (!state.session.admin) return;
-    switch (shown_tab(state.session)) {
-        case AdminTab::Accounts: state.accounts = app.store.accounts(); break;
-        case AdminTab::Purge: state.stats = app.store.stats(); break;
-        case AdminTab::CorrectionLog:
-            correction_log_rows(state.forms.log, app.store, app.lists.data_generation);
-            break;
-        default: break;
-    }
+    if (tab == AdminTab::Accounts) state.accounts = app.store.accounts();
+    if (tab == AdminTab::Purge) state.stats = app.store.stats();
 }
 
 void run_admin_commands(App& app) {

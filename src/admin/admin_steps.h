@@ -23,7 +23,8 @@ void lock_idle_admin(App& app);
 // The commands queued by the last frame's buttons, in order.
 void run_admin_commands(App& app);
 // What the page shown reads from the store: the accounts, the record
-// figures or the correction log.
+// figures or the correction log, read again only when the frame's data stamp,
+// the lists, the session or the tab changed.
 void load_shown_page(App& app);
 
 // The script's "login": the account "admin" with `password`; the

@@ -66,6 +66,9 @@ struct Upkeep {
     // The database's stamp when the lists were last read: the 30-second
     // refresh reads nothing while it stays the same (and the date too).
     std::optional<DataStamp> lists_stamp;
+    // The stamp read once at the start of this frame (or by the last refresh);
+    // App::data_stamp gives it with the own connection's changes as they are now.
+    std::optional<DataStamp> frame_stamp;
 };
 
 struct Threads {
@@ -96,7 +99,7 @@ struct Ui {
     std::vector<Toast> earlier_toasts;
     std::optional<std::string> banner;
     int theme = 0;                   // index into the palette table
-    std::uint64_t frames_drawn = 0;
+    std::uint64_t updates_run = 0;   // App::update calls so far (drawing skips unchanged frames)
     bool close_requested = false;    // the window closes at the end of this frame
 };
 
@@ -128,6 +131,10 @@ struct AppServices {
     MasterPasswordFn change_master_password;
     ApplyUpdateFn apply_update;
 };
+
+// Whether the shell itself carries out this kind of action (the theme,
+// applying an update); every other kind goes to its feature's handler.
+bool handled_by_shell(std::size_t action_kind);
 
 class App {
 public:
@@ -187,8 +194,16 @@ public:
     // Reloads every list; a new business date also starts the retention purge
     // (see purge_step). The features' refresh steps follow.
     void refresh_lists();
+    // Reads the store's data stamp (PRAGMA data_version) for this frame: the
+    // update step does it once, before anything asks for it.
+    void read_frame_stamp();
+    // The data stamp of this frame: other connections' commits as read at its
+    // start, this connection's changes as they are now. Nothing when the read
+    // failed.
+    std::optional<DataStamp> data_stamp();
     // The periodic refresh: reloads the lists only when the business date
-    // changed or the database may have changed since they were read.
+    // changed or the database may have changed since they were read. Its read
+    // of the data stamp serves as the frame's (read_frame_stamp).
     void refresh_if_changed();
     // Starts the retention purge a new business date asked for, unless one
     // runs, and takes its answer: the quiet daily backup is queued then. True
@@ -196,11 +211,15 @@ public:
     bool purge_step();
     // The shop header and footer for printouts, read anew for every printout.
     ShopTexts shop_texts();
-    // The active store from the cached list, else from the database (hidden too).
+    // A store, hidden ones included, from the lists the refresh loaded; drawing
+    // uses this and never reads the database.
+    std::optional<StoreRow> listed_store(std::int64_t id) const;
+    // For handlers: the active store from the cached list, else from the
+    // database (hidden too).
     std::optional<StoreRow> store_by_id(std::int64_t id);
     // The colour a store is shown in with the current theme; weak_text when
-    // there is no such store.
-    ImU32 store_color(std::int64_t id);
+    // the lists hold no such store.
+    ImU32 store_color(std::int64_t id) const;
 
     // ---- worker ----
     // Queues a backup with the second folder saved last; never blocks. When

@@ -1,6 +1,7 @@
 // The dispatcher: the last step of every frame carries out the queued actions.
-// The shell's own kinds (the theme, applying an update) are handled here; every other kind goes to
-// the handler its feature registered, and a kind nobody handles yet does nothing.
+// The shell's own kinds (the theme, applying an update) are handled here; every
+// other kind goes to the handler its feature registered (a test checks that
+// the program registers one for each).
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "app/update_action.h"
 
 namespace pomi {
+
+bool handled_by_shell(std::size_t action_kind) {
+    return action_kind == variant_index<Action::SetTheme, Action::Variant>::value ||
+           action_kind == variant_index<Action::ApplyUpdate, Action::Variant>::value;
+}
 
 void App::apply_actions() {
     // The whole queue is taken first: what an action pushes waits for the next frame.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/channel.h"
 #include "core/src/result.h"
@@ -14,6 +15,21 @@ namespace pomi {
 
 // Starts a detached thread running `body`; an empty name leaves the thread unnamed.
 using ThreadStarter = std::function<Status(const std::string& name, std::function<void()> body)>;
+
+// Starts `body(sender)` on a thread (named `name`, or unnamed when empty) and
+// gives the receiver of its one answer. When the thread cannot be started,
+// `failed(reason)` is already waiting on the receiver, so the caller's poll
+// sees it like any other answer.
+template <class T, class Body, class Failed>
+Receiver<T> start_answering_thread(const ThreadStarter& start, const std::string& name, Body body, Failed failed) {
+    auto [sender, receiver] = make_channel<T>();
+    Sender<T> fallback = sender;
+    const Status started =
+        start ? start(name, [body = std::move(body), sender = std::move(sender)]() mutable { body(std::move(sender)); })
+              : Status(fail("스레드를 띄울 수 없어요"));
+    if (!started) fallback.send(failed(started.error()));
+    return std::move(receiver);
+}
 
 using MasterLoginFn = std::function<LoginResult(const std::string& password)>;
 using UpdateCheckFn = std::function<UpdateCheckResult(const std::filesystem::path& data_dir)>;

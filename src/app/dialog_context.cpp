@@ -48,10 +48,4 @@ bool dialog_chip(const DialogContext& ctx, std::string_view label, bool selected
     return clicked || released_over_last_item();
 }
 
-void placeholder_dialog_body(DialogContext& ctx, std::string_view heading) {
-    bold_text(heading, 24.0f, ctx.color(Slot::text));
-    add_space(14.0f);
-    if (dialog_button(ctx, "닫기", false, 140.0f, 54.0f)) ctx.keep_open = false;
-}
-
 }  // namespace pomi

@@ -67,8 +67,4 @@ bool dialog_chip(const DialogContext& ctx, std::string_view label, bool selected
 // True when a primary click completes over the item just laid out.
 bool released_over_last_item();
 
-// The body of a dialog whose own body is not built yet: its heading and a
-// close button (Escape works as everywhere).
-void placeholder_dialog_body(DialogContext& ctx, std::string_view heading);
-
 }  // namespace pomi

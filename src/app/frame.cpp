@@ -107,36 +107,40 @@ void toast_step(App& app) {
 
 void App::update(FrameContext& frame) {
     update_and_draw(frame);
-    // 15. The queued actions, always last; an applied update closes the window.
+    // The queued actions, always last; an applied update closes the window.
     apply_actions();
     if (ui.close_requested) frame.send(WindowCommand::Close);
 }
 
 void App::update_and_draw(FrameContext& frame) {
-    // 1. Frame counter; the window is asked to maximise in frames 3, 15 and 40 only.
-    ++ui.frames_drawn;
-    if (maximise_frame(ui.frames_drawn)) frame.send(WindowCommand::Maximise);
-    // 2. Screenshots taken after the last frame.
+    // Update counter; the window is asked to maximise in updates 3, 15 and 40 only.
+    ++ui.updates_run;
+    if (maximise_frame(ui.updates_run)) frame.send(WindowCommand::Maximise);
+    // Screenshots taken after the last frame.
     for (const ScreenImage& image : frame.images) save_screenshot(*this, image);
-    // 3. One step of the test script when its turn comes.
+    // One step of the test script when its turn comes.
     run_script(*this, frame);
-    // 4. Clocks, timers and toasts move on without input.
+    // Clocks, timers and toasts move on without input.
     frame.request_repaint_after(1.0);
-    // 5. Periodic list refresh.
-    if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) refresh_if_changed();
+    // The frame's data stamp, read once, with the periodic list refresh when it is due.
+    if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) {
+        refresh_if_changed();
+    } else {
+        read_frame_stamp();
+    }
     // The retention purge waits for the first frame to be on screen.
-    if (ui.frames_drawn > 1) purge_step();
-    // 6.-8. Update timer and the answers of the background threads.
+    if (ui.updates_run > 1) purge_step();
+    // Update timer and the answers of the background threads.
     update_timer(*this);
     update_answer(*this);
     for (WorkerMessage& message : take_worker_messages()) {
         show_toast(Toast{std::move(message.text), clock::mono_millis(), !message.ok});
     }
-    // 9.-10. The features' own steps: their thread answers, locks, timers and loads.
+    // The features' own steps: their thread answers, locks, timers and loads.
     for (const Registry::StepFn& step : registry.update_steps()) step(*this);
-    // 11. Keys become actions while nothing else takes them.
+    // Keys become actions while nothing else takes them.
     keys_to_actions(*this);
-    // 12.-14. Panels, the open dialog over them, the toast over everything.
+    // Panels, the open dialog over them, the toast over everything.
     draw_panels(*this);
     modal_dialog_layer(*this);
     toast_step(*this);

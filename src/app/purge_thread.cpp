@@ -58,21 +58,18 @@ std::optional<PurgeTotals> PurgeRun::poll() { return poll_single_answer(answer_,
 
 PurgeRun start_purge_thread(const ThreadStarter& start, std::filesystem::path data_dir, std::int64_t keep_days,
                             PurgePace pace) {
-    auto [sender, receiver] = make_channel<PurgeTotals>();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    Sender<PurgeTotals> fallback = sender;
-    const Status started =
-        start ? start("pomi-purge", [dir = std::move(data_dir), keep_days, pace, sender = std::move(sender),
-                                     finished]() mutable {
+    Receiver<PurgeTotals> answer = start_answering_thread<PurgeTotals>(
+        start, "pomi-purge",
+        [dir = std::move(data_dir), keep_days, pace, finished](Sender<PurgeTotals> sender) {
             purge_thread(dir, keep_days, pace, std::move(sender));
             finished->store(true);
-        })
-              : Status(fail("스레드를 띄울 수 없어요"));
-    if (!started) {
-        fallback.send(PurgeTotals{});
-        finished->store(true);
-    }
-    return PurgeRun(std::move(receiver), std::move(finished));
+        },
+        [finished](const std::string&) {
+            finished->store(true);
+            return PurgeTotals{};
+        });
+    return PurgeRun(std::move(answer), std::move(finished));
 }
 
 }  // namespace pomi

@@ -26,13 +26,22 @@ void App::refresh_lists() {
     // Taken after the reads, which write nothing: a change made from here on
     // moves the stamp.
     upkeep.lists_stamp = store.data_stamp();
+    upkeep.frame_stamp = upkeep.lists_stamp;
     ++lists.data_generation;
     timers.last_refresh = clock::mono_millis();
     for (const Registry::StepFn& step : registry.refresh_steps()) step(*this);
 }
 
+void App::read_frame_stamp() { upkeep.frame_stamp = store.data_stamp(); }
+
+std::optional<DataStamp> App::data_stamp() {
+    if (!upkeep.frame_stamp) return std::nullopt;
+    return DataStamp{store.db().total_changes(), upkeep.frame_stamp->other_commits};
+}
+
 void App::refresh_if_changed() {
     const std::optional<DataStamp> stamp = store.data_stamp();
+    upkeep.frame_stamp = stamp;
     if (stamp && stamp == upkeep.lists_stamp && today_text() == lists.today) {
         timers.last_refresh = clock::mono_millis();
         return;
@@ -54,6 +63,13 @@ bool App::purge_step() {
 }
 
 ShopTexts App::shop_texts() { return ShopTexts{store.setting("head", ""), store.setting("foot", "")}; }
+
+std::optional<StoreRow> App::listed_store(std::int64_t id) const {
+    for (const std::vector<StoreRow>* list : {&lists.stores, &lists.all_stores})
+        for (const StoreRow& row : *list)
+            if (row.id == id) return row;
+    return std::nullopt;
+}
 
 std::optional<StoreRow> App::store_by_id(std::int64_t id) {
     for (const StoreRow& row : lists.stores)

@@ -106,6 +106,9 @@ public:
     const DrawFn& screen_drawing(Screen which) const { return screens_[index(which)]; }
     const DialogFn& dialog_drawing(const Dialog& dialog) const { return dialogs_[dialog.index()]; }
     const ActionFn& action_handler(const Action& action) const { return actions_[action.kind()]; }
+    // Whether a handler or a body is registered for the kind with this variant number.
+    bool has_action_handler(std::size_t kind) const { return kind < actions_.size() && actions_[kind]; }
+    bool has_dialog_body(std::size_t kind) const { return kind < dialogs_.size() && dialogs_[kind]; }
     // The command's runner, or nullptr when nobody registered it.
     const ScriptFn* script_runner(std::string_view name) const;
     const std::vector<StepFn>& update_steps() const { return update_steps_; }

@@ -1,7 +1,5 @@
 #include "app/time_input.h"
 
-#include <cstdio>
-
 #include "core/src/clock.h"
 #include "core/src/text.h"
 
@@ -13,9 +11,9 @@ std::optional<std::string> parse_hhmm(std::string_view date, std::string_view ty
     const int hour = digits_value(digits, 0, 2);
     const int minute = digits_value(digits, 2, 2);
     if (hour > 23 || minute > 59) return std::nullopt;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, " %02d:%02d:00", hour, minute);
-    return std::string(date) + buf;
+    std::string stamp(date);
+    stamp.append(" ").append(digits, 0, 2).append(":").append(digits, 2, 2).append(":00");
+    return stamp;
 }
 
 std::string typed_digits(std::string_view typed_text) { return ascii_digits(typed_text); }

@@ -2,7 +2,7 @@
 
 #include "core/src/text.h"
 #include "printout/number_text.h"
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 
 namespace pomi {
 

@@ -7,7 +7,7 @@
 #include "app/time_input.h"
 #include "core/src/clock.h"
 #include "core/src/text.h"
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 
 namespace pomi {
 
@@ -27,7 +27,7 @@ ExitFrame begin_exit_frame(App& app, ExitDialog& dialog) {
 
     ExitFrame frame;
     frame.exit_stamp = parse_hhmm(dialog.park.biz_in, dialog.exit_time_text);
-    if (std::optional<StoreRow> row = app.store_by_id(dialog.fee_store_id)) {
+    if (std::optional<StoreRow> row = app.listed_store(dialog.fee_store_id)) {
         frame.policy = std::move(row->policy);
         frame.has_policy = true;
     } else if (!app.lists.stores.empty()) {

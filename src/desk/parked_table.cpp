@@ -13,7 +13,7 @@
 #include "ui/widgets.h"
 #include "core/src/fee.h"
 #include "printout/number_text.h"
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 
 namespace pomi {
 namespace {

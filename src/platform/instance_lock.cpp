@@ -13,7 +13,13 @@ namespace pomi::platform {
 
 namespace {
 
-std::string system_reason(int err) { return std::generic_category().message(err); }
+// Adds a line "<path>: <reason of err>" to `reasons`.
+void add_reason(std::string& reasons, const std::filesystem::path& path, int err) {
+    reasons += '\n';
+    reasons += path.string();
+    reasons += ": ";
+    reasons += std::generic_category().message(err);
+}
 
 }  // namespace
 
@@ -35,7 +41,7 @@ Result<bool> try_single_instance() {
         // No link is followed: in the shared temporary folder another user could plant one.
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
-            reasons += "\n" + path.string() + ": " + system_reason(errno);
+            add_reason(reasons, path, errno);
             continue;
         }
         int rc;
@@ -46,7 +52,7 @@ Result<bool> try_single_instance() {
         const int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK) return false;
-        reasons += "\n" + path.string() + ": " + system_reason(err);
+        add_reason(reasons, path, err);
     }
     return fail("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요." + reasons);
 }

@@ -58,7 +58,9 @@ Printout layout_receipt(const Park& park, const ShopTexts& shop, bool reissue) {
     p.push_back(left(two_column_line("기본 요금", won(park.fee_base))));
     p.push_back(left(two_column_line("추가 요금", won(park.fee_extra))));
     if (park.discount_amt > 0 || park.full_discount) {
-        p.push_back(left(two_column_line("할인", "-" + won(park.discount_amt))));
+        std::string discount = "-";
+        discount += won(park.discount_amt);
+        p.push_back(left(two_column_line("할인", discount)));
         for (const AppliedDiscount& d : park.discounts) {
             p.push_back(left(d.full ? "  · " + d.name + " (전액)"
                                     : "  · " + d.name + " " + duration_text(d.minutes)));

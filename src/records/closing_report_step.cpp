@@ -15,7 +15,7 @@ void load_closing_report(App& app) {
     RecordsState& records = records_state(app);
     const PeriodRange range = period_range(records.closing_date, records.closing_period);
     const std::string key =
-        period_report_key(range.from, range.to, report_data_key(app.store.data_stamp(), app.lists.data_generation));
+        period_report_key(range.from, range.to, report_data_key(app.data_stamp(), app.lists.data_generation));
     if (records.report_cache && records.report_cache->key == key) return;
     records.report_cache = ReportCache{
         key, std::make_shared<const PeriodReport>(load_period_report(app.store, range.from, range.to))};

@@ -20,11 +20,6 @@ void register_closing(Registry& registry) {
     registry.action<Action::PrintPeriodSummary>(
         [](App& app, const Action::PrintPeriodSummary&) { print_period_summary(app); });
 
-    // Until the installer is wired, a request to install says that nothing waits.
-    if (!registry.action_handler(Action{Action::ApplyUpdate{}}))
-        registry.action<Action::ApplyUpdate>(
-            [](App& app, const Action::ApplyUpdate&) { app.show_info("설치할 새 판이 없어요"); });
-
     registry.update_step(load_close_day_status);
 }
 

@@ -35,7 +35,6 @@ void open_first_result(App& app, FrameContext&, std::string_view) {
 void register_search(Registry& registry) {
     registry.screen(Screen::Search, search_screen);
     registry.update_step(run_requested_search);
-    // The closing screen's "day" and "period" files join this handler.
     // One handler for every CSV tag: the search file here, the day and period files of the closing.
     registry.action<Action::ExportCsv>([](App& app, const Action::ExportCsv& a) {
         if (csv_export_of(a.tag) == CsvExport::Search)

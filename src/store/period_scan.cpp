@@ -1,15 +1,23 @@
 #include "store/period_scan.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 
+#include "core/src/calendar.h"
 #include "core/src/saturating.h"
 
 namespace pomi {
 namespace {
+
+// The day of a strict "YYYY-MM-DD" text with a real calendar date.
+std::optional<std::chrono::sys_days> day_of(std::string_view text) {
+    const auto date = read_date(text);
+    return date ? std::optional<std::chrono::sys_days>(*date) : std::nullopt;
+}
 
 bool in_range(std::string_view value, std::string_view from, std::string_view to) {
     return from <= value && value <= to;
@@ -183,6 +191,196 @@ bool period_ids(sql::Db& db, std::string_view from, std::string_view to, IdSpan&
     return widen_by_index(db, kByEntry, from, to, out) && widen_by_index(db, kByExit, from, to, out);
 }
 
+// One record of the period as the tallies see it, valid until the next row:
+// the statement on its row (columns as in kPeriodSql) and what every tally
+// asks first.
+struct PeriodRow {
+    const sql::Stmt& st;
+    std::optional<std::string_view> biz_in;
+    std::optional<std::string_view> biz_out;
+    bool in_counts;                    // an entry: biz_in in range
+    std::optional<Tally::Exit> exit;   // an exit: status 'out' with biz_out in range, its sums read once
+};
+
+// Walks the non-void records with biz_in or biz_out in [from, to] and hands
+// each readable one to `add`. False when a read failed: the rows handed so
+// far are all there is.
+bool read_period_rows(sql::Db& db, std::string_view from, std::string_view to,
+                      const std::function<void(const PeriodRow&)>& add) {
+    IdSpan ids;
+    if (!period_ids(db, from, to, ids)) return false;
+    if (!ids) return true;  // nothing in range
+    auto st = db.cached(kPeriodSql);
+    if (!st || !st->bind(1, from) || !st->bind(2, to) || !st->bind(3, ids->first) || !st->bind(4, ids->second))
+        return false;
+    for (;;) {
+        auto row = st->step();
+        if (!row) return false;  // an error ends the figures with the rows read so far
+        if (!*row) return true;
+        const auto status = st->column_view(0);
+        if (!status) continue;
+        const auto biz_in = st->column_view(5);
+        const auto biz_out = st->column_view(6);
+        const bool out_counts = *status == "out" && biz_out && in_range(*biz_out, from, to);
+        add(PeriodRow{*st, biz_in, biz_out, biz_in && in_range(*biz_in, from, to),
+                      out_counts ? std::optional<Tally::Exit>(Tally::Exit{number_of(*st, 7), number_of(*st, 8),
+                                                                          number_of(*st, 9), number_of(*st, 10),
+                                                                          st->column_int(11) == 1})
+                                 : std::nullopt});
+    }
+}
+
+struct DayRange {
+    std::chrono::sys_days first;
+    std::chrono::sys_days last;
+};
+
+// The per-store totals, and with a day range one column of them per day.
+class StoreTally {
+public:
+    StoreTally(std::vector<StoreRef> stores, std::optional<DayRange> days)
+        : stores_(std::move(stores)), days_(days), totals_(stores_.size()), per_day_(day_count() * stores_.size()) {}
+
+    void add(const PeriodRow& row) {
+        const auto store_id = row.st.column_int(1);
+        if (!store_id) return;
+        std::size_t s = 0;
+        while (s < stores_.size() && stores_[s].id != *store_id) ++s;
+        if (s == stores_.size()) return;
+        Tally& t = totals_[s];
+        t.rows += 1;
+        if (row.in_counts) t.in = saturating_add(t.in, 1);
+        if (row.exit) t.add_exit(*row.exit);
+        if (!days_) return;
+        if (row.in_counts) {
+            if (auto d = day_index(*row.biz_in)) per_day_[*d * stores_.size() + s].in += 1;
+        }
+        if (row.exit) {
+            if (auto d = day_index(*row.biz_out)) per_day_[*d * stores_.size() + s].add_exit(*row.exit);
+        }
+    }
+
+    std::vector<StoreSummary> summaries() const {
+        std::vector<StoreSummary> out;
+        for (std::size_t s = 0; s < stores_.size(); ++s) {
+            const Tally& t = totals_[s];
+            if (!stores_[s].active && t.rows == 0) continue;  // a hidden store only with records in range
+            out.push_back(StoreSummary{stores_[s].id, stores_[s].name, t.in, t.out, t.before, t.discount, t.after,
+                                       t.discount_cnt, t.full, t.average(), t.longest.value_or(0)});
+        }
+        return out;
+    }
+
+    std::vector<DayTotals> days() const {
+        std::vector<DayTotals> out;
+        for (std::size_t d = 0; d < day_count(); ++d) {
+            DayTotals day{date_text(std::chrono::year_month_day{days_->first + std::chrono::days{d}}), 0, 0, 0, 0, 0, 0, 0};
+            std::int64_t weighted = 0;
+            for (std::size_t s = 0; s < stores_.size(); ++s) {
+                const Tally& t = per_day_[d * stores_.size() + s];
+                day.in_cnt = saturating_add(day.in_cnt, t.in);
+                day.out_cnt = saturating_add(day.out_cnt, t.out);
+                day.fee_before = saturating_add(day.fee_before, t.before);
+                day.discount_amt = saturating_add(day.discount_amt, t.discount);
+                day.fee_after = saturating_add(day.fee_after, t.after);
+                day.full_cnt = saturating_add(day.full_cnt, t.full);
+                // The stores' averages enter already rounded, weighted by their exits.
+                weighted = saturating_add(weighted, saturating_mul(t.out, t.average()));
+            }
+            day.avg_min = day.out_cnt > 0 ? weighted / day.out_cnt : 0;
+            out.push_back(std::move(day));
+        }
+        return out;
+    }
+
+private:
+    std::size_t day_count() const {
+        return days_ ? static_cast<std::size_t>((days_->last - days_->first).count() + 1) : 0;
+    }
+    // Records come in runs of one date: the last text read is kept with its day.
+    std::optional<std::size_t> day_index(std::string_view biz) {
+        if (biz == last_text_) return last_day_;
+        const auto d = day_of(biz);  // strict: the text is exactly that day's "YYYY-MM-DD"
+        last_text_ = biz;
+        last_day_ = !d || *d < days_->first || *d > days_->last
+                        ? std::nullopt
+                        : std::optional<std::size_t>((*d - days_->first).count());
+        return last_day_;
+    }
+
+    std::vector<StoreRef> stores_;
+    std::optional<DayRange> days_;
+    std::vector<Tally> totals_;
+    std::vector<Tally> per_day_;  // day by day, each day's stores in the order of stores_
+    std::string last_text_;
+    std::optional<std::size_t> last_day_;
+};
+
+// Entries by the hour of in_at, exits and their fees by the hour of out_at.
+class HourTally {
+public:
+    HourTally() {
+        for (std::size_t h = 0; h < hours_.size(); ++h) hours_[h].hour = static_cast<std::int64_t>(h);
+    }
+
+    void add(const PeriodRow& row) {
+        if (row.in_counts) {
+            if (auto h = hour_of(row.st, 3)) hours_[*h].in_cnt += 1;
+        }
+        if (row.exit) {
+            if (auto h = hour_of(row.st, 4)) {
+                HourCount& hc = hours_[*h];
+                hc.out_cnt += 1;
+                hc.amount = saturating_add(hc.amount, row.exit->after);
+            }
+        }
+    }
+
+    // The hours with an entry or an exit.
+    std::vector<HourCount> counted() const {
+        std::vector<HourCount> out;
+        for (const HourCount& h : hours_)
+            if (h.in_cnt > 0 || h.out_cnt > 0) out.push_back(h);
+        return out;
+    }
+
+private:
+    static std::optional<std::size_t> hour_of(const sql::Stmt& st, int col) {
+        const auto at = st.column_view(col);
+        if (!at) return std::nullopt;
+        const auto h = stamp_hour(*at);
+        return h ? std::optional<std::size_t>(static_cast<std::size_t>(*h)) : std::nullopt;
+    }
+
+    std::array<HourCount, 24> hours_{};
+};
+
+// The discounts used by the exits, per store and discount name.
+class DiscountTally {
+public:
+    void add(const PeriodRow& row) {
+        if (!row.exit) return;
+        const auto name = row.st.column_view(2);
+        const auto text = row.st.column_view(12);
+        if (!name || !text || *text == "[]") return;
+        // Most exits share a few discount lists: each distinct text is read once.
+        auto known = std::find_if(lists_.begin(), lists_.end(), [&](const auto& entry) { return entry.first == *text; });
+        if (known == lists_.end()) {
+            // An unreadable list counts as no discounts, as everywhere a record is read.
+            lists_.emplace_back(std::string(*text),
+                                parse_applied_discounts(*text).value_or(std::vector<AppliedDiscount>{}));
+            known = std::prev(lists_.end());
+        }
+        count_discounts(usage_, *name, known->second);
+    }
+
+    std::vector<DiscountUsage> usage() && { return std::move(usage_); }
+
+private:
+    std::vector<std::pair<std::string, std::vector<AppliedDiscount>>> lists_;  // discount texts read so far
+    std::vector<DiscountUsage> usage_;
+};
+
 }  // namespace
 
 std::int64_t rounded_average(double value) {
@@ -210,177 +408,37 @@ std::optional<int> stamp_hour(std::string_view stamp) {
     return hour;
 }
 
-std::optional<std::chrono::sys_days> parse_date(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            if (text[i] < '0' || text[i] > '9') return std::nullopt;
-            parts[p] = parts[p] * 10 + (text[i] - '0');
-        }
-    }
-    const std::chrono::year_month_day ymd{std::chrono::year{parts[0]}, std::chrono::month{unsigned(parts[1])},
-                                          std::chrono::day{unsigned(parts[2])}};
-    if (!ymd.ok()) return std::nullopt;
-    return std::chrono::sys_days{ymd};
-}
-
-std::string date_text(std::chrono::sys_days day) {
-    const std::chrono::year_month_day ymd{day};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()));
-    return buf;
-}
-
 PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts) {
     PeriodFigures out;
+    const auto first = day_of(from);
+    const auto last = day_of(to);
     const bool want_stores = parts & kPartStores;
+    const bool want_days = (parts & kPartDays) && first && last && *first <= *last;
     const bool want_discounts = parts & kPartDiscounts;
     const bool want_hours = parts & kPartHours;
 
-    // Days: one column of tallies per calendar day of the range.
-    const auto first = parse_date(from);
-    const auto last = parse_date(to);
-    const bool want_days = (parts & kPartDays) && first && last && *first <= *last;
-    const std::size_t day_count = want_days ? static_cast<std::size_t>((*last - *first).count() + 1) : 0;
-
     // Store totals count only the records of stores that exist, as a join would.
-    const std::vector<StoreRef> stores =
-        want_stores || want_days ? read_stores(db, out.whole) : std::vector<StoreRef>{};
-    std::vector<Tally> totals(stores.size());
-    std::vector<Tally> per_day(day_count * stores.size());
-    std::vector<HourCount> hours(want_hours ? 24 : 0);
-    for (std::size_t h = 0; h < hours.size(); ++h) hours[h].hour = static_cast<std::int64_t>(h);
-
-    // Records come in runs of one date: the last text read is kept with its day.
-    std::string last_text;
-    std::optional<std::size_t> last_day;
-    const auto day_index = [&](std::string_view biz) -> std::optional<std::size_t> {
-        if (biz == last_text) return last_day;
-        auto d = parse_date(biz);  // strict: the text is exactly that day's "YYYY-MM-DD"
-        last_text = biz;
-        last_day = !d || *d < *first || *d > *last ? std::nullopt
-                                                   : std::optional<std::size_t>((*d - *first).count());
-        return last_day;
-    };
-
-    std::vector<std::pair<std::string, std::vector<AppliedDiscount>>> lists;  // discount texts read so far
-    IdSpan ids;
-    if (!period_ids(db, from, to, ids)) {
-        ids.reset();
-        out.whole = false;
+    std::optional<StoreTally> stores;
+    if (want_stores || want_days) {
+        const std::optional<DayRange> days = want_days ? std::optional<DayRange>(DayRange{*first, *last}) : std::nullopt;
+        stores.emplace(read_stores(db, out.whole), days);
     }
-    auto st = ids ? db.cached(kPeriodSql) : Result<sql::Stmt>(fail("no records"));
-    const bool bound = st && st->bind(1, from) && st->bind(2, to) && st->bind(3, ids->first) &&
-                       st->bind(4, ids->second);
-    if (ids && !bound) out.whole = false;
-    if (bound) {
-        for (;;) {
-            auto row = st->step();
-            if (!row) out.whole = false;  // an error ends the figures with the rows read so far
-            if (!row || !*row) break;
-            const auto status = st->column_view(0);
-            const auto biz_in = st->column_view(5);
-            const auto biz_out = st->column_view(6);
-            const bool in_range_in = biz_in && in_range(*biz_in, from, to);
-            const bool in_range_out = biz_out && in_range(*biz_out, from, to);
-            if (!status) continue;
-            const bool in_counts = in_range_in;
-            const bool out_counts = *status == "out" && in_range_out;
-            // The sums of an exit, read once for every part that adds them.
-            const std::optional<Tally::Exit> exit =
-                out_counts ? std::optional<Tally::Exit>(Tally::Exit{number_of(*st, 7), number_of(*st, 8),
-                                                                    number_of(*st, 9), number_of(*st, 10),
-                                                                    st->column_int(11) == 1})
-                           : std::nullopt;
+    std::optional<HourTally> hours;
+    if (want_hours) hours.emplace();
+    std::optional<DiscountTally> discounts;
+    if (want_discounts) discounts.emplace();
 
-            if (want_stores || want_days) {
-                const auto store_id = st->column_int(1);
-                std::size_t s = 0;
-                while (store_id && s < stores.size() && stores[s].id != *store_id) ++s;
-                if (store_id && s < stores.size()) {
-                    Tally& t = totals[s];
-                    t.rows += 1;
-                    if (in_counts) t.in = saturating_add(t.in, 1);
-                    if (exit) t.add_exit(*exit);
-                    if (want_days) {
-                        if (in_counts) {
-                            if (auto d = day_index(*biz_in)) per_day[*d * stores.size() + s].in += 1;
-                        }
-                        if (exit) {
-                            if (auto d = day_index(*biz_out)) per_day[*d * stores.size() + s].add_exit(*exit);
-                        }
-                    }
-                }
-            }
-            if (want_hours) {
-                if (in_counts) {
-                    if (auto at = st->column_view(3)) {
-                        if (auto h = stamp_hour(*at)) hours[static_cast<std::size_t>(*h)].in_cnt += 1;
-                    }
-                }
-                if (exit) {
-                    if (auto at = st->column_view(4)) {
-                        if (auto h = stamp_hour(*at)) {
-                            HourCount& hc = hours[static_cast<std::size_t>(*h)];
-                            hc.out_cnt += 1;
-                            hc.amount = saturating_add(hc.amount, exit->after);
-                        }
-                    }
-                }
-            }
-            if (want_discounts && out_counts) {
-                const auto name = st->column_view(2);
-                const auto text = st->column_view(12);
-                if (name && text && *text != "[]") {
-                    // Most exits share a few discount lists: each distinct text is read once.
-                    auto known = std::find_if(lists.begin(), lists.end(),
-                                              [&](const auto& entry) { return entry.first == *text; });
-                    if (known == lists.end()) {
-                        // An unreadable list counts as no discounts, as everywhere a record is read.
-                        lists.emplace_back(std::string(*text), parse_applied_discounts(*text).value_or(
-                                                                   std::vector<AppliedDiscount>{}));
-                        known = std::prev(lists.end());
-                    }
-                    count_discounts(out.discount_usage, *name, known->second);
-                }
-            }
-        }
-    }
+    const bool read_whole = read_period_rows(db, from, to, [&](const PeriodRow& row) {
+        if (stores) stores->add(row);
+        if (hours) hours->add(row);
+        if (discounts) discounts->add(row);
+    });
+    out.whole = out.whole && read_whole;
 
-    if (want_stores) {
-        for (std::size_t s = 0; s < stores.size(); ++s) {
-            const Tally& t = totals[s];
-            if (!stores[s].active && t.rows == 0) continue;  // a hidden store only with records in range
-            out.stores.push_back(StoreSummary{stores[s].id, stores[s].name, t.in, t.out, t.before, t.discount,
-                                              t.after, t.discount_cnt, t.full, t.average(),
-                                              t.longest.value_or(0)});
-        }
-    }
-    if (want_days) {
-        for (std::size_t d = 0; d < day_count; ++d) {
-            DayTotals day{date_text(*first + std::chrono::days{d}), 0, 0, 0, 0, 0, 0, 0};
-            std::int64_t weighted = 0;
-            for (std::size_t s = 0; s < stores.size(); ++s) {
-                const Tally& t = per_day[d * stores.size() + s];
-                day.in_cnt = saturating_add(day.in_cnt, t.in);
-                day.out_cnt = saturating_add(day.out_cnt, t.out);
-                day.fee_before = saturating_add(day.fee_before, t.before);
-                day.discount_amt = saturating_add(day.discount_amt, t.discount);
-                day.fee_after = saturating_add(day.fee_after, t.after);
-                day.full_cnt = saturating_add(day.full_cnt, t.full);
-                // The stores' averages enter already rounded, weighted by their exits.
-                weighted = saturating_add(weighted, saturating_mul(t.out, t.average()));
-            }
-            day.avg_min = day.out_cnt > 0 ? weighted / day.out_cnt : 0;
-            out.days.push_back(std::move(day));
-        }
-    }
-    for (const HourCount& h : hours)
-        if (h.in_cnt > 0 || h.out_cnt > 0) out.hours.push_back(h);
+    if (stores && want_stores) out.stores = stores->summaries();
+    if (stores && want_days) out.days = stores->days();
+    if (hours) out.hours = hours->counted();
+    if (discounts) out.discount_usage = std::move(*discounts).usage();
     return out;
 }
 

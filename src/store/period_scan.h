@@ -36,9 +36,4 @@ struct PeriodFigures {
 // `whole` false.
 PeriodFigures scan_period(sql::Db& db, std::string_view from, std::string_view to, unsigned parts);
 
-// Strict "YYYY-MM-DD" with a real calendar date.
-std::optional<std::chrono::sys_days> parse_date(std::string_view text);
-// "YYYY-MM-DD" of a day.
-std::string date_text(std::chrono::sys_days day);
-
 }  // namespace pomi

@@ -172,7 +172,6 @@ void Stmt::reset() {
 
 int Stmt::column_count() const { return sqlite3_column_count(stmt_); }
 
-Type Stmt::column_type(int col) const { return static_cast<Type>(sqlite3_column_type(stmt_, col)); }
 
 // The value of a result column, or null when there is no such column. One
 // call per column instead of one per question keeps wide row walks cheap. The

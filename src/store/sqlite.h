@@ -29,9 +29,6 @@ inline Value integer(std::int64_t v) { return Value{v}; }
 inline Value text(std::string v) { return Value{std::move(v)}; }
 inline Value flag(bool v) { return Value{std::int64_t{v ? 1 : 0}}; }
 
-// Storage classes as SQLite reports them for a result column.
-enum class Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
-
 class Db;
 class StmtCache;
 
@@ -64,7 +61,6 @@ public:
     void reset();
 
     int column_count() const;
-    Type column_type(int col) const;
     // Strict reads: a value only when the column holds that storage class.
     std::optional<std::int64_t> column_int(int col) const;
     std::optional<std::string> column_text(int col) const;

@@ -25,7 +25,7 @@
 #include "store/reports.h"
 #include "store/sqlite.h"
 #include "store/store_row.h"
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 
 namespace pomi {
 
@@ -132,11 +132,10 @@ public:
     std::vector<Park> query_parks(std::string_view clause, const std::vector<sql::Value>& params = {});
     std::optional<Park> park_by_id(std::int64_t id);
     std::vector<Park> parked_cars();
-    std::vector<Park> parked_by_last4(std::string_view last4);
     // The keypad's look-up: the parked cars with these plate digits, oldest
-    // entry first. Unlike parked_by_last4 a failed read (or a matching record
-    // that cannot be read) is "차량 기록을 읽지 못했어요: {}", never an empty list,
-    // so a parked car is not taken for a new one.
+    // entry first. A failed read (or a matching record that cannot be read)
+    // is "차량 기록을 읽지 못했어요: {}", never an empty list, so a parked car is
+    // not taken for a new one.
     Result<std::vector<Park>> find_parked_by_last4(std::string_view last4);
     std::vector<Park> today_history(std::string_view last4);
     std::vector<Park> corrected_exits(std::string_view biz_date);

@@ -1,59 +1,20 @@
 // Day closing: the hand-over of the cars still parked and a new version of
 // the day's closing with its per-store totals, all in one transaction.
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "core/src/clock.h"
 #include "core/src/saturating.h"
-#include "core/src/text.h"
 #include "store/period_scan.h"
 #include "store/store.h"
 
 namespace pomi {
-namespace {
 
-// A JSON string: quotes and backslashes escaped, control characters as the
-// short escapes or \u00xx, everything else (Korean too) as UTF-8; bytes that
-// are not UTF-8 become U+FFFD so the text stays valid JSON.
-void append_json_string(std::string& out, std::string_view text) {
-    out += '"';
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t cp = next_code_point(text, pos);
-        switch (cp) {
-            case U'"': out += "\\\""; break;
-            case U'\\': out += "\\\\"; break;
-            case U'\b': out += "\\b"; break;
-            case U'\t': out += "\\t"; break;
-            case U'\n': out += "\\n"; break;
-            case U'\f': out += "\\f"; break;
-            case U'\r': out += "\\r"; break;
-            default:
-                if (cp < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
-                    out += buf;
-                } else {
-                    append_utf8(out, cp);
-                }
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
-
+// Each store as [name, exits, fee after discounts, discounts]; bytes of a name
+// that are not UTF-8 become U+FFFD so the text stays valid JSON.
 std::string closing_totals_json(const std::vector<StoreSummary>& totals) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < totals.size(); ++i) {
-        if (i > 0) out += ',';
-        const StoreSummary& s = totals[i];
-        out += '[';
-        append_json_string(out, s.name);
-        out += ',' + std::to_string(s.out_cnt) + ',' + std::to_string(s.fee_after) + ',' +
-               std::to_string(s.discount_amt) + ']';
-    }
-    out += ']';
-    return out;
+    nlohmann::json rows = nlohmann::json::array();
+    for (const StoreSummary& s : totals) rows.push_back({s.name, s.out_cnt, s.fee_after, s.discount_amt});
+    return rows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {

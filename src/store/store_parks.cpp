@@ -66,10 +66,6 @@ std::vector<Park> Store::parked_cars() {
     return query_parks("WHERE status='in' ORDER BY in_at DESC, id DESC");
 }
 
-std::vector<Park> Store::parked_by_last4(std::string_view last4) {
-    return query_parks("WHERE status='in' AND last4=?1 ORDER BY in_at, id", {sql::text(std::string(last4))});
-}
-
 Result<std::vector<Park>> Store::find_parked_by_last4(std::string_view last4) {
     ParkRows found = read_parks(db_, "WHERE status='in' AND last4=?1 ORDER BY in_at, id",
                                 {sql::text(std::string(last4))}, true);

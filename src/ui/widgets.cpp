@@ -319,11 +319,6 @@ void report_grid(const ThemePalette& palette, const ReportCells& cells) {
     ImGui::PopStyleVar();
 }
 
-void report_card(const ThemePalette& palette, const ReportCells& cells) {
-    Frame frame(card_style(palette));
-    report_grid(palette, cells);
-}
-
 // ---- fields ----
 
 namespace {

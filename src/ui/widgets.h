@@ -170,12 +170,11 @@ using SummaryCardBody = void (*)(std::string_view name, std::string_view figure,
 bool summary_card(int theme, std::string_view name, std::string_view figure, ImU32 color,
                   bool selected, SummaryCardBody body);
 
-// The per-store grid of the closing screen inside a card: `cells` fills a
-// striped 10-column table with 24 points between columns and 8 between rows.
-// `cells` is called with the theme's weak_text and accent colours.
+// The per-store grid of the closing screen: `cells` fills a striped 10-column
+// table with 24 points between columns and 8 between rows; it is called with
+// the theme's weak_text and accent colours. A fixed identity keeps its column
+// widths.
 using ReportCells = std::function<void(ImU32 weak_text, ImU32 accent)>;
-void report_card(const ThemePalette& palette, const ReportCells& cells);
-// The grid alone (a fixed identity, so its column widths are kept).
 void report_grid(const ThemePalette& palette, const ReportCells& cells);
 
 // ---- fields ----

@@ -9,7 +9,7 @@ namespace {
 class AccountsTest : public AdminTest {};
 
 TEST_F(AccountsTest, AddResetDeleteEachWithItsAuditRow) {
-    s().set_setting("initial_password", "tulip");
+    ASSERT_TRUE(s().set_setting("initial_password", "tulip"));
     std::string typed = " kim ";
     EXPECT_EQ(add_admin_account(master, typed, s()), info("' kim ' 관리자를 만들었어요"));
     EXPECT_EQ(typed, "");

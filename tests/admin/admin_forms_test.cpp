@@ -34,9 +34,9 @@ TEST_F(AdminFormsTest, RefreshDropsTheCachedLog) {
 TEST_F(AdminFormsTest, AdminFormsLoadFromStoresAndSettings) {
     App& app = this->app();
     AdminForms& forms = admin_state(app).forms;
-    app.store.set_setting("baud", "19200");
-    app.store.set_setting("print_ticket", "1");
-    app.store.set_setting("head", "포미 빌딩");
+    ASSERT_TRUE(app.store.set_setting("baud", "19200"));
+    ASSERT_TRUE(app.store.set_setting("print_ticket", "1"));
+    ASSERT_TRUE(app.store.set_setting("head", "포미 빌딩"));
     load_admin_forms(forms, app.store);
     ASSERT_TRUE(forms.store.store_id);
     EXPECT_EQ(*forms.store.store_id, app.lists.all_stores.front().id);
@@ -49,7 +49,7 @@ TEST_F(AdminFormsTest, AdminFormsLoadFromStoresAndSettings) {
     EXPECT_EQ(forms.printer.foot, "");
 
     // Every store hidden: the editor still loads the first one.
-    for (const StoreRow& row : app.lists.all_stores) app.store.set_store_active(row.id, false);
+    for (const StoreRow& row : app.lists.all_stores) ASSERT_TRUE(app.store.set_store_active(row.id, false));
     app.refresh_lists();
     EXPECT_TRUE(app.lists.stores.empty());
     forms.store.store_id.reset();

@@ -15,6 +15,7 @@
 #include "printout/printer_transport.h"
 #include "printout/test_page.h"
 #include "tests/admin/admin_frame_fixture.h"
+#include "tests/support/statement_trace.h"
 #include "tests/e2e/printer_pty.h"
 
 namespace pomi {
@@ -245,6 +246,24 @@ TEST_F(AdminFrameTest, APeriodDeletionWithAnUnwritableBackupFolderDeletesNothing
     EXPECT_EQ(h.app().store.stats().parks, 0);
     EXPECT_EQ(admin().forms.purge.word, "");
     EXPECT_FALSE(std::filesystem::is_empty(backups));
+}
+
+TEST_F(AdminFrameTest, ThePagesReadTheStoreOnlyWhenTheDataChanged) {
+    h.services.master_login = [](const std::string&) { return LoginResult::success(false); };
+    h.answer_at_once();
+    log_in("master", "secret");
+    for (const AdminTab tab : {AdminTab::Accounts, AdminTab::Purge}) {
+        session().admin_tab = tab;
+        h.frames(2);
+        const StatementTrace trace(h.app().store.db().raw());
+        h.frames(3);
+        // The frame's data stamp, once a frame, and nothing else.
+        EXPECT_EQ(trace.statements, std::vector<std::string>(3, "PRAGMA data_version")) << static_cast<int>(tab);
+    }
+    session().admin_tab = AdminTab::Accounts;
+    h.frames(2);
+    ASSERT_TRUE(h.app().store.add_account("야간"));  // written on the program's connection
+    EXPECT_TRUE(shows("야간"));
 }
 
 // The smallest window the booth runs in.

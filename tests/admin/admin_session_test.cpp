@@ -20,7 +20,7 @@ TEST(AdminSession, MasterFirstLoginToastNamesTheInitialPasswordSetting) {
     h.services.master_login = [](const std::string&) { return LoginResult::success(true); };
     h.answer_at_once();
     h.frame();
-    h.app().store.set_setting("master_initial_password", "basil");
+    ASSERT_TRUE(h.app().store.set_setting("master_initial_password", "basil"));
     h.app().start_master_login("secret");
     h.frame();
     ASSERT_TRUE(h.app().ui.toast);

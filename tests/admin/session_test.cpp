@@ -146,7 +146,7 @@ TEST_F(LoginTest, MasterIdGoesToTheServerOnce) {
 }
 
 TEST_F(LoginTest, MasterAnswerUnlocksWithItsAuditRowAndToast) {
-    s().set_setting("master_initial_password", "walnut");
+    ASSERT_TRUE(s().set_setting("master_initial_password", "walnut"));
     AdminSession session = administrator_session();
     session.must_change = true;
     EXPECT_EQ(apply_master_login(session, forms, s(), true, kStart + 5),

@@ -44,8 +44,8 @@ TEST(KeepDaysText, ReadStrictlyFrom30To36500) {
 }
 
 TEST_F(SettingsTest, FormsAreFilledFromTheSettingsAtLogin) {
-    s().set_setting("baud", "+19200");
-    s().set_setting("print_ticket", "1 ");
+    ASSERT_TRUE(s().set_setting("baud", "+19200"));
+    ASSERT_TRUE(s().set_setting("print_ticket", "1 "));
     forms.backup.keep_days = "typed";
     forms.log.from = "1101";
     load_admin_forms(forms, s());
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, PrinterSpeedIsReadStrictlyAfterTrimming) {
                  {"96 00", false}, {"-1", false},     {"9600bps", false}, {"4294967296", false}, {"++1", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        s().set_setting("baud", "before");
+        ASSERT_TRUE(s().set_setting("baud", "before"));
         const AdminReply reply = save_printer_settings(admin, {"COM1", c.typed, "", "", false}, s());
         EXPECT_EQ(reply, c.saved ? info("저장했어요") : error("속도는 숫자로(보통 9600)"));
         EXPECT_EQ(setting("baud"), c.saved ? trim(c.typed) : "before");

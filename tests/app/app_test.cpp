@@ -147,7 +147,7 @@ TEST_F(AppTest, EachNewBusinessDatePurgesOnceAndQueuesOneQuietBackup) {
     std::int64_t first = 0;
     {
         Store store = open_store();
-        store.set_setting("keep_days", "abc");  // unreadable: 365 days
+        ASSERT_TRUE(store.set_setting("keep_days", "abc"));  // unreadable: 365 days
         first = old_record(store, "2025-12-10 10:00:00");
     }
     App app = make_app();
@@ -209,7 +209,7 @@ TEST_F(AppTest, NegativeKeepDaysStillKeepsThirtyDays) {
     std::int64_t purged = 0;
     {
         Store store = open_store();
-        store.set_setting("keep_days", "-5");
+        ASSERT_TRUE(store.set_setting("keep_days", "-5"));
         const StoreRow row = store.stores(false).front();
         for (auto [in_at, id] : {std::pair{"2026-11-20 10:00:00", &kept},
                                  std::pair{"2026-11-01 10:00:00", &purged}}) {
@@ -255,7 +255,7 @@ TEST_F(AppTest, ThemeAndScriptAreReadAtStart) {
     for (const auto& c : cases) {
         {
             Store store = open_store();
-            store.set_setting("theme", c.code);
+            ASSERT_TRUE(store.set_setting("theme", c.code));
         }
         App app = make_app();
         EXPECT_EQ(app.ui.theme, c.theme) << c.code;
@@ -270,10 +270,10 @@ TEST_F(AppTest, ThemeAndScriptAreReadAtStart) {
 TEST_F(AppTest, PrintJobsCarryTheTargetReadAtQueueTime) {
     App app = make_app();
     drain(app);
-    app.store.set_setting("port", "/dev/ttyUSB0");
-    app.store.set_setting("baud", " 19200");  // not a strict number: 9600
+    ASSERT_TRUE(app.store.set_setting("port", "/dev/ttyUSB0"));
+    ASSERT_TRUE(app.store.set_setting("baud", " 19200"));  // not a strict number: 9600
     app.queue_print(Printout{PrintLine{"A", 0, false, false}}, std::nullopt, "");
-    app.store.set_setting("baud", "+19200");
+    ASSERT_TRUE(app.store.set_setting("baud", "+19200"));
     app.queue_ticket_print(Printout{}, "입차표 1 뽑음");
     const std::vector<WorkerMessage> answers = drain(app);
     EXPECT_EQ(answers, (std::vector<WorkerMessage>{{"입차표 1 뽑음", true}}));
@@ -291,7 +291,7 @@ TEST_F(AppTest, PrintJobsCarryTheTargetReadAtQueueTime) {
 TEST_F(AppTest, BackupNowUsesTheSecondFolderSavedLast) {
     App app = make_app();
     drain(app);
-    app.store.set_setting("backup_dir2", "/media/usb");
+    ASSERT_TRUE(app.store.set_setting("backup_dir2", "/media/usb"));
     app.request_backup(true, false);
     EXPECT_EQ(drain(app), (std::vector<WorkerMessage>{
                               {"백업했어요 — " + (dir_ / "data" / "backup" / "copy.db").string(), true}}));

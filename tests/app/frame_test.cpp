@@ -37,7 +37,7 @@ TEST(Frame, AsksToMaximiseInFrames3And15And40Only) {
         }
     }
     EXPECT_EQ(asked, (std::vector<int>{3, 15, 40}));
-    EXPECT_EQ(h.app().ui.frames_drawn, 60u);
+    EXPECT_EQ(h.app().ui.updates_run, 60u);
 }
 
 TEST(Frame, KeysBecomeActionsOncePerFrameInTheirOrder) {

@@ -31,17 +31,21 @@ protected:
         fs::remove_all(dir_, ignored);
     }
 
-    // `old` cancelled entries from two years ago and one of today.
+    // `old` cancelled entries from two years ago and one of today, written in
+    // one transaction.
     void fill(int old) {
         Result<Store> store = Store::open(data_dir());
         ASSERT_TRUE(store);
         const StoreRow row = store->stores(false).front();
+        Result<sql::Transaction> tx = sql::Transaction::begin(store->db());
+        ASSERT_TRUE(tx);
         for (int i = 0; i <= old; ++i) {
             Result<std::int64_t> id =
                 store->insert_entry("1234", "", row, "", i < old ? "2024-12-01 10:00:00" : "2026-12-11 08:00:00");
             ASSERT_TRUE(id);
             ASSERT_TRUE(store->void_entry(*store->park_by_id(*id), ""));
         }
+        ASSERT_TRUE(tx->commit());
     }
 
     std::int64_t records() {

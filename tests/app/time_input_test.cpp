@@ -25,26 +25,6 @@ TEST(ParseHhmm, KeepsOnlyDigitsAndChecksTheRange) {
     for (const auto& c : cases) EXPECT_EQ(parse_hhmm("2026-12-11", c.typed), c.stamp) << c.typed;
 }
 
-TEST(ParseShortDate, ReadsFourSixAndEightDigits) {
-    clock::set_fixed(*clock::wall_from_local("2026-12-31 23:59:30"));
-    const struct {
-        const char* typed;
-        std::optional<std::string> date;
-    } cases[] = {
-        {"1122", "2026-11-22"},     {"11-22", "2026-11-22"},      {"261122", "2026-11-22"},
-        {"20261122", "2026-11-22"}, {"2026-11-22", "2026-11-22"}, {"0229", std::nullopt},
-        {"20240229", "2024-02-29"}, {"240229", "2024-02-29"},     {"2024229", std::nullopt},
-        {"1301", std::nullopt},     {"0000", std::nullopt},       {"0431", std::nullopt},
-        {"", std::nullopt},         {"12345", std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(parse_short_date(c.typed), c.date) << c.typed;
-
-    // Four digits take the year of the moment they are read.
-    clock::advance(60'000);
-    EXPECT_EQ(parse_short_date("0105"), "2027-01-05");
-    clock::use_system();
-}
-
 TEST(DateWithWeekday, AddsTheKoreanLetterOrLeavesTheTextAlone) {
     EXPECT_EQ(date_with_weekday("2026-12-11"), "2026-12-11 (금)");
     EXPECT_EQ(date_with_weekday("2026-12-07"), "2026-12-07 (월)");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/src/clock.h"
+#include "tests/support/fixed_clock.h"
 
 namespace pomi {
 namespace {
@@ -19,14 +20,14 @@ TEST(ParseShortDate, ReadsFourSixAndEightDigitsAndRefusesTheRest) {
         {"0229", std::nullopt},     {"20240229", "2024-02-29"},   {"240229", "2024-02-29"},
         {"0230", std::nullopt},     {"1301", std::nullopt},       {"0000", std::nullopt},
         {"0431", std::nullopt},     {"122", std::nullopt},        {"12345", std::nullopt},
+        {"2024229", std::nullopt},
         {"", std::nullopt},         {"１１２２", std::nullopt},  // full-width digits are not read
     };
     for (const auto& c : cases) EXPECT_EQ(parse_short_date(c.typed, 2026), c.date) << c.typed;
 
     // Without a year given, four digits take the year of the local clock.
-    clock::set_fixed(*clock::wall_from_local("2027-01-01 00:00:30"));
+    FixedClock fixed("2027-01-01 00:00:30");
     EXPECT_EQ(parse_short_date("0105"), "2027-01-05");
-    clock::use_system();
 }
 
 TEST(ShiftDate, StepsAcrossMonthAndYearEndsAndTitlesThePeriodItLandsIn) {

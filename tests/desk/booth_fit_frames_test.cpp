@@ -220,7 +220,7 @@ TEST_F(BoothFitFramesTest, ClickingAnEntryTimeSelectsItSoTypingReplacesIt) {
 }
 
 TEST_F(BoothFitFramesTest, NoStoreOpenForEntriesSaysSoAndWhereToChangeIt) {
-    for (const StoreRow& row : app().lists.stores) store().set_store_active(row.id, false);
+    for (const StoreRow& row : app().lists.stores) ASSERT_TRUE(store().set_store_active(row.id, false));
     app().refresh_lists();
     ASSERT_TRUE(app().lists.stores.empty());
     enter_number("5678");

@@ -93,7 +93,7 @@ TEST_F(EntryRoadFramesTest, EnterSavesOnceAndOnlyWithAStore) {
 }
 
 TEST_F(EntryRoadFramesTest, AnEntryOpenedBeforeMidnightKeepsTheMomentItShowed) {
-    test::FixedClock held("2026-12-14 23:59:59");
+    FixedClock held("2026-12-14 23:59:59");
     enter_number("1234");
     ASSERT_EQ(dialog<NewEntryDialog>()->time_text, "2359");
     held.set("2026-12-15 00:00:00");

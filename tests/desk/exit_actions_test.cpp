@@ -7,7 +7,7 @@
 
 #include "desk/exit_dialog_model.h"
 #include "desk/ledger_amount.h"
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 #include "tests/desk/desk_app_fixture.h"
 
 namespace pomi {

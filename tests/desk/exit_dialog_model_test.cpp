@@ -8,6 +8,8 @@
 #include "desk/exit_dialog_texts.h"
 #include "desk/reason_dialog_model.h"
 #include "tests/desk/desk_app_fixture.h"
+#include "tests/support/statement_trace.h"
+#include "ui/theme.h"
 
 namespace pomi {
 namespace {
@@ -114,6 +116,22 @@ TEST_F(ExitDialogModelTest, TheChosenStorePricesTheStay) {
     const ExitFrame frame = begin_exit_frame(app(), *d);
     EXPECT_TRUE(frame.has_policy);
     EXPECT_EQ(frame.policy.name, app().lists.stores.front().policy.name);
+}
+
+TEST_F(ExitDialogModelTest, AFrameOfAHiddenStoresCarReadsOnlyTheLoadedLists) {
+    const Park car = park_car("1234", "2026-12-11 09:00:00");
+    const StoreRow hidden = store_named("공예관");
+    ASSERT_TRUE(store().set_store_active(hidden.id, false));
+    app().refresh_lists();
+    ExitDialog* d = open_exit(car, ExitMode::Exit);
+    ASSERT_NE(d, nullptr);
+
+    const StatementTrace trace(store().db().raw());
+    const ExitFrame frame = begin_exit_frame(app(), *d);
+    const ImU32 colour = app().store_color(hidden.id);
+    EXPECT_EQ(trace.statements, std::vector<std::string>{});
+    EXPECT_EQ(frame.policy, hidden.policy);
+    EXPECT_EQ(colour, store_color_in_theme(hidden.color, theme_palette(app().ui.theme).dark));
 }
 
 TEST_F(ExitDialogModelTest, OnlyACorrectionReadsTheLedgerAmount) {

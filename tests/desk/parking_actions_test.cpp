@@ -186,7 +186,9 @@ TEST_F(ParkingActionsTest, EntryTicketIsQueuedOnlyWhenTheSettingIsExactlyOne) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(missing)");
-        if (c.value) app.store.set_setting("print_ticket", c.value);
+        if (c.value) {
+            ASSERT_TRUE(app.store.set_setting("print_ticket", c.value));
+        }
         const std::string number = "100" + std::to_string(++n);
         run({entry(number, store_id)});
         const std::vector<WorkerMessage> answers = drain_worker();

@@ -60,8 +60,8 @@ TEST_F(ClosingE2E, ClosingTheDayHandsTheCarsOverAndPrintsItsSummary) {
     {
         Result<Store> store = Store::open(folder_.data());
         ASSERT_TRUE(store) << store.error();
-        store->set_setting("port", port.device());
-        store->set_setting("head", "포미 빌딩 주차장");
+        ASSERT_TRUE(store->set_setting("port", port.device()));
+        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
     }
     Process program = folder_.start(
         {.script = "tab:close|shot:close|closeday|wait:10|shot:confirm|pause:400|key:Enter|wait:30|shot:closed|handover|wait:10|"

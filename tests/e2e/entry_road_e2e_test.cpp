@@ -46,9 +46,9 @@ TEST(EntryRoadE2E, TicketBytesReachTheSerialPortAndReadAsTheTicket) {
     {
         Result<Store> store = Store::open(folder.data());
         ASSERT_TRUE(store) << store.error();
-        store->set_setting("print_ticket", "1");
-        store->set_setting("port", port.device());
-        store->set_setting("head", "포미 빌딩 주차장");
+        ASSERT_TRUE(store->set_setting("print_ticket", "1"));
+        ASSERT_TRUE(store->set_setting("port", port.device()));
+        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
     }
     const Outcome run = folder.run(std::string(kEnterFirstStore) + "|wait:60|quit");
     ASSERT_FALSE(run.timed_out) << run.output;

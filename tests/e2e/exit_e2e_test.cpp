@@ -141,8 +141,8 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
     {
         Result<Store> store = Store::open(folder_.data());
         ASSERT_TRUE(store) << store.error();
-        store->set_setting("port", port.device());
-        store->set_setting("head", "포미 빌딩 주차장");
+        ASSERT_TRUE(store->set_setting("port", port.device()));
+        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
     }
     const Screen screen(sized_display(1280, 720));
     screen.pointer_away();

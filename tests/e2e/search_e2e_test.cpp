@@ -35,8 +35,8 @@ TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
     {
         Result<Store> store = Store::open(folder.data());
         ASSERT_TRUE(store) << store.error();
-        store->set_setting("port", port.device());
-        store->set_setting("head", "포미 빌딩 주차장");
+        ASSERT_TRUE(store->set_setting("port", port.device()));
+        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
     }
     const std::string display = sized_display(1280, 720);
     const Screen screen(display);

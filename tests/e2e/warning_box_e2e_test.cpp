@@ -2,12 +2,12 @@
 // Korean font, also when the program starts under the plain C locale. The
 // screenshot of the box is kept for a look with POMI_E2E_SHOTS=<folder>.
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/x_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <string>
@@ -75,16 +75,8 @@ TEST(WarningBoxE2E, TheAlreadyRunningBoxShowsItsKoreanText) {
     ASSERT_TRUE(box.has_value()) << "no warning box appeared";
 
     // The box as it is on the screen, kept as warning-box.bmp beside the program's own shots.
-    const std::filesystem::path png = folder.path() / "warning-box.png";
-    const std::filesystem::path bmp = folder.shots() / "warning-box.bmp";
-    const std::string crop = std::to_string(box->width) + "x" + std::to_string(box->height) + "+" +
-                             std::to_string(box->x) + "+" + std::to_string(box->y);
-    ASSERT_EQ(std::system(("import -display " + x + " -window root -crop " + crop + " +repage '" + png.string() +
-                           "' && convert '" + png.string() + "' -alpha off -type TrueColor 'BMP3:" + bmp.string() +
-                           "'")
-                              .c_str()),
-              0);
-    const Bmp shot = read_bmp(bmp);
+    const Screen screen(x);
+    const Bmp shot = screen.capture(folder.shots() / "warning-box.bmp", box->x, box->y, box->width, box->height);
     ASSERT_EQ(shot.width(), box->width);
     ASSERT_EQ(shot.height(), box->height);
 
@@ -104,8 +96,7 @@ TEST(WarningBoxE2E, TheAlreadyRunningBoxShowsItsKoreanText) {
     EXPECT_GT(right - left, shot.width() / 2);
 
     // OK closes the box, and the second copy ends quietly: nothing went to standard error.
-    const std::string ok = std::to_string(box->x + box->width / 2) + " " + std::to_string(box->y + box->height - 45);
-    std::system(("DISPLAY=" + x + " xdotool mousemove " + ok + " click 1 >/dev/null 2>&1").c_str());
+    screen.click(box->x + box->width / 2, box->y + box->height - 45);
     const Outcome run = copy.wait(60s);
     EXPECT_FALSE(run.timed_out) << "the box did not close";
     EXPECT_EQ(run.exit_code, 0) << run.output;

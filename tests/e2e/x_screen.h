@@ -21,6 +21,14 @@ public:
         run("import -display " + display_ + " -window root -type TrueColor 'BMP3:" + file.string() + "'");
         return read_bmp(file);
     }
+    // A part of the screen now: `width` × `height` from (x, y).
+    Bmp capture(const std::filesystem::path& file, int x, int y, int width, int height) const {
+        const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
+                                 "+" + std::to_string(y);
+        run("import -display " + display_ + " -window root -crop " + crop + " +repage -type TrueColor 'BMP3:" +
+            file.string() + "'");
+        return read_bmp(file);
+    }
     // A press and a release of the primary button at (x, y), each held a moment
     // so that the program draws frames in between; then the pointer leaves.
     void click(int x, int y) const {

@@ -4,6 +4,7 @@
 #include "core/src/clock.h"
 #include "printout/car_layouts.h"
 #include "printout/escpos.h"
+#include "tests/support/fixed_clock.h"
 
 namespace pomi {
 namespace {
@@ -100,7 +101,7 @@ bool only_layout_commands(const std::string& stream, std::size_t& lines) {
 }
 
 TEST(RenderEscpos, StoredTextsCannotCarryPrinterCommands) {
-    clock::set_fixed(*clock::wall_from_local("2024-03-05 11:40:09"));
+    FixedClock fixed("2024-03-05 11:40:09");
     const std::string kick = "\x1Bp\x00\x19\xFA"s;
     Park car;
     car.id = 7;
@@ -124,7 +125,6 @@ TEST(RenderEscpos, StoredTextsCannotCarryPrinterCommands) {
         EXPECT_EQ(lines, printout.size());
         EXPECT_EQ(stream.find("\x1Bp"), std::string::npos);
     }
-    clock::use_system();
 }
 
 }  // namespace

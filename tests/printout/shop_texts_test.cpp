@@ -6,6 +6,7 @@
 #include "printout/shop_texts.h"
 #include "printout/test_page.h"
 #include "printout_text.h"
+#include "tests/support/fixed_clock.h"
 
 namespace pomi {
 namespace {
@@ -54,9 +55,10 @@ TEST(StampCuts, MinuteAndClockOfAStamp) {
 }
 
 TEST(TestPage, Lines) {
-    clock::set_fixed(*clock::wall_from_local("2024-03-05 09:07:33"));
-    const Lines lines = lines_of(layout_test_page({"포미", "전화 02-123-4567"}));
-    clock::use_system();
+    const Lines lines = [] {
+        FixedClock fixed("2024-03-05 09:07:33");
+        return lines_of(layout_test_page({"포미", "전화 02-123-4567"}));
+    }();
     EXPECT_EQ(lines, (Lines{
                          "CBD 시험 인쇄",
                          "L-- ",

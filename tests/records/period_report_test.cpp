@@ -15,8 +15,11 @@ namespace {
 class PeriodReportTest : public test::AppFixture {
 protected:
     void register_features(Registry& registry) override { register_records(registry); }
-    // The closing screen's step of the per-frame update.
-    void frame() { load_closing_report(app()); }
+    // The closing screen's step of the per-frame update, after the frame's data stamp.
+    void frame() {
+        app().read_frame_stamp();
+        load_closing_report(app());
+    }
     RecordsState& records() { return records_state(app()); }
     const PeriodReport* cached() {
         return records().report_cache ? records().report_cache->report.get() : nullptr;

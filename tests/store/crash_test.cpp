@@ -1,10 +1,6 @@
 // Reliability: a writer killed with SIGKILL at random moments never loses a
 // committed record and never leaves a record without its audit rows.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "killed_child.h"
 #include "store_fixture.h"
 
 extern char** environ;
@@ -27,53 +24,25 @@ struct Reported {
 
 // Starts the writer, lets it write for about `millis` after it reports ready,
 // kills it with SIGKILL and returns what it reported.
-Reported run_and_kill(const std::filesystem::path& data, int millis) {
-    int fds[2];
-    EXPECT_EQ(::pipe(fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    const std::string program = POMI_CRASH_WRITER;
-    const std::string arg = data.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(arg.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    EXPECT_EQ(rc, 0);
-
-    std::string out;
-    char buf[4096];
-    // A loaded machine can take long to start a sanitized program: the timer
-    // starts once the writer has opened the store (at most 20 s later).
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool ready = false;
-    for (;;) {
-        if (!ready && out.find("R 0\n") != std::string::npos) {
-            ready = true;
-            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;  // the writer ended by itself
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    for (;;) {  // what was written before the kill is still in the pipe
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+Reported run_writer_and_kill(const std::filesystem::path& data, int millis) {
+    const ChildRun run = run_and_kill(
+        [&](int fd) -> pid_t {
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, fd, STDOUT_FILENO);
+            posix_spawn_file_actions_addclose(&actions, fd);
+            const std::string program = POMI_CRASH_WRITER;
+            const std::string arg = data.string();
+            char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(arg.c_str()), nullptr};
+            pid_t pid = -1;
+            const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+            posix_spawn_file_actions_destroy(&actions);
+            EXPECT_EQ(rc, 0);
+            return rc == 0 ? pid : -1;
+        },
+        "R 0\n", std::chrono::milliseconds(millis));
+    EXPECT_TRUE(run.killed) << "the writer stopped by itself";
+    const std::string& out = run.output;
 
     Reported r;
     std::istringstream lines(out);
@@ -97,7 +66,7 @@ TEST(CrashSafety, KilledWriterLosesNothingCommitted) {
     int kills = 0;
     // At least 40 kills, bounded in time.
     while (kills < 40 && std::chrono::steady_clock::now() - started < std::chrono::seconds(90)) {
-        const Reported r = run_and_kill(data, 20 + static_cast<int>(rng() % 180));
+        const Reported r = run_writer_and_kill(data, 20 + static_cast<int>(rng() % 180));
         ++kills;
         all.entered.insert(r.entered.begin(), r.entered.end());
         all.settled.insert(r.settled.begin(), r.settled.end());

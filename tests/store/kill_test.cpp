@@ -1,9 +1,6 @@
 // Reliability: a backup or a retention purge killed with SIGKILL at random
 // moments leaves no half-made copy under a backup name and no purge whose
 // audit rows disagree with what went.
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,7 +12,9 @@
 
 #include "park_rows.h"
 #include "store/backup.h"
+#include "killed_child.h"
 #include "store_fixture.h"
+#include "tests/support/fixed_clock.h"
 
 namespace pomi::test {
 namespace {
@@ -40,41 +39,20 @@ private:
     std::chrono::microseconds estimate_;
 };
 
-struct ChildRun {
-    bool killed = false;                // the kill cut it short (else it ended first)
-    std::chrono::microseconds ran{0};  // from its start to its end or the kill
-};
-
 // Forks a child that runs `body`; the child calls its argument once it is
-// ready to start the work that is to be cut short. The parent kills it
-// `after` that moment, unless it ended before.
-ChildRun run_and_kill(const std::function<void(const std::function<void()>&)>& body, std::chrono::microseconds after) {
-    ChildRun run;
-    int fds[2];
-    if (::pipe(fds) != 0) return run;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        body([&] { (void)!::write(fds[1], "r", 1); });
-        ::_exit(0);  // no exit-time destructors of the parent's objects
-    }
-    ::close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char byte = 0;
-    if (::poll(&p, 1, 20000) > 0 && ::read(fds[0], &byte, 1) == 1) {
-        const auto started = steady::now();
-        // The pipe ends when the child does, so a child that is done early wakes this.
-        const timespec wait{static_cast<time_t>(after.count() / 1000000), static_cast<long>(after.count() % 1000000) * 1000};
-        p.revents = 0;
-        (void)::ppoll(&p, 1, &wait, nullptr);
-        run.ran = std::chrono::duration_cast<std::chrono::microseconds>(steady::now() - started);
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(fds[0]);
-    run.killed = WIFSIGNALED(status);
-    return run;
+// ready to start the work that is to be cut short. It is killed `after` that
+// moment, unless it ended before.
+ChildRun fork_and_kill(const std::function<void(const std::function<void()>&)>& body, std::chrono::microseconds after) {
+    return run_and_kill(
+        [&](int fd) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                body([&] { (void)!::write(fd, "r", 1); });
+                ::_exit(0);  // no exit-time destructors of the parent's objects
+            }
+            return pid;
+        },
+        "r", after);
 }
 
 std::vector<fs::path> files_in(const fs::path& folder, bool temporary) {
@@ -119,17 +97,17 @@ TEST(KillSafety, KilledBackupLeavesOnlySoundCopiesAndTheNextBackupClearsItsLefto
         (void)run_backup(data, "", true);
     };
     // How long one backup takes in a child here, so the kills fall inside one.
-    const std::int64_t base = *clock::wall_from_local("2026-12-11 10:00:00");
-    clock::set_fixed(base);
-    const ChildRun whole = run_and_kill(backup, std::chrono::seconds(60));
+    FixedClock fixed("2026-12-11 10:00:00");
+    const std::int64_t base = fixed.wall();
+    const ChildRun whole = fork_and_kill(backup, std::chrono::seconds(60));
     ASSERT_FALSE(whole.killed);
     KillTimes times(whole.ran);
 
     constexpr int kRounds = 10;
     int killed = 0, leftovers_seen = 0;
     for (int round = 1; round <= kRounds; ++round) {
-        clock::set_fixed(base + round);  // a name of its own for every round's copy
-        const ChildRun run = run_and_kill(backup, times.next());
+        fixed.set(base + round);  // a name of its own for every round's copy
+        const ChildRun run = fork_and_kill(backup, times.next());
         if (run.killed) ++killed;
         else times.ended_by_itself(run.ran);
         char name[40];  // this round's copy, if it got its name
@@ -146,12 +124,11 @@ TEST(KillSafety, KilledBackupLeavesOnlySoundCopiesAndTheNextBackupClearsItsLefto
     EXPECT_GE(killed, 3);
 
     for (const fs::path& copy : finals) ASSERT_EQ(records_in_sound_copy(copy), kRecords) << copy;
-    clock::set_fixed(base + 100);
+    fixed.set(base + 100);
     auto next = run_backup(data, "", true);
     ASSERT_TRUE(next.has_value()) << next.error();
     EXPECT_TRUE(files_in(folder, true).empty());
     EXPECT_EQ(files_in(folder, false).size(), finals.size() + 1);
-    clock::use_system();
 }
 
 TEST(BackupLeftovers, TemporaryFilesNeverCountAsBackupsAndTheNextBackupRemovesThem) {
@@ -172,9 +149,10 @@ TEST(BackupLeftovers, TemporaryFilesNeverCountAsBackupsAndTheNextBackupRemovesTh
     touch(folder / ".pomi-parking-notes");  // hidden, but not a copy of ours in progress
     fs::create_directories(folder / ".pomi-parking-x.part");  // a folder: files only
 
-    clock::set_fixed(*clock::wall_from_local("2026-11-22 10:00:00"));
-    auto made = run_backup(data, "", false);
-    clock::use_system();
+    auto made = [&] {
+        FixedClock fixed("2026-11-22 10:00:00");
+        return run_backup(data, "", false);
+    }();
     ASSERT_TRUE(made.has_value()) << made.error();
     for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::exists(folder / ".pomi-parking-notes"));
@@ -192,7 +170,7 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
     constexpr int kRecent = 200;
     const fs::path pristine = dir.path() / "pristine";
     make_data(pristine, kOld, kRecent);
-    clock::set_fixed(*clock::wall_from_local("2026-12-11 10:00:00"));
+    FixedClock fixed("2026-12-11 10:00:00");
 
     struct Mode {
         const char* name;
@@ -223,7 +201,7 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
             };
         };
         // How long this purge takes in a child here, so the kills fall inside it.
-        const ChildRun whole = run_and_kill(purge_in(fresh()), std::chrono::seconds(60));
+        const ChildRun whole = fork_and_kill(purge_in(fresh()), std::chrono::seconds(60));
         ASSERT_FALSE(whole.killed);
         KillTimes times(whole.ran);
 
@@ -231,7 +209,7 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
         int killed = 0, partial = 0;
         for (int i = 0; i < kRounds; ++i) {
             const fs::path data = fresh();
-            const ChildRun run = run_and_kill(purge_in(data), times.next());
+            const ChildRun run = fork_and_kill(purge_in(data), times.next());
             if (run.killed) ++killed;
             else times.ended_by_itself(run.ran);
 
@@ -268,7 +246,6 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
                     killed, kRounds, static_cast<long long>(times.estimate().count()), partial);
         EXPECT_GE(killed, 3);
     }
-    clock::use_system();
 }
 
 }  // namespace

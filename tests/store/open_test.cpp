@@ -3,6 +3,7 @@
 #include "core/src/plate.h"
 #include "store/password.h"
 #include "store_fixture.h"
+#include "tests/support/fixed_clock.h"
 
 namespace pomi::test {
 namespace {
@@ -184,10 +185,12 @@ TEST(Password, HashIsSaltedSha256InLowerCaseHex) {
 }
 
 TEST(Password, SaltsDifferEvenUnderAFixedClock) {
-    clock::set_fixed(1'800'000'000);
-    const std::string a = new_salt();
-    const std::string b = new_salt();
-    clock::use_system();
+    std::string a, b;
+    {
+        FixedClock fixed(1'800'000'000);
+        a = new_salt();
+        b = new_salt();
+    }
     EXPECT_NE(a, b);
     EXPECT_NE(password_hash(a, "pw"), password_hash(b, "pw"));
     for (const std::string& salt : {a, b}) {

@@ -1,6 +1,6 @@
 #include <map>
 
-#include "store/time_stamp.h"
+#include "core/src/time_stamp.h"
 #include "store_fixture.h"
 
 namespace pomi::test {
@@ -200,7 +200,7 @@ TEST_F(ParkReadTest, FixedQueriesFilterAndOrder) {
         return out;
     };
     using V = std::vector<std::int64_t>;
-    EXPECT_EQ(ids(s().parked_by_last4("1234")), (V{1, 2, 3}));
+    EXPECT_EQ(ids(s().find_parked_by_last4("1234").value_or(std::vector<Park>{})), (V{1, 2, 3}));
     EXPECT_EQ(ids(s().parked_cars()), (V{3, 2, 1}));
     EXPECT_EQ(ids(s().today_history("1234")), (V{5, 4}));  // not parked, not yesterday, newest first
     EXPECT_EQ(ids(s().corrected_exits("2026-11-22")), (V{4}));
@@ -248,7 +248,6 @@ TEST_F(ParkReadTest, KeypadLookUpTellsAFailedReadFromNoSuchCar) {
         ASSERT_EQ(found.has_value(), c.found.has_value()) << (found ? "" : found.error());
         if (!found) {
             EXPECT_EQ(found.error(), c.error);
-            EXPECT_TRUE(s().parked_by_last4(c.last4).empty());  // the old read cannot tell
             continue;
         }
         std::vector<std::int64_t> ids;

@@ -1,0 +1,42 @@
+// The registry as the program fills it: every kind of action is carried out
+// (by the shell or by its feature's handler) and every kind of dialog has a
+// body, so no button can ask for work that silently does nothing.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <variant>
+
+#include "admin/register_admin.h"
+#include "app/app.h"
+#include "desk/register_desk.h"
+#include "records/register_records.h"
+
+namespace pomi {
+namespace {
+
+Registry program_registry() {
+    Registry registry;
+    register_desk(registry);
+    register_records(registry);
+    register_admin(registry);
+    return registry;
+}
+
+TEST(ProgramRegistry, EveryActionHasAHandlerAndEveryDialogABody) {
+    const Registry registry = program_registry();
+    for (std::size_t kind = 0; kind < std::variant_size_v<Action::Variant>; ++kind)
+        EXPECT_TRUE(handled_by_shell(kind) || registry.has_action_handler(kind)) << "action kind " << kind;
+    for (std::size_t kind = 0; kind < std::variant_size_v<Dialog>; ++kind)
+        EXPECT_TRUE(registry.has_dialog_body(kind)) << "dialog kind " << kind;
+}
+
+TEST(ProgramRegistry, TheShellAloneCarriesOutTheThemeAndTheUpdate) {
+    const Registry registry = program_registry();
+    for (const Action& action : {Action{Action::SetTheme{}}, Action{Action::ApplyUpdate{}}}) {
+        EXPECT_TRUE(handled_by_shell(action.kind()));
+        EXPECT_FALSE(registry.has_action_handler(action.kind())) << "a handler that never runs, kind " << action.kind();
+    }
+}
+
+}  // namespace
+}  // namespace pomi
