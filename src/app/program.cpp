@@ -4,6 +4,7 @@
 #include "app/online_services.h"
 #include "app/startup.h"
 #include "online/update_cleanup.h"
+#include "platform/command_line.h"
 #include "platform/exe_path.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
@@ -42,7 +43,7 @@ AppServices real_services(const ProgramParts& parts, const std::optional<std::fi
 }  // namespace
 
 void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
-    const bool updated = has_updated_flag(argc, argv);
+    const bool updated = has_updated_flag(platform::program_arguments(argc, argv));
     const Result<bool> locked = acquire_with_retry(updated, platform::try_single_instance,
                                                    [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
     if (!locked) warn_and_end(locked.error());  // no lock file could be made: say why

@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "core/src/clock.h"
+#include "platform/open_file.h"
 #include "platform/profile_folder.h"
+#include "platform/utf8_path.h"
 #include "store/reports.h"
 
 namespace pomi {
@@ -23,7 +25,7 @@ std::string system_error_text() { return std::error_code(errno, std::generic_cat
 
 // Writes the whole file; the system's text of the first failure.
 Status write_whole(const fs::path& path, std::string_view text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform::open_file(path, "wb");
     if (file == nullptr) return fail(system_error_text());
     std::string error;
     const auto put = [&](std::string_view bytes) {
@@ -42,8 +44,8 @@ Status write_whole(const fs::path& path, std::string_view text) {
 
 fs::path reports_folder(const fs::path& data_dir) {
     if (std::optional<fs::path> profile = platform::profile_folder())
-        return *profile / "Documents" / "포미주차" / "장표";
-    return data_dir / "장표";
+        return *profile / "Documents" / platform::utf8_path("포미주차") / platform::utf8_path("장표");
+    return data_dir / platform::utf8_path("장표");
 }
 
 std::string search_csv_name(std::int64_t wall_seconds, bool cut) {
@@ -64,8 +66,8 @@ Result<fs::path> write_report_file(const fs::path& folder, const std::string& fi
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) return fail(kReportsFolderError);
 
-    const fs::path target = folder / file_name;
-    const fs::path temp = folder / ("." + file_name + ".part");
+    const fs::path target = folder / platform::utf8_path(file_name);
+    const fs::path temp = folder / platform::utf8_path("." + file_name + ".part");
     Status written = write_whole(temp, text);
     if (written) {
         fs::rename(temp, target, ec);
@@ -78,6 +80,6 @@ Result<fs::path> write_report_file(const fs::path& folder, const std::string& fi
     return target;
 }
 
-std::string report_saved_text(const fs::path& path) { return "엑셀 파일로 저장했어요 — " + path.string(); }
+std::string report_saved_text(const fs::path& path) { return "엑셀 파일로 저장했어요 — " + platform::path_text(path); }
 
 }  // namespace pomi
