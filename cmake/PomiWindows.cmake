@@ -11,6 +11,8 @@ set(POMI_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 # The oldest system the program runs on is Windows 7: the system headers then
 # declare nothing newer, so a call that Windows 7 lacks does not compile.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+# The C runtime's localtime_r and gmtime_r (over localtime_s and gmtime_s).
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 enable_language(RC)
 
 # One executable that needs only the system's DLLs: the C++ runtime, libgcc and
