@@ -25,7 +25,7 @@ set(PKG_CONFIG_ARGN --static)
 # SDL2's own sdl2.pc names SDL2main and -mwindows, which would turn every test
 # into a window program with SDL's entry point. This one names the library and
 # what it needs; the program itself is made a window program in src/main.cmake.
-set(POMI_PKGCONFIG_OVERLAY ${PROJECT_BINARY_DIR}/pkgconfig)
+set(POMI_PKGCONFIG_OVERLAY ${PROJECT_BINARY_DIR}/pkgconfig-overlay/lib/pkgconfig)
 execute_process(COMMAND pkg-config --static --libs-only-l --libs-only-other sdl2
   OUTPUT_VARIABLE sdl2_libs OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
 execute_process(COMMAND pkg-config --modversion sdl2 OUTPUT_VARIABLE sdl2_version OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -43,7 +43,9 @@ Version: ${sdl2_version}
 Libs: -L\${prefix}/lib ${sdl2_libs}
 Cflags: -I\${prefix}/include -I\${prefix}/include/SDL2 -DSDL_MAIN_HANDLED
 ")
-set(ENV{PKG_CONFIG_PATH} ${POMI_PKGCONFIG_OVERLAY})
+# pkg_check_modules searches the lib/pkgconfig of CMAKE_PREFIX_PATH first (the
+# environment would not do: every configure check reads the toolchain file again).
+list(PREPEND CMAKE_PREFIX_PATH ${PROJECT_BINARY_DIR}/pkgconfig-overlay)
 
 # curl's static library needs CURL_STATICLIB and Windows' socket and TLS libraries.
 find_package(CURL REQUIRED)

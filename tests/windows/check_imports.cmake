@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # pomi.exe needs nothing a booth PC lacks: every DLL it imports is one of
 # Windows' own (Windows 7 has them all), and none of the functions it imports
 # came after Windows 7. Run as: cmake -DOBJDUMP=... -DEXE=pomi.exe -P check_imports.cmake
