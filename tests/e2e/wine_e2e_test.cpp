@@ -184,9 +184,9 @@ TEST_F(WineE2E, ASecondCopyIsRefusedWithTheKoreanBox) {
         for (int x = 0; x < shot.width(); ++x) ink += shot.rgb(x, y) != background;
     EXPECT_GT(ink, 300);
 
-    // Return on the box presses its OK button, and the second copy ends.
-    const std::string inside = std::to_string(box->x + box->width / 2) + " " + std::to_string(box->y + box->height / 3);
-    std::system(("DISPLAY=" + display() + " xdotool mousemove " + inside + " click 1 key Return >/dev/null 2>&1").c_str());
+    // Return sent to the box's window presses its OK button, and the second copy ends.
+    std::system(("DISPLAY=" + display() + " sh -c 'for id in $(xdotool search --name \"^포미 주차$\"); do "
+                 "xdotool key --window $id Return; done' >/dev/null 2>&1").c_str());
     const Outcome run = copy.wait(60s);
     EXPECT_FALSE(run.timed_out) << "the box did not close";
     EXPECT_TRUE(first.running()) << "the first copy must keep running";
