@@ -29,22 +29,24 @@ struct Box {
     int width = 0, height = 0, x = 0, y = 0;
 };
 
-// A top-level window titled "포미 주차" smaller than the screen: the warning box
-// (the program's own window, maximised, fills the screen).
-inline std::optional<Box> find_box(const std::string& display) {
+// A top-level window titled "포미 주차" narrower than `widest`: the warning box
+// (the program's own window, maximised, fills the screen; under Wine without a
+// window manager it keeps its first size, at least 1280 wide).
+inline std::optional<Box> find_box(const std::string& display, int widest = kScreenWidth) {
     const std::string tree = output_of("xwininfo -display " + display + " -root -tree");
     static const std::regex line("\"포미 주차\": \\([^)]*\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)");
     for (auto it = std::sregex_iterator(tree.begin(), tree.end(), line); it != std::sregex_iterator(); ++it) {
         const Box box{std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
-        if (box.width > 1 && box.width < kScreenWidth && box.height < kScreenHeight) return box;
+        if (box.width > 1 && box.width < widest && box.height < kScreenHeight) return box;
     }
     return std::nullopt;
 }
 
-inline std::optional<Box> wait_for_box(const std::string& display, std::chrono::milliseconds limit) {
+inline std::optional<Box> wait_for_box(const std::string& display, std::chrono::milliseconds limit,
+                                       int widest = kScreenWidth) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
-        if (auto box = find_box(display)) return box;
+        if (auto box = find_box(display, widest)) return box;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return std::nullopt;

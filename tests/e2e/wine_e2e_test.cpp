@@ -173,7 +173,7 @@ TEST_F(WineE2E, ASecondCopyIsRefusedWithTheKoreanBox) {
     Process first = folder.start({.script = "shot:up"});
     ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp", kWineLimit)) << "the first copy did not start";
     Process copy = folder.start({});
-    const std::optional<Box> box = wait_for_box(display(), 120s);
+    const std::optional<Box> box = wait_for_box(display(), 120s, 1280);
     ASSERT_TRUE(box.has_value()) << "no warning box appeared";
     // Kept as warning-box.bmp beside the program's shots: its Korean text must be readable.
     const Bmp shot = capture_box(display(), *box, folder.path() / "warning-box.png", folder.shots() / "warning-box.bmp");
