@@ -3,9 +3,10 @@
 set -euo pipefail
 POMI_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# pomi_install_packages [list file]: scripts/deps.txt unless another list is named.
 pomi_install_packages() {
   local want=() missing=() p
-  mapfile -t want < <(grep -vE '^\s*(#|$)' "$POMI_ROOT/scripts/deps.txt")
+  mapfile -t want < <(grep -vE '^\s*(#|$)' "${1:-$POMI_ROOT/scripts/deps.txt}")
   # Installed packages and what they provide (a package such as nodejs may carry npm).
   local have
   have=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' 2>/dev/null |

@@ -10,3 +10,14 @@ add_custom_command(TARGET pomi POST_BUILD
 # beside it (the program keeps its data in the folder "data" next to them).
 install(TARGETS pomi RUNTIME DESTINATION .)
 install(FILES ${POMI_FONT_LICENSE} DESTINATION . RENAME LICENSE.txt)
+# On Windows: a window program (no console) carrying its icon and manifest. The
+# fonts' licence goes into the booth's read-me of the zip (scripts/windows).
+if(WIN32)
+  set(POMI_WINDOWS_ICON ${PROJECT_SOURCE_DIR}/cmake/windows/pomi.ico)
+  set(POMI_WINDOWS_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/windows/pomi.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/pomi.rc.in ${PROJECT_BINARY_DIR}/generated/pomi.rc @ONLY)
+  target_sources(pomi PRIVATE ${PROJECT_BINARY_DIR}/generated/pomi.rc)
+  set_source_files_properties(${PROJECT_BINARY_DIR}/generated/pomi.rc PROPERTIES
+    OBJECT_DEPENDS "${POMI_WINDOWS_ICON};${POMI_WINDOWS_MANIFEST}")
+  set_target_properties(pomi PROPERTIES WIN32_EXECUTABLE ON)
+endif()

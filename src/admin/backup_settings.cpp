@@ -1,6 +1,7 @@
 #include "admin/backup_settings.h"
 
 #include "core/src/text.h"
+#include "platform/utf8_path.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -13,10 +14,9 @@ Result<std::int64_t> keep_days_from_text(std::string_view typed) {
 }
 
 std::string default_backup_line(const std::filesystem::path& data_dir) {
-    // The folder as this platform writes it: "\\" between names on Windows, "/" elsewhere.
     std::filesystem::path folder = data_dir / "backup";
     folder.make_preferred();
-    return "기본 백업: " + folder.string() + " (하루 한 번 + 마감 때, 최근 30개)";
+    return "기본 백업: " + platform::path_text(folder) + " (하루 한 번 + 마감 때, 최근 30개)";
 }
 
 AdminReply save_backup_settings(const AdminSession& session, const BackupForm& form, Store& store) {

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/src/clock.h"
 #include "core/src/typed_limits.h"
+#include "platform/utf8_path.h"
 #include "ui/screen_image.h"
 #include "ui/theme_palette.h"
 #include "ui/toast.h"
@@ -32,7 +33,7 @@ void save_screenshot(App& app, const ScreenImage& image) {
     const std::filesystem::path folder = shots_folder_of(app.store.data_dir());
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    write_bmp(folder / (*name + ".bmp"), image);  // a failure is silent
+    write_bmp(folder / platform::utf8_path(*name + ".bmp"), image);  // a failure is silent
 }
 
 void run_script(App& app, FrameContext& frame) {

@@ -4,6 +4,7 @@
 #include "app/online_services.h"
 #include "app/startup.h"
 #include "online/update_cleanup.h"
+#include "platform/command_line.h"
 #include "platform/exe_path.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
@@ -45,7 +46,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // Before any thread or connection: SQLite takes it only then.
     if (const Status cache = sql::set_aside_page_cache(); !cache)
         std::fprintf(stderr, "SQLite page cache left on the heap: %s\n", cache.error().c_str());
-    const bool updated = has_updated_flag(argc, argv);
+    const bool updated = has_updated_flag(platform::program_arguments(argc, argv));
     const Result<bool> locked = acquire_with_retry(updated, platform::try_single_instance,
                                                    [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
     if (!locked) warn_and_end(locked.error());  // no lock file could be made: say why

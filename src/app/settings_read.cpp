@@ -1,5 +1,6 @@
 #include "app/settings_read.h"
 
+#include "platform/command_line.h"
 #include "printout/printer_target.h"
 
 #include <cstdlib>
@@ -84,9 +85,9 @@ std::optional<std::vector<std::string>> split_script(std::string_view value) {
 }
 
 std::vector<std::string> script_steps_from_environment() {
-    const char* value = std::getenv("POMI_SCRIPT");
-    if (value == nullptr) return {};
-    return split_script(value).value_or(std::vector<std::string>{});
+    const std::optional<std::string> value = platform::environment_text("POMI_SCRIPT");
+    if (!value) return {};
+    return split_script(*value).value_or(std::vector<std::string>{});
 }
 
 }  // namespace pomi

@@ -1,16 +1,15 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "store/file_version.h"
+#include "platform/utf8_path.h"
 
 namespace pomi {
 
-bool has_updated_flag(int argc, const char* const* argv) {
-    for (int i = 0; i < argc; ++i) {
-        if (argv[i] != nullptr && std::string_view(argv[i]) == kUpdatedFlag) return true;
-    }
-    return false;
+bool has_updated_flag(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), std::string_view(kUpdatedFlag)) != args.end();
 }
 
 Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()>& acquire,
@@ -39,7 +38,7 @@ std::string store_open_failure_text(const std::string& error, const std::filesys
     // is sound: the backups are no help there.
     if (is_sound_file_refusal(error)) return "기록 파일을 열지 못했어요.\n" + error;
     // The daily copies lie in the "backup" folder of the data folder.
-    return "기록 파일을 열지 못했어요.\n" + error + "\n\n" + (data_folder / "backup").string() +
+    return "기록 파일을 열지 못했어요.\n" + error + "\n\n" + platform::path_text(data_folder / "backup") +
            " 에 매일 사본이 있어요.";
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/src/result.h"
 
@@ -14,7 +15,7 @@ namespace pomi {
 inline constexpr const char* kUpdatedFlag = "--updated";
 
 // True when one argument (the program path included) equals "--updated" exactly.
-bool has_updated_flag(int argc, const char* const* argv);
+bool has_updated_flag(const std::vector<std::string>& args);
 
 // Takes the single-instance lock with `acquire` (true: held, false: held by
 // another copy, error: no lock could be made). Without `updated` it tries

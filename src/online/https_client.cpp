@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "platform/utf8_path.h"
+
 namespace pomi {
 namespace {
 
@@ -56,7 +58,7 @@ std::string describe_failure(const HttpOutcome& outcome) {
 
 HttpsClient::HttpsClient(const OnlineConfig& config, std::chrono::milliseconds request_limit)
     : handle_(nullptr),
-      ca_file_(config.ca_file.string()),
+      ca_file_(platform::path_text(config.ca_file)),
       connect_ms_(static_cast<long>(config.connect_timeout.count())),
       limit_ms_(static_cast<long>(request_limit.count())) {
     ready_curl();

@@ -9,6 +9,7 @@
 #include "online/update_install.h"
 #include "online/version.h"
 #include "platform/exe_path.h"
+#include "platform/utf8_path.h"
 
 namespace pomi {
 namespace {
@@ -38,7 +39,7 @@ void cleanup_after_update(const fs::path& data_dir, const std::optional<fs::path
 
         std::error_code ec;
         for (fs::directory_iterator it(data_dir / "update", ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
+            const std::string name = platform::path_text(it->path().filename());
             if (!version_is_newer(version_in_name(name), running_version)) remove_file_only(it->path());
         }
     } catch (...) {

@@ -25,7 +25,15 @@ std::error_code keep_old_copy(const fs::path& executable, const fs::path& old) {
     return copied ? linked : std::error_code{};
 }
 
-Status install(const UpdateOffer& offer, const std::optional<fs::path>& executable) {
+// Keeps the running version under `old`. KeepBeside: the executable's name
+// keeps it too; MoveAside: its name is free afterwards.
+Status set_old_aside(const fs::path& executable, const fs::path& old, platform::ExecutableSwap swap) {
+    if (swap == platform::ExecutableSwap::MoveAside) return platform::move_replacing(executable, old);
+    if (const std::error_code kept = keep_old_copy(executable, old); kept) return fail(kept.message());
+    return ok();
+}
+
+Status install(const UpdateOffer& offer, const std::optional<fs::path>& executable, platform::ExecutableSwap swap) {
     if (!executable) return fail("실행 파일 위치를 알 수 없어요");
     const fs::path folder = executable->parent_path();
     const fs::path old = folder / kOldExecutableName;
@@ -41,23 +49,22 @@ Status install(const UpdateOffer& offer, const std::optional<fs::path>& executab
         return fail(kChangedSinceCheckText);
     }
 
-    if (const std::error_code kept = keep_old_copy(*executable, old); kept) {
+    if (Status kept = set_old_aside(*executable, old, swap); !kept) {
         fs::remove(*staged, ignored);
-        return fail("지금 파일을 옮기지 못했어요: " + kept.message());
+        return fail("지금 파일을 옮기지 못했어요: " + kept.error());
     }
 
-    std::error_code placed;
-    fs::rename(*staged, *executable, placed);
-    if (placed) {
+    // From here on a name that is empty (the running file moved aside) gets it back on every failure.
+    if (Status placed = platform::move_replacing(*staged, *executable); !placed) {
         fs::remove(*staged, ignored);
-        fs::remove(old, ignored);
-        return fail("새 판을 두지 못했어요(되돌림): " + placed.message());
+        if (swap == platform::ExecutableSwap::MoveAside) (void)platform::move_replacing(old, *executable);
+        else fs::remove(old, ignored);
+        return fail("새 판을 두지 못했어요(되돌림): " + placed.error());
     }
-    (void)platform::sync_folder(folder);
 
     if (Status started = platform::start_process(*executable, {"--updated"}); !started) {
-        fs::rename(old, *executable, ignored);
-        (void)platform::sync_folder(folder);
+        // The new file did not start, so nothing holds it: the running version takes its name back.
+        (void)platform::move_replacing(old, *executable);
         return fail("새 판을 켜지 못했어요: " + started.error());
     }
     return ok();
@@ -65,8 +72,10 @@ Status install(const UpdateOffer& offer, const std::optional<fs::path>& executab
 
 }  // namespace
 
-Status apply_update(const UpdateOffer& offer, const std::optional<fs::path>& executable) {
-    return guarded([&] { return install(offer, executable); }, [](std::string text) -> Status { return fail(text); });
+Status apply_update(const UpdateOffer& offer, const std::optional<fs::path>& executable,
+                    platform::ExecutableSwap swap) {
+    return guarded([&] { return install(offer, executable, swap); },
+                   [](std::string text) -> Status { return fail(text); });
 }
 
 }  // namespace pomi

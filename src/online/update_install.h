@@ -5,6 +5,7 @@
 
 #include "core/src/result.h"
 #include "online/online_types.h"
+#include "platform/durable_file.h"
 
 namespace pomi {
 
@@ -18,12 +19,15 @@ inline constexpr const char* kOldExecutableName = "old.exe";
 // start) and starts it with `--updated`; on success the caller ends this
 // program. In order: the offer's file is copied to a temporary file beside the
 // executable, flushed and made executable, and that copy's size and SHA-256
-// must be the offer's (else `kChangedSinceCheckText`); the running file is kept as
-// "old.exe" (replacing an earlier one); the copy is renamed over the
-// executable; the new program is started with every inherited descriptor
-// besides the standard streams closed. A failure at any step puts back what
-// was there, so the executable path again holds the running version, and
-// answers with a Korean text. Never throws.
-Status apply_update(const UpdateOffer& offer, const std::optional<std::filesystem::path>& executable);
+// must be the offer's (else `kChangedSinceCheckText`); the running file is kept
+// as "old.exe" (replacing an earlier one): `swap` KeepBeside keeps it under both
+// names, MoveAside (Windows, where a running file can only be renamed) moves it
+// there; the copy is renamed to the executable's name; the new program is
+// started with every inherited descriptor besides the standard streams closed.
+// A failure at any step puts back what was there, so the executable path again
+// holds the running version, and answers with a Korean text. The executable's
+// name stays empty only between the two renames of MoveAside. Never throws.
+Status apply_update(const UpdateOffer& offer, const std::optional<std::filesystem::path>& executable,
+                    platform::ExecutableSwap swap = platform::kExecutableSwap);
 
 }  // namespace pomi

@@ -1,7 +1,8 @@
 #pragma once
-// Writing a byte stream to a serial device (termios).
+// Writing a byte stream to a serial device (termios; on Windows the COM port API).
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,13 +18,20 @@ enum class SerialError {
     Write,         // the write failed or did not finish before the deadline
 };
 
-// The device of a port name "COMn" (already upper-cased): /dev/ttyS{n-1}. Empty when
-// the name holds no port number (then nothing can be opened).
+// The number n of a port name "COMn" (already upper-cased): 1 to 9999 without a
+// leading zero; nothing otherwise.
+std::optional<unsigned> com_port_number(std::string_view upper_name);
+
+// The device of a port name "COMn" (already upper-cased): POSIX /dev/ttyS{n-1},
+// Windows \\.\COMn. Empty when the name holds no port number (then nothing can be
+// opened).
 std::string com_port_device(std::string_view upper_name);
 
-// Opens `device` for writing, sets raw mode 8N1 at `baud` without flow control, raises
-// DTR and RTS (where the device allows), writes every byte and waits until they have
-// left the port, all before the deadline; the device is always closed again.
+// Opens `device` (POSIX for writing, Windows for reading and writing, as the line
+// settings need), sets raw mode 8N1 at `baud` without flow control, raises DTR and
+// RTS (where the device allows), writes every byte and waits until they have left
+// the port, all before the deadline; the device is always closed again. (Windows:
+// the deadline is the port's write time-out, `base` plus `per_byte` for each byte.)
 std::expected<void, SerialError> write_serial(const std::string& device, std::uint32_t baud,
                                               std::string_view bytes, WriteDeadline deadline = {});
 

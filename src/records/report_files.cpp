@@ -7,7 +7,9 @@
 
 #include "core/src/clock.h"
 #include "platform/leftover_files.h"
+#include "platform/open_file.h"
 #include "platform/profile_folder.h"
+#include "platform/utf8_path.h"
 #include "store/reports.h"
 
 namespace pomi {
@@ -24,7 +26,7 @@ std::string system_error_text() { return std::error_code(errno, std::generic_cat
 
 // Writes the whole file; the system's text of the first failure.
 Status write_whole(const fs::path& path, std::string_view text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform::open_file(path, "wb");
     if (file == nullptr) return fail(system_error_text());
     std::string error;
     const auto put = [&](std::string_view bytes) {
@@ -42,7 +44,9 @@ Status write_whole(const fs::path& path, std::string_view text) {
 constexpr std::string_view kTemporaryMark = ".part";
 
 // A report file being written: hidden, with the mark after its own name.
-fs::path temporary_name(const std::string& file_name) { return "." + file_name + std::string(kTemporaryMark); }
+fs::path temporary_name(const std::string& file_name) {
+    return platform::utf8_path("." + file_name + std::string(kTemporaryMark));
+}
 
 // Removes what an export that was interrupted (the program quit or killed
 // mid-write) left in `folder`: hidden files with the temporary mark. Only the
@@ -58,8 +62,8 @@ void remove_leftovers(const fs::path& folder) {
 
 fs::path reports_folder(const fs::path& data_dir) {
     if (std::optional<fs::path> profile = platform::profile_folder())
-        return *profile / "Documents" / "포미주차" / "장표";
-    return data_dir / "장표";
+        return *profile / "Documents" / platform::utf8_path("포미주차") / platform::utf8_path("장표");
+    return data_dir / platform::utf8_path("장표");
 }
 
 std::string search_csv_name(std::int64_t wall_seconds, bool cut) {
@@ -81,7 +85,7 @@ Result<fs::path> write_report_file(const fs::path& folder, const std::string& fi
     if (ec || !fs::is_directory(folder, ec)) return fail(kReportsFolderError);
 
     remove_leftovers(folder);
-    const fs::path target = folder / file_name;
+    const fs::path target = folder / platform::utf8_path(file_name);
     const fs::path temp = folder / temporary_name(file_name);
     Status written = write_whole(temp, text);
     if (written) {
@@ -95,6 +99,6 @@ Result<fs::path> write_report_file(const fs::path& folder, const std::string& fi
     return target;
 }
 
-std::string report_saved_text(const fs::path& path) { return "엑셀 파일로 저장했어요 — " + path.string(); }
+std::string report_saved_text(const fs::path& path) { return "엑셀 파일로 저장했어요 — " + platform::path_text(path); }
 
 }  // namespace pomi

@@ -10,9 +10,11 @@
 
 #include "core/src/clock.h"
 #include "core/src/text.h"
+#include "platform/durable_file.h"
 #include "platform/file_sync.h"
 #include "platform/leftover_files.h"
 #include "platform/owner_only_file.h"
+#include "platform/utf8_path.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 
@@ -27,12 +29,12 @@ constexpr std::string_view kTemporaryMark = ".part";
 
 bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
-bool is_backup_name(const fs::path& name) { return starts_with(name.string(), kBackupPrefix); }
+bool is_backup_name(const fs::path& name) { return starts_with(platform::path_text(name), kBackupPrefix); }
 
 // A copy in progress, or its SQLite side files: hidden, and not beginning with
 // the backup prefix, so pruning never counts or deletes it as a backup.
 bool is_temporary_name(const fs::path& name) {
-    const std::string text = name.string();
+    const std::string text = platform::path_text(name);
     return starts_with(text, kTemporaryPrefix) && text.find(kTemporaryMark) != std::string::npos;
 }
 
@@ -67,8 +69,8 @@ CopiesInProgress& copies_in_progress() {
 // A name of its own for every copy in progress.
 fs::path temporary_path(const fs::path& folder, const std::string& file_name) {
     static std::atomic<std::uint64_t> counter{0};
-    return folder / ("." + file_name + "." + std::to_string(clock::mono_millis()) + "-" +
-                     std::to_string(counter.fetch_add(1)) + std::string(kTemporaryMark));
+    return folder / platform::utf8_path("." + file_name + "." + std::to_string(clock::mono_millis()) + "-" +
+                                       std::to_string(counter.fetch_add(1)) + std::string(kTemporaryMark));
 }
 
 void remove_quietly(const fs::path& file) {
@@ -103,16 +105,14 @@ std::optional<std::string> check_copy(const fs::path& copy) {
 Status write_copy(sql::Db& db, const fs::path& temp, const fs::path& target) {
     auto st = db.prepare("VACUUM INTO ?1");
     if (!st) return fail("복사 실패(" + st.error() + ")");
-    if (auto b = st->bind(1, std::string_view(temp.native())); !b) return fail("복사 실패(" + b.error() + ")");
+    if (auto b = st->bind(1, std::string_view(platform::path_text(temp))); !b) return fail("복사 실패(" + b.error() + ")");
     if (auto copied = st->run(); !copied) return fail("복사 실패(" + copied.error() + ")");
     if (auto flushed = platform::flush_file_and_folder(temp); !flushed) return fail(std::move(flushed.error()));
     if (auto problem = check_copy(temp)) return fail("복사본 검사 실패(" + *problem + ")");
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) return fail("이름을 바꾸지 못했어요(" + ec.message() + ")");
     // The copy is whole under its name; a folder that cannot be flushed now
     // at worst loses the new name at a power cut, never a good copy.
-    (void)platform::flush_folder(target.parent_path());
+    if (Status moved = platform::move_replacing(temp, target); !moved)
+        return fail("이름을 바꾸지 못했어요(" + moved.error() + ")");
     return ok();
 }
 
@@ -146,7 +146,7 @@ std::string BackupReport::text() const {
     std::string out;
     for (const fs::path& p : written) {
         if (!out.empty()) out += ", ";
-        out += p.string();
+        out += platform::path_text(p);
     }
     if (!failures.empty()) {
         out += " (못 쓴 곳: ";
@@ -189,7 +189,7 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
     const std::string file_name =
         "pomi-parking-" + format_local(clock::wall_seconds(), timestamped ? "%Y%m%d-%H%M%S" : "%Y%m%d") + ".db";
     std::vector<fs::path> targets{backup_folder(data_dir)};
-    if (const std::string second = trim(second_dir); !second.empty()) targets.emplace_back(second);
+    if (const std::string second = trim(second_dir); !second.empty()) targets.push_back(platform::utf8_path(second));
 
     BackupReport report;
     for (const fs::path& folder : targets) {
@@ -197,7 +197,7 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
         const bool existed = fs::exists(fs::symlink_status(folder / file_name, ec));
         auto copy = copy_into(*db, folder, file_name);
         if (copy) report.written.push_back(std::move(*copy));
-        else report.failures.push_back(folder.string() + ": " + copy.error());
+        else report.failures.push_back(platform::path_text(folder) + ": " + copy.error());
         // A folder whose copy was already there is left as it is; any other
         // folder is pruned, also after a failed copy.
         if (!existed) prune_backups(folder);

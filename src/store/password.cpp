@@ -5,25 +5,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 
-#include "core/src/text.h"
+#include "platform/process_start.h"
 
 namespace pomi {
 namespace {
 
-// The process id without an operating-system header: the kernel's view of
-// the running process names it. 0 when it cannot be read.
-std::uint32_t process_id() {
-    static const std::uint32_t id = [] {
-        std::error_code ec;
-        const auto link = std::filesystem::read_symlink("/proc/self", ec);
-        if (ec) return std::uint32_t{0};
-        const auto n = parse_int64_strict(link.filename().string());
-        return n && *n >= 0 && *n <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(*n) : 0u;
-    }();
-    return id;
-}
+// The process id, in 32 bits.
+std::uint32_t process_id() { return static_cast<std::uint32_t>(platform::current_process_id()); }
 
 std::atomic<std::int64_t> g_last_nanos{0};
 

@@ -7,6 +7,7 @@
 
 #include "platform/lasting_memory.h"
 #include "platform/owner_only_file.h"
+#include "platform/utf8_path.h"
 
 namespace pomi::sql {
 
@@ -230,7 +231,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
         if (auto made = platform::create_owner_only_file(file); !made) return fail(std::move(made.error()));
     }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = raw ? errmsg(raw) : std::string(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);

@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "core/src/plate.h"
+#include "platform/utf8_path.h"
 #include "store/backup.h"
 #include "store/file_version.h"
 #include "store/password.h"
@@ -43,7 +44,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
         !backup_files(backup_folder(data_dir)).empty())
         return fail("기록 파일 열기 실패: " + std::string(kDatabaseFileName) +
                     " 파일이 비어 있어요(0바이트). 백업 폴더의 복사본으로 되살려 주세요: " +
-                    backup_folder(data_dir).string());
+                    platform::path_text(backup_folder(data_dir)));
 
     auto db = sql::Db::open(file);
     if (!db) return fail("기록 파일 열기 실패: " + db.error());

@@ -2,17 +2,17 @@
 
 #include "ui/fonts.h"
 #include "ui/input_keys.h"
+#include "ui/window_renderer.h"
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -32,84 +32,6 @@ bool is_input(const SDL_Event& e) {
         default:
             return false;
     }
-}
-
-// The back buffer as an image, rows from the top.
-ScreenImage read_back_buffer(SDL_Window* window) {
-    ScreenImage image;
-    SDL_GL_GetDrawableSize(window, &image.width, &image.height);
-    if (image.width <= 0 || image.height <= 0) return image;
-    const auto w = static_cast<std::size_t>(image.width);
-    const auto h = static_cast<std::size_t>(image.height);
-    std::vector<std::uint8_t> bottom_up(w * h * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
-    image.rgba.resize(bottom_up.size());
-    for (std::size_t y = 0; y < h; ++y) {
-        std::copy_n(bottom_up.data() + (h - 1 - y) * w * 4, w * 4, image.rgba.data() + y * w * 4);
-    }
-    return image;
-}
-
-// The font atlas as one single-channel texture (a quarter of RGBA), read as
-// white with the coverage as alpha. The ImGui backend's own font texture is
-// made from a tiny stand-in atlas and never drawn with.
-class AtlasTexture {
-public:
-    AtlasTexture() = default;
-    AtlasTexture(const AtlasTexture&) = delete;
-    AtlasTexture& operator=(const AtlasTexture&) = delete;
-    ~AtlasTexture() { destroy(); }
-
-    void destroy() {
-        if (id_ != 0) glDeleteTextures(1, &id_);
-        id_ = 0;
-    }
-
-    void upload_all(ImFontAtlas& atlas) {
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
-        if (id_ == 0) glGenTextures(1, &id_);
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        glBindTexture(GL_TEXTURE_2D, id_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-        atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id_)));
-    }
-
-    void upload_rows(ImFontAtlas& atlas, int first_row, int end_row) {
-        if (id_ == 0 || atlas.TexPixelsAlpha8 == nullptr || end_row <= first_row) return;
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        glBindTexture(GL_TEXTURE_2D, id_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first_row, atlas.TexWidth, end_row - first_row, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.TexPixelsAlpha8 + static_cast<std::size_t>(first_row) * atlas.TexWidth);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    }
-
-private:
-    GLuint id_ = 0;
-};
-
-// Creates the backend's shaders and buffers; its font texture comes from a
-// stand-in atlas so that the real one is never converted to RGBA.
-void create_backend_objects(ImGuiIO& io) {
-    static ImFontAtlas* stand_in = new ImFontAtlas();
-    ImFontAtlas* real = io.Fonts;
-    io.Fonts = stand_in;
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    io.Fonts = real;
 }
 
 // Maximising: without a window manager (Xvfb) the request does nothing (SDL
@@ -172,49 +94,60 @@ std::size_t frame_look(const ImDrawData* data, int width, int height) {
     return h;
 }
 
-std::string sdl_error(const char* what) {
-    const char* e = SDL_GetError();
-    return std::string(what) + ": " + (e != nullptr && e[0] != '\0' ? e : "unknown error");
+// Everything the frame loop works with, from the open window to its close.
+struct Runner {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<WindowRenderer> renderer;
+    std::unique_ptr<Maximiser> maximiser;
+    WindowClient client;
+    InputLayer own_input;  // for a client that brings no input layer of its own
+    InputLayer* input = &own_input;
+    InjectedKeyPresser presser;
+    std::vector<Key> injected;
+    std::vector<ScreenImage> images;
+    int extra_frames = 0;
+    bool draw_now = true;
+    Uint64 deadline = 0;
+    bool running = true;
+    std::size_t shown_look = 0;  // of the frame on screen
+    bool window_changed = true;  // the window needs drawing whatever the frame looks like
+};
+
+// The window with OpenGL 3.3 where the driver offers it, else with SDL's renderer.
+Result<RenderedWindow> open_rendered_window(const WindowOptions& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    Result<RenderedWindow> gl = open_gl_window(options.title, options.width, options.height, flags);
+    if (gl) return gl;
+    Result<RenderedWindow> sdl = open_sdl_renderer_window(options.title, options.width, options.height, flags);
+    if (sdl) {
+        SDL_RendererInfo info{};
+        SDL_Renderer* renderer = SDL_GetRenderer(sdl->window);
+        const char* name = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "?";
+        std::fprintf(stderr, "포미 주차: OpenGL 3.3 대신 SDL 렌더러(%s)로 그려요 (%s)\n", name, gl.error().c_str());
+        return sdl;
+    }
+    return fail(gl.error() + "; " + sdl.error());
 }
 
-}  // namespace
-
-Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCreator& creator) {
+// SDL, the window, its renderer and the ImGui context with the fonts installed, then the client.
+Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const WindowCreator& creator) {
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(sdl_error("SDL_Init"));
-    // The font atlas builds on other threads while the window and its context
+    // The font atlas builds on other threads while the window and its renderer
     // are made. Not before SDL_Init: that may fork a helper (a D-Bus launcher),
     // which is only safe while no other thread allocates.
     fonts.start_build();
-
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          options.width, options.height, flags);
-    if (window == nullptr) {
-        Status error = fail(sdl_error("SDL_CreateWindow"));
+    Result<RenderedWindow> opened = open_rendered_window(options);
+    if (!opened) {
         SDL_Quit();
-        return error;
+        return fail(opened.error());
     }
-    SDL_SetWindowMinimumSize(window, options.min_width, options.min_height);
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (gl == nullptr) {
-        Status error = fail(sdl_error("SDL_GL_CreateContext"));
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return error;
-    }
-    SDL_GL_MakeCurrent(window, gl);
-    SDL_GL_SetSwapInterval(1);
-    Maximiser maximiser(window);
-    if (options.maximised) maximiser.request();
+    r.window = opened->window;
+    r.renderer = std::move(opened->renderer);
+    SDL_SetWindowMinimumSize(r.window, options.min_width, options.min_height);
+    r.maximiser = std::make_unique<Maximiser>(r.window);
+    if (options.maximised) r.maximiser->request();
 
     // The background build allocates through ImGui, which counts allocations in
     // the current context without a lock: no context exists until it is done.
@@ -223,113 +156,114 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the window is kept between runs
     io.LogFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    create_backend_objects(io);
-    AtlasTexture atlas_texture;
-    atlas_texture.upload_all(*fonts.atlas());
+    r.renderer->start_backends();
+    r.renderer->upload_atlas(*fonts.atlas());
     fonts.install();
 
-    WindowClient client = creator();
-    InjectedKeyPresser presser;
-    std::vector<Key> injected;
-    std::vector<ScreenImage> images;
-    int extra_frames = 0;
-    bool draw_now = true;
-    Uint64 deadline = SDL_GetTicks64();
-    bool running = true;
-    std::size_t shown_look = 0;   // of the frame on screen
-    bool window_changed = true;   // the window needs drawing whatever the frame looks like
+    r.client = creator();
+    if (r.client.input != nullptr) r.input = r.client.input;
+    r.deadline = SDL_GetTicks64();
+    return ok();
+}
 
-    while (running) {
-        // Wait for input, at most until the frame the last one asked for.
-        SDL_Event event;
-        bool have = false;
-        if (!draw_now && extra_frames == 0) {
-            const Uint64 now = SDL_GetTicks64();
-            const int timeout = deadline > now ? static_cast<int>(std::min<Uint64>(deadline - now, 1000)) : 0;
-            have = timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) != 0 : SDL_PollEvent(&event) != 0;
-        } else {
-            have = SDL_PollEvent(&event) != 0;
+// Waits for input, at most until the frame the last one asked for, and hands
+// every waiting event on. False once the window is to close.
+bool pump(Runner& r) {
+    SDL_Event event;
+    bool have = false;
+    if (!r.draw_now && r.extra_frames == 0) {
+        const Uint64 now = SDL_GetTicks64();
+        const int timeout = r.deadline > now ? static_cast<int>(std::min<Uint64>(r.deadline - now, 1000)) : 0;
+        have = timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) != 0 : SDL_PollEvent(&event) != 0;
+    } else {
+        have = SDL_PollEvent(&event) != 0;
+    }
+    for (; have; have = SDL_PollEvent(&event) != 0) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        if (is_input(event)) r.extra_frames = kFramesAfterInput;
+        if (event.type == SDL_TEXTINPUT) r.input->add_text(event.text.text);
+        if (event.type == SDL_KEYDOWN) {
+            if (auto key = key_from_sdl(event.key.keysym.sym)) r.input->add_key(*key, event.key.repeat != 0);
         }
-        while (have) {
-            ImGui_ImplSDL2_ProcessEvent(&event);
-            if (is_input(event)) extra_frames = kFramesAfterInput;
-            if (client.input != nullptr) {
-                if (event.type == SDL_TEXTINPUT) client.input->add_text(event.text.text);
-                if (event.type == SDL_KEYDOWN) {
-                    if (auto key = key_from_sdl(event.key.keysym.sym)) client.input->add_key(*key, event.key.repeat != 0);
-                }
-            }
-            if (event.type == SDL_QUIT) running = false;
-            if (event.type == SDL_WINDOWEVENT) window_changed = true;  // exposed, resized, shown...
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-                event.window.windowID == SDL_GetWindowID(window)) {
-                running = false;
-            }
-            have = SDL_PollEvent(&event) != 0;
+        if (event.type == SDL_QUIT) r.running = false;
+        if (event.type == SDL_WINDOWEVENT) r.window_changed = true;  // exposed, resized, shown...
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+            event.window.windowID == SDL_GetWindowID(r.window)) {
+            r.running = false;
         }
-        if (!running) break;
-        if (extra_frames > 0) --extra_frames;
+    }
+    if (r.extra_frames > 0) --r.extra_frames;
+    return r.running;
+}
 
-        // Between frames: glyphs drawn as placeholders in the last frame are loaded.
-        const AtlasChange change = fonts.load_pending();
-        if (change.whole) {
-            atlas_texture.upload_all(*fonts.atlas());
-        } else if (change.any()) {
-            atlas_texture.upload_rows(*fonts.atlas(), change.first_row, change.end_row);
-        }
-
-        maximiser.tick();
-        presser.before_new_frame(io, injected);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        if (client.input != nullptr) client.input->set_focus_at_start(io.WantTextInput);
-
-        FrameContext frame{*client.input, std::move(images), false, 1.0, {}};
-        images.clear();
-        client.update(frame);
-
-        ImGui::Render();
-        fonts.note_drawn(ImGui::GetDrawData());
-        int fb_w = 0, fb_h = 0;
-        SDL_GL_GetDrawableSize(window, &fb_w, &fb_h);
-        const bool screenshot =
-            std::find(frame.commands.begin(), frame.commands.end(), WindowCommand::Screenshot) != frame.commands.end();
-        // A frame that looks exactly like the one on screen is not drawn again:
-        // software rendering would spend most of an idle second on it.
-        const std::size_t look = frame_look(ImGui::GetDrawData(), fb_w, fb_h);
-        if (look != shown_look || screenshot || window_changed || change.any()) {
-            glViewport(0, 0, fb_w, fb_h);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            if (screenshot) images.push_back(read_back_buffer(window));
-            SDL_GL_SwapWindow(window);
-            shown_look = look;
-            window_changed = false;
-            if (client.presented) client.presented();
-        }
-
-        injected = client.input->take_injected_keys();
-        client.input->clear();
-        for (WindowCommand command : frame.commands) {
-            if (command == WindowCommand::Maximise) maximiser.request();
-            if (command == WindowCommand::Close) running = false;
-        }
-        draw_now = frame.repaint_now || !images.empty() || !injected.empty() || fonts.has_pending();
-        const double within = std::clamp(frame.repaint_within_s, 0.0, 1.0);
-        deadline = SDL_GetTicks64() + static_cast<Uint64>(within * 1000.0);
+// One frame: glyphs loaded, the client's update, the drawing when the frame
+// looks different from the one on screen (or a screenshot is asked for), and
+// the client's window commands.
+void render(Runner& r, FontSet& fonts) {
+    // Between frames: glyphs drawn as placeholders in the last frame are loaded.
+    const AtlasChange change = fonts.load_pending();
+    if (change.whole) {
+        r.renderer->upload_atlas(*fonts.atlas());
+    } else if (change.any()) {
+        r.renderer->upload_atlas_rows(*fonts.atlas(), change.first_row, change.end_row);
     }
 
-    atlas_texture.destroy();  // while the OpenGL context still exists
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
+    ImGuiIO& io = ImGui::GetIO();
+    r.maximiser->tick();
+    r.presser.before_new_frame(io, r.injected);
+    r.renderer->new_frame();
+    ImGui::NewFrame();
+    r.input->set_focus_at_start(io.WantTextInput);
+
+    FrameContext frame{*r.input, std::move(r.images), false, 1.0, {}};
+    r.images.clear();
+    if (r.client.update) r.client.update(frame);
+
+    ImGui::Render();
+    fonts.note_drawn(ImGui::GetDrawData());
+    int fb_w = 0, fb_h = 0;
+    r.renderer->drawable_size(fb_w, fb_h);
+    const bool screenshot =
+        std::find(frame.commands.begin(), frame.commands.end(), WindowCommand::Screenshot) != frame.commands.end();
+    // A frame that looks exactly like the one on screen is not drawn again:
+    // software rendering would spend most of an idle second on it.
+    const std::size_t look = frame_look(ImGui::GetDrawData(), fb_w, fb_h);
+    if (look != r.shown_look || screenshot || r.window_changed || change.any()) {
+        ScreenImage shot;
+        r.renderer->draw(ImGui::GetDrawData(), screenshot ? &shot : nullptr);
+        if (screenshot) r.images.push_back(std::move(shot));
+        r.shown_look = look;
+        r.window_changed = false;
+        if (r.client.presented) r.client.presented();
+    }
+
+    r.injected = r.input->take_injected_keys();
+    r.input->clear();
+    for (WindowCommand command : frame.commands) {
+        if (command == WindowCommand::Maximise) r.maximiser->request();
+        if (command == WindowCommand::Close) r.running = false;
+    }
+    r.draw_now = frame.repaint_now || !r.images.empty() || !r.injected.empty() || fonts.has_pending();
+    const double within = std::clamp(frame.repaint_within_s, 0.0, 1.0);
+    r.deadline = SDL_GetTicks64() + static_cast<Uint64>(within * 1000.0);
+}
+
+// The renderer's textures and backends, the ImGui context, the window and SDL, in that order.
+void close(Runner& r) {
+    r.renderer->stop_backends();
     ImGui::DestroyContext();
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
+    r.renderer.reset();
+    SDL_DestroyWindow(r.window);
     SDL_Quit();
+}
+
+}  // namespace
+
+Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCreator& creator) {
+    Runner runner;
+    if (Status opened = open(runner, options, fonts, creator); !opened) return opened;
+    while (pump(runner)) render(runner, fonts);
+    close(runner);
     return ok();
 }
 

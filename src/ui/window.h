@@ -1,6 +1,7 @@
 #pragma once
-// The native window: SDL2 with an OpenGL 3 context, Dear ImGui drawn into it,
-// and the frame loop that drives the program.
+// The native window: SDL2 with an OpenGL 3.3 context (or, where the driver has
+// none, SDL's own renderer), Dear ImGui drawn into it, and the frame loop that
+// drives the program.
 #include "ui/frame_context.h"
 #include "ui/input.h"
 #include "core/src/result.h"
@@ -28,16 +29,19 @@ struct WindowClient {
     std::function<void()> presented;            // after each frame is on screen (optional)
 };
 
-// Made once the window, its OpenGL context and the ImGui context (with the
-// fonts installed) exist.
+// Made once the window, its renderer and the ImGui context (with the fonts
+// installed) exist.
 using WindowCreator = std::function<WindowClient()>;
 
 // Opens the window and runs frames until it is closed (by the user or by
 // WindowCommand::Close). Between frames it waits for input at most as long as
 // the last frame asked (never more than 1 s); after input it draws three more
-// frames at once. Nothing is stored between runs. Fails with the error of
-// creating the window or its OpenGL context, as SDL words it. The font set is
-// built here, on other threads while the window opens.
+// frames at once. Nothing is stored between runs. The window draws with
+// OpenGL 3.3 when a context of that version can be made, else with SDL's
+// renderer (Direct3D on Windows; older OpenGL or software elsewhere). Fails
+// with the errors of creating the window both ways, as SDL words them. The
+// font set is built here, on other threads while the window opens. A client
+// without an input layer gets one of the runner's.
 Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCreator& creator);
 
 }  // namespace pomi

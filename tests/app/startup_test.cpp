@@ -13,7 +13,7 @@ namespace {
 
 TEST(Startup, TheUpdateFlagCountsOnlyAsAnExactArgumentAnywhere) {
     struct Case {
-        std::vector<const char*> args;
+        std::vector<std::string> args;
         bool updated;
     };
     const std::vector<Case> cases = {
@@ -27,7 +27,7 @@ TEST(Startup, TheUpdateFlagCountsOnlyAsAnExactArgumentAnywhere) {
         {{"pomi", "\xff--updated"}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(has_updated_flag(static_cast<int>(c.args.size()), c.args.data()), c.updated) << c.args.back();
+        EXPECT_EQ(has_updated_flag(c.args), c.updated) << c.args.back();
     }
 }
 

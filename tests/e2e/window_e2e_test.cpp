@@ -47,6 +47,21 @@ TEST(WindowE2E, AShotThenQuitWritesABmpOfTheMaximisedWindow) {
     EXPECT_EQ(bmp.rgb(200, 600), 0xF3F5F7u);
 }
 
+TEST(WindowE2E, WithoutOpenGl33TheWindowDrawsThroughSdlsRenderer) {
+    PomiFolder folder;
+    Launch launch;
+    launch.script = "shot:home|quit";
+    launch.env["MESA_GL_VERSION_OVERRIDE"] = "2.1";  // the driver offers no 3.3 core context
+    const Outcome run = folder.start(launch).wait();
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("SDL 렌더러"), std::string::npos) << run.output;
+    const Bmp bmp = read_bmp(folder.shots() / "home.bmp");
+    ASSERT_EQ(bmp.width(), kScreenWidth);
+    ASSERT_EQ(bmp.height(), kScreenHeight);
+    EXPECT_EQ(bmp.rgb(200, 600), 0xF3F5F7u);
+}
+
 TEST(WindowE2E, ASecondCopyWarnsAndEndsWhileTheFirstRunsOn) {
     PomiFolder folder;
     Launch up;

@@ -77,14 +77,22 @@ struct ProgramFolder {
     UpdateOffer offer{"0.3.0", "", program / "data" / "update" / "PomiParking-0.3.0.exe"};
 };
 
-class Install : public ::testing::Test, public ProgramFolder {};
+// Both ways of putting the new file in place: the old one kept beside the
+// running file (POSIX) and moved aside to free its name (Windows).
+class Install : public ::testing::TestWithParam<platform::ExecutableSwap>, public ProgramFolder {};
 
-TEST_F(Install, ReplacesTheExecutableAndStartsItWithUpdatedAndNoInheritedDescriptors) {
+INSTANTIATE_TEST_SUITE_P(Swaps, Install,
+                         ::testing::Values(platform::ExecutableSwap::KeepBeside, platform::ExecutableSwap::MoveAside),
+                         [](const ::testing::TestParamInfo<platform::ExecutableSwap>& info) {
+                             return info.param == platform::ExecutableSwap::KeepBeside ? "KeepBeside" : "MoveAside";
+                         });
+
+TEST_P(Install, ReplacesTheExecutableAndStartsItWithUpdatedAndNoInheritedDescriptors) {
     const int leaked = ::open("/dev/null", O_RDONLY);  // inheritable: no close-on-exec
     ASSERT_GE(leaked, 3);
     write_file(program / "old.exe", "an earlier old copy");
 
-    const Status installed = apply_update(offer, executable);
+    const Status installed = apply_update(offer, executable, GetParam());
     ::close(leaked);
 
     ASSERT_TRUE(installed) << installed.error();
@@ -99,7 +107,7 @@ TEST_F(Install, ReplacesTheExecutableAndStartsItWithUpdatedAndNoInheritedDescrip
     EXPECT_EQ(std::count(open_fds.begin(), open_fds.end(), "0"), 1);
 }
 
-TEST_F(Install, EveryFailurePutsTheRunningVersionBack) {
+TEST_P(Install, EveryFailurePutsTheRunningVersionBack) {
     const struct {
         const char* what;
         std::function<void(ProgramFolder&)> arrange;
@@ -122,7 +130,7 @@ TEST_F(Install, EveryFailurePutsTheRunningVersionBack) {
     for (const auto& c : cases) {
         ProgramFolder t;
         c.arrange(t);
-        const Status installed = apply_update(t.offer, t.executable);
+        const Status installed = apply_update(t.offer, t.executable, GetParam());
         ASSERT_FALSE(installed) << c.what;
         if (c.error.ends_with(": "))
             EXPECT_TRUE(installed.error().starts_with(c.error) && installed.error().size() > c.error.size())
@@ -134,7 +142,7 @@ TEST_F(Install, EveryFailurePutsTheRunningVersionBack) {
         EXPECT_TRUE(left == std::vector<std::string>{"pomi"} || left == (std::vector<std::string>{"old.exe", "pomi"}))
             << c.what;
     }
-    EXPECT_EQ(apply_update(offer, std::nullopt), Status(fail("실행 파일 위치를 알 수 없어요")));
+    EXPECT_EQ(apply_update(offer, std::nullopt, GetParam()), Status(fail("실행 파일 위치를 알 수 없어요")));
 }
 
 TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {

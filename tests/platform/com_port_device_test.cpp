@@ -6,15 +6,24 @@
 namespace pomi::platform {
 namespace {
 
+// The device of port number n on this system.
+std::string device_of(int n) {
+#ifdef _WIN32
+    return "\\\\.\\COM" + std::to_string(n);
+#else
+    return "/dev/ttyS" + std::to_string(n - 1);
+#endif
+}
+
 TEST(ComPortDevice, NumberedPortsMapToSerialDevices) {
     const struct {
         const char* name;
-        const char* device;
+        std::string device;
     } cases[] = {
-        {"COM1", "/dev/ttyS0"},
-        {"COM3", "/dev/ttyS2"},
-        {"COM10", "/dev/ttyS9"},
-        {"COM256", "/dev/ttyS255"},
+        {"COM1", device_of(1)},
+        {"COM3", device_of(3)},
+        {"COM10", device_of(10)},
+        {"COM256", device_of(256)},
         // No port number: nothing to open, so the open error follows.
         {"COM", ""},
         {"COM0", ""},

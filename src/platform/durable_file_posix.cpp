@@ -83,6 +83,12 @@ Status sync_folder(const std::filesystem::path& folder) {
     return ok();
 }
 
+Status move_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return fail(errno_text());
+    (void)sync_folder(to.parent_path().empty() ? "." : to.parent_path());  // the name is there either way
+    return ok();
+}
+
 Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     Result<TempFile> temp = make_temp(folder, target.filename().string());

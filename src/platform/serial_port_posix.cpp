@@ -92,15 +92,8 @@ bool drain(int fd, Clock::time_point deadline) {
 }  // namespace
 
 std::string com_port_device(std::string_view upper_name) {
-    if (!upper_name.starts_with("COM")) return {};
-    const std::string_view digits = upper_name.substr(3);
-    if (digits.empty() || digits.size() > 4 || digits[0] == '0') return {};
-    unsigned number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return {};
-        number = number * 10 + static_cast<unsigned>(c - '0');
-    }
-    return "/dev/ttyS" + std::to_string(number - 1);
+    const std::optional<unsigned> number = com_port_number(upper_name);
+    return number ? "/dev/ttyS" + std::to_string(*number - 1) : std::string();
 }
 
 std::expected<void, SerialError> write_serial(const std::string& device, std::uint32_t baud,

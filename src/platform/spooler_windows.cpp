@@ -1,0 +1,106 @@
+#include "platform/spooler.h"
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/wide_text.h"
+
+namespace pomi::platform {
+
+namespace {
+
+// One job's input and answer, shared by the caller and the thread that sends it;
+// whichever of them lets go last frees it.
+struct Job {
+    std::wstring printer;
+    std::wstring document;
+    std::string bytes;
+
+    std::mutex mutex;
+    std::condition_variable done_signal;
+    bool done = false;
+    std::expected<void, SpoolError> answer;
+};
+
+// An open printer closed on every way out.
+class Printer {
+public:
+    explicit Printer(const std::wstring& name) {
+        if (!OpenPrinterW(const_cast<wchar_t*>(name.c_str()), &handle_, nullptr)) handle_ = nullptr;
+    }
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+    ~Printer() {
+        if (handle_ != nullptr) ClosePrinter(handle_);
+    }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+bool write_all(HANDLE printer, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD part = bytes.size() > (1u << 20) ? (1u << 20) : static_cast<DWORD>(bytes.size());
+        DWORD wrote = 0;
+        if (!WritePrinter(printer, const_cast<char*>(bytes.data()), part, &wrote) || wrote == 0) return false;
+        bytes.remove_prefix(wrote);
+    }
+    return true;
+}
+
+// Sends the job through the spooler: a RAW document the printer driver passes on unchanged.
+std::expected<void, SpoolError> send(Job& job) {
+    const Printer printer(job.printer);
+    if (printer.get() == nullptr) return std::unexpected(SpoolError::NoPrinter);
+    DOC_INFO_1W info{};
+    info.pDocName = job.document.data();
+    info.pOutputFile = nullptr;
+    wchar_t raw[] = L"RAW";
+    info.pDatatype = raw;
+    if (StartDocPrinterW(printer.get(), 1, reinterpret_cast<LPBYTE>(&info)) == 0)
+        return std::unexpected(SpoolError::Failed);
+    const bool page = StartPagePrinter(printer.get()) != 0;
+    const bool written = page && write_all(printer.get(), job.bytes);
+    if (page) EndPagePrinter(printer.get());
+    // The document is always ended, also after a failed write, so no job stays open.
+    const bool ended = EndDocPrinter(printer.get()) != 0;
+    if (!written || !ended) return std::unexpected(SpoolError::Failed);
+    return {};
+}
+
+}  // namespace
+
+std::expected<void, SpoolError> spool_raw(const std::string& printer, const std::string& document,
+                                          std::string_view bytes, WriteDeadline deadline) {
+    if (printer.empty()) return std::unexpected(SpoolError::NoPrinter);
+    const auto give_up = deadline.from_now(bytes.size());
+    auto job = std::make_shared<Job>();
+    job->printer = wide_text(printer);
+    job->document = wide_text(document);
+    job->bytes.assign(bytes);
+
+    // The spooler's calls have no time-out of their own: the job runs on a thread
+    // of its own, and a caller past the deadline stops waiting for it.
+    try {
+        std::thread([job] {
+            std::expected<void, SpoolError> answer = send(*job);
+            const std::lock_guard lock(job->mutex);
+            job->answer = answer;
+            job->done = true;
+            job->done_signal.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return std::unexpected(SpoolError::Failed);
+    }
+    std::unique_lock lock(job->mutex);
+    if (!job->done_signal.wait_until(lock, give_up, [&] { return job->done; }))
+        return std::unexpected(SpoolError::Failed);
+    return job->answer;
+}
+
+}  // namespace pomi::platform

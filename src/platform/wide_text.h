@@ -1,0 +1,22 @@
+#pragma once
+// UTF-8 texts and the UTF-16 of the Windows calls; used by this folder's
+// Windows files only.
+#include <string>
+#include <string_view>
+
+namespace pomi::platform {
+
+// UTF-16 of a UTF-8 text; a malformed sequence becomes U+FFFD.
+std::wstring wide_text(std::string_view utf8);
+
+// UTF-8 of a UTF-16 text; a lone surrogate becomes U+FFFD.
+std::string utf8_of_wide(std::wstring_view wide);
+
+// The system's text for an error code of GetLastError, without the line break
+// at its end (the code itself when the system has no text).
+std::string windows_error_text(unsigned long code);
+
+// windows_error_text of the calling thread's last error.
+std::string last_windows_error();
+
+}  // namespace pomi::platform

@@ -1,0 +1,93 @@
+// Files replaced whole, in folders with Korean names, and random bytes.
+#include "platform/durable_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "platform/random_bytes.h"
+#include "platform/utf8_path.h"
+#include "tests/support/temp_dir.h"
+
+namespace pomi::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(path_text(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Utf8Path, KoreanNamesGoToTheSystemAndBackUnchanged) {
+    test::TempDir dir;
+    const fs::path folder = dir.path() / utf8_path("포미 주차") / utf8_path("장표");
+    fs::create_directories(folder);
+    std::ofstream(folder / utf8_path("일마감_2024-03-01.csv")) << "x";
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"일마감_2024-03-01.csv"});
+    EXPECT_EQ(path_text(folder.parent_path().filename()), "포미 주차");
+    EXPECT_EQ(path_text(utf8_path("데이터/백업")), "데이터/백업");
+}
+
+TEST(DurableFile, ReplacesWholeAndLeavesNoTemporaryFile) {
+    test::TempDir dir;
+    const fs::path folder = dir.path() / utf8_path("업데이트");
+    fs::create_directories(folder);
+    const fs::path target = folder / "PomiParking-0.3.0.exe";
+
+    ASSERT_TRUE(write_file_replacing(target, "first"));
+    ASSERT_TRUE(write_file_replacing(target, std::string("second\0with a zero", 18)));
+    EXPECT_EQ(read_file(target), std::string("second\0with a zero", 18));
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"PomiParking-0.3.0.exe"});
+
+    const Status nowhere = write_file_replacing(dir.path() / "missing" / "file", "x");
+    EXPECT_FALSE(nowhere);
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+
+    std::ofstream(folder / "other") << "other";
+    ASSERT_TRUE(move_replacing(folder / "other", target));
+    EXPECT_EQ(read_file(target), "other");
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"PomiParking-0.3.0.exe"});
+    EXPECT_FALSE(move_replacing(folder / "other", target));  // gone now
+}
+
+TEST(DurableFile, StagesACopyBesideTheProgram) {
+    test::TempDir dir;
+    const fs::path source = dir.path() / "download.exe";
+    std::ofstream(source, std::ios::binary) << "new version";
+    const fs::path folder = dir.path() / utf8_path("프로그램");
+    fs::create_directories(folder);
+
+    const Result<fs::path> staged = stage_executable(source, folder);
+    ASSERT_TRUE(staged) << staged.error();
+    EXPECT_EQ(staged->parent_path(), folder);
+    EXPECT_EQ(read_file(*staged), "new version");
+    EXPECT_TRUE(fs::exists(source));
+    EXPECT_FALSE(stage_executable(dir.path() / "none.exe", folder));
+    EXPECT_EQ(names_in(folder).size(), 1u);
+}
+
+TEST(RandomBytes, FillsEveryByteAndNeverRepeats) {
+    std::array<unsigned char, 64> a{};
+    std::array<unsigned char, 64> b{};
+    ASSERT_TRUE(random_bytes(a));
+    ASSERT_TRUE(random_bytes(b));
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, (std::array<unsigned char, 64>{}));
+    EXPECT_TRUE(random_bytes(std::span<unsigned char>()));
+}
+
+}  // namespace
+}  // namespace pomi::platform
