@@ -3,6 +3,7 @@
 // screenshot of the box is kept for a look with POMI_E2E_SHOTS=<folder>.
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/warning_box.h"
+#include "tests/e2e/x_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ TEST(WarningBoxE2E, TheAlreadyRunningBoxShowsItsKoreanText) {
     EXPECT_GT(right - left, shot.width() / 2);
 
     // OK closes the box, and the second copy ends quietly: nothing went to standard error.
+    const Screen screen(x);
     screen.click(box->x + box->width / 2, box->y + box->height - 45);
     const Outcome run = copy.wait(60s);
     EXPECT_FALSE(run.timed_out) << "the box did not close";
