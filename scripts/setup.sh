@@ -27,10 +27,17 @@ pomi_fetch_fonts() {
 }
 
 # The Release configuration that scripts/run ships; more -D options may follow.
+# Where ccache is installed, compiles go through it (its cache lives outside the
+# clone, so a later build of the same sources is quick); without it, they don't.
+POMI_CACHE_FLAGS=()
+if command -v ccache >/dev/null 2>&1; then
+  POMI_CACHE_FLAGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 pomi_configure_release() {
   local build="$1"
   shift
-  cmake -S "$POMI_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPOMI_TESTS=OFF "$@" >/dev/null
+  cmake -S "$POMI_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPOMI_TESTS=OFF "${POMI_CACHE_FLAGS[@]}" "$@" >/dev/null
 }
 
 pomi_setup() {

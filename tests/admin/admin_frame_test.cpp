@@ -261,9 +261,11 @@ TEST_F(AdminFrameTest, ThePagesReadTheStoreOnlyWhenTheDataChanged) {
         EXPECT_EQ(trace.statements, std::vector<std::string>(3, "PRAGMA data_version")) << static_cast<int>(tab);
     }
     session().admin_tab = AdminTab::Accounts;
-    h.frames(2);
+    ASSERT_TRUE(shows("지우기"));
+    const std::size_t rows = finder_.all("지우기").size();
     ASSERT_TRUE(h.app().store.add_account("야간"));  // written on the program's connection
-    EXPECT_TRUE(shows("야간"));
+    ASSERT_TRUE(shows("지우기"));
+    EXPECT_EQ(finder_.all("지우기").size(), rows + 1);
 }
 
 // The smallest window the booth runs in.
