@@ -149,8 +149,10 @@ int main(int argc, char** argv) {
         // The day closing as "마감" asks for it, up to the start of its backup;
         // five times, the cars put back and the closing removed in between.
         std::string handed_ids;
-        for (const Park& car : app.lists.parked)
-            handed_ids += (handed_ids.empty() ? "" : ",") + std::to_string(car.id);
+        for (const Park& car : app.lists.parked) {
+            if (!handed_ids.empty()) handed_ids += ',';
+            handed_ids += std::to_string(car.id);
+        }
         std::vector<double> closings;
         for (int run = 0; run < 5; ++run) {
             if (run > 0) {

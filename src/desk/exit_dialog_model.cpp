@@ -75,6 +75,8 @@ const char* exit_problem_text(ExitProblem problem) {
         case ExitProblem::Time: return "출차 시각을 확인하세요(입차보다 앞이거나 형식이 틀림)";
         case ExitProblem::Reason: return "시각을 바꿨거나 다시 정산할 땐 사유를 골라 주세요";
         case ExitProblem::FullReason: return "전액 할인 사유를 골라 주세요";
+        case ExitProblem::ReasonText:  // their texts depend on the dialog
+        case ExitProblem::Amount:
         case ExitProblem::None: break;
     }
     return "";

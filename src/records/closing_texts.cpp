@@ -116,7 +116,10 @@ float hour_bar_width(std::int64_t count, std::int64_t scale, float area) {
 }
 
 std::string hour_label(std::int64_t hour) {
-    return (hour < 10 && hour >= 0 ? "0" : "") + n(hour) + "시";
+    std::string label = hour < 10 && hour >= 0 ? "0" : "";
+    label += n(hour);
+    label += "시";
+    return label;
 }
 
 std::string hour_figures(const HourCount& h) {

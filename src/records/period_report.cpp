@@ -14,8 +14,16 @@ std::string period_report_key(std::string_view from, std::string_view to, std::s
 }
 
 std::string report_data_key(const std::optional<DataStamp>& stamp, std::uint64_t generation) {
-    if (!stamp) return "g" + std::to_string(generation);
-    return std::to_string(stamp->own_changes) + "." + std::to_string(stamp->other_commits);
+    std::string key;
+    if (stamp) {
+        key += std::to_string(stamp->own_changes);
+        key += '.';
+        key += std::to_string(stamp->other_commits);
+    } else {
+        key += 'g';
+        key += std::to_string(generation);
+    }
+    return key;
 }
 
 PeriodReport load_period_report(Store& store, const std::string& from, const std::string& to) {
