@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/src/calendar.h"
 #include "core/src/clock.h"
 #include "store/store.h"
 
@@ -62,12 +63,12 @@ constexpr const char* kOldRecords =
 // stamp, and it walks the index on `at`.
 constexpr const char* kOldAuditRows = "at<?1";
 
-// The cut-off date of a retention of `keep_days` (clamped), or "" when the
-// clock cannot name it.
+// The cut-off date of a retention of `keep_days` (clamped), counted on the
+// calendar: a C library that cannot name a time before 1970 still gets the
+// date of the longest retention.
 std::string purge_cutoff(std::int64_t keep_days) {
     const std::int64_t days = std::clamp(keep_days, kKeepDaysMin, kKeepDaysMax);
-    const std::string cutoff = format_local(clock::wall_seconds() - days * 86400, "%Y-%m-%d");
-    return cutoff.size() == 10 ? cutoff : std::string();
+    return date_text(add_days(local_today(), -static_cast<int>(days)));
 }
 
 std::string purge_audit_text(const std::string& cutoff, std::int64_t records, std::int64_t audit_rows) {
