@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <imgui.h>
+
 #include "core/src/result.h"
 #include "ui/screen_image.h"
 
 struct SDL_Window;
-struct ImDrawData;
-struct ImFontAtlas;
 
 namespace pomi {
 
@@ -37,6 +37,18 @@ public:
     // Lets go of the atlas texture and the backends, while the ImGui context still exists.
     virtual void stop_backends() = 0;
 };
+
+// Runs a backend's CreateDeviceObjects with a stand-in atlas in place of the
+// real one, so the backend never converts the real atlas to RGBA: the
+// renderer uploads it itself, in rows as they are loaded.
+inline void create_with_stand_in_atlas(bool (*create_device_objects)()) {
+    ImGuiIO& io = ImGui::GetIO();
+    static ImFontAtlas* stand_in = new ImFontAtlas();
+    ImFontAtlas* real = io.Fonts;
+    io.Fonts = stand_in;
+    create_device_objects();
+    io.Fonts = real;
+}
 
 // The window and its renderer, as opened.
 struct RenderedWindow {

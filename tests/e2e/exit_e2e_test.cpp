@@ -3,6 +3,7 @@
 // real clicks at 1280 × 720, the receipt reaching a pseudo-terminal printer.
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/printer_pty.h"
+#include "tests/e2e/receipt_check.h"
 #include "tests/e2e/screen_pointer.h"
 
 #include <gtest/gtest.h>
@@ -178,21 +179,7 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
     EXPECT_EQ(column("fee_after"), "0");
     EXPECT_EQ(column("full_discount"), "1");
 
-    // Read as CP949, the bytes hold the receipt of the stored record, line by
-    // line in order (all but its print time, taken when it was printed).
-    Result<Store> store = Store::open(folder_.data());
-    ASSERT_TRUE(store) << store.error();
-    const std::optional<Park> car = store->park_by_id(1);
-    ASSERT_TRUE(car);
-    const std::string text = from_cp949(bytes);
-    ASSERT_FALSE(text.empty()) << bytes.size() << " bytes";
-    std::size_t at = 0;
-    for (const PrintLine& line : layout_receipt(*car, ShopTexts{"포미 빌딩 주차장", ""}, false)) {
-        if (line.text.empty() || line.text.starts_with("발행")) continue;
-        const std::size_t found = text.find(line.text, at);
-        ASSERT_NE(found, std::string::npos) << line.text;
-        at = found + line.text.size();
-    }
+    const std::string text = expect_receipt_of_record(folder_.data(), 1, bytes);
     EXPECT_NE(text.find("업무협의"), std::string::npos);
 }
 

@@ -18,6 +18,7 @@
 #include "store/store.h"
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/printer_pty.h"
+#include "tests/e2e/receipt_check.h"
 #include "tests/e2e/screen_pointer.h"
 #include "tests/e2e/warning_box.h"
 #include "tests/e2e/x_screen.h"
@@ -111,9 +112,9 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     {
         Result<Store> store = Store::open(folder.data());
         ASSERT_TRUE(store) << store.error();
-        store->set_setting("print_ticket", "1");
-        store->set_setting("port", "COM1");
-        store->set_setting("head", "포미 빌딩 주차장");
+        ASSERT_TRUE(store->set_setting("print_ticket", "1"));
+        ASSERT_TRUE(store->set_setting("port", "COM1"));
+        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
     }
 
     // The entry: four digits, Enter, the first store, Enter; the ticket goes out.
@@ -153,19 +154,7 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     program.wait(30s);
     ASSERT_EQ(status(), "out");
 
-    Result<Store> store = Store::open(folder.data());
-    ASSERT_TRUE(store) << store.error();
-    car = store->park_by_id(1);
-    ASSERT_TRUE(car);
-    const std::string text = from_cp949(receipt);
-    ASSERT_FALSE(text.empty()) << receipt.size() << " bytes";
-    std::size_t at = 0;
-    for (const PrintLine& line : layout_receipt(*car, ShopTexts{"포미 빌딩 주차장", ""}, false)) {
-        if (line.text.empty() || line.text.starts_with("발행")) continue;
-        const std::size_t found = text.find(line.text, at);
-        ASSERT_NE(found, std::string::npos) << line.text;
-        at = found + line.text.size();
-    }
+    expect_receipt_of_record(folder.data(), 1, receipt);
 }
 
 TEST_F(WineE2E, ASecondCopyIsRefusedWithTheKoreanBox) {
