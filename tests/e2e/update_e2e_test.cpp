@@ -24,6 +24,7 @@
 #include "online/signature.h"
 #include "online/update_check.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace pomi::e2e {
 namespace {
@@ -31,12 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing::read_file;
 
 ino_t inode_of(const fs::path& file) {
     struct stat st {};

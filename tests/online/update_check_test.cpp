@@ -10,6 +10,7 @@
 #include "online/update_download.h"
 #include "online/update_verify.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace pomi {
 namespace {
@@ -18,12 +19,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFilePath = "/parking/PomiParking.exe";
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing::read_file;
 
 // What the server publishes; each test changes what it needs.
 struct Published {

@@ -14,6 +14,7 @@
 #include "online/signature.h"
 #include "online/update_cleanup.h"
 #include "online/update_download.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace pomi {
@@ -21,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing::read_file;
 
 void write_file(const fs::path& path, const std::string& text, fs::perms perms = fs::perms::owner_all) {
     std::ofstream(path, std::ios::binary) << text;
