@@ -88,12 +88,7 @@ public:
     void start_backends() override {
         ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
         ImGui_ImplOpenGL3_Init("#version 330 core");
-        ImGuiIO& io = ImGui::GetIO();
-        static ImFontAtlas* stand_in = new ImFontAtlas();
-        ImFontAtlas* real = io.Fonts;
-        io.Fonts = stand_in;
-        ImGui_ImplOpenGL3_CreateDeviceObjects();
-        io.Fonts = real;
+        create_backend_objects(ImGui_ImplOpenGL3_CreateDeviceObjects);
     }
     void upload_atlas(ImFontAtlas& atlas) override { atlas_.upload_all(atlas); }
     void upload_atlas_rows(ImFontAtlas& atlas, int first_row, int end_row) override {
@@ -127,6 +122,15 @@ private:
 };
 
 }  // namespace
+
+void create_backend_objects(bool (*create)()) {
+    ImGuiIO& io = ImGui::GetIO();
+    static ImFontAtlas* stand_in = new ImFontAtlas();
+    ImFontAtlas* real = io.Fonts;
+    io.Fonts = stand_in;
+    create();
+    io.Fonts = real;
+}
 
 std::string sdl_error(const char* what) {
     const char* e = SDL_GetError();

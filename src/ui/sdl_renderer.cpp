@@ -80,12 +80,7 @@ public:
     void start_backends() override {
         ImGui_ImplSDL2_InitForSDLRenderer(window_);
         ImGui_ImplSDLRenderer_Init(renderer_);
-        ImGuiIO& io = ImGui::GetIO();
-        static ImFontAtlas* stand_in = new ImFontAtlas();
-        ImFontAtlas* real = io.Fonts;
-        io.Fonts = stand_in;
-        ImGui_ImplSDLRenderer_CreateDeviceObjects();
-        io.Fonts = real;
+        create_backend_objects(ImGui_ImplSDLRenderer_CreateDeviceObjects);
     }
     void upload_atlas(ImFontAtlas& atlas) override { atlas_.upload_all(atlas); }
     void upload_atlas_rows(ImFontAtlas& atlas, int first_row, int end_row) override {

@@ -53,6 +53,10 @@ Result<RenderedWindow> open_gl_window(const std::string& title, int width, int h
 // software). Fails with SDL's words; then nothing is left open.
 Result<RenderedWindow> open_sdl_renderer_window(const std::string& title, int width, int height, unsigned flags);
 
+// Runs `create`, an ImGui backend's CreateDeviceObjects, with a small
+// stand-in atlas in place of the real one, whose texture the window keeps.
+void create_backend_objects(bool (*create)());
+
 // SDL's text of the last failure of `what`.
 std::string sdl_error(const char* what);
 

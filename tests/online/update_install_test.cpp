@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "online/update_cleanup.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace pomi {
@@ -19,12 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using test::read_file;
 
 void write_file(const fs::path& path, const std::string& text, fs::perms perms = fs::perms::owner_all) {
     std::ofstream(path, std::ios::binary) << text;

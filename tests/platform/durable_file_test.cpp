@@ -5,10 +5,10 @@
 
 #include <array>
 #include <fstream>
-#include <sstream>
 
 #include "platform/random_bytes.h"
 #include "platform/utf8_path.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace pomi::platform {
@@ -16,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using test::read_file;
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
