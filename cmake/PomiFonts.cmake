@@ -47,7 +47,26 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/font_data.S.in ${POMI_GENERATED_DIR}/fo
 
 # Every character outside ASCII that the program's sources hold; rescanned
 # whenever a source changes, rewritten only when the set changes.
-add_executable(pomi_glyph_scan ${CMAKE_CURRENT_LIST_DIR}/tools/glyph_scan.cpp)
+# The scanner runs at build time, so a cross build makes it with the build
+# machine's own compiler.
+if(CMAKE_CROSSCOMPILING)
+  include(ExternalProject)
+  set(POMI_HOST_TOOLS_DIR ${PROJECT_BINARY_DIR}/host-tools)
+  ExternalProject_Add(pomi_host_tools
+    SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/tools
+    BINARY_DIR ${POMI_HOST_TOOLS_DIR}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${POMI_HOST_TOOLS_DIR}/pomi_glyph_scan)
+  add_executable(pomi_glyph_scan IMPORTED)
+  set_target_properties(pomi_glyph_scan PROPERTIES IMPORTED_LOCATION ${POMI_HOST_TOOLS_DIR}/pomi_glyph_scan)
+  add_dependencies(pomi_glyph_scan pomi_host_tools)
+  set(POMI_GLYPH_SCAN_DEPENDS pomi_host_tools ${POMI_HOST_TOOLS_DIR}/pomi_glyph_scan)
+else()
+  add_executable(pomi_glyph_scan ${CMAKE_CURRENT_LIST_DIR}/tools/glyph_scan.cpp)
+  set(POMI_GLYPH_SCAN_DEPENDS pomi_glyph_scan)
+endif()
 file(GLOB_RECURSE POMI_TEXT_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
   ${PROJECT_SOURCE_DIR}/core/src/*.cpp ${PROJECT_SOURCE_DIR}/core/src/*.h)
@@ -56,7 +75,7 @@ add_custom_command(
   BYPRODUCTS ${POMI_GENERATED_DIR}/program_glyphs.cpp
   COMMAND pomi_glyph_scan ${POMI_GENERATED_DIR}/program_glyphs.cpp ${POMI_TEXT_SOURCES}
   COMMAND ${CMAKE_COMMAND} -E touch ${POMI_GENERATED_DIR}/program_glyphs.stamp
-  DEPENDS pomi_glyph_scan ${POMI_TEXT_SOURCES}
+  DEPENDS ${POMI_GLYPH_SCAN_DEPENDS} ${POMI_TEXT_SOURCES}
   COMMENT "Collecting the characters of the program's texts"
   VERBATIM)
 

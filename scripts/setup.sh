@@ -3,9 +3,10 @@
 set -euo pipefail
 POMI_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# pomi_install_packages [list file]: scripts/deps.txt unless another list is named.
 pomi_install_packages() {
   local want=() missing=() p
-  mapfile -t want < <(grep -vE '^\s*(#|$)' "$POMI_ROOT/scripts/deps.txt")
+  mapfile -t want < <(grep -vE '^\s*(#|$)' "${1:-$POMI_ROOT/scripts/deps.txt}")
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done

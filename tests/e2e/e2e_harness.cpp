@@ -147,9 +147,10 @@ Outcome Process::wait(std::chrono::milliseconds limit) {
 
 PomiFolder::PomiFolder() : PomiFolder(POMI_EXE) {}
 
-PomiFolder::PomiFolder(const fs::path& program_file) {
+PomiFolder::PomiFolder(const fs::path& program_file, Runner runner) : runner_(std::move(runner)) {
     static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() / ("pomi-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir_ = fs::temp_directory_path() /
+           (runner_.folder_name + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "run");
     std::error_code ec;
@@ -188,6 +189,7 @@ Process PomiFolder::start(const Launch& launch) {
     for (const auto& [name, value] : launch.env) env.push_back(name + "=" + value);
 
     std::vector<std::string> args = {program().string()};
+    if (!runner_.emulator.empty()) args.insert(args.begin(), runner_.emulator.string());
     args.insert(args.end(), launch.args.begin(), launch.args.end());
     const fs::path output = dir_ / ("output-" + std::to_string(runs_++) + ".txt");
 
@@ -199,7 +201,7 @@ Process PomiFolder::start(const Launch& launch) {
     std::vector<char*> argv = c_strings(args);
     std::vector<char*> envp = c_strings(env);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program().c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, args.front().c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         ADD_FAILURE() << "could not start " << program() << ": " << std::strerror(rc);

@@ -69,17 +69,25 @@ private:
     std::optional<int> status_;
 };
 
+// How a copy of the program is laid out and started: the Linux program
+// directly, or the Windows program under Wine (scripts/wine-run).
+struct Runner {
+    std::filesystem::path emulator;        // empty: the program itself
+    std::string file_name = "pomi";        // the program's name in the folder
+    std::string folder_name = "pomi-e2e-"; // the start of the folder's name
+};
+
 class PomiFolder {
 public:
     PomiFolder();   // a fresh temporary folder with a copy of the program
     // The same with a copy of another build of it (the online test build).
-    explicit PomiFolder(const std::filesystem::path& program_file);
+    explicit PomiFolder(const std::filesystem::path& program_file, Runner runner = {});
     ~PomiFolder();  // removes it
     PomiFolder(const PomiFolder&) = delete;
     PomiFolder& operator=(const PomiFolder&) = delete;
 
     const std::filesystem::path& path() const { return dir_; }
-    std::filesystem::path program() const { return dir_ / "pomi"; }
+    std::filesystem::path program() const { return dir_ / runner_.file_name; }
     std::filesystem::path data() const { return dir_ / "data"; }
     std::filesystem::path database() const { return data() / "pomi-parking.db"; }
     std::filesystem::path shots() const { return dir_ / "shots"; }
@@ -92,6 +100,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    Runner runner_;
     int runs_ = 0;
 };
 

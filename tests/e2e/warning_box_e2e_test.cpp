@@ -2,6 +2,7 @@
 // Korean font, also when the program starts under the plain C locale. The
 // screenshot of the box is kept for a look with POMI_E2E_SHOTS=<folder>.
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/warning_box.h"
 
 #include <gtest/gtest.h>
 
@@ -17,42 +18,6 @@ namespace pomi::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Standard output of a shell command (the X tools read UTF-8 window names).
-std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
-
-struct Box {
-    int width = 0, height = 0, x = 0, y = 0;
-};
-
-// A top-level window titled "포미 주차" smaller than the screen: the warning box
-// (the program's own window, maximised, fills the screen).
-std::optional<Box> find_box(const std::string& display) {
-    const std::string tree = output_of("xwininfo -display " + display + " -root -tree");
-    static const std::regex line("\"포미 주차\": \\([^)]*\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)");
-    for (auto it = std::sregex_iterator(tree.begin(), tree.end(), line); it != std::sregex_iterator(); ++it) {
-        const Box box{std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
-        if (box.width > 1 && box.width < kScreenWidth && box.height < kScreenHeight) return box;
-    }
-    return std::nullopt;
-}
-
-std::optional<Box> wait_for_box(const std::string& display, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (auto box = find_box(display)) return box;
-        std::this_thread::sleep_for(200ms);
-    }
-    return std::nullopt;
-}
 
 TEST(WarningBoxE2E, TheAlreadyRunningBoxShowsItsKoreanText) {
     const std::string& x = display();
@@ -75,19 +40,9 @@ TEST(WarningBoxE2E, TheAlreadyRunningBoxShowsItsKoreanText) {
     ASSERT_TRUE(box.has_value()) << "no warning box appeared";
 
     // The box as it is on the screen, kept as warning-box.bmp beside the program's own shots.
-    const std::filesystem::path png = folder.path() / "warning-box.png";
-    const std::filesystem::path bmp = folder.shots() / "warning-box.bmp";
-    const std::string crop = std::to_string(box->width) + "x" + std::to_string(box->height) + "+" +
-                             std::to_string(box->x) + "+" + std::to_string(box->y);
-    ASSERT_EQ(std::system(("import -display " + x + " -window root -crop " + crop + " +repage '" + png.string() +
-                           "' && convert '" + png.string() + "' -alpha off -type TrueColor 'BMP3:" + bmp.string() +
-                           "'")
-                              .c_str()),
-              0);
-    const Bmp shot = read_bmp(bmp);
+    const Bmp shot = capture_box(x, *box, folder.path() / "warning-box.png", folder.shots() / "warning-box.bmp");
     ASSERT_EQ(shot.width(), box->width);
     ASSERT_EQ(shot.height(), box->height);
-
     // The text line above the button carries ink across most of the box: without a
     // locale that holds Hangul the line stays empty and the box shrinks to its button.
     // The button and its margins take the bottom 75 rows.

@@ -1,0 +1,66 @@
+#pragma once
+// The program's warning box on an X display (the Linux program's SDL box, the
+// Windows program's box under Wine): finding it by its title and capturing it.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/e2e_harness.h"
+
+namespace pomi::e2e {
+
+// Standard output of a shell command (the X tools read UTF-8 window names).
+inline std::string output_of(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+struct Box {
+    int width = 0, height = 0, x = 0, y = 0;
+};
+
+// A top-level window titled "포미 주차" smaller than the screen: the warning box
+// (the program's own window, maximised, fills the screen).
+inline std::optional<Box> find_box(const std::string& display) {
+    const std::string tree = output_of("xwininfo -display " + display + " -root -tree");
+    static const std::regex line("\"포미 주차\": \\([^)]*\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)");
+    for (auto it = std::sregex_iterator(tree.begin(), tree.end(), line); it != std::sregex_iterator(); ++it) {
+        const Box box{std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+        if (box.width > 1 && box.width < kScreenWidth && box.height < kScreenHeight) return box;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<Box> wait_for_box(const std::string& display, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (auto box = find_box(display)) return box;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return std::nullopt;
+}
+
+// The box as it is on the screen: a PNG at `png` and the same as a BMP at `bmp`;
+// an empty Bmp when the capture failed.
+inline Bmp capture_box(const std::string& display, const Box& box, const std::filesystem::path& png,
+                       const std::filesystem::path& bmp) {
+    const std::string crop = std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
+                             std::to_string(box.x) + "+" + std::to_string(box.y);
+    const std::string command = "import -display " + display + " -window root -crop " + crop + " +repage '" +
+                                png.string() + "' && convert '" + png.string() +
+                                "' -alpha off -type TrueColor 'BMP3:" + bmp.string() + "'";
+    if (std::system(command.c_str()) != 0) return Bmp{};
+    return read_bmp(bmp);
+}
+
+}  // namespace pomi::e2e

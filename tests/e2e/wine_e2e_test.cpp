@@ -1,0 +1,195 @@
+// The Windows program under Wine and Xvfb (run by scripts/windows test, which
+// sets POMI_WINDOWS_EXE and the Wine prefix; skipped otherwise): a copy in a
+// Korean-named folder draws its home screen with Hangul in every theme, an
+// entry's ticket and an exit's receipt reach a pseudo-terminal behind COM1, and
+// a second copy is refused with the Korean message box.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "printout/car_layouts.h"
+#include "printout/escpos.h"
+#include "store/store.h"
+#include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/printer_pty.h"
+#include "tests/e2e/screen_pointer.h"
+#include "tests/e2e/warning_box.h"
+#include "tests/e2e/x_screen.h"
+
+namespace pomi::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Wine starts a program in several seconds, more on a loaded machine.
+constexpr auto kWineLimit = std::chrono::seconds(300);
+
+std::optional<fs::path> windows_exe() {
+    const char* exe = std::getenv("POMI_WINDOWS_EXE");
+    if (exe == nullptr || *exe == '\0') return std::nullopt;
+    return fs::path(exe);
+}
+
+Runner wine_runner() {
+    return Runner{.emulator = POMI_WINE_RUN, .file_name = "pomi.exe", .folder_name = "포미 부스 "};
+}
+
+// Points the Wine prefix's COM1 at `device`.
+void link_com1(const std::string& device) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    ASSERT_NE(prefix, nullptr);
+    const fs::path link = fs::path(prefix) / "dosdevices" / "com1";
+    std::error_code ignored;
+    fs::remove(link, ignored);
+    fs::create_symlink(device, link);
+}
+
+// Text drawn with the font's grey edges gives many shades, an empty window few.
+std::size_t distinct_shades(const Bmp& shot) {
+    std::set<std::uint32_t> shades;
+    for (int y = 0; y < shot.height(); y += 3) {
+        for (int x = 0; x < shot.width(); x += 3) shades.insert(shot.rgb(x, y));
+    }
+    return shades.size();
+}
+
+class WineE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exe_ = windows_exe();
+        if (!exe_) GTEST_SKIP() << "POMI_WINDOWS_EXE is not set (scripts/windows test sets it)";
+    }
+    std::optional<fs::path> exe_;
+};
+
+TEST_F(WineE2E, StartsInAnEmptyKoreanFolderAndDrawsHomeInEveryTheme) {
+    PomiFolder folder(*exe_, wine_runner());
+    ASSERT_FALSE(fs::exists(folder.data()));
+    const Outcome run = folder.run(
+        "wait:10|shot:home-b|theme:A|wait:5|shot:home-a|theme:C|wait:5|shot:home-c|theme:B|wait:5|quit", kWineLimit);
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(fs::exists(folder.database()));
+
+    std::set<std::uint32_t> backgrounds;
+    for (const char* name : {"home-a", "home-b", "home-c"}) {
+        const Bmp shot = read_bmp(folder.shots() / (std::string(name) + ".bmp"));
+        ASSERT_EQ(shot.width(), kScreenWidth) << name;
+        ASSERT_EQ(shot.height(), kScreenHeight) << name;
+        backgrounds.insert(shot.rgb(kScreenWidth / 2, kScreenHeight - 4));
+        EXPECT_GT(distinct_shades(shot), 40u) << name;
+    }
+    EXPECT_EQ(backgrounds.size(), 3u) << "each theme has its own background";
+}
+
+// An old PC's driver offers OpenGL 2.1 only: the window still starts and draws.
+TEST_F(WineE2E, DrawsHomeWithOnlyOpenGl21) {
+    PomiFolder folder(*exe_, wine_runner());
+    Launch launch{.script = "wait:10|shot:home-gl21|quit", .env = {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}};
+    const Outcome run = folder.start(launch).wait(kWineLimit);
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const Bmp shot = read_bmp(folder.shots() / "home-gl21.bmp");
+    ASSERT_EQ(shot.width(), kScreenWidth);
+    EXPECT_GT(distinct_shades(shot), 40u);
+}
+
+TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
+    PrinterPty port;
+    ASSERT_FALSE(port.device().empty());
+    link_com1(port.device());
+    PomiFolder folder(*exe_, wine_runner());
+    ASSERT_EQ(folder.run("quit", kWineLimit).exit_code, 0);
+    {
+        Result<Store> store = Store::open(folder.data());
+        ASSERT_TRUE(store) << store.error();
+        store->set_setting("print_ticket", "1");
+        store->set_setting("port", "COM1");
+        store->set_setting("head", "포미 빌딩 주차장");
+    }
+
+    // The entry: four digits, Enter, the first store, Enter; the ticket goes out.
+    const Outcome entered = folder.run("type:1234|key:Enter|pause:1500|key:1|key:Enter|wait:60|quit", kWineLimit);
+    ASSERT_FALSE(entered.timed_out) << entered.output;
+    ASSERT_EQ(entered.exit_code, 0) << entered.output;
+    std::optional<Park> car;
+    {
+        Result<Store> store = Store::open(folder.data());
+        ASSERT_TRUE(store) << store.error();
+        car = store->park_by_id(1);
+    }
+    ASSERT_TRUE(car);
+    const Result<std::string> ticket = render_escpos(layout_entry_ticket(*car, ShopTexts{"포미 빌딩 주차장", ""}));
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(port.read(ticket->size(), 5000ms), *ticket);
+
+    // The exit at 1280 × 720: the dialog's "출차 + 영수증" button, left of the confirm button.
+    const Screen screen(sized_display(1280, 720));
+    screen.pointer_away();
+    Process program = folder.start({.script = "type:1234|key:Enter", .display = sized_display(1280, 720)});
+    fs::create_directories(folder.shots());
+    std::optional<ButtonRun> confirm;
+    for (int i = 0; i < 200 && !confirm; ++i) {
+        std::this_thread::sleep_for(300ms);
+        confirm = find_dialog_primary_button(screen.capture(folder.shots() / "exit.bmp"));
+    }
+    ASSERT_TRUE(confirm) << "no exit dialog on the screen";
+    screen.click(confirm->left - confirm->width * 37 / 100, confirm->mid_y());
+    const auto status = [&] {
+        const auto rows = query(folder.database(), "SELECT status FROM parks WHERE id=1");
+        return rows.empty() ? std::string() : rows[0][0];
+    };
+    for (int i = 0; i < 150 && status() != "out"; ++i) std::this_thread::sleep_for(200ms);
+    const std::string receipt = port.read(std::string::npos, 3000ms);
+    program.close_window();
+    program.wait(30s);
+    ASSERT_EQ(status(), "out");
+
+    Result<Store> store = Store::open(folder.data());
+    ASSERT_TRUE(store) << store.error();
+    car = store->park_by_id(1);
+    ASSERT_TRUE(car);
+    const std::string text = from_cp949(receipt);
+    ASSERT_FALSE(text.empty()) << receipt.size() << " bytes";
+    std::size_t at = 0;
+    for (const PrintLine& line : layout_receipt(*car, ShopTexts{"포미 빌딩 주차장", ""}, false)) {
+        if (line.text.empty() || line.text.starts_with("발행")) continue;
+        const std::size_t found = text.find(line.text, at);
+        ASSERT_NE(found, std::string::npos) << line.text;
+        at = found + line.text.size();
+    }
+}
+
+TEST_F(WineE2E, ASecondCopyIsRefusedWithTheKoreanBox) {
+    PomiFolder folder(*exe_, wine_runner());
+    Process first = folder.start({.script = "shot:up"});
+    ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp", kWineLimit)) << "the first copy did not start";
+    Process copy = folder.start({});
+    const std::optional<Box> box = wait_for_box(display(), 120s);
+    ASSERT_TRUE(box.has_value()) << "no warning box appeared";
+    // Kept as warning-box.bmp beside the program's shots: its Korean text must be readable.
+    const Bmp shot = capture_box(display(), *box, folder.path() / "warning-box.png", folder.shots() / "warning-box.bmp");
+    ASSERT_EQ(shot.width(), box->width);
+    const std::uint32_t background = shot.rgb(2, 2);
+    int ink = 0;
+    for (int y = 0; y < shot.height() / 2; ++y)
+        for (int x = 0; x < shot.width(); ++x) ink += shot.rgb(x, y) != background;
+    EXPECT_GT(ink, 300);
+
+    // Return on the box presses its OK button, and the second copy ends.
+    const std::string inside = std::to_string(box->x + box->width / 2) + " " + std::to_string(box->y + box->height / 3);
+    std::system(("DISPLAY=" + display() + " xdotool mousemove " + inside + " click 1 key Return >/dev/null 2>&1").c_str());
+    const Outcome run = copy.wait(60s);
+    EXPECT_FALSE(run.timed_out) << "the box did not close";
+    EXPECT_TRUE(first.running()) << "the first copy must keep running";
+}
+
+}  // namespace
+}  // namespace pomi::e2e
