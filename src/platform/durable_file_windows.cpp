@@ -5,29 +5,11 @@
 #include <atomic>
 #include <string>
 
+#include "platform/unique_handle.h"
 #include "platform/wide_text.h"
 
 namespace pomi::platform {
 namespace {
-
-// An open file closed on every way out.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { close(); }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    bool close() {
-        const HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 // A name in `folder` that no file has yet, made from `stem`, this process and a counter.
 std::filesystem::path temp_name(const std::filesystem::path& folder, const std::filesystem::path& stem) {
@@ -55,7 +37,7 @@ bool write_all(HANDLE file, std::string_view bytes) {
 }
 
 // Flushes a finished temporary file and closes it; on failure it is deleted.
-Status finish_temp(FileHandle& file, const std::filesystem::path& path) {
+Status finish_temp(UniqueHandle& file, const std::filesystem::path& path) {
     if (!FlushFileBuffers(file.get()) || !file.close()) return fail_and_remove(path);
     return ok();
 }
@@ -76,7 +58,7 @@ Status move_replacing(const std::filesystem::path& from, const std::filesystem::
 Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     const std::filesystem::path temp = temp_name(folder, target.filename());
-    FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return fail(last_windows_error());
     if (!write_all(file.get(), bytes)) {
         file.close();
@@ -94,7 +76,7 @@ Result<std::filesystem::path> stage_executable(const std::filesystem::path& sour
                                                const std::filesystem::path& folder) {
     const std::filesystem::path temp = temp_name(folder, source.filename());
     if (!CopyFileW(source.c_str(), temp.c_str(), TRUE)) return fail(last_windows_error());
-    FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return fail_and_remove(temp);
     if (Status done = finish_temp(file, temp); !done) return fail(done.error());
     return temp;

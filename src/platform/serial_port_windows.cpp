@@ -2,31 +2,11 @@
 
 #include <windows.h>
 
+#include "platform/unique_handle.h"
 #include "platform/wide_text.h"
 
 namespace pomi::platform {
 namespace {
-
-// An open port closed on every way out; a write that failed has its output thrown away first,
-// so closing does not wait for a stuck printer.
-class Port {
-public:
-    explicit Port(HANDLE handle) : handle_(handle) {}
-    Port(const Port&) = delete;
-    Port& operator=(const Port&) = delete;
-    ~Port() {
-        if (handle_ == INVALID_HANDLE_VALUE) return;
-        if (failed_) PurgeComm(handle_, PURGE_TXABORT | PURGE_TXCLEAR);
-        CloseHandle(handle_);
-    }
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void mark_failed() { failed_ = true; }
-
-private:
-    HANDLE handle_;
-    bool failed_ = false;
-};
 
 DWORD clamp_millis(std::chrono::milliseconds ms) {
     const auto count = ms.count();
@@ -45,7 +25,7 @@ std::expected<void, SerialError> write_serial(const std::string& device, std::ui
                                               std::string_view bytes, WriteDeadline deadline) {
     if (device.empty() || baud == 0) return std::unexpected(device.empty() ? SerialError::Open : SerialError::SetSpeed);
     // Read and write: the line settings cannot be read or set through a port opened for writing only.
-    Port port(CreateFileW(wide_text(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    UniqueHandle port(CreateFileW(wide_text(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!port.valid() || GetFileType(port.get()) != FILE_TYPE_CHAR) return std::unexpected(SerialError::Open);
 
@@ -84,7 +64,7 @@ std::expected<void, SerialError> write_serial(const std::string& device, std::ui
         DWORD wrote = 0;
         // A write that reaches its time-out returns with fewer bytes written.
         if (!WriteFile(port.get(), bytes.data(), part, &wrote, nullptr) || wrote == 0) {
-            port.mark_failed();
+            PurgeComm(port.get(), PURGE_TXABORT | PURGE_TXCLEAR);  // so the close does not wait for a stuck printer
             return std::unexpected(SerialError::Write);
         }
         bytes.remove_prefix(wrote);

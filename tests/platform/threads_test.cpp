@@ -14,6 +14,7 @@
 namespace pomi::platform {
 namespace {
 
+#ifndef _WIN32  // Windows keeps a thread's name for debuggers only: it cannot be read back
 TEST(Threads, DetachedThreadRunsUnderItsName) {
     std::atomic<bool> done{false};
     char name[32] = {};
@@ -25,6 +26,7 @@ TEST(Threads, DetachedThreadRunsUnderItsName) {
     ASSERT_TRUE(done);
     EXPECT_STREQ(name, "pomi-work");
 }
+#endif
 
 TEST(Threads, ABodyThatThrowsEndsItsThreadOnlyAndLetsGoOfWhatItHeld) {
     const struct {

@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "platform/utf8_path.h"
 #include "store/backup.h"
 #include "store_fixture.h"
 
@@ -74,6 +75,22 @@ TEST_F(BackupTest, TheFileItsSideFilesAndTheCopiesAreOwnerOnly) {
         ASSERT_TRUE(fs::exists(file));
         EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
     }
+}
+
+TEST_F(BackupTest, KoreanFolderNamesForTheDataAndBothCopies) {
+    const fs::path data = dir.path() / platform::utf8_path("포미 주차") / "data";
+    auto opened = Store::open(data);
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_TRUE(opened->insert_entry("4444", "", opened->stores(false).front(), "", "2026-11-22 09:00:00"));
+    const std::string second = platform::path_text(dir.path()) + "/이동식 디스크/백업";
+
+    auto made = backup_database(data, second, false);
+    ASSERT_TRUE(made.has_value()) << made.error();
+    const fs::path a = data / "backup" / "pomi-parking-20261122.db";
+    const fs::path b = platform::utf8_path(second) / "pomi-parking-20261122.db";
+    EXPECT_EQ(*made, platform::path_text(a) + ", " + platform::path_text(b));
+    EXPECT_EQ(records_in_sound_copy(a), 1);
+    EXPECT_EQ(records_in_sound_copy(b), 1);
 }
 
 TEST_F(BackupTest, BackupNowStampsTheSecondAndReadsTheSecondFolderSetting) {
