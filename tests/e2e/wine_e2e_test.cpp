@@ -49,6 +49,29 @@ std::size_t distinct_shades(const Bmp& shot) {
     return shades.size();
 }
 
+// Whether the top bar's clock stands clear of the theme buttons at its left: in the
+// bar's right part, from the right, the clock's ink, a gap of the bar's colour at
+// least 12 pixels wide, then more ink (the buttons and their caption).
+bool clock_clear_of_theme_buttons(const Bmp& shot) {
+    const std::uint32_t bar = shot.rgb(shot.width() / 2, 30);
+    const auto ink = [&](int x) {
+        for (int y = 20; y <= 50; ++y)
+            if (shot.rgb(x, y) != bar) return true;
+        return false;
+    };
+    int groups = 0;
+    int blank = 12;
+    for (int x = shot.width() - 4; x > shot.width() * 55 / 100; --x) {
+        if (!ink(x)) {
+            ++blank;
+            continue;
+        }
+        if (blank >= 12) ++groups;
+        blank = 0;
+    }
+    return groups >= 2;
+}
+
 class WineE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +98,7 @@ TEST_F(WineE2E, StartsInAnEmptyKoreanFolderAndDrawsHomeInEveryTheme) {
         ASSERT_GE(shot.height(), 720) << name;
         backgrounds.insert(shot.rgb(shot.width() / 2, shot.height() - 4));
         EXPECT_GT(distinct_shades(shot), 40u) << name;
+        EXPECT_TRUE(clock_clear_of_theme_buttons(shot)) << name;
     }
     EXPECT_EQ(backgrounds.size(), 3u) << "each theme has its own background";
 }
