@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <chrono>
+#include <cstdio>
 #include <string_view>
 
 #include "app/app.h"
@@ -105,10 +106,12 @@ ButtonLook theme_button_look(const ThemePalette& p, bool current) {
 }
 
 std::string clock_label(const std::tm& local) {
-    char date[16];
-    char time[16];
-    std::strftime(date, sizeof date, "%m-%d", &local);
-    std::strftime(time, sizeof time, "%H:%M", &local);
+    // Formatted from the fields: Windows' C runtime gives strftime nothing for a
+    // field out of its range (the zeroed date the widest label is measured on).
+    char date[32];
+    char time[32];
+    std::snprintf(date, sizeof date, "%02d-%02d", local.tm_mon + 1, local.tm_mday);
+    std::snprintf(time, sizeof time, "%02d:%02d", local.tm_hour, local.tm_min);
     const std::chrono::weekday day{static_cast<unsigned>(local.tm_wday)};
     return std::string(date) + " (" + weekday_letter(day) + ") " + time;
 }

@@ -21,6 +21,7 @@
 #include "tests/e2e/receipt_check.h"
 #include "tests/e2e/screen_pointer.h"
 #include "tests/e2e/warning_box.h"
+#include "tests/e2e/wine_program.h"
 #include "tests/e2e/x_screen.h"
 
 namespace pomi::e2e {
@@ -28,19 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Wine starts a program in several seconds, more on a loaded machine.
-constexpr auto kWineLimit = std::chrono::seconds(300);
-
-std::optional<fs::path> windows_exe() {
-    const char* exe = std::getenv("POMI_WINDOWS_EXE");
-    if (exe == nullptr || *exe == '\0') return std::nullopt;
-    return fs::path(exe);
-}
-
-Runner wine_runner() {
-    return Runner{.emulator = POMI_WINE_RUN, .file_name = "pomi.exe", .folder_name = "포미 부스 "};
-}
 
 // Points the Wine prefix's COM1 at `device`.
 void link_com1(const std::string& device) {
@@ -59,6 +47,29 @@ std::size_t distinct_shades(const Bmp& shot) {
         for (int x = 0; x < shot.width(); x += 3) shades.insert(shot.rgb(x, y));
     }
     return shades.size();
+}
+
+// Whether the top bar's clock stands clear of the theme buttons at its left: in the
+// bar's right part, from the right, the clock's ink, a gap of the bar's colour at
+// least 12 pixels wide, then more ink (the buttons and their caption).
+bool clock_clear_of_theme_buttons(const Bmp& shot) {
+    const std::uint32_t bar = shot.rgb(shot.width() / 2, 30);
+    const auto ink = [&](int x) {
+        for (int y = 20; y <= 50; ++y)
+            if (shot.rgb(x, y) != bar) return true;
+        return false;
+    };
+    int groups = 0;
+    int blank = 12;
+    for (int x = shot.width() - 4; x > shot.width() * 55 / 100; --x) {
+        if (!ink(x)) {
+            ++blank;
+            continue;
+        }
+        if (blank >= 12) ++groups;
+        blank = 0;
+    }
+    return groups >= 2;
 }
 
 class WineE2E : public ::testing::Test {
@@ -87,6 +98,7 @@ TEST_F(WineE2E, StartsInAnEmptyKoreanFolderAndDrawsHomeInEveryTheme) {
         ASSERT_GE(shot.height(), 720) << name;
         backgrounds.insert(shot.rgb(shot.width() / 2, shot.height() - 4));
         EXPECT_GT(distinct_shades(shot), 40u) << name;
+        EXPECT_TRUE(clock_clear_of_theme_buttons(shot)) << name;
     }
     EXPECT_EQ(backgrounds.size(), 3u) << "each theme has its own background";
 }
@@ -132,27 +144,12 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     ASSERT_TRUE(ticket);
     EXPECT_EQ(port.read(ticket->size(), 5000ms), *ticket);
 
-    // The exit at 1280 × 720: the dialog's "출차 + 영수증" button, left of the confirm button.
-    const Screen screen(sized_display(1280, 720));
-    screen.pointer_away();
-    Process program = folder.start({.script = "type:1234|key:Enter", .display = sized_display(1280, 720)});
-    fs::create_directories(folder.shots());
-    std::optional<ButtonRun> confirm;
-    for (int i = 0; i < 200 && !confirm; ++i) {
-        std::this_thread::sleep_for(300ms);
-        confirm = find_dialog_primary_button(screen.capture(folder.shots() / "exit.bmp"));
-    }
-    ASSERT_TRUE(confirm) << "no exit dialog on the screen";
-    screen.click(confirm->left - confirm->width * 37 / 100, confirm->mid_y());
-    const auto status = [&] {
-        const auto rows = query(folder.database(), "SELECT status FROM parks WHERE id=1");
-        return rows.empty() ? std::string() : rows[0][0];
-    };
-    for (int i = 0; i < 150 && status() != "out"; ++i) std::this_thread::sleep_for(200ms);
+    // The exit at 1280 × 720, with its receipt.
+    Process program = exit_with_receipt_by_click(folder, sized_display(1280, 720));
     const std::string receipt = port.read(std::string::npos, 3000ms);
     program.close_window();
     program.wait(30s);
-    ASSERT_EQ(status(), "out");
+    ASSERT_EQ(park_status(folder, 1), "out");
 
     expect_receipt_of_record(folder.data(), 1, receipt);
 }
