@@ -30,7 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Points the Wine prefix's COM1 at `device`.
+// Points the Wine prefix's COM1 at `device`: the link itself, and the ports
+// setting Wine makes the link from again when its server starts anew.
 void link_com1(const std::string& device) {
     const char* prefix = std::getenv("WINEPREFIX");
     ASSERT_NE(prefix, nullptr);
@@ -38,6 +39,10 @@ void link_com1(const std::string& device) {
     std::error_code ignored;
     fs::remove(link, ignored);
     fs::create_symlink(device, link);
+    const std::string set_port = std::string("\"") + POMI_WINE_RUN +
+                                 "\" reg add 'HKLM\\Software\\Wine\\Ports' /v COM1 /d '" + device +
+                                 "' /f >/dev/null 2>&1";
+    ASSERT_EQ(std::system(set_port.c_str()), 0) << set_port;
 }
 
 // Text drawn with the font's grey edges gives many shades, an empty window few.
@@ -145,10 +150,12 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     EXPECT_EQ(port.read(ticket->size(), 5000ms), *ticket);
 
     // The exit at 1280 × 720, with its receipt.
+    restart_wine_server();
     Process program = exit_with_receipt_by_click(folder, sized_display(1280, 720));
     const std::string receipt = port.read(std::string::npos, 3000ms);
     program.close_window();
     program.wait(30s);
+    restart_wine_server();
     ASSERT_EQ(park_status(folder, 1), "out");
 
     expect_receipt_of_record(folder.data(), 1, receipt);

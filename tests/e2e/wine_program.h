@@ -30,6 +30,15 @@ inline Runner wine_runner() {
     return Runner{.emulator = POMI_WINE_RUN, .file_name = "pomi.exe", .folder_name = "포미 부스 "};
 }
 
+// Wine's desktop keeps the size of the screen its server first drew on. A test
+// on a screen of another size ends the server before and after, so the programs
+// it starts see that screen's size and the ones after it their own again.
+inline void restart_wine_server() {
+    std::system("export WINEPREFIX=\"${POMI_WINEPREFIX:-${WINEPREFIX:-$HOME/.cache/pomi/wine-test}}\"; "
+                "server=\"$(command -v wineserver || echo /usr/lib/wine/wineserver)\"; "
+                "\"$server\" -k >/dev/null 2>&1; \"$server\" -w >/dev/null 2>&1");
+}
+
 // The status of record `id` in the folder's database ("" when there is none).
 inline std::string park_status(const PomiFolder& folder, std::int64_t id) {
     const auto rows = query(folder.database(), "SELECT status FROM parks WHERE id=" + std::to_string(id));
