@@ -82,7 +82,7 @@ TEST_F(AdminFrameTest, AnAdministratorAfterAMasterSessionNeverSeesTheMasterPages
     EXPECT_TRUE(shows("+ 매장 추가"));  // the first page stands in
 
     // A master command reaching the handler is refused there as well.
-    queue_admin(h.app(), [](App& a) { return reset_admin_password(admin_state(a).session, a.store, "admin"); });
+    h.app().actions.push_back(Action::AdminCommand{Action::AdminCommand::Op::ResetPassword, 0, "admin"});
     settle();
     EXPECT_EQ(toast(), "마스터만 할 수 있어요");
 }
