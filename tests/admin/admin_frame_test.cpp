@@ -321,5 +321,40 @@ TEST_F(SmallAdminFrameTest, ALongChangeInTheCorrectionLogWrapsInsideThePage) {
     EXPECT_GT(tallest, 40.0f);  // the policy change takes several lines
 }
 
+TEST_F(AdminFrameTest, RowCommandsEditTheFormsAndARowGoneMeanwhileChangesNothing) {
+    using Op = Action::AdminCommand::Op;
+    const auto run = [this](Op op, std::int64_t index) {
+        h.app().actions.push_back(Action::AdminCommand{op, index, ""});
+        h.app().apply_actions();
+    };
+    PlaceLists& places = admin().forms.places;
+    places.locations = {{"지하 1층", "B1"}, {"지하 2층", "B2"}};
+    places.reasons = {"행사"};
+    const struct {
+        Op op;
+        std::int64_t index;
+        std::size_t locations;
+        std::size_t reasons;
+    } cases[] = {
+        {Op::RemoveLocation, 5, 2, 1},  {Op::RemoveLocation, -1, 2, 1}, {Op::RemoveLocation, 0, 1, 1},
+        {Op::AddLocation, 0, 2, 1},     {Op::RemoveReason, 1, 2, 1},    {Op::RemoveReason, 0, 2, 0},
+        {Op::AddReason, 0, 2, 1},
+    };
+    for (const auto& c : cases) {
+        run(c.op, c.index);
+        EXPECT_EQ(places.locations.size(), c.locations) << static_cast<int>(c.op) << " " << c.index;
+        EXPECT_EQ(places.reasons.size(), c.reasons) << static_cast<int>(c.op) << " " << c.index;
+    }
+    EXPECT_EQ(places.locations.front().second, "B2");
+
+    const StoreRow first = h.app().lists.all_stores.front();
+    run(Op::EditStore, first.id);
+    EXPECT_EQ(admin().forms.store.store_id, first.id);
+    run(Op::EditStore, 9999);  // a store no list holds leaves the editor as it is
+    EXPECT_EQ(admin().forms.store.store_id, first.id);
+    run(Op::NewStore, 0);
+    EXPECT_FALSE(admin().forms.store.store_id);
+}
+
 }  // namespace
 }  // namespace pomi
