@@ -120,7 +120,7 @@ std::string update_button_label(const std::string& version) {
     return "새 판 " + version + " — 다시 켜서 적용";
 }
 
-void top_bar(App& app, const ThemePalette& p) {
+void top_bar(const App& app, ActionSink& actions, const ThemePalette& p) {
     const bool sign = is_sign_theme(p);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -148,19 +148,19 @@ void top_bar(App& app, const ThemePalette& p) {
         look.min_size = ImVec2(112.0f, 44.0f);
         const ImVec2 size = painted_button_size(button.label, look);
         place(x, row_top, kRowHeight, size.y);
-        if (painted_button(button.label, look)) app.ui.screen = button.screen;
+        if (painted_button(button.label, look)) actions.push(Action::ShowScreen{button.screen});
         x += size.x + spacing;
     }
 
     const float right = ImGui::GetCurrentWindow()->ContentRegionRect.Max.x;
-    top_bar_status(app.ui.theme, app.actions, app.update_state.update_offer, p, right, row_top,
+    top_bar_status(app.ui.theme, actions, app.update_state.update_offer, p, right, row_top,
                    kRowHeight);
     // The row is one line of the panel.
     ImGui::SetCursorScreenPos(start);
     ImGui::Dummy(ImVec2(0.0f, kRowHeight));
 }
 
-void top_bar_status(int theme, std::vector<Action>& actions,
+void top_bar_status(int theme, ActionSink& actions,
                     const std::optional<UpdateOffer>& offer, const ThemePalette& p, float right,
                     float row_top, float row_height) {
     const bool sign = is_sign_theme(p);
@@ -176,7 +176,7 @@ void top_bar_status(int theme, std::vector<Action>& actions,
         const ButtonLook look = update_button_look(p);
         put(painted_button_size(label, look));
         ImGui::PushID("update_offer");
-        if (painted_button(label, look)) actions.push_back(Action::ApplyUpdate{});
+        if (painted_button(label, look)) actions.push(Action::ApplyUpdate{});
         ImGui::PopID();
         x -= 10.0f;
     }
@@ -196,7 +196,7 @@ void top_bar_status(int theme, std::vector<Action>& actions,
         const char* name = theme_palette(index).name;
         const ButtonLook look = theme_button_look(p, current);
         put(painted_button_size(name, look));
-        if (painted_button(name, look)) actions.push_back(Action::SetTheme{index});
+        if (painted_button(name, look)) actions.push(Action::SetTheme{index});
         if (ImGui::IsItemHovered()) {
             ImGui::BeginTooltip();
             ImGui::TextUnformatted("테마");
