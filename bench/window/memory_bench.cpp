@@ -10,6 +10,7 @@
 //
 // Usage: bench_window_memory [runs]
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <fcntl.h>
