@@ -13,9 +13,7 @@
 #include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <fcntl.h>
 #include <imgui.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,9 +33,8 @@
 #include "app/program.h"
 #include "desk/register_desk.h"
 #include "goal_line.h"
+#include "program_copy.h"
 #include "records/register_records.h"
-
-extern char** environ;
 
 namespace {
 
@@ -58,7 +55,7 @@ struct Sizes {
     double later = 0.0;
 };
 
-void write_sizes(const std::string& out, const Sizes& sizes) {
+[[noreturn]] void write_sizes(const std::string& out, const Sizes& sizes) {
     std::ofstream(out) << sizes.first << " " << sizes.later << "\n";
     std::fflush(nullptr);
     _exit(0);
@@ -137,29 +134,13 @@ void write_sizes(const std::string& out, const Sizes& sizes) {
     write_sizes(out, sizes);
 }
 
-// One run of a copy of this program in `folder`: its sizes, none when it failed.
-std::optional<Sizes> one_run(const fs::path& program, const fs::path& folder, const char* mode) {
-    const fs::path out = folder / "sizes.txt";
+// One run of the copy as the program or as the bare window: its sizes, none when it failed.
+std::optional<Sizes> one_run(const bench::ProgramCopy& copy, const char* mode) {
+    const fs::path out = copy.folder / "sizes.txt";
     fs::remove(out);
-    fs::remove_all(folder / "data");
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("POMI_SCRIPT=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(entry);
-    }
-    env.push_back("XDG_RUNTIME_DIR=" + folder.string());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = program.string(), arg1 = mode, arg2 = out.string();
-    char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return std::nullopt;
+    fs::remove_all(copy.folder / "data");  // a new database each time
+    const pid_t pid = bench::start_copy(copy, {mode, out.string()});
+    if (pid < 0) return std::nullopt;
     int status = 0;
     waitpid(pid, &status, 0);
     Sizes sizes;
@@ -178,21 +159,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
-    const fs::path folder = fs::temp_directory_path() / ("pomi-memory-bench-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path program = folder / "pomi-memory";
+    const bench::ProgramCopy copy = bench::copy_program("/proc/self/exe", "pomi-memory-bench", "pomi-memory");
     std::error_code ec;
-    fs::create_hard_link("/proc/self/exe", program, ec);
-    if (ec) fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
 
     std::vector<double> program_first, program_later, bare_first, bare_later, first_ratio, later_ratio;
     for (int run = 0; run < runs; ++run) {
-        const std::optional<Sizes> bare = one_run(program, folder, "--bare");
-        const std::optional<Sizes> own = one_run(program, folder, "--program");
+        const std::optional<Sizes> bare = one_run(copy, "--bare");
+        const std::optional<Sizes> own = one_run(copy, "--program");
         if (!bare || !own) {
             std::fprintf(stderr, "memory benchmark: a run did not finish\n");
-            fs::remove_all(folder, ec);
+            fs::remove_all(copy.folder, ec);
             return 1;
         }
         bare_first.push_back(bare->first);
@@ -202,7 +178,7 @@ int main(int argc, char** argv) {
         first_ratio.push_back(own->first / bare->first);
         later_ratio.push_back(own->later / bare->later);
     }
-    fs::remove_all(folder, ec);
+    fs::remove_all(copy.folder, ec);
     bench::goal_line("resident at the first frame, times the bare window, median", bench::percentile(first_ratio, 0.5),
                      "x", 1.5);
     bench::note_line("program at its first frame", bench::percentile(program_first, 0.5), "MiB");
