@@ -8,6 +8,7 @@
 // Usage: bench_closing [cache folder]
 //   default: $POMI_BENCH_CACHE, else <temp>/pomi-bench-store-reports (shared
 //   with bench_store_reports: the year is generated once)
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "ui/fonts.h"
 #include "ui/headless_window.h"
 #include "apart.h"
+#include "plain_table.h"
 #include "year_copy.h"
 #include "year_db.h"
 #include "store/sqlite.h"
@@ -97,6 +99,32 @@ double month_first_frame(Desk& desk) {
     return ms_since(first);
 }
 
+// The later frames against a plain 500-row table in the same run, its
+// columns chosen so that its frame draws about as many vertices.
+void later_frames_against_plain_table(HeadlessWindow& window) {
+    const int vertices = bench::frame_vertices(window);
+    InputLayer input;
+    constexpr int kRows = 500;
+    constexpr int kTrialColumns = 10;
+    const bench::PlainTable trial = bench::money_table(kRows, kTrialColumns);
+    int per_column = 0;
+    {
+        const auto plain = bench::plain_table_window(window.fonts(), input, trial, window.size());
+        plain->frames(3);
+        per_column = std::max(1, bench::frame_vertices(*plain) / kTrialColumns);
+    }
+    const bench::PlainTable table = bench::money_table(kRows, std::max(1, (vertices + per_column / 2) / per_column));
+    const auto plain = bench::plain_table_window(window.fonts(), input, table, window.size());
+    plain->frames(3);
+    const int plain_vertices = bench::frame_vertices(*plain);
+    const bench::FramePair pair = bench::frames_side_by_side(window, *plain, 10, 100);
+    bench::goal_line("month view, later frames, times a plain 500-row table", pair.ratio(), "x", 1.5);
+    bench::note_line("month view frame, CPU median", pair.subject_ms, "ms");
+    bench::note_line("plain table frame, CPU median", pair.plain_ms, "ms");
+    bench::note_line("month view frame, vertices", vertices, "");
+    bench::note_line("plain table frame, vertices", plain_vertices, "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +167,7 @@ int main(int argc, char** argv) {
         const std::vector<double> cpu = bench::frames_cpu_ms(window, 500);
         bench::goal_line("month view, later frames, CPU median", bench::percentile(cpu, 0.5), "ms", 1);
         bench::goal_line("month view, later frames, CPU 90th percentile", bench::percentile(cpu, 0.9), "ms", 1);
+        later_frames_against_plain_table(window);
         // The periodic refresh reads the lists again; the records did not change.
         app.refresh_lists();
         const double refreshed = bench::thread_cpu_ms();

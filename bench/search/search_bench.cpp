@@ -13,7 +13,10 @@
 
 #include "core/src/clock.h"
 #include "records/csv_exports.h"
+#include "plain_table.h"
 #include "records/records_state.h"
+#include "records/search_results_table.h"
+#include "records/search_rows.h"
 #include "records_app.h"
 #include "ui/fonts.h"
 #include "ui/headless_window.h"
@@ -26,6 +29,26 @@ namespace fs = std::filesystem;
 using namespace pomi;
 using bench::Clock;
 using bench::ms_since;
+
+// The table's frames against a plain clipped table of the same rows and
+// texts in the same run.
+void against_plain_table(HeadlessWindow& window, const std::vector<Park>& parks) {
+    bench::PlainTable table;
+    table.clipped = true;
+    table.row_height = kResultRowHeight;
+    for (const Park& park : parks) {
+        const SearchRow row = search_row(park);
+        table.cells.push_back({park.last4, row.ticket, park.store_name, park.loc_short, row.entry, row.exit, row.parked,
+                               row.before, row.discount, row.after, row.status});
+    }
+    InputLayer input;
+    const auto plain = bench::plain_table_window(window.fonts(), input, table, window.size());
+    plain->frames(3);
+    const bench::FramePair pair = bench::frames_side_by_side(window, *plain, 10, 100);
+    bench::goal_line("frame of the 2,000-row table, times a plain clipped table", pair.ratio(), "x", 1.5);
+    bench::note_line("search table frame, CPU median", pair.subject_ms, "ms");
+    bench::note_line("plain clipped table frame, CPU median", pair.plain_ms, "ms");
+}
 
 }  // namespace
 
@@ -79,6 +102,12 @@ int main(int argc, char** argv) {
         const std::vector<double> cpu = bench::frames_cpu_ms(window, 1000);
         bench::goal_line("frame of the 2,000-row table, CPU median", bench::percentile(cpu, 0.5), "ms", 1);
         bench::goal_line("frame of the 2,000-row table, CPU 90th percentile", bench::percentile(cpu, 0.9), "ms", 1);
+        against_plain_table(window, search.found.parks);
+        // What the screen around the table costs: the same frames before any search.
+        search.searched = false;
+        bench::note_line("the screen without its table, CPU median", bench::percentile(bench::frames_cpu_ms(window, 500), 0.5),
+                         "ms");
+        search.searched = true;
 
         // The CSV of the 2,000 records, text and file.
         std::vector<double> csv;

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "program_copy.h"
 
 namespace {
 
@@ -46,31 +46,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int seconds = argc >= 2 ? std::max(5, std::atoi(argv[1])) : 30;
-    const fs::path folder = fs::temp_directory_path() / ("pomi-idle-bench-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path program = folder / "pomi";
+    const bench::ProgramCopy copy = bench::copy_program(POMI_EXE, "pomi-idle-bench", "pomi");
+    const fs::path& folder = copy.folder;
     std::error_code ec;
-    fs::create_hard_link(POMI_EXE, program, ec);
-    if (ec) fs::copy_file(POMI_EXE, program);
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("POMI_SCRIPT=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(entry);
-    }
-    env.push_back("XDG_RUNTIME_DIR=" + folder.string());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = program.string();
-    char* args[] = {arg0.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args, envp.data()) != 0) return 1;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = bench::start_copy(copy, {});
+    if (pid < 0) return 1;
 
     std::this_thread::sleep_for(std::chrono::seconds(5));  // start-up and the first backup settle
     const long long before = cpu_ticks(pid);

@@ -17,6 +17,7 @@
 #include "desk/register_desk.h"
 #include "records/register_records.h"
 #include "store/store.h"
+#include "program_copy.h"
 #include "year_copy.h"
 
 #include <fcntl.h>
@@ -33,8 +34,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,28 +45,12 @@ long long monotonic_ns() {
 }
 
 // One start: the time from just before the process is created to its first frame, in ms.
-double one_start(const fs::path& program, const fs::path& folder) {
-    const fs::path out = folder / "first-frame.txt";
+double one_start(const bench::ProgramCopy& copy) {
+    const fs::path out = copy.folder / "first-frame.txt";
     fs::remove(out);
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("POMI_SCRIPT=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(entry);
-    }
-    env.push_back("XDG_RUNTIME_DIR=" + folder.string());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = program.string(), arg1 = "--child", arg2 = out.string();
-    char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
     const long long started = monotonic_ns();
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    const pid_t pid = bench::start_copy(copy, {"--child", out.string()});
+    if (pid < 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     std::ifstream in(out);
@@ -108,9 +91,10 @@ int main(int argc, char** argv) {
     }
     const int runs = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 15;
     const bool with_year = argc >= 3 && std::string(argv[2]) == "year";
-    const fs::path folder = fs::temp_directory_path() / ("pomi-startup-bench-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    // The executable is read through its link: a copy under another name starts the same program.
+    const bench::ProgramCopy copy = bench::copy_program("/proc/self/exe", "pomi-startup-bench", "pomi-start");
+    const fs::path& folder = copy.folder;
+    std::error_code ec;
     fs::path year;
     if (with_year) {
         // The cached year, opened once by the store beforehand: an index a newer
@@ -122,17 +106,13 @@ int main(int argc, char** argv) {
         }
         year = prepared / pomi::kDatabaseFileName;
     }
-    const fs::path program = folder / "pomi-start";
-    std::error_code ec;
-    fs::create_hard_link("/proc/self/exe", program, ec);
-    if (ec) fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
 
     if (with_year) fresh_database(folder, year);
-    const double first = one_start(program, folder);  // creates the database
+    const double first = one_start(copy);  // creates the database
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         if (with_year) fresh_database(folder, year);
-        const double ms = one_start(program, folder);
+        const double ms = one_start(copy);
         if (ms >= 0) times.push_back(ms);
     }
     fs::remove_all(folder, ec);

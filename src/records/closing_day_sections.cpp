@@ -22,14 +22,13 @@ struct DayButton {
 
 // The status text, then the buttons standing at the right edge of the row
 // (on a line of their own when they do not fit beside it).
-void closing_status_line(const App& app, ActionSink& actions, const std::optional<ClosingInfo>& closing,
+void closing_status_line(const App& app, ActionSink& actions, bool closed, const MeasuredText& status,
                          const std::string& day,
                          const ThemePalette& p) {
     const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
-    const std::string status = closing ? closing_status_text(*closing) : "아직 마감 안 함";
-    centred_text_box(status, 17.0f, true, closing ? p[Slot::good] : p[Slot::bad], kDayButtonHeight);
+    measured_text_box(status, closed ? p[Slot::good] : p[Slot::bad], kDayButtonHeight);
 
-    const DayButton buttons[] = {{closing ? "마감 다시 확정" : "영업 마감", 170.0f, true},
+    const DayButton buttons[] = {{closed ? "마감 다시 확정" : "영업 마감", 170.0f, true},
                                  {"요약 인쇄", 120.0f, false},
                                  {"주차 내역 인쇄", 150.0f, false},
                                  {"CSV 저장", 110.0f, false}};
@@ -92,16 +91,15 @@ void handover_row_input(const App& app, ActionSink& actions, const Park& car, co
 
 }  // namespace
 
-void day_closing_section(const App& app, ActionSink& actions, const std::optional<ClosingInfo>& closing, const std::vector<StoreSummary>& stores,
+void day_closing_section(const App& app, ActionSink& actions, bool closed, const ClosingView& view,
                          const std::string& day, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
-    closing_status_line(app, actions, closing, day, p);
-    if (!closing) return;
-    if (const std::optional<std::string> changed = closing_difference_line(*closing, stores))
-        regular_text(*changed, 16.0f, p[Slot::bad]);
+    closing_status_line(app, actions, closed, view.status, day, p);
+    if (view.difference) regular_text(*view.difference, 16.0f, p[Slot::bad]);
 }
 
-void handover_report(const App& app, ActionSink& actions, const std::string& day, const std::vector<Park>& corrected, const ThemePalette& p) {
+void handover_report(const App& app, ActionSink& actions, const std::string& day, const std::vector<Park>& corrected,
+                     const std::vector<std::string>& corrected_lines, const ThemePalette& p) {
     std::vector<const Park*> waiting;
     for (const Park& car : app.lists.handover)
         if (car.biz_in == day) waiting.push_back(&car);
@@ -111,7 +109,7 @@ void handover_report(const App& app, ActionSink& actions, const std::string& day
         bold_text(handover_title(waiting.size(), corrected), 17.0f);
         const HandoverColumns columns = handover_columns(waiting);
         for (const Park* car : waiting) handover_row_input(app, actions, *car, columns, p);
-        for (const Park& car : corrected) regular_text(corrected_line(car), 16.0f);
+        for (const std::string& line : corrected_lines) regular_text(line, 16.0f);
     }
     closing_card_gap();
 }

@@ -7,19 +7,21 @@
 #include <vector>
 
 #include "app/action_sink.h"
+#include "records/closing_view.h"
 #include "store/park.h"
-#include "store/reports.h"
 #include "ui/theme_palette.h"
 
 namespace pomi {
 
 class App;
 
-void day_closing_section(const App& app, ActionSink& actions, const std::optional<ClosingInfo>& closing, const std::vector<StoreSummary>& stores,
+void day_closing_section(const App& app, ActionSink& actions, bool closed, const ClosingView& view,
                          const std::string& day, const ThemePalette& p);
 
 // Drawn (followed by the gap to the next card) only when the day has a car
 // waiting for the security office or a corrected one.
-void handover_report(const App& app, ActionSink& actions, const std::string& day, const std::vector<Park>& corrected, const ThemePalette& p);
+// `corrected_lines` are the lines of `corrected`.
+void handover_report(const App& app, ActionSink& actions, const std::string& day, const std::vector<Park>& corrected,
+                     const std::vector<std::string>& corrected_lines, const ThemePalette& p);
 
 }  // namespace pomi

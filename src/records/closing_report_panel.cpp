@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "printout/number_text.h"
 #include "records/closing_day_sections.h"
 #include "records/closing_texts.h"
 #include "ui/theme.h"
@@ -20,9 +19,6 @@ namespace {
 
 constexpr float kHourBarWidth = 220.0f;
 constexpr float kHourBarHeight = 16.0f;
-constexpr const char* kWeekdays[] = {"월", "화", "수", "목", "금", "토", "일"};
-
-std::string n(std::int64_t value) { return std::to_string(value); }
 
 // A grid of `columns` with the given gaps between columns and rows; `rows` fills it.
 template <class Rows>
@@ -35,18 +31,18 @@ void report_table(const char* id, int columns, ImVec2 gap, Rows&& rows) {
     ImGui::PopStyleVar();
 }
 
-void cell(std::string_view text, float size, bool bold, std::optional<ImU32> color = std::nullopt) {
+void cell(const MeasuredText& text, std::optional<ImU32> color = std::nullopt) {
     ImGui::TableNextColumn();
-    if (bold) {
-        bold_text(text, size, color);
-    } else {
-        regular_text(text, size, color);
-    }
+    measured_text_item(text, color);
 }
 
-void header_row(std::initializer_list<const char*> titles, ImU32 weak) {
-    ImGui::TableNextRow();
-    for (const char* title : titles) cell(title, 14.0f, true, weak);
+// The rows of a table whose first row holds the titles.
+template <class Rows>
+void titled_rows(const Rows& rows, ImU32 weak) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ImGui::TableNextRow();
+        for (const MeasuredText& text : rows[r]) cell(text, r == 0 ? std::optional<ImU32>(weak) : std::nullopt);
+    }
 }
 
 // A store's colour from the cached list of every store, hidden ones too.
@@ -56,91 +52,36 @@ ImU32 store_colour(const App& app, std::int64_t id, const ThemePalette& p) {
     return p[Slot::weak_text];
 }
 
-constexpr int kStoreColumns = 10;
 constexpr float kStoreGap = 24.0f;       // between columns, when the card is wide enough
 constexpr float kStoreLeastGap = 10.0f;  // the least it shrinks to before durations break
 
-// One cell of the per-store table: its text, size, weight and colour.
-struct StoreCell {
-    std::string text;
-    float size = 18.0f;
-    bool bold = false;
-    std::optional<ImU32> color;
-};
-using StoreRowCells = std::array<StoreCell, kStoreColumns>;
-
-// The cells of a store's row, or of the "합계" row when `total`: the same
-// figures, the total's all bold and its received money with its unit.
-StoreRowCells store_row_cells(std::string label, std::optional<ImU32> label_colour, const StoreTotals& f,
-                              bool total, ImU32 accent) {
-    StoreRowCells row = {{{std::move(label), 18.0f, true, label_colour},
-                          {n(f.in_cnt), 18.0f, total},
-                          {n(f.out_cnt), 18.0f, total},
-                          {money_text(f.fee_before), 18.0f, total},
-                          {money_text(f.discount_amt), 18.0f, total},
-                          {money_text(f.fee_after), 19.0f, true},
-                          {n(f.discount_cnt), 18.0f, total},
-                          {n(f.full_cnt), 18.0f, total},
-                          {duration_text(f.avg_min), 17.0f, total},
-                          {duration_text(f.max_min), 17.0f, total}}};
-    if (total) row[5] = {money_text(f.fee_after) + "원", 22.0f, true, accent};
-    return row;
+std::optional<ImU32> cell_colour(const App& app, const StoreTableRow& row, StoreCellColour colour,
+                                 const ThemePalette& p) {
+    switch (colour) {
+        case StoreCellColour::Weak: return p[Slot::weak_text];
+        case StoreCellColour::Accent: return p[Slot::accent];
+        case StoreCellColour::Store: return store_colour(app, row.store_id, p);
+        case StoreCellColour::Text: break;
+    }
+    return std::nullopt;
 }
 
-// A store's figures in the shape of the total's.
-StoreTotals store_figures(const StoreSummary& r) {
-    return {r.in_cnt, r.out_cnt, r.fee_before, r.discount_amt, r.fee_after, r.discount_cnt, r.full_cnt, r.avg_min,
-            r.max_min};
-}
-
-// A duration that starts a second line at its blank ("1시간\n25분").
-void break_duration(StoreCell& cell) {
-    if (const std::size_t blank = cell.text.find(' '); blank != std::string::npos) cell.text[blank] = '\n';
-}
-
-void store_report_table(const App& app, const std::vector<StoreSummary>& stores, const ThemePalette& p) {
-    const ImU32 weak = p[Slot::weak_text];
-    std::vector<StoreRowCells> rows;
-    rows.reserve(stores.size() + 2);
-    const char* titles[kStoreColumns] = {"매장",   "입차", "출차", "할인 전",   "할인",
-                                         "받은 돈", "할인 건", "전액", "평균 주차", "가장 긴"};
-    StoreRowCells& header = rows.emplace_back();
-    for (int c = 0; c < kStoreColumns; ++c) header[static_cast<std::size_t>(c)] = {titles[c], 14.0f, true, weak};
-    for (const StoreSummary& r : stores)
-        rows.push_back(
-            store_row_cells(r.name, store_colour(app, r.store_id, p), store_figures(r), false, p[Slot::accent]));
-    rows.push_back(store_row_cells("합계", std::nullopt, store_totals(stores), true, p[Slot::accent]));
-
+void store_report_table(const App& app, const StoreTableView& table, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     // The gap narrows to keep every figure whole in a narrow card; below the
     // least gap the durations take two lines.
-    const auto content = [&rows] {
-        float sum = 0.0f;
-        for (std::size_t c = 0; c < kStoreColumns; ++c) {
-            float widest = 0.0f;
-            for (const StoreRowCells& row : rows)
-                widest = std::max(widest, text_size(row[c].text, row[c].size, row[c].bold).x);
-            sum += widest;
-        }
-        return sum;
-    };
     const float room = ImGui::GetContentRegionAvail().x;
-    constexpr float gaps = kStoreColumns - 1;
-    float needed = content();
-    if (needed + gaps * kStoreLeastGap > room) {
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            break_duration(rows[r][8]);
-            break_duration(rows[r][9]);
-        }
-        needed = content();
-    }
+    constexpr float gaps = kStoreTableColumns - 1;
+    const bool two_lines = table.one_line_width + gaps * kStoreLeastGap > room;
+    const float needed = two_lines ? table.two_lines_width : table.one_line_width;
     const float gap = std::clamp((room - needed) / gaps, kStoreLeastGap, kStoreGap);
-    report_table("##stores", kStoreColumns, ImVec2(gap, 8.0f), [&] {
-        for (std::size_t r = 0; r < rows.size(); ++r) {
+    report_table("##stores", kStoreTableColumns, ImVec2(gap, 8.0f), [&] {
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            const StoreTableRow& row = table.rows[r];
             ImGui::TableNextRow();
-            for (std::size_t c = 0; c < kStoreColumns; ++c) {
-                const StoreCell& it = rows[r][c];
-                cell(it.text, it.size, it.bold, it.color);
+            for (std::size_t c = 0; c < kStoreTableColumns; ++c) {
+                const StoreTableCell& it = row.cells[c];
+                cell(two_lines ? it.two_lines : it.one_line, cell_colour(app, row, it.colour, p));
                 if (widget_probe_set())
                     report_widget("store:" + std::to_string(r) + ":" + std::to_string(c),
                                   ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
@@ -164,49 +105,15 @@ void daily_heading(const App& app, ActionSink& actions) {
         actions.push(Action::ExportCsv{"period"});
 }
 
-void daily_table(const std::vector<DayTotals>& days, const ThemePalette& p) {
-    const std::vector<const DayTotals*> shown = active_days(days);
-    report_table("##days", 7, ImVec2(26.0f, 6.0f), [&] {
-        header_row({"날짜", "입차", "출차", "할인 전", "할인", "받은 돈", "전액"}, p[Slot::weak_text]);
-        const auto row = [](const std::string& label, const DayTotals& d, bool bold) {
-            ImGui::TableNextRow();
-            cell(label, 16.0f, bold);
-            cell(n(d.in_cnt), 16.0f, bold);
-            cell(n(d.out_cnt), 16.0f, bold);
-            cell(money_text(d.fee_before), 16.0f, bold);
-            cell(money_text(d.discount_amt), 16.0f, bold);
-            cell(money_text(d.fee_after), 16.0f, bold);
-            cell(n(d.full_cnt), 16.0f, bold);
-        };
-        for (const DayTotals* d : shown) row(day_label(d->date), *d, false);
-        row("합계", days_total(shown), true);
-    });
-}
-
-void weekday_table(const std::vector<DayTotals>& days, const ThemePalette& p) {
-    const std::array<WeekdayStat, 7> stats = weekday_stats(days);
-    report_table("##weekdays", 5, ImVec2(26.0f, 6.0f), [&] {
-        header_row({"요일", "영업일", "출차", "받은 돈", "하루 평균"}, p[Slot::weak_text]);
-        for (std::size_t i = 0; i < stats.size(); ++i) {
-            ImGui::TableNextRow();
-            cell(kWeekdays[i], 16.0f, false);
-            cell(n(stats[i].days), 16.0f, false);
-            cell(n(stats[i].out_cnt), 16.0f, false);
-            cell(money_text(stats[i].fee_after), 16.0f, false);
-            cell(weekday_average_text(stats[i]), 16.0f, false);
-        }
-    });
-}
-
-void daily_report(const App& app, ActionSink& actions, const PeriodReport& report, ClosingPeriod period,
+void daily_report(const App& app, ActionSink& actions, const ClosingView& view, ClosingPeriod period,
                   const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     daily_heading(app, actions);
-    daily_table(report.days, p);
+    report_table("##days", 7, ImVec2(26.0f, 6.0f), [&] { titled_rows(view.days, p[Slot::weak_text]); });
     if (period != ClosingPeriod::Month) return;
     add_space(8.0f);
     bold_text("요일별", 17.0f);
-    weekday_table(report.days, p);
+    report_table("##weekdays", 5, ImVec2(26.0f, 6.0f), [&] { titled_rows(view.weekdays, p[Slot::weak_text]); });
 }
 
 // A line of a card that wraps at the card's edge.
@@ -216,16 +123,14 @@ void wrapped_line(std::string_view text, float size, std::optional<ImU32> color 
     ImGui::PopTextWrapPos();
 }
 
-void discount_kind_report(const PeriodReport& report, const ThemePalette& p) {
+void discount_kind_report(const ClosingView& view, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     bold_text("할인 종류별", 17.0f);
-    if (report.discount_usage.empty()) regular_text("없음", 15.0f, p[Slot::weak_text]);
-    for (const DiscountUsage& usage : report.discount_usage) wrapped_line(discount_usage_line(usage), 16.0f);
+    if (view.discount_lines.empty()) regular_text("없음", 15.0f, p[Slot::weak_text]);
+    for (const std::string& line : view.discount_lines) wrapped_line(line, 16.0f);
     add_space(8.0f);
-    bold_text(full_discount_title(report.full_discounts), 17.0f);
-    const std::size_t listed = std::min(report.full_discounts.size(), kFullDiscountLines);
-    for (std::size_t i = 0; i < listed; ++i)
-        wrapped_line(full_discount_line(report.full_discounts[i]), 15.0f, p[Slot::weak_text]);
+    measured_text_item(view.full_discount_title);
+    for (const std::string& line : view.full_discount_lines) wrapped_line(line, 15.0f, p[Slot::weak_text]);
 }
 
 // The hourly rows' shared columns: every bar starts at one x, and the bars
@@ -236,30 +141,25 @@ struct HourColumns {
     float bar = kHourBarWidth;
 };
 
-HourColumns hour_columns(const std::vector<HourCount>& hours) {
+HourColumns hour_columns(const ClosingView& view) {
     HourColumns columns;
-    float figures = 0.0f;
-    for (const HourCount& hour : hours) {
-        columns.label = std::max(columns.label, text_size(hour_label(hour.hour), 15.0f, false).x);
-        figures = std::max(figures, text_size(hour_figures(hour), 14.0f, false).x);
-    }
+    columns.label = view.hour_label_width;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const float room = ImGui::GetContentRegionAvail().x - columns.label - figures - 2.0f * spacing;
+    const float room = ImGui::GetContentRegionAvail().x - columns.label - view.hour_figures_width - 2.0f * spacing;
     columns.bar = std::clamp(room, kHourBarWidth / 3.0f, kHourBarWidth);
     return columns;
 }
 
 // The hour, its entry bar above its exit bar, and its figures.
-void hour_row(const HourCount& hour, std::int64_t scale, const HourColumns& columns, const ThemePalette& p) {
+void hour_row(const HourView& hour, std::int64_t scale, const HourColumns& columns, const ThemePalette& p) {
     const float left = ImGui::GetCursorPosX();
-    const std::string label = hour_label(hour.hour);
-    centred_text_box(label, 15.0f, false, p[Slot::weak_text], kHourBarHeight);
+    measured_text_box(hour.label, p[Slot::weak_text], kHourBarHeight);
     ImGui::SameLine();
     ImGui::SetCursorPosX(left + columns.label + ImGui::GetStyle().ItemSpacing.x);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(columns.bar, kHourBarHeight));
     if (widget_probe_set())
-        report_widget("hour_bar:" + label, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+        report_widget("hour_bar:" + hour.label.text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float in_width = hour_bar_width(hour.in_cnt, scale, columns.bar);
     const float out_width = hour_bar_width(hour.out_cnt, scale, columns.bar);
@@ -267,22 +167,20 @@ void hour_row(const HourCount& hour, std::int64_t scale, const HourColumns& colu
     if (out_width > 0.0f)
         draw->AddRectFilled(ImVec2(at.x, at.y + 9.0f), ImVec2(at.x + out_width, at.y + 16.0f), p[Slot::weak_text], 2.0f);
     ImGui::SameLine();
-    centred_text_box(hour_figures(hour), 14.0f, false, std::nullopt, kHourBarHeight);
+    measured_text_box(hour.figures, std::nullopt, kHourBarHeight);
     if (widget_probe_set())
-        report_widget("hour_figures:" + label, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+        report_widget("hour_figures:" + hour.label.text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
 }
 
-void hourly_report(const PeriodReport& report, const ThemePalette& p) {
+void hourly_report(const ClosingView& view, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     bold_text("시간대별 입차·출차", 17.0f);
-    const std::int64_t scale = hour_scale(report.hours);
-    const HourColumns columns = hour_columns(report.hours);
-    for (const HourCount& hour : report.hours) hour_row(hour, scale, columns, p);
+    const HourColumns columns = hour_columns(view);
+    for (const HourView& hour : view.hours) hour_row(hour, view.hour_scale, columns, p);
     add_space(8.0f);
-    bold_text("정정 " + n(report.correction_count) + "건", 17.0f);
-    const std::size_t listed = std::min(report.corrections.size(), kCorrectionLines);
-    for (std::size_t i = 0; i < listed; ++i) {
-        wrapped_line(correction_line(report.corrections[i]), 14.0f, p[Slot::weak_text]);
+    measured_text_item(view.correction_title);
+    for (std::size_t i = 0; i < view.correction_lines.size(); ++i) {
+        wrapped_line(view.correction_lines[i], 14.0f, p[Slot::weak_text]);
         if (widget_probe_set())
             report_widget("correction:" + std::to_string(i), ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     }
@@ -290,13 +188,13 @@ void hourly_report(const PeriodReport& report, const ThemePalette& p) {
 }
 
 // The discount card at the left and the hourly card at the right, in two equal columns.
-void two_column_row(const PeriodReport& report, const ThemePalette& p) {
+void two_column_row(const ClosingView& view, const ThemePalette& p) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(ImGui::GetStyle().ItemSpacing.x * 0.5f, 0.0f));
     if (ImGui::BeginTable("##two_columns", 2, ImGuiTableFlags_SizingStretchSame | ImGuiTableFlags_NoClip)) {
         ImGui::TableNextColumn();
-        discount_kind_report(report, p);
+        discount_kind_report(view, p);
         ImGui::TableNextColumn();
-        hourly_report(report, p);
+        hourly_report(view, p);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
@@ -312,22 +210,22 @@ FrameStyle closing_card_style(const ThemePalette& palette) {
 
 void closing_card_gap() { add_space(std::max(0.0f, 8.0f - ImGui::GetStyle().ItemSpacing.y)); }
 
-void closing_report_panel(const App& app, ActionSink& actions, const PeriodReport& report, const std::string& first_day,
-                          ClosingPeriod period) {
+void closing_report_panel(const App& app, ActionSink& actions, const PeriodReport& report, const ClosingView& view,
+                          const std::string& first_day, ClosingPeriod period) {
     const ThemePalette& p = theme_palette(app.ui.theme);
     if (period == ClosingPeriod::Day) {
-        day_closing_section(app, actions, report.closing, report.stores, first_day, p);
+        day_closing_section(app, actions, report.closing.has_value(), view, first_day, p);
         closing_card_gap();
-        store_report_table(app, report.stores, p);
+        store_report_table(app, view.stores, p);
         closing_card_gap();
-        handover_report(app, actions, first_day, report.corrected, p);  // with its gap when drawn
+        handover_report(app, actions, first_day, report.corrected, view.corrected_lines, p);  // with its gap when drawn
     } else {
-        store_report_table(app, report.stores, p);
+        store_report_table(app, view.stores, p);
         closing_card_gap();
-        daily_report(app, actions, report, period, p);
+        daily_report(app, actions, view, period, p);
         closing_card_gap();
     }
-    two_column_row(report, p);
+    two_column_row(view, p);
 }
 
 }  // namespace pomi

@@ -3,11 +3,12 @@
 // view the day-closing card, the per-store table, the hand-over card and the
 // discount and hourly cards; in the week and month views the per-store table,
 // the daily (and monthly weekday) tables and the same two cards. Draws from
-// the loaded report and the cached lists only.
+// the loaded report, its texts made when it was read, and the cached lists only.
 #include <string>
 
 #include "app/action_sink.h"
 #include "core/src/calendar.h"
+#include "records/closing_view.h"
 #include "records/period_report.h"
 #include "ui/theme_palette.h"
 #include "ui/widgets.h"
@@ -16,7 +17,8 @@ namespace pomi {
 
 class App;
 
-void closing_report_panel(const App& app, ActionSink& actions, const PeriodReport& report, const std::string& first_day,
+void closing_report_panel(const App& app, ActionSink& actions, const PeriodReport& report, const ClosingView& view,
+                          const std::string& first_day,
                           ClosingPeriod period);
 
 // The framed card style of the closing screen, as wide as the column.

@@ -24,13 +24,13 @@ struct PeriodChip {
 constexpr PeriodChip kPeriodChips[] = {
     {"일 마감", ClosingPeriod::Day}, {"주 마감", ClosingPeriod::Week}, {"월 마감", ClosingPeriod::Month}};
 
-// The loaded report when it is the one of `range`; the per-frame step has
-// kept it current with the data before drawing.
-const PeriodReport* current_report(const App& app, const PeriodRange& range) {
+// The loaded report with its texts when it is the one of `range`; the
+// per-frame step has kept it current with the data before drawing.
+const ReportCache* current_report(const App& app, const PeriodRange& range) {
     const std::optional<ReportCache>& cache = records_state(app).report_cache;
-    if (!cache || !cache->report) return nullptr;
+    if (!cache || !cache->report || !cache->view) return nullptr;
     if (!cache->key.starts_with(period_report_key(range.from, range.to, ""))) return nullptr;
-    return cache->report.get();
+    return &*cache;
 }
 
 }  // namespace
@@ -66,8 +66,8 @@ void closing_screen(const App& app, ActionSink& actions) {
     const PeriodRange range = period_range(records.closing_date, records.closing_period);
     if (ImGui::BeginChild("##closing_report", ImVec2(0.0f, 0.0f), false)) {
         // A period chosen in this frame is read before the next one draws.
-        if (const PeriodReport* report = current_report(app, range))
-            closing_report_panel(app, actions, *report, range.from, records.closing_period);
+        if (const ReportCache* report = current_report(app, range))
+            closing_report_panel(app, actions, *report->report, *report->view, range.from, records.closing_period);
     }
     ImGui::EndChild();
 }

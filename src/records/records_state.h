@@ -18,11 +18,16 @@
 namespace pomi {
 
 struct PeriodReport;
+struct ClosingView;
 
-// The closing screen's report, keyed "{from}|{to}|{data}" (period_report_key).
+// The closing screen's report, keyed "{from}|{to}|{data}" (period_report_key),
+// with its texts as the screen draws them, measured in the fonts as they were
+// after `fonts_changes` changes (measured_fonts_changes).
 struct ReportCache {
     std::string key;
     std::shared_ptr<const PeriodReport> report;
+    std::shared_ptr<const ClosingView> view;
+    std::uint64_t fonts_changes = 0;
 };
 
 struct RecordsState {

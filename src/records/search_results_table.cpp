@@ -83,11 +83,11 @@ void search_results_header(ImU32 weak_text) {
     }
 }
 
-void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_text, ImU32 bad,
-                        ActionSink& actions) {
-    if (index < 0 || static_cast<std::size_t>(index) >= results.size()) return;
+void search_result_rows(int index, const std::vector<Park>& results, const std::vector<SearchRow>& rows,
+                        ImU32 weak_text, ImU32 bad, ActionSink& actions) {
+    if (index < 0 || static_cast<std::size_t>(index) >= std::min(results.size(), rows.size())) return;
     const Park& park = results[static_cast<std::size_t>(index)];
-    const SearchRow row = search_row(park);
+    const SearchRow& row = rows[static_cast<std::size_t>(index)];
 
     ImGui::TableSetColumnIndex(0);
     const float top = ImGui::GetCursorScreenPos().y;
@@ -114,23 +114,30 @@ void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_
     cell(8, row.discount, 15.0f, false, std::nullopt);
     cell(9, row.after, 16.0f, true, std::nullopt);
     ImGui::TableSetColumnIndex(10);
-    const StatusLines status = status_lines(park, ImGui::GetContentRegionAvail().x,
-                                            [](std::string_view text) { return text_width(text, 14.0f, false); });
+    const float room = ImGui::GetContentRegionAvail().x;
     const std::optional<ImU32> status_color = row.settled ? weak_text : bad;
-    if (status.second.empty())
-        cell_lines({status.first}, top, kResultRowHeight, 14.0f, false, status_color);
-    else
-        cell_lines({status.first, status.second}, top, kResultRowHeight, 14.0f, false, status_color);
+    // Most statuses fit one line as they are; the others are laid out in two.
+    StatusLines status;
+    const bool one_line = text_width(row.status, 14.0f, false) <= room;
+    if (one_line) {
+        cell_lines({row.status}, top, kResultRowHeight, 14.0f, false, status_color);
+    } else {
+        status = status_lines(park, room, [](std::string_view text) { return text_width(text, 14.0f, false); });
+        if (status.second.empty())
+            cell_lines({status.first}, top, kResultRowHeight, 14.0f, false, status_color);
+        else
+            cell_lines({status.first, status.second}, top, kResultRowHeight, 14.0f, false, status_color);
+    }
     if (widget_probe_set()) {
         const float left = ImGui::GetCursorScreenPos().x;
-        report_widget("status:" + row.ticket + ":" + status.first + "|" + status.second,
+        report_widget("status:" + row.ticket + ":" + (one_line ? row.status : status.first) + "|" + status.second,
                       ImRect(left, top, left + ImGui::GetContentRegionAvail().x, top + kResultRowHeight));
     }
     if (status.cut && hovered) ImGui::SetTooltip("%s", row.status.c_str());
 }
 
-void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& results, float max_height,
-                          ActionSink& actions) {
+void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& results,
+                          const std::vector<SearchRow>& rows, float max_height, ActionSink& actions) {
     // The columns fit the panel: the last takes what the fixed ones leave, and nothing scrolls sideways.
     const float width = ImGui::GetContentRegionAvail().x;
     const float rows_height = kResultHeaderHeight + kResultRowHeight * static_cast<float>(results.size());
@@ -158,7 +165,7 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
         while (clipper.Step()) {
             for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
                 ImGui::TableNextRow(ImGuiTableRowFlags_None, kResultRowHeight);
-                search_result_rows(i, results, weak_text, bad, actions);
+                search_result_rows(i, results, rows, weak_text, bad, actions);
             }
         }
         ImGui::EndTable();

@@ -4,7 +4,6 @@
 #include "records/records_state.h"
 #include "records/search_filters.h"
 #include "records/search_results_table.h"
-#include "records/search_totals.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -31,11 +30,12 @@ void search_screen(const App& app, SearchForm& form, ActionSink& actions) {
         regular_text(kSearchHint, 16.0f, weak);
         return;
     }
-    bold_text(search_totals_line(search.found), 17.0f);
+    bold_text(search.totals_line, 17.0f);
     FrameStyle style = card_style(p);
     style.fill_width = true;
     Frame frame(style);
-    search_results_table(weak, p[Slot::bad], search.found.parks, ImGui::GetContentRegionAvail().y, actions);
+    search_results_table(weak, p[Slot::bad], search.found.parks, search.rows, ImGui::GetContentRegionAvail().y,
+                         actions);
 }
 
 }  // namespace pomi

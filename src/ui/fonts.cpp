@@ -152,6 +152,7 @@ struct FontSet::Impl {
     std::vector<Slot> slots;
     std::thread builder;
     bool built = false;
+    std::uint64_t changes = 0;  // load_pending calls that changed a font
     bool rebuild_needed = false;
     std::vector<std::pair<int, bool>> requested;  // sizes asked for that are not in the atlas
 
@@ -577,8 +578,11 @@ AtlasChange FontSet::load_pending() {
         change = AtlasChange{};
         change.whole = true;
     }
+    if (change.any()) ++m.changes;
     return change;
 }
+
+std::uint64_t FontSet::changes() const { return impl_->changes; }
 
 bool FontSet::has_pending() const {
     if (impl_->rebuild_needed) return true;

@@ -79,6 +79,9 @@ public:
     AtlasChange load_pending();
     // Whether `load_pending` has work (the next frame should come at once).
     bool has_pending() const;
+    // How many times `load_pending` changed the fonts: a text measured before
+    // a change may measure differently after it.
+    std::uint64_t changes() const;
 
     // True when `c` is a rasterised glyph (not a placeholder) at that size.
     bool has_glyph(float size, bool bold, ImWchar c) const;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "records/closing_texts.h"
+#include "records/closing_view.h"
 #include "records/period_report.h"
 #include "records/records_state.h"
 #include "records/register_records.h"
@@ -184,6 +185,48 @@ TEST_F(ClosingFrames, TheMonthsFiguresAreTheHandTotals) {
     click("주 마감");
     fresh_frames();
     EXPECT_EQ(store_totals(records().report_cache->report->stores).fee_after, 7000);
+}
+
+TEST_F(ClosingFrames, TheReportsTextsAreMadeWithItAndMeasuredInTheFontsOnScreen) {
+    test::ParkRow exit;
+    exit.in_at = "2026-12-07 09:00:00";
+    exit.out_at = "2026-12-07 10:30:00";
+    exit.park_min = 90;
+    insert(exit);
+    click("월 마감");
+    fresh_frames(10);  // the glyphs the screen drew are loaded meanwhile
+    ASSERT_TRUE(records().report_cache && records().report_cache->view);
+    const ClosingView* view = records().report_cache->view.get();
+    EXPECT_EQ(records().report_cache->fonts_changes, measured_fonts_changes());
+    // Every measured text measures as the fonts on screen measure it now.
+    const auto expect_measured = [](const MeasuredText& t) {
+        EXPECT_EQ(t.extent.x, text_size(t.text, t.size, t.bold).x) << t.text;
+    };
+    for (const StoreTableRow& row : view->stores.rows)
+        for (const StoreTableCell& cell : row.cells) {
+            expect_measured(cell.one_line);
+            expect_measured(cell.two_lines);
+        }
+    for (const HourView& hour : view->hours) {
+        expect_measured(hour.label);
+        expect_measured(hour.figures);
+    }
+    EXPECT_EQ(view->stores.rows.back().cells[5].one_line.text, "4,000원");
+    EXPECT_EQ(view->stores.rows.back().cells[8].two_lines.text, "1시간\n30분");
+
+    h.frames(3);
+    EXPECT_EQ(records().report_cache->view.get(), view);  // not made again while nothing changed
+
+    {  // another connection writes an exit of the month
+        Result<sql::Db> other = sql::Db::open(h.app().store.database_path());
+        ASSERT_TRUE(other.has_value()) << other.error();
+        exit.in_at = "2026-12-09 09:00:00";
+        exit.out_at = "2026-12-09 10:00:00";
+        test::insert_park_row(*other, exit);
+    }
+    h.frame();
+    ASSERT_NE(records().report_cache->view.get(), view);
+    EXPECT_EQ(records().report_cache->view->stores.rows.back().cells[5].one_line.text, "8,000원");
 }
 
 TEST_F(ClosingFrames, ADayClosedTwiceGetsVersionsOneAndTwoAndItsSummaryPrinted) {

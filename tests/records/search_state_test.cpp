@@ -74,6 +74,10 @@ TEST_F(RunSearchTest, FormChoicesPickTheRecords) {
         ASSERT_TRUE(run().has_value()) << c.name;
         EXPECT_EQ(found_ids(), c.want) << c.name;
         EXPECT_FALSE(state.found.cut) << c.name;
+        // The screen's texts are made with the results.
+        ASSERT_EQ(state.rows.size(), c.want.size()) << c.name;
+        for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(state.rows[i].ticket, std::to_string(c.want[i]));
+        EXPECT_EQ(state.totals_line, search_totals_line(state.found)) << c.name;
     }
 }
 
@@ -93,6 +97,8 @@ TEST_F(RunSearchTest, ABadDateChangesNothingAndAGoodOneWritesTheDatesBack) {
     EXPECT_EQ(state.form, before.form);
     EXPECT_EQ(state.filter, before.filter);
     EXPECT_EQ(state.found.parks, before.found.parks);
+    EXPECT_EQ(state.totals_line, before.totals_line);
+    EXPECT_EQ(state.rows.size(), before.rows.size());
 
     state.form.typed_from = "1122";
     state.form.typed_to = "";
