@@ -9,6 +9,7 @@
 #include "online/update_download.h"
 #include "online/update_verify.h"
 #include "online/version.h"
+#include "platform/error_text.h"
 
 namespace pomi {
 namespace {
@@ -30,7 +31,7 @@ UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path&
 
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
-    if (ec) return failed(ec.message());
+    if (ec) return failed(platform::error_text(ec));
     UpdateDownload download(data_dir / kDownloadTempName);
     if (Status fetched = download.fetch(client, resolve_download_url(list_url, manifest.file), config.update_file_limit);
         !fetched)
@@ -41,7 +42,7 @@ UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path&
 
     const std::filesystem::path folder = data_dir / "update";
     std::filesystem::create_directories(folder, ec);
-    if (ec) return failed(ec.message());
+    if (ec) return failed(platform::error_text(ec));
     const std::filesystem::path target = folder / update_file_name(manifest.version);
     if (Status saved = download.keep_as(target); !saved) return failed(saved.error());
     return UpdateDownloaded{

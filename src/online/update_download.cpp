@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "online/remove_file.h"
+#include "platform/error_text.h"
 #include "platform/file_sync.h"
 
 namespace pomi {
@@ -17,7 +18,7 @@ UpdateDownload::~UpdateDownload() {
 
 Status UpdateDownload::fetch(HttpsClient& client, const std::string& url, std::size_t limit) {
     out_.open(temp_, std::ios::binary | std::ios::trunc);
-    if (!out_) return fail("저장 실패: " + std::error_code(errno, std::generic_category()).message());
+    if (!out_) return fail("저장 실패: " + platform::error_text(std::error_code(errno, std::generic_category())));
     bool write_failed = false;
     const HttpOutcome file = client.get_to(url, limit, [&](std::string_view piece) {
         digest_.add(piece);
@@ -39,7 +40,7 @@ Status UpdateDownload::keep_as(const std::filesystem::path& target) {
     if (Status flushed = platform::flush_file_and_folder(temp_); !flushed) return fail("저장 실패: " + flushed.error());
     std::error_code ec;
     std::filesystem::rename(temp_, target, ec);
-    if (ec) return fail("저장 실패: " + ec.message());
+    if (ec) return fail("저장 실패: " + platform::error_text(ec));
     kept_ = true;
     (void)platform::flush_folder(target.parent_path());
     return ok();

@@ -5,6 +5,7 @@
 #include "online/guarded.h"
 #include "online/remove_file.h"
 #include "online/signature.h"
+#include "platform/error_text.h"
 #include "platform/durable_file.h"
 #include "platform/process_start.h"
 
@@ -29,7 +30,7 @@ std::error_code keep_old_copy(const fs::path& executable, const fs::path& old) {
 // keeps it too; MoveAside: its name is free afterwards.
 Status set_old_aside(const fs::path& executable, const fs::path& old, platform::ExecutableSwap swap) {
     if (swap == platform::ExecutableSwap::MoveAside) return platform::move_replacing(executable, old);
-    if (const std::error_code kept = keep_old_copy(executable, old); kept) return fail(kept.message());
+    if (const std::error_code kept = keep_old_copy(executable, old); kept) return fail(platform::error_text(kept));
     return ok();
 }
 

@@ -7,9 +7,13 @@
 namespace pomi::platform {
 
 // Creates `file` empty, readable and writable by its owner only, when nothing
-// is at that path yet; an existing file is left as it is. Files that SQLite
-// later creates beside a database (its -wal and -shm) take the database
-// file's permissions. The error text names the system's reason.
+// is at that path yet; an existing file is left as it is. The error text
+// names the system's reason.
 Status create_owner_only_file(const std::filesystem::path& file);
+
+// Whether only the file's owner may read or write it: no permission for the
+// group or others (POSIX), or an access list that allows the owner alone
+// (Windows). False when the file cannot be read.
+bool is_owner_only(const std::filesystem::path& file);
 
 }  // namespace pomi::platform

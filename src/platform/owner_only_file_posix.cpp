@@ -1,6 +1,7 @@
 #include "platform/owner_only_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,11 @@ Status create_owner_only_file(const std::filesystem::path& file) {
     }
     ::close(fd);
     return ok();
+}
+
+bool is_owner_only(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 }  // namespace pomi::platform

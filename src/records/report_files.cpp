@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/src/clock.h"
+#include "platform/error_text.h"
 #include "platform/leftover_files.h"
 #include "platform/open_file.h"
 #include "platform/profile_folder.h"
@@ -22,7 +23,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string cut_mark(bool cut) { return cut ? "_최근" + std::to_string(kSearchLimit) + "건만" : ""; }
 
-std::string system_error_text() { return std::error_code(errno, std::generic_category()).message(); }
+std::string system_error_text() { return platform::error_text(std::error_code(errno, std::generic_category())); }
 
 // Writes the whole file; the system's text of the first failure.
 Status write_whole(const fs::path& path, std::string_view text) {
@@ -90,7 +91,7 @@ Result<fs::path> write_report_file(const fs::path& folder, const std::string& fi
     Status written = write_whole(temp, text);
     if (written) {
         fs::rename(temp, target, ec);
-        if (ec) written = fail(ec.message());
+        if (ec) written = fail(platform::error_text(ec));
     }
     if (!written) {
         fs::remove(temp, ec);

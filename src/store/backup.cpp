@@ -11,6 +11,7 @@
 #include "core/src/clock.h"
 #include "core/src/text.h"
 #include "platform/durable_file.h"
+#include "platform/error_text.h"
 #include "platform/file_sync.h"
 #include "platform/leftover_files.h"
 #include "platform/owner_only_file.h"
@@ -120,7 +121,7 @@ Status write_copy(sql::Db& db, const fs::path& temp, const fs::path& target) {
 Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::string& file_name) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return fail("폴더를 만들지 못했어요(" + ec.message() + ")");
+    if (ec) return fail("폴더를 만들지 못했어요(" + platform::error_text(ec) + ")");
     remove_leftover_copies(folder);
 
     const fs::path target = folder / file_name;
@@ -128,7 +129,7 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
 
     // Absolute, so a folder typed as "file:..." is never read as a URI.
     const fs::path temp = fs::absolute(temporary_path(folder, file_name), ec);
-    if (ec) return fail("경로 오류(" + ec.message() + ")");
+    if (ec) return fail("경로 오류(" + platform::error_text(ec) + ")");
     copies_in_progress().add(temp);
     remove_quietly(temp);
     // Made owner-only and empty first: VACUUM INTO fills an empty file.

@@ -8,6 +8,7 @@
 #include "platform/lasting_memory.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
+#include "store/owner_only_vfs.h"
 
 namespace pomi::sql {
 
@@ -226,12 +227,12 @@ Result<Db> Db::open_read_only(const std::filesystem::path& file) {
 
 Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     // A new database is made readable by its owner only before SQLite opens
-    // it; its side files take the same permissions.
+    // it; the owner-only layer does the same for its side files.
     if ((flags & SQLITE_OPEN_CREATE) != 0) {
         if (auto made = platform::create_owner_only_file(file); !made) return fail(std::move(made.error()));
     }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, owner_only_vfs());
     if (rc != SQLITE_OK) {
         std::string text = raw ? errmsg(raw) : std::string(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);

@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "core/src/plate.h"
+#include "platform/error_text.h"
 #include "platform/utf8_path.h"
 #include "store/backup.h"
 #include "store/file_version.h"
@@ -35,7 +36,7 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
 Result<Store> Store::open(const std::filesystem::path& data_dir) {
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
-    if (ec) return fail("data 폴더를 못 만듦: " + ec.message());
+    if (ec) return fail("data 폴더를 못 만듦: " + platform::error_text(ec));
 
     // An empty file where backups exist is a lost database, not a first
     // start: seeding it would hide the loss behind an empty program.

@@ -19,7 +19,11 @@ TEST(OwnerOnlyFile, MakesAnEmptyPrivateFileAndLeavesAnExistingOneAlone) {
     const fs::path file = dir.path() / "records.db";
     ASSERT_TRUE(create_owner_only_file(file).has_value());
     EXPECT_EQ(fs::file_size(file), 0u);
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(is_owner_only(file));
+    // A file made the ordinary way takes the folder's wider access.
+    std::ofstream(dir.path() / "plain.txt") << "x";
+    EXPECT_FALSE(is_owner_only(dir.path() / "plain.txt"));
+    EXPECT_FALSE(is_owner_only(dir.path() / "missing.txt"));
 
     std::ofstream(file) << "kept";
     ASSERT_TRUE(create_owner_only_file(file).has_value());

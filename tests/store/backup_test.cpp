@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/backup.h"
 #include "store_fixture.h"
@@ -69,11 +70,11 @@ TEST_F(BackupTest, TheFileItsSideFilesAndTheCopiesAreOwnerOnly) {
     auto made = backup_database(data(), "", true);
     ASSERT_TRUE(made.has_value()) << made.error();
     const fs::path db_file = s().database_path();
-    for (const fs::path& file : {db_file, fs::path(db_file.string() + "-wal"), fs::path(db_file.string() + "-shm"),
-                                 fs::path(*made)}) {
-        SCOPED_TRACE(file.string());
+    for (const fs::path& file : {db_file, fs::path(db_file) += "-wal", fs::path(db_file) += "-shm",
+                                 platform::utf8_path(*made)}) {
+        SCOPED_TRACE(platform::path_text(file));
         ASSERT_TRUE(fs::exists(file));
-        EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+        EXPECT_TRUE(platform::is_owner_only(file));
     }
 }
 

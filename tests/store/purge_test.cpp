@@ -1,6 +1,7 @@
 #include <chrono>
-#include <cstdio>
 #include <limits>
+#include <regex>
+#include <string>
 
 #include "park_rows.h"
 #include "store_fixture.h"
@@ -188,10 +189,11 @@ TEST_F(PurgeTest, SlicedPurgeRemovesWhatTheWholeOneDoesAndCountsEachSlice) {
     // One row per slice that removed something; together they count everything.
     std::int64_t said_records = 0, said_audit = 0;
     for (const std::string& row : rows_of("기록 지움")) {
-        long long n = 0, m = 0;
-        ASSERT_EQ(std::sscanf(row.c_str(), "자동||2025-12-11 이전 · 기록 %lld건 · 정정 기록 %lld건|", &n, &m), 2) << row;
-        said_records += n;
-        said_audit += m;
+        static const std::regex kRow("자동\\|\\|2025-12-11 이전 · 기록 ([0-9]+)건 · 정정 기록 ([0-9]+)건\\|");
+        std::smatch counts;
+        ASSERT_TRUE(std::regex_match(row, counts, kRow)) << row;
+        said_records += std::stoll(counts[1]);
+        said_audit += std::stoll(counts[2]);
     }
     EXPECT_EQ(said_records, old_parks);
     EXPECT_EQ(said_audit, old_audit);

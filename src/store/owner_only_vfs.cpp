@@ -1,0 +1,58 @@
+#include "store/owner_only_vfs.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/owner_only_file.h"
+#include "platform/utf8_path.h"
+
+namespace pomi::sql {
+namespace {
+
+constexpr char kName[] = "pomi-owner-only";
+constexpr std::string_view kLogSuffix = "-wal";
+constexpr std::string_view kIndexSuffix = "-shm";
+
+sqlite3_vfs* system_layer = nullptr;
+
+// A file that cannot be made here is left to SQLite, which reports its own error.
+void make_owner_only(std::string_view file) {
+    (void)platform::create_owner_only_file(platform::utf8_path(std::string(file)));
+}
+
+int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out_flags) {
+    // Temporary files (no name, or made exclusively) stay SQLite's own.
+    if (name != nullptr && (flags & SQLITE_OPEN_CREATE) != 0 && (flags & SQLITE_OPEN_EXCLUSIVE) == 0) {
+        const std::string_view path(name);
+        make_owner_only(path);
+        // The system layer makes the log's index itself, without passing here:
+        // it is made together with the log.
+        if ((flags & SQLITE_OPEN_WAL) != 0 && path.ends_with(kLogSuffix)) {
+            std::string index(path.substr(0, path.size() - kLogSuffix.size()));
+            make_owner_only(index.append(kIndexSuffix));
+        }
+    }
+    return system_layer->xOpen(system_layer, name, file, flags, out_flags);
+}
+
+bool register_layer() {
+    system_layer = sqlite3_vfs_find(nullptr);
+    if (system_layer == nullptr) return false;
+    // Everything else, its settings included, is the system layer's.
+    static sqlite3_vfs layer = *system_layer;
+    layer.pNext = nullptr;
+    layer.zName = kName;
+    layer.xOpen = open_file;
+    return sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
+}
+
+}  // namespace
+
+const char* owner_only_vfs() {
+    static const bool registered = register_layer();
+    return registered ? kName : nullptr;
+}
+
+}  // namespace pomi::sql
