@@ -21,6 +21,7 @@
 #include "tests/e2e/receipt_check.h"
 #include "tests/e2e/screen_pointer.h"
 #include "tests/e2e/warning_box.h"
+#include "tests/e2e/wine_runner.h"
 #include "tests/e2e/x_screen.h"
 
 namespace pomi::e2e {
@@ -28,19 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Wine starts a program in several seconds, more on a loaded machine.
-constexpr auto kWineLimit = std::chrono::seconds(300);
-
-std::optional<fs::path> windows_exe() {
-    const char* exe = std::getenv("POMI_WINDOWS_EXE");
-    if (exe == nullptr || *exe == '\0') return std::nullopt;
-    return fs::path(exe);
-}
-
-Runner wine_runner() {
-    return Runner{.emulator = POMI_WINE_RUN, .file_name = "pomi.exe", .folder_name = "포미 부스 "};
-}
 
 // Points the Wine prefix's COM1 at `device`.
 void link_com1(const std::string& device) {
@@ -64,7 +52,7 @@ std::size_t distinct_shades(const Bmp& shot) {
 class WineE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        exe_ = windows_exe();
+        exe_ = windows_program("POMI_WINDOWS_EXE");
         if (!exe_) GTEST_SKIP() << "POMI_WINDOWS_EXE is not set (scripts/windows test sets it)";
     }
     std::optional<fs::path> exe_;
