@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <chrono>
 #include <string_view>
 
@@ -105,12 +106,13 @@ ButtonLook theme_button_look(const ThemePalette& p, bool current) {
 }
 
 std::string clock_label(const std::tm& local) {
-    char date[16];
-    char time[16];
-    std::strftime(date, sizeof date, "%m-%d", &local);
-    std::strftime(time, sizeof time, "%H:%M", &local);
+    // Written out number by number: Windows' strftime writes nothing for a
+    // time that is only partly filled in, as the widest-width measure's is.
     const std::chrono::weekday day{static_cast<unsigned>(local.tm_wday)};
-    return std::string(date) + " (" + weekday_letter(day) + ") " + time;
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d-%02d (%s) %02d:%02d", local.tm_mon + 1, local.tm_mday, weekday_letter(day),
+                  local.tm_hour, local.tm_min);
+    return text;
 }
 
 std::string update_button_label(const std::string& version) {

@@ -75,6 +75,8 @@ TEST_F(WineE2E, StartsInAnEmptyKoreanFolderAndDrawsHomeInEveryTheme) {
         ASSERT_GE(shot.height(), 720) << name;
         backgrounds.insert(shot.rgb(shot.width() / 2, shot.height() - 4));
         EXPECT_GT(distinct_shades(shot), 40u) << name;
+        // The clock keeps clear of the theme buttons (its text is about 130 columns wide).
+        EXPECT_LT(top_bar_clock_width(shot), 200) << name;
     }
     EXPECT_EQ(backgrounds.size(), 3u) << "each theme has its own background";
 }
