@@ -36,9 +36,12 @@ inline std::optional<ButtonRun> find_login_button(const Bmp& shot) {
 // Waits (at most `limit`) for the login card on `screen`, captured into
 // `capture`, then logs in with `id` and `password`: the id field (its text
 // "admin" replaced), then the password field, stand above the button; Enter
-// in the password field logs in. False when no card appeared.
+// in the password field logs in. False when no card appeared. `focus`: the
+// window is given the keyboard after the first click, as a window manager
+// would (Wine's windows take keys only then; the screens have no manager).
 inline bool log_in_through_card(const Screen& screen, const std::filesystem::path& capture, const std::string& id,
-                                const std::string& password, std::chrono::seconds limit = std::chrono::seconds(45)) {
+                                const std::string& password, std::chrono::seconds limit = std::chrono::seconds(45),
+                                bool focus = false) {
     // The window maximises in its first frames: the card counts as found once
     // two captures half a second apart show it in the same place.
     std::optional<ButtonRun> button;
@@ -52,7 +55,7 @@ inline bool log_in_through_card(const Screen& screen, const std::filesystem::pat
     }
     if (!button) return false;
     screen.click(button->left + 400, button->top - 85);
-    screen.focus("포미 주차");
+    if (focus) screen.focus("포미 주차");
     screen.key("BackSpace", 8);
     screen.type(id);
     screen.click(button->left + 100, button->top - 38);

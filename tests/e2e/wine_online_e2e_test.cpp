@@ -97,7 +97,8 @@ TEST_F(WineOnlineE2E, TheMasterLogsInOnlyToAServerCertifiedByTheTrustedAuthority
                       .env = wine_online_environment(server, keys)};
         Process program = folder.start(launch);
         fs::create_directories(folder.shots());
-        EXPECT_TRUE(log_in_through_card(screen, folder.shots() / ("card-" + shot + ".bmp"), "master", "any-password", 150s))
+        EXPECT_TRUE(log_in_through_card(screen, folder.shots() / ("card-" + shot + ".bmp"), "master", "any-password", 150s,
+                                        /*focus=*/true))
             << "no login card on the screen";
         // The answer's toast, kept for a look.
         std::this_thread::sleep_for(3s);

@@ -36,8 +36,7 @@ public:
             " sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 sleep 0.4 mousemove 1 1");
     }
     void pointer_away() const { run("xdotool mousemove 1 1"); }
-    // Gives the keyboard to the window titled `title`, as a window manager does
-    // on a click (the screens have none; Wine's windows take keys only then).
+    // Gives the keyboard to the window titled `title`, as a window manager does on a click.
     void focus(const std::string& title) const {
         run("xdotool search --name '^" + title + "$' windowfocus");
     }
