@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +47,16 @@ std::optional<Found> find_process(const Matches& matches, pid_t except = -1) {
 // Running, and not a zombie (whose arguments are empty).
 inline bool alive(pid_t pid) {
     return ::kill(pid, 0) == 0 && !testing::read_file("/proc/" + std::to_string(pid) + "/cmdline").empty();
+}
+
+// Waits at most `limit` for the process to end; kills it after that. True
+// when it ended by itself.
+inline bool ends_within(pid_t pid, std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; alive(pid) && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!alive(pid)) return true;
+    ::kill(pid, SIGKILL);
+    return false;
 }
 
 }  // namespace pomi::e2e

@@ -97,12 +97,7 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
     EXPECT_EQ(holder, updated->pid) << "the new program did not take the lock";
     EXPECT_TRUE(folder.wait_for(folder.shots() / "updated.bmp", 240s)) << "the new program did not run its script";
 
-    for (auto end = std::chrono::steady_clock::now() + 120s; alive(updated->pid) && std::chrono::steady_clock::now() < end;)
-        std::this_thread::sleep_for(50ms);
-    if (alive(updated->pid)) {
-        ::kill(updated->pid, SIGKILL);
-        FAIL() << "the new program did not end";
-    }
+    ASSERT_TRUE(ends_within(updated->pid, 120s)) << "the new program did not end";
 
     // The executable was replaced by the download; its start cleared the old copy.
     EXPECT_NE(inode_of(folder.program()), before);

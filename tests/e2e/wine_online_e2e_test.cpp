@@ -168,12 +168,7 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
     // The new one waits for the old one's lock, then runs the same script: the
     // shot comes from it alone, since the old one closed after applying.
     EXPECT_TRUE(folder.wait_for(folder.shots() / "updated.bmp", kWineLimit)) << "the new program did not run its script";
-    for (auto end = std::chrono::steady_clock::now() + 120s; alive(updated->pid) && std::chrono::steady_clock::now() < end;)
-        std::this_thread::sleep_for(50ms);
-    if (alive(updated->pid)) {
-        ::kill(updated->pid, SIGKILL);
-        FAIL() << "the new program did not end";
-    }
+    ASSERT_TRUE(ends_within(updated->pid, 120s)) << "the new program did not end";
 
     EXPECT_EQ(read_file(folder.program()), new_version);
     EXPECT_NE(read_file(folder.program()), before);
