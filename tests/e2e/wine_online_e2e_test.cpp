@@ -97,8 +97,8 @@ TEST_F(WineOnlineE2E, TheMasterLogsInOnlyToAServerCertifiedByTheTrustedAuthority
                       .env = wine_online_environment(server, keys)};
         Process program = folder.start(launch);
         fs::create_directories(folder.shots());
-        EXPECT_TRUE(log_in_through_card(screen, folder.shots() / ("card-" + shot + ".bmp"), "master", "any-password", 150s,
-                                        /*focus=*/true))
+        const fs::path card = folder.shots() / ("card-" + shot + ".bmp");
+        EXPECT_TRUE(log_in_through_card(screen, card, "master", "any-password", 150s, /*focus=*/true))
             << "no login card on the screen";
         // The answer's toast, kept for a look.
         std::this_thread::sleep_for(3s);
@@ -107,7 +107,8 @@ TEST_F(WineOnlineE2E, TheMasterLogsInOnlyToAServerCertifiedByTheTrustedAuthority
         const Outcome run = program.wait(kWineLimit);
         ASSERT_FALSE(run.timed_out) << run.output;
         ASSERT_EQ(run.exit_code, 0) << run.output;
-        const auto logins = query(folder.database(), "SELECT who FROM audit WHERE what='마스터 로그인(서버 확인)'");
+        const auto logins =
+            query(folder.database(), "SELECT who FROM audit WHERE what='마스터 로그인(서버 확인)'");
         if (c.trusted) {
             EXPECT_EQ(server.hits("/api/master/login"), 1);
             EXPECT_EQ(logins, (std::vector<std::vector<std::string>>{{"마스터"}}));
@@ -154,9 +155,11 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
                args[1] == "--updated";
     };
     std::optional<Found> updated;
-    for (auto end = std::chrono::steady_clock::now() + kWineLimit; !updated && std::chrono::steady_clock::now() < end;) {
+    const auto until = std::chrono::steady_clock::now() + kWineLimit;
+    while (!updated && std::chrono::steady_clock::now() < until) {
+        const bool old_running = old.running();
         updated = find_process(is_updated, old.pid());
-        if (!updated && !old.running()) break;
+        if (!updated && !old_running) break;
         if (!updated) std::this_thread::sleep_for(20ms);
     }
     const Outcome first = old.wait(kWineLimit);
@@ -167,7 +170,8 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
 
     // The new one waits for the old one's lock, then runs the same script: the
     // shot comes from it alone, since the old one closed after applying.
-    EXPECT_TRUE(folder.wait_for(folder.shots() / "updated.bmp", kWineLimit)) << "the new program did not run its script";
+    EXPECT_TRUE(folder.wait_for(folder.shots() / "updated.bmp", kWineLimit))
+        << "the new program did not run its script";
     ASSERT_TRUE(ends_within(updated->pid, 120s)) << "the new program did not end";
 
     EXPECT_EQ(read_file(folder.program()), new_version);
