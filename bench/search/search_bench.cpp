@@ -56,10 +56,9 @@ int main(int argc, char** argv) {
         // A month's search, as "찾기" asks for it, to the end of the frame that shows it.
         std::vector<double> first_frames;
         for (int run = 0; run < 5; ++run) {
-            search.form.typed_from = "2025-06-01";
-            search.form.typed_to = "2025-06-30";
-            search.search_requested = true;
             const auto t0 = Clock::now();
+            app.actions.push_back(Action::Search{"2025-06-01", "2025-06-30"});
+            app.apply_actions();
             window.frame();
             first_frames.push_back(ms_since(t0));
             window.frames(5);

@@ -20,16 +20,8 @@ namespace {
 constexpr float kLoginWidth = 420.0f;
 constexpr float kTabColumnWidth = 200.0f;
 
-void log_in(App& app) {
-    queue_admin(app, [](App& a) {
-        AdminState& state = admin_state(a);
-        return attempt_login(state.session, state.forms, a.store, a.threads.login_receiver.has_value(),
-                             clock::mono_millis());
-    });
-}
-
-void admin_login_frame(App& app, const ThemePalette& p) {
-    LoginForm& login = admin_state(app).forms.login;
+void admin_login_frame(const App& app, AdminForms& forms, ActionSink& actions, const ThemePalette& p) {
+    LoginForm& login = forms.login;
     add_space(60.0f);
     const float outer = kLoginWidth + 28.0f;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (ImGui::GetContentRegionAvail().x - outer) / 2));
@@ -46,11 +38,13 @@ void admin_login_frame(App& app, const ThemePalette& p) {
     report_widget("login_password", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     ImGui::PopFont();
     add_space(10.0f);
-    if (themed_button(app.ui.theme, "들어가기", true, kLoginWidth, 54.0f) || enter) log_in(app);
+    if (themed_button(app.ui.theme, "들어가기", true, kLoginWidth, 54.0f) || enter)
+        actions.push(Action::AdminCommand{AdminOp::LogIn});
 }
 
-void admin_tab_bar(App& app, const ThemePalette& p) {
-    const AdminSession& session = admin_state(app).session;
+void admin_tab_bar(const AdminPage& page) {
+    const AdminSession& session = page.state.session;
+    const ThemePalette& p = page.p;
     const AdminTab current = shown_tab(session);
     regular_text(session.master ? "마스터" : "관리자 · " + session.user, 14.0f, p[Slot::weak_text]);
     for (AdminTab tab : offered_tabs(session)) {
@@ -62,62 +56,55 @@ void admin_tab_bar(App& app, const ThemePalette& p) {
         look.min_size = ImVec2(190.0f, 46.0f);
         const bool clickable = tab_clickable(session, tab);
         ImGui::BeginDisabled(!clickable);
-        if (painted_button(admin_tab_label(tab, session.master), look) && clickable) {
-            queue_admin(app, [tab](App& a) {
-                choose_tab(admin_state(a).session, tab);
-                return AdminReply{};
-            });
-        }
+        if (painted_button(admin_tab_label(tab, session.master), look) && clickable)
+            page.command(AdminOp::ChooseTab, static_cast<std::int64_t>(tab));
         ImGui::EndDisabled();
     }
     add_space(20.0f);
-    if (themed_button(app.ui.theme, "잠그기", false, 190.0f, 44.0f)) {
-        queue_admin(app, [](App& a) {
-            lock_session(admin_state(a).session);
-            return AdminReply{};
-        });
+    if (themed_button(page.theme(), "잠그기", false, 190.0f, 44.0f)) page.command(AdminOp::Lock);
+}
+
+void admin_tab_page(const AdminPage& page) {
+    switch (shown_tab(page.state.session)) {
+        case AdminTab::StoresFees: stores_page(page); break;
+        case AdminTab::LocationsReasons: places_page(page); break;
+        case AdminTab::RecordsBackup: backup_page(page); break;
+        case AdminTab::Printer: printer_page(page); break;
+        case AdminTab::Password: password_page(page); break;
+        case AdminTab::CorrectionLog: log_page(page); break;
+        case AdminTab::Accounts: accounts_page(page); break;
+        case AdminTab::Purge: purge_page(page); break;
+        case AdminTab::Update: update_page(page); break;
     }
 }
 
-void admin_tab_page(App& app, const ThemePalette& p) {
-    switch (shown_tab(admin_state(app).session)) {
-        case AdminTab::StoresFees: stores_page(app, p); break;
-        case AdminTab::LocationsReasons: places_page(app, p); break;
-        case AdminTab::RecordsBackup: backup_page(app, p); break;
-        case AdminTab::Printer: printer_page(app, p); break;
-        case AdminTab::Password: password_page(app, p); break;
-        case AdminTab::CorrectionLog: log_page(app, p); break;
-        case AdminTab::Accounts: accounts_page(app, p); break;
-        case AdminTab::Purge: purge_page(app, p); break;
-        case AdminTab::Update: update_page(app, p); break;
-    }
-}
-
-void admin_tabs_frame(App& app, const ThemePalette& p) {
+void admin_tabs_frame(const AdminPage& page) {
     ImGui::BeginGroup();
     ImGui::PushItemWidth(kTabColumnWidth);
-    admin_tab_bar(app, p);
+    admin_tab_bar(page);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     ImGui::SameLine(0.0f, 6.0f);
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine(0.0f, 6.0f);
     ImGui::BeginChild("admin_page", ImVec2(0.0f, 0.0f), false);
-    admin_tab_page(app, p);
+    admin_tab_page(page);
     ImGui::EndChild();
 }
 
 }  // namespace
 
-void admin_screen(App& app) {
+int AdminPage::theme() const { return app.ui.theme; }
+
+void admin_screen(const App& app, AdminForms& forms, ActionSink& actions) {
     const ThemePalette& p = theme_palette(app.ui.theme);
-    const AdminSession& session = admin_state(app).session;
+    const AdminState& state = admin_state(app);
     // A lock that is due draws as locked before the next frame's tick says so.
-    if (!session.admin || idle_lock_due(session, clock::mono_millis())) {
-        admin_login_frame(app, p);
+    if (!state.session.admin || idle_lock_due(state.session, clock::mono_millis())) {
+        admin_login_frame(app, forms, actions, p);
         return;
     }
-    admin_tabs_frame(app, p);
+    admin_tabs_frame(AdminPage{app, state, forms, actions, p});
 }
 
 }  // namespace pomi

@@ -1,9 +1,7 @@
 #pragma once
 // The administration feature's own state: the session, the texts and editors
-// of its pages, what the shown page reads from the store, and the commands its
-// buttons queued while drawing.
+// of its pages, and what the shown page reads from the store.
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <optional>
 #include <vector>
@@ -16,9 +14,6 @@
 #include "store/reports.h"
 
 namespace pomi {
-
-// Work a page button asks for; run by the admin update step of the next frame.
-using AdminCommand = std::function<AdminReply(App&)>;
 
 // What the shown page's figures were read for: they are read again only when
 // any of it changes.
@@ -33,7 +28,6 @@ struct AdminPageKey {
 struct AdminState {
     AdminSession session;
     AdminForms forms;
-    std::vector<AdminCommand> commands;
     bool screen_was_shown = false;  // the administration screen was shown in the last frame
     // Read by the update step for the page shown, when the data changed.
     std::optional<AdminPageKey> loaded;
@@ -44,14 +38,8 @@ struct AdminState {
 };
 
 inline AdminState& admin_state(App& app) { return app.feature<AdminState>(); }
-
-// A page button's work, queued while drawing.
-inline void queue_admin(App& app, AdminCommand command) { admin_state(app).commands.push_back(std::move(command)); }
-
-// A page button's work on the admin state and the store, queued while drawing.
-template <class Work>
-void queue_admin_work(App& app, Work work) {
-    queue_admin(app, [work](App& a) { return work(admin_state(a), a.store); });
-}
+inline const AdminState& admin_state(const App& app) { return app.feature<AdminState>(); }
+// The administration screen's edit buffers: its forms.
+inline AdminForms& admin_edits(App& app) { return admin_state(app).forms; }
 
 }  // namespace pomi

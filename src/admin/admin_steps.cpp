@@ -71,11 +71,6 @@ void load_shown_page(App& app) {
     if (tab == AdminTab::Purge) state.stats = app.store.stats();
 }
 
-void run_admin_commands(App& app) {
-    std::vector<AdminCommand> commands = std::exchange(admin_state(app).commands, {});
-    for (AdminCommand& command : commands) apply_admin_reply(app, command(app));
-}
-
 void log_in_admin(App& app, std::string_view password) {
     AdminState& state = admin_state(app);
     LoginForm kept = state.forms.login;

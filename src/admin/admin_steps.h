@@ -1,7 +1,6 @@
 #pragma once
 // The administration feature's per-frame work: thread answers, the session's
-// locks, the data the shown page reads, and the commands queued by its
-// buttons, each answer applied in one place.
+// locks and the data the shown page reads, each answer applied in one place.
 #include <string_view>
 
 #include "admin/admin_reply.h"
@@ -20,8 +19,6 @@ void end_master_session(App& app);
 // While the administration screen is shown: the idle lock, checked before
 // this frame's input renews the activity time.
 void lock_idle_admin(App& app);
-// The commands queued by the last frame's buttons, in order.
-void run_admin_commands(App& app);
 // What the page shown reads from the store: the accounts, the record
 // figures or the correction log, read again only when the frame's data stamp,
 // the lists, the session or the tab changed.

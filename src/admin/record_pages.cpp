@@ -18,24 +18,22 @@
 namespace pomi {
 namespace {
 
-void record_size_card(App& app, const DbStats& stats, const ThemePalette& p) {
+void record_size_card(const AdminPage& page, const DbStats& stats) {
+    const ThemePalette& p = page.p;
     Frame card(page_card(p));
     bold_text("기록 용량", 18.0f);
     regular_text(record_size_line(stats), 16.0f);
     field_label("보관 기간", 16.0f);
     ImGui::SameLine();
-    text_field("keep_days", admin_state(app).forms.backup.keep_days, 70.0f);
+    text_field("keep_days", page.forms.backup.keep_days, 70.0f);
     ImGui::SameLine();
     regular_text("일 (지나면 오래된 것부터 자동으로 지움)", 14.0f, p[Slot::weak_text]);
     ImGui::SameLine();
-    if (themed_button(app.ui.theme, "저장", false, 90.0f, 36.0f)) {
-        queue_admin_work(app, [](AdminState& state, Store& store) {
-            return save_retention(state.session, state.forms.backup.keep_days, store);
-        });
-    }
+    if (themed_button(page.theme(), "저장", false, 90.0f, 36.0f)) page.command(AdminOp::SaveRetention);
 }
 
-void purge_card(App& app, PurgeForm& form, const ThemePalette& p) {
+void purge_card(const AdminPage& page, PurgeForm& form) {
+    const ThemePalette& p = page.p;
     const ImU32 weak = p[Slot::weak_text];
     Frame card(page_card(p));
     bold_text("기간 정해 지우기", 18.0f);
@@ -59,23 +57,17 @@ void purge_card(App& app, PurgeForm& form, const ThemePalette& p) {
     ImGui::SameLine();
     regular_text("← 지우기 라고 쳐야 아래 단추가 켜져요", 14.0f, weak);
     const bool armed = purge_armed(form);
-    if (themed_button(app.ui.theme, "기간 기록 지우기", armed, 200.0f, 48.0f)) {
-        queue_admin_work(app, [](AdminState& state, Store& store) {
-            return delete_period(state.session, state.forms.purge, store);
-        });
-    }
+    if (themed_button(page.theme(), "기간 기록 지우기", armed, 200.0f, 48.0f)) page.command(AdminOp::DeletePeriod);
     ImGui::SameLine();
-    if (themed_button(app.ui.theme, "시험 데이터 전부 지우기", armed, 240.0f, 48.0f)) {
-        queue_admin_work(app, [](AdminState& state, Store& store) {
-            return wipe_test_data(state.session, state.forms.purge, store);
-        });
-    }
+    if (themed_button(page.theme(), "시험 데이터 전부 지우기", armed, 240.0f, 48.0f))
+        page.command(AdminOp::WipeTestData);
 }
 
 }  // namespace
 
-void log_page(App& app, const ThemePalette& p) {
-    LogPeriod& period = admin_state(app).forms.log;
+void log_page(const AdminPage& page) {
+    const ThemePalette& p = page.p;
+    LogPeriod& period = page.forms.log;
     field_label("기간", 16.0f);
     ImGui::SameLine();
     text_field("log_from", period.from, 110.0f);
@@ -98,16 +90,17 @@ void log_page(App& app, const ThemePalette& p) {
     ImGui::PopTextWrapPos();
 }
 
-void purge_page(App& app, const ThemePalette& p) {
-    AdminState& state = admin_state(app);
-    if (!state.stats) return;  // read by the next update step
-    record_size_card(app, *state.stats, p);
+void purge_page(const AdminPage& page) {
+    if (!page.state.stats) return;  // read by the next update step
+    record_size_card(page, *page.state.stats);
     add_space(kCardGap);
-    purge_card(app, state.forms.purge, p);
+    purge_card(page, page.forms.purge);
 }
 
-void update_page(App& app, const ThemePalette& p) {
-    const UpdateView view = update_view(APP_VERSION, app.update_state.update_status, app.update_state.update_offer);
+void update_page(const AdminPage& page) {
+    const ThemePalette& p = page.p;
+    const UpdateView view =
+        update_view(APP_VERSION, page.app.update_state.update_status, page.app.update_state.update_offer);
     Frame card(page_card(p));
     bold_text(view.version_line, 20.0f);
     ImGui::PushTextWrapPos(0.0f);
@@ -116,8 +109,7 @@ void update_page(App& app, const ThemePalette& p) {
     regular_text(view.status_line, 16.0f);
     if (view.offer_line) bold_text(*view.offer_line, 17.0f, p[Slot::accent]);
     if (view.offer_notes) regular_text(*view.offer_notes, 15.0f);
-    if (themed_button(app.ui.theme, "지금 확인", true, 160.0f, 46.0f))
-        queue_admin(app, [](App& a) { return check_update_now(admin_state(a).session); });
+    if (themed_button(page.theme(), "지금 확인", true, 160.0f, 46.0f)) page.command(AdminOp::CheckUpdate);
 }
 
 }  // namespace pomi

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "admin/admin_commands.h"
 #include "admin/admin_screen.h"
 #include "admin/admin_state.h"
 #include "admin/admin_steps.h"
@@ -32,14 +33,14 @@ void start_forms(App& app) {
 }  // namespace
 
 void register_admin(Registry& registry) {
-    registry.screen(Screen::Admin, admin_screen);
+    registry.screen(Screen::Admin, admin_screen, admin_edits);
+    registry.action<Action::AdminCommand>(run_admin_command);
 
     registry.start_step(start_forms);
     registry.refresh_step([](App& app) { admin_state(app).forms.log.cache.reset(); });
     registry.update_step(take_master_login_answer);
     registry.update_step(end_master_session);
     registry.update_step(lock_idle_admin);
-    registry.update_step(run_admin_commands);
     registry.update_step(load_shown_page);
 
     registry.script_command("login", script_login);

@@ -11,8 +11,9 @@
 
 namespace pomi {
 
-void backup_page(App& app, const ThemePalette& p) {
-    BackupForm& form = admin_state(app).forms.backup;
+void backup_page(const AdminPage& page) {
+    const ThemePalette& p = page.p;
+    BackupForm& form = page.forms.backup;
     const ImU32 weak = p[Slot::weak_text];
     Frame card(page_card(p));
     field_label("기록 보관", 16.0f);
@@ -24,20 +25,16 @@ void backup_page(App& app, const ThemePalette& p) {
     ImGui::SameLine();
     text_field("backup_dir2", form.backup_dir2, 360.0f, 0, "예: E:\\포미주차백업 (USB)");
     ImGui::PushTextWrapPos(0.0f);
-    regular_text(default_backup_line(admin_state(app).data_dir), 14.0f, weak);
+    regular_text(default_backup_line(page.state.data_dir), 14.0f, weak);
     ImGui::PopTextWrapPos();
-    if (themed_button(app.ui.theme, "저장", true, 140.0f, 46.0f)) {
-        queue_admin_work(app, [](AdminState& state, Store& store) {
-            return save_backup_settings(state.session, state.forms.backup, store);
-        });
-    }
+    if (themed_button(page.theme(), "저장", true, 140.0f, 46.0f)) page.command(AdminOp::SaveBackup);
     ImGui::SameLine();
-    if (themed_button(app.ui.theme, "지금 백업", false, 140.0f, 46.0f))
-        queue_admin(app, [](App& a) { return backup_on_demand(admin_state(a).session); });
+    if (themed_button(page.theme(), "지금 백업", false, 140.0f, 46.0f)) page.command(AdminOp::BackupNow);
 }
 
-void printer_page(App& app, const ThemePalette& p) {
-    PrinterForm& form = admin_state(app).forms.printer;
+void printer_page(const AdminPage& page) {
+    const ThemePalette& p = page.p;
+    PrinterForm& form = page.forms.printer;
     Frame card(page_card(p));
     ImGui::PushTextWrapPos(0.0f);
     regular_text("옛 프로그램과 같은 방식: 빅솔론 SRP-350, COM 포트 시리얼. USB 드라이버로 설치했다면 포트 칸에 "
@@ -57,18 +54,9 @@ void printer_page(App& app, const ThemePalette& p) {
     text_field("head", form.head, 360.0f);
     regular_text("영수증 아래 글(사업자번호·주소·전화)", 16.0f);
     ImGui::InputTextMultiline("##foot", &form.foot, ImVec2(520.0f, ImGui::GetTextLineHeight() * 4 + 12.0f));
-    if (themed_button(app.ui.theme, "저장", true, 140.0f, 46.0f)) {
-        queue_admin_work(app, [](AdminState& state, Store& store) {
-            return save_printer_settings(state.session, state.forms.printer, store);
-        });
-    }
+    if (themed_button(page.theme(), "저장", true, 140.0f, 46.0f)) page.command(AdminOp::SavePrinter);
     ImGui::SameLine();
-    if (themed_button(app.ui.theme, "시험 인쇄", false, 140.0f, 46.0f)) {
-        queue_admin(app, [](App& a) {
-            AdminState& state = admin_state(a);
-            return test_print(state.session, state.forms.printer);
-        });
-    }
+    if (themed_button(page.theme(), "시험 인쇄", false, 140.0f, 46.0f)) page.command(AdminOp::TestPrint);
 }
 
 }  // namespace pomi

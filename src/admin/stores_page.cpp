@@ -18,29 +18,19 @@ namespace {
 
 constexpr const char* kModeLabels[] = {"전액", "정해진 분(장수)", "분 입력(확인증)"};
 
-template <class Edit>
-void edit_later(App& app, Edit edit) {
-    queue_admin(app, [edit](App& a) {
-        edit(admin_state(a).forms.store);
-        return AdminReply{};
-    });
-}
-
-void store_list(App& app, const StoreEditor& editor) {
+void store_list(const AdminPage& page, const StoreEditor& editor) {
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
-    for (const StoreRow& row : app.lists.all_stores) {
-        const bool dark = theme_palette(app.ui.theme).dark;
+    for (const StoreRow& row : page.app.lists.all_stores) {
+        const bool dark = page.p.dark;
         ImGui::PushID(static_cast<int>(row.id));
-        if (themed_toggle(app.ui.theme, store_chip_label(row), editor.store_id == row.id,
-                          store_color_in_theme(row.color, dark))) {
-            edit_later(app, [row](StoreEditor& e) { edit_store(e, row); });
-        }
+        if (themed_toggle(page.theme(), store_chip_label(row), editor.store_id == row.id,
+                          store_color_in_theme(row.color, dark)))
+            page.command(AdminOp::EditStore, row.id);
         ImGui::PopID();
         ImGui::SameLine();
         if (ImGui::GetCursorScreenPos().x + 160.0f > right) ImGui::NewLine();
     }
-    if (themed_button(app.ui.theme, "+ 매장 추가", false, 0.0f, 40.0f))
-        edit_later(app, [](StoreEditor& e) { edit_store(e, std::nullopt); });
+    if (themed_button(page.theme(), "+ 매장 추가", false, 0.0f, 40.0f)) page.command(AdminOp::NewStore);
 }
 
 void name_color_row(StoreEditor& editor, const ThemePalette& p) {
@@ -86,7 +76,7 @@ void fee_policy_grid(FeePolicy& policy) {
     ImGui::EndTable();
 }
 
-void discount_rows(App& app, StoreEditor& editor) {
+void discount_rows(const AdminPage& page, StoreEditor& editor) {
     bold_text("할인 종류 (6개까지)", 16.0f);
     auto& kinds = editor.policy.discounts;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -106,11 +96,11 @@ void discount_rows(App& app, StoreEditor& editor) {
             number_field("", kind.minutes, "분");
         }
         ImGui::SameLine();
-        if (ImGui::Button("빼기")) edit_later(app, [i](StoreEditor& e) { remove_discount_kind(e, i); });
+        if (ImGui::Button("빼기")) page.command(AdminOp::RemoveDiscountKind, static_cast<std::int64_t>(i));
         ImGui::PopID();
     }
     if (kinds.size() < kMaxDiscountKinds && ImGui::Button("+ 할인 종류"))
-        edit_later(app, [](StoreEditor& e) { add_discount_kind(e); });
+        page.command(AdminOp::AddDiscountKind);
 }
 
 void fee_test_box(StoreEditor& editor, const ThemePalette& p) {
@@ -127,26 +117,20 @@ void fee_test_box(StoreEditor& editor, const ThemePalette& p) {
     ImGui::PopTextWrapPos();
 }
 
-void save_buttons(App& app, const StoreEditor& editor) {
-    if (themed_button(app.ui.theme, "저장", true, 200.0f, 52.0f)) {
-        queue_admin_work(app, [](AdminState& state, Store& store) {
-            return save_edited_store(state.session, state.forms.store, store);
-        });
-    }
+void save_buttons(const AdminPage& page, const StoreEditor& editor) {
+    if (themed_button(page.theme(), "저장", true, 200.0f, 52.0f)) page.command(AdminOp::SaveStore);
     if (!editor.store_id) return;
     ImGui::SameLine();
-    if (themed_button(app.ui.theme, hide_show_label(editor, app.lists.all_stores), false, 160.0f, 52.0f)) {
-        queue_admin_work(app, [](AdminState& state, Store& store) {
-            return toggle_store_shown(state.session, state.forms.store, store);
-        });
-    }
+    if (themed_button(page.theme(), hide_show_label(editor, page.app.lists.all_stores), false, 160.0f, 52.0f))
+        page.command(AdminOp::ToggleStoreShown);
 }
 
 }  // namespace
 
-void stores_page(App& app, const ThemePalette& p) {
-    StoreEditor& editor = admin_state(app).forms.store;
-    store_list(app, editor);
+void stores_page(const AdminPage& page) {
+    const ThemePalette& p = page.p;
+    StoreEditor& editor = page.forms.store;
+    store_list(page, editor);
     add_space(kCardGap);
     Frame card(page_card(p));
     name_color_row(editor, p);
@@ -154,11 +138,11 @@ void stores_page(App& app, const ThemePalette& p) {
     fee_policy_grid(editor.policy);
     ImGui::Checkbox("기본 요금은 할인으로 안 깎음(발렛비처럼) — 전액 할인만 0원", &editor.policy.base_always);
     add_space(8.0f);
-    discount_rows(app, editor);
+    discount_rows(page, editor);
     add_space(10.0f);
     fee_test_box(editor, p);
     add_space(12.0f);
-    save_buttons(app, editor);
+    save_buttons(page, editor);
 }
 
 }  // namespace pomi

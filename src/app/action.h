@@ -1,6 +1,7 @@
 #pragma once
 // User requests queued while a frame is drawn and carried out at its end, in
 // the order pushed; and the corrections a reason dialog confirms.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,9 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "app/screen.h"
+#include "core/src/calendar.h"
 
 namespace pomi {
 
@@ -154,20 +158,72 @@ struct Action {
     struct ApplyUpdate {
         bool operator==(const ApplyUpdate&) const = default;
     };
+    struct ShowScreen {
+        Screen screen = Screen::Home;
+        bool operator==(const ShowScreen&) const = default;
+    };
+    struct DismissBanner {
+        bool operator==(const DismissBanner&) const = default;
+    };
+    // The home screen's list: 0 all cars, a store id, -1 cars of earlier days.
+    struct SetHomeFilter {
+        std::int64_t filter = 0;
+        bool operator==(const SetHomeFilter&) const = default;
+    };
+    // The list of cars waiting for the security office.
+    struct OpenHandoverList {
+        bool operator==(const OpenHandoverList&) const = default;
+    };
+    // The closing screen's period: the kind and a day inside it.
+    struct ShowClosing {
+        ClosingPeriod period = ClosingPeriod::Day;
+        std::chrono::year_month_day date{};
+        bool operator==(const ShowClosing&) const = default;
+    };
+    // The confirmation of one business day's closing.
+    struct AskCloseDay {
+        std::string date;  // business date "YYYY-MM-DD"
+        bool operator==(const AskCloseDay&) const = default;
+    };
+    // The search with the filters as typed; a quick range's period, when
+    // given, goes into the period fields first.
+    struct Search {
+        std::string from;
+        std::string to;
+        bool operator==(const Search&) const = default;
+    };
+    // A button of the administration screen. `index` names the tab, the row
+    // or the store, and `name` the account, where the command needs one.
+    struct AdminCommand {
+        enum class Op : std::uint8_t {
+            LogIn, ChooseTab, Lock,
+            EditStore, NewStore, AddDiscountKind, RemoveDiscountKind, SaveStore, ToggleStoreShown,
+            AddLocation, RemoveLocation, SaveLocations, AddReason, RemoveReason, SaveReasons,
+            SaveBackup, BackupNow, SavePrinter, TestPrint,
+            ChangeOwnPassword, ChangeMasterPassword, ResetPassword, DeleteAccount, AddAccount,
+            SaveRetention, DeletePeriod, WipeTestData, CheckUpdate,
+        };
+        Op op = Op::LogIn;
+        std::int64_t index = 0;
+        std::string name;
+        bool operator==(const AdminCommand&) const = default;
+    };
 
     // The order is the variant's number.
     using Variant =
         std::variant<Confirm, Digit, Backspace, Clear, OpenCar, OpenRecord, SaveEntry, SettleExit,
                      AskStoreChange, SetLocation, OpenReason, ConfirmReason, ReprintReceipt,
                      OpenResettle, OpenCorrection, CloseDay, PrintDaySummary, PrintParkList,
-                     PrintPeriodSummary, ExportCsv, SetTheme, OpenEntryDialog, ApplyUpdate>;
+                     PrintPeriodSummary, ExportCsv, SetTheme, OpenEntryDialog, ApplyUpdate,
+                     ShowScreen, DismissBanner, SetHomeFilter, OpenHandoverList, ShowClosing, AskCloseDay,
+                     Search, AdminCommand>;
     Variant value;
 
     template <class T>
         requires std::is_constructible_v<Variant, T&&>
     Action(T&& action) : value(std::forward<T>(action)) {}
 
-    // The variant's number, 0 (Confirm) to 22 (ApplyUpdate).
+    // The variant's number, 0 (Confirm) to 30 (AdminCommand).
     std::size_t kind() const { return value.index(); }
     template <class T>
     const T* get() const { return std::get_if<T>(&value); }
@@ -177,7 +233,7 @@ struct Action {
     bool operator==(const Action&) const = default;
 };
 
-static_assert(std::variant_size_v<Action::Variant> == 23);
+static_assert(std::variant_size_v<Action::Variant> == 31);
 static_assert(std::variant_size_v<ReasonKind::Variant> == 4);
 
 // Helper for std::visit over the variants: overloaded{[](const A&){}, ...}.

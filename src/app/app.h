@@ -167,6 +167,8 @@ public:
     // The state value of one feature, made on first use.
     template <class T>
     T& feature() { return features_.get<T>(); }
+    template <class T>
+    const T& feature() const { return features_.get<T>(); }
 
     // ---- frames ----
     // One frame of the window, in the fixed order of the per-frame update:

@@ -1,5 +1,6 @@
 // The dispatcher: the last step of every frame carries out the queued actions.
-// The shell's own kinds (the theme, applying an update) are handled here; every
+// The shell's own kinds (the theme, applying an update, the screen shown, the
+// banner) are handled here; every
 // other kind goes to the handler its feature registered (a test checks that
 // the program registers one for each).
 #include <utility>
@@ -13,7 +14,9 @@ namespace pomi {
 
 bool handled_by_shell(std::size_t action_kind) {
     return action_kind == variant_index<Action::SetTheme, Action::Variant>::value ||
-           action_kind == variant_index<Action::ApplyUpdate, Action::Variant>::value;
+           action_kind == variant_index<Action::ApplyUpdate, Action::Variant>::value ||
+           action_kind == variant_index<Action::ShowScreen, Action::Variant>::value ||
+           action_kind == variant_index<Action::DismissBanner, Action::Variant>::value;
 }
 
 void App::apply_actions() {
@@ -24,6 +27,10 @@ void App::apply_actions() {
             apply_set_theme(*this, theme->theme);
         } else if (action.get<Action::ApplyUpdate>()) {
             apply_waiting_update(*this);
+        } else if (const auto* shown = action.get<Action::ShowScreen>()) {
+            ui.screen = shown->screen;
+        } else if (action.get<Action::DismissBanner>()) {
+            ui.banner.reset();
         } else if (const Registry::ActionFn& handler = registry.action_handler(action)) {
             handler(*this, action);
         }

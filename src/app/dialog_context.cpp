@@ -16,7 +16,7 @@ int DialogContext::theme() const { return app.ui.theme; }
 bool DialogContext::key_counts(bool pressed) const {
     if (!pressed) return false;
     if (keys_ready) return true;
-    app.ui.keys_refused_at = clock::mono_millis();
+    keys_refused_at = clock::mono_millis();
     return false;
 }
 

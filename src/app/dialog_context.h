@@ -1,13 +1,17 @@
 #pragma once
 // What the body of one dialog may use while the modal layer draws it: the
-// App, the theme's colours, this frame's keys, and the keep-open flag that a
-// closing button, a pick or a save clears.
+// App to read, the queue its buttons push actions onto, the theme's colours,
+// this frame's keys, and the keep-open flag that a closing button, a pick or
+// a save clears.
 #include <imgui.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "app/action_sink.h"
 #include "ui/theme_palette.h"
+#include "ui/toast.h"
 
 namespace pomi {
 
@@ -22,7 +26,8 @@ inline constexpr const char* kKeysRefusedText = "창을 확인하고 다시 누�
 inline constexpr std::int64_t kKeysRefusedMillis = 2500;
 
 struct DialogContext {
-    App& app;
+    const App& app;
+    ActionSink& actions;
     const ThemePalette& palette;
     // Set before the body is drawn; a dialog whose flag is cleared closes
     // after drawing.
@@ -30,6 +35,9 @@ struct DialogContext {
     // Cleared while the dialog has been on screen for less than
     // kDialogKeysDelayMillis: keys typed ahead of it then choose and confirm nothing.
     bool keys_ready = true;
+    // When a key typed ahead was last ignored in this frame; the modal layer
+    // keeps it for its notice.
+    mutable std::optional<Instant> keys_refused_at;
 
     ImU32 color(Slot slot) const { return palette[slot]; }
     int theme() const;

@@ -18,24 +18,30 @@ public:
     FeatureSlots& operator=(const FeatureSlots&) = delete;
 
     template <class T>
-    T& get() {
+    T& get() { return made<T>(); }
+    // Making the value on first use changes nothing anybody can see, so a
+    // const slot makes it too.
+    template <class T>
+    const T& get() const { return made<T>(); }
+
+private:
+    // A small number per state type, handed out on first use.
+    static std::size_t next_slot();
+    template <class T>
+    T& made() const {
         const std::size_t at = slot_of<T>();
         if (at >= slots_.size()) slots_.resize(at + 1);
         std::shared_ptr<void>& slot = slots_[at];
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
-
-private:
-    // A small number per state type, handed out on first use.
-    static std::size_t next_slot();
     template <class T>
     static std::size_t slot_of() {
         static const std::size_t slot = next_slot();
         return slot;
     }
 
-    std::vector<std::shared_ptr<void>> slots_;  // never shared: the slots cannot be copied
+    mutable std::vector<std::shared_ptr<void>> slots_;  // never shared: the slots cannot be copied
 };
 
 }  // namespace pomi

@@ -142,6 +142,7 @@ void App::update_and_draw(FrameContext& frame) {
     // Keys become actions while nothing else takes them.
     keys_to_actions(*this);
     // Panels, the open dialog over them, the toast over everything.
+    set_dialog_backdrop();
     draw_panels(*this);
     modal_dialog_layer(*this);
     toast_step(*this);

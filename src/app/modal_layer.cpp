@@ -59,6 +59,10 @@ void keys_refused_notice(const App& app, Instant now, const ThemePalette& palett
 
 }  // namespace
 
+void set_dialog_backdrop() {
+    ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 100.0f / 255.0f);
+}
+
 bool end_dialog_frame(App& app, Dialog dialog, bool keep_open) {
     const auto placeholder =
         std::find_if(app.actions.begin(), app.actions.end(), is_placeholder_confirmation);
@@ -93,8 +97,6 @@ void modal_dialog_layer(App& app) {
     const int escapes = app.input.escape_presses();
 
     const ThemePalette& palette = theme_palette(app.ui.theme);
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 100.0f / 255.0f);
 
     if (!ImGui::IsPopupOpen(kLayerId)) ImGui::OpenPopup(kLayerId);
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -118,7 +120,8 @@ void modal_dialog_layer(App& app) {
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(4);
 
-    DialogContext ctx{app, palette};
+    ActionSink sink(app.actions);
+    DialogContext ctx{app, sink, palette};
     ctx.keys_ready = now - app.ui.dialog_shown_at >= kDialogKeysDelayMillis;
     if (drawn) {
         // Widgets of one kind of dialog keep no state into another kind.
@@ -126,6 +129,7 @@ void modal_dialog_layer(App& app) {
         // A kind no feature draws stays open empty; Escape closes it as any other.
         if (const Registry::DialogFn& body = app.registry.dialog_drawing(*taken)) body(*taken, ctx);
         ImGui::PopID();
+        if (ctx.keys_refused_at) app.ui.keys_refused_at = ctx.keys_refused_at;
         keys_refused_notice(app, now, palette);
     }
     if (escapes > 0) ctx.keep_open = false;

@@ -7,6 +7,10 @@ namespace pomi {
 
 class App;
 
+// The toolkit's backdrop colour behind a dialog, set in the update step before
+// anything is drawn (the toolkit reads it when the frame is rendered).
+void set_dialog_backdrop();
+
 // Called once per frame after the screens and before the toast. Takes the
 // open dialog out of the App, draws its body with the function registered for
 // its kind (a kind without one is drawn empty), and puts it back only while it wants

@@ -46,22 +46,14 @@ void panel(const PanelFrame& frame, Content&& content) {
 
 float banner_height() { return 8.0f + ImGui::GetFrameHeight() + 8.0f; }
 
-void top_panel(App& app) {
-    if (const Registry::DrawFn& draw = app.registry.panel_drawing(Panel::TopBar)) draw(app);
+void draw_with(App& app, const Registry::DrawFn& draw) {
+    ActionSink sink(app.actions);
+    if (draw) draw(app, sink);
 }
 
-void keypad_panel(App& app) {
-    if (const Registry::DrawFn& draw = app.registry.panel_drawing(Panel::Keypad)) draw(app);
-}
-
-void central_panel(App& app) {
-    if (const Registry::DrawFn& draw = app.registry.screen_drawing(app.ui.screen)) draw(app);
-}
-
-void banner_panel(App& app) {
+void banner_panel(const App& app, ActionSink& out) {
     if (!app.ui.banner) return;
-    const std::string text = *app.ui.banner;  // the close button may empty the banner
-    message_line(text, theme_palette(app.ui.theme)[Slot::bad], app.ui.banner);
+    if (message_line(*app.ui.banner, theme_palette(app.ui.theme)[Slot::bad])) out.push(Action::DismissBanner{});
 }
 
 }  // namespace
@@ -74,7 +66,7 @@ void draw_panels(App& app) {
     panel(PanelFrame{"##top_panel", ImVec2(0, 0), ImVec2(display.x, top_height), p[Slot::bar],
                      1.0f, p[Slot::border], ImVec2(20, 6),
                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse},
-          [&] { top_panel(app); });
+          [&] { draw_with(app, app.registry.panel_drawing(Panel::TopBar)); });
 
     float below = top_height;
     if (app.ui.banner) {
@@ -82,7 +74,10 @@ void draw_panels(App& app) {
         panel(PanelFrame{"##banner_panel", ImVec2(0, below), ImVec2(display.x, height),
                          p[Slot::highlight], 0.0f, p[Slot::border], ImVec2(20, 8),
                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse},
-              [&] { banner_panel(app); });
+              [&] {
+                  ActionSink sink(app.actions);
+                  banner_panel(app, sink);
+              });
         below += height;
     }
 
@@ -91,12 +86,12 @@ void draw_panels(App& app) {
     panel(PanelFrame{"##keypad_panel", ImVec2(display.x - keypad_width, below),
                      ImVec2(keypad_width, rest), p[Slot::surface], 1.0f, p[Slot::border],
                      ImVec2(20, 20)},
-          [&] { keypad_panel(app); });
+          [&] { draw_with(app, app.registry.panel_drawing(Panel::Keypad)); });
 
     panel(PanelFrame{"##central_panel", ImVec2(0, below),
                      ImVec2(std::max(0.0f, display.x - keypad_width), rest),
                      p[Slot::background], 0.0f, p[Slot::border], ImVec2(20, 20)},
-          [&] { central_panel(app); });
+          [&] { draw_with(app, app.registry.screen_drawing(app.ui.screen)); });
 }
 
 }  // namespace pomi

@@ -7,13 +7,18 @@
 // program's start; the shell only looks entries up.
 //
 //   void register_desk(Registry& r) {
-//       r.panel(Panel::Keypad, keypad_panel);                  // void(App&)
-//       r.screen(Screen::Home, home_screen);                   // void(App&)
+//       r.panel(Panel::Keypad, keypad_panel);                  // void(const App&, ActionSink&)
+//       r.screen(Screen::Home, home_screen);                   // void(const App&, ActionSink&)
+//       r.screen(Screen::Search, search_screen, search_edits); // void(const App&, SearchEdits&, ActionSink&)
 //       r.dialog<ExitDialog>(show_exit_dialog);                // void(ExitDialog&, DialogContext&)
 //       r.action<Action::Digit>([](App& app, const Action::Digit& a) { apply_digit(app, a.digit); });
 //       r.script_command("handover", open_first_handover);    // void(App&, FrameContext&, std::string_view)
 //       r.update_step(admin_idle_lock);                        // void(App&), every frame before drawing
 //   }
+//
+// Drawing reads the App through a const reference and asks for work only by
+// pushing actions; a screen whose text fields and check-boxes edit buffers
+// gets those buffers alone, by the accessor it registered with.
 //
 // A later entry for the same panel, screen, kind or command replaces the
 // earlier one. What nobody registered is left out: an empty panel, screen or
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include "app/action.h"
+#include "app/action_sink.h"
 #include "app/dialog.h"
 #include "app/screen.h"
 
@@ -62,7 +68,7 @@ struct variant_index<T, std::variant<Ts...>> {
 
 class Registry {
 public:
-    using DrawFn = std::function<void(App&)>;
+    using DrawFn = std::function<void(App&, ActionSink&)>;
     using StepFn = std::function<void(App&)>;
     using DialogFn = std::function<void(Dialog&, DialogContext&)>;
     using ActionFn = std::function<void(App&, const Action&)>;
@@ -70,10 +76,20 @@ public:
 
     // ---- filled by the features ----
 
-    // Draws the inside of a fixed panel.
-    void panel(Panel where, DrawFn draw) { panels_[index(where)] = std::move(draw); }
-    // Draws a screen inside the central panel.
-    void screen(Screen which, DrawFn draw) { screens_[index(which)] = std::move(draw); }
+    // Draws the inside of a fixed panel: `draw(const App&, ActionSink&)`.
+    template <class F>
+    void panel(Panel where, F draw) { panels_[index(where)] = reading(std::move(draw)); }
+    // Draws a screen inside the central panel: `draw(const App&, ActionSink&)`,
+    // or with `edits_of(App&)` giving the screen's edit buffers,
+    // `draw(const App&, Edits&, ActionSink&)`.
+    template <class F>
+    void screen(Screen which, F draw) { screens_[index(which)] = reading(std::move(draw)); }
+    template <class F, class EditsOf>
+    void screen(Screen which, F draw, EditsOf edits_of) {
+        screens_[index(which)] = [draw = std::move(draw), edits_of = std::move(edits_of)](App& app, ActionSink& out) {
+            draw(static_cast<const App&>(app), edits_of(app), out);
+        };
+    }
     // Draws the body of one dialog kind inside the modal layer.
     template <class D, class F>
     void dialog(F draw) {
@@ -118,6 +134,11 @@ public:
 private:
     template <class E>
     static std::size_t index(E e) { return static_cast<std::size_t>(e); }
+    // A drawing that is given the App to read only.
+    template <class F>
+    static DrawFn reading(F draw) {
+        return [draw = std::move(draw)](App& app, ActionSink& out) { draw(static_cast<const App&>(app), out); };
+    }
 
     std::array<DrawFn, kPanelCount> panels_;
     std::array<DrawFn, kScreenCount> screens_;

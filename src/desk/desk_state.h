@@ -22,5 +22,6 @@ struct DeskState {
 };
 
 inline DeskState& desk_state(App& app) { return app.feature<DeskState>(); }
+inline const DeskState& desk_state(const App& app) { return app.feature<DeskState>(); }
 
 }  // namespace pomi

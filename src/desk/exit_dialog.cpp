@@ -112,9 +112,9 @@ void exit_footer(ExitDialog& dialog, bool valid, DialogContext& ctx) {
     const bool enter = dialog.mode == ExitMode::Exit && !receipt && !confirm && ctx.free_enter_pressed();
     if (!valid) return;
     if (receipt) {
-        ctx.app.actions.push_back(Action::SettleExit{true});
+        ctx.actions.push(Action::SettleExit{true});
     } else if (confirm || enter) {
-        ctx.app.actions.push_back(Action::SettleExit{false});
+        ctx.actions.push(Action::SettleExit{false});
     }
 }
 

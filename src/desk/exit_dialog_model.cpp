@@ -22,7 +22,7 @@ std::optional<std::string> ledger_problem(const ExitDialog& dialog) {
 
 }  // namespace
 
-ExitFrame begin_exit_frame(App& app, ExitDialog& dialog) {
+ExitFrame begin_exit_frame(const App& app, ExitDialog& dialog) {
     if (dialog.mode == ExitMode::Exit && dialog.follow_clock) dialog.exit_time_text = time_minutes_ago(0);
 
     ExitFrame frame;

@@ -29,7 +29,7 @@ struct ExitFrame {
 
 // Applies the clock rule (Exit with follow_clock: the time text becomes the
 // local time now, "%H%M") and derives the frame's values.
-ExitFrame begin_exit_frame(App& app, ExitDialog& dialog);
+ExitFrame begin_exit_frame(const App& app, ExitDialog& dialog);
 
 // Whether a settle reason must be given: always when settling again, in Exit
 // once the time no longer follows the clock, never for a correction.

@@ -140,7 +140,7 @@ void fee_store_rows(ExitDialog& dialog, DialogContext& ctx) {
     if (dialog.mode == ExitMode::Exit && dialog.fee_store_id != dialog.park.store_id) {
         row.next(140.0f);
         if (dialog_button(ctx, "매장만 바꾸기", false, 140.0f, 40.0f))
-            ctx.app.actions.push_back(Action::AskStoreChange{});
+            ctx.actions.push(Action::AskStoreChange{});
     }
 }
 
@@ -250,7 +250,8 @@ void ledger_amount_row(ExitDialog& dialog, const ExitFrame& frame, DialogContext
 }
 
 void more_action_rows(ExitDialog& dialog, DialogContext& ctx) {
-    App& app = ctx.app;
+    const App& app = ctx.app;
+    ActionSink& actions = ctx.actions;
     const Park& car = dialog.park;
     const auto button = [&](WrapRow& row, const char* label) {
         row.next(fitted_button_width(label, 44.0f));
@@ -260,14 +261,14 @@ void more_action_rows(ExitDialog& dialog, DialogContext& ctx) {
     WrapRow row;
     if (button(row, kMoreActions[0])) dialog.location_open = !dialog.location_open;
     if (button(row, kMoreActions[1]))
-        app.actions.push_back(Action::OpenReason{
+        actions.push(Action::OpenReason{
             "입차 시각 고침", {"입차를 늦게 넣음", "시각 잘못 넣음"}, ReasonKind::FixEntryTime{"", car.id}});
     if (button(row, kMoreActions[2]))
-        app.actions.push_back(Action::OpenReason{"입차 취소 — 잘못 넣은 입차를 지워요(기록은 남고 매출에서 빠져요)",
+        actions.push(Action::OpenReason{"입차 취소 — 잘못 넣은 입차를 지워요(기록은 남고 매출에서 빠져요)",
                                                  {"번호 잘못 침", "그냥 돌아 나감", "두 번 넣음"},
                                                  ReasonKind::VoidEntry{car.id}});
     if (button(row, kMoreActions[3])) {
-        app.actions.push_back(Action::OpenEntryDialog{car.last4});
+        actions.push(Action::OpenEntryDialog{car.last4});
         ctx.keep_open = false;
     }
     if (!dialog.location_open) return;
@@ -282,11 +283,11 @@ void more_action_rows(ExitDialog& dialog, DialogContext& ctx) {
         ImGui::PushID(static_cast<int>(i));
         chips.next(chip_width(label, false));
         if (dialog_chip(ctx, label, car.loc_short == location.short_name))
-            app.actions.push_back(Action::SetLocation{location.short_name, car.id});
+            actions.push(Action::SetLocation{location.short_name, car.id});
         ImGui::PopID();
     }
     chips.next(chip_width("없음", false));
-    if (dialog_chip(ctx, "없음", car.loc_short.empty())) app.actions.push_back(Action::SetLocation{"", car.id});
+    if (dialog_chip(ctx, "없음", car.loc_short.empty())) actions.push(Action::SetLocation{"", car.id});
     ImGui::PopID();
 }
 

@@ -21,12 +21,12 @@ constexpr const char* kHomeCaption = "주차 중 / 오늘 입차 — 누르면 �
 
 }  // namespace
 
-void home_screen(App& app) {
+void home_screen(const App& app, ActionSink& actions) {
     const ThemePalette& p = theme_palette(app.ui.theme);
     const std::string today = today_text();
     const std::string now = now_text();
 
-    summary_cards(app, p, today);
+    summary_cards(app, actions, p, today);
     regular_text(kHomeCaption, 13.0f, p[Slot::weak_text]);
     add_space(8.0f);
 
@@ -37,7 +37,7 @@ void home_screen(App& app) {
     style.fill_width = true;
     Frame frame(style);
     const ParkedTableView view{cars, app.lists.stores, now, today, p, ImGui::GetContentRegionAvail().y};
-    parked_table(view, app.actions);
+    parked_table(view, actions);
 }
 
 }  // namespace pomi

@@ -28,7 +28,7 @@ void keypad_frame(std::string_view hint, ImU32 color) {
 }
 
 void keypad_keys(const std::array<const char*, 3>& labels, const KeyColors& colors,
-                 float key_width, float key_height, std::vector<Action>& actions) {
+                 float key_width, float key_height, ActionSink& actions) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (i > 0) ImGui::SameLine(0.0f, 8.0f);
         const std::string_view label = labels[i];
@@ -41,7 +41,7 @@ void keypad_keys(const std::array<const char*, 3>& labels, const KeyColors& colo
         look.text_size = digit ? 34.0f : 19.0f;
         look.exact_size = ImVec2(key_width, key_height);
         if (painted_button(label, look)) {
-            if (std::optional<Action> action = key_action(label)) actions.push_back(std::move(*action));
+            if (std::optional<Action> action = key_action(label)) actions.push(std::move(*action));
         }
     }
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/action.h"
+#include "app/action_sink.h"
 
 namespace pomi {
 
@@ -25,7 +25,7 @@ void keypad_frame(std::string_view hint, ImU32 color);
 // Three keys side by side, 8 apart, each `key_width` x `key_height`; a click
 // pushes the key's action.
 void keypad_keys(const std::array<const char*, 3>& labels, const KeyColors& colors,
-                 float key_width, float key_height, std::vector<Action>& actions);
+                 float key_width, float key_height, ActionSink& actions);
 
 // The action of a key: "←" Backspace, "지움" Clear, a digit Digit.
 std::optional<Action> key_action(std::string_view label);

@@ -78,7 +78,7 @@ float keypad_key_height(float available_height, float fixed_height) {
     return std::clamp(per_row, kMinKeyHeight, kKeyHeight);
 }
 
-void keypad_panel(App& app) {
+void keypad_panel(const App& app, ActionSink& actions) {
     const ThemePalette& p = theme_palette(app.ui.theme);
     const KeypadState& keypad = desk_state(app).keypad;
     const float width = ImGui::GetContentRegionAvail().x;
@@ -102,14 +102,14 @@ void keypad_panel(App& app) {
     const KeyColors colors{p[Slot::control], p[Slot::border], p[Slot::text],
                            p[Slot::weak_text]};
     for (const auto& row : kKeypadRows) {
-        keypad_keys(row, colors, key_width, key_height, app.actions);
+        keypad_keys(row, colors, key_width, key_height, actions);
         add_space(kKeyGap);
     }
     if (themed_button(app.ui.theme, "확인", true, width, kConfirmHeight))
-        app.actions.push_back(Action::Confirm{});
+        actions.push(Action::Confirm{});
     add_space(14.0f);
     if (reminder && reminder_box(handover_reminder_text(app.lists.handover.size()), p, width))
-        app.ui.dialog = HandoverDialog{};
+        actions.push(Action::OpenHandoverList{});
     ImGui::PopStyleVar();
 }
 

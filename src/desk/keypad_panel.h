@@ -2,8 +2,11 @@
 // The keypad panel at the right of the window, and its pieces that can be
 // checked without drawing.
 #include <array>
+
 #include <string>
 #include <string_view>
+
+#include "app/action_sink.h"
 
 namespace pomi {
 
@@ -12,7 +15,7 @@ class App;
 // The panel's inside: the number box, the hint, the keys, the confirm key
 // and, while cars wait for the security office, the reminder that opens
 // their list.
-void keypad_panel(App& app);
+void keypad_panel(const App& app, ActionSink& actions);
 
 // The four places of the number box: the typed number right-aligned with
 // "0" in the empty places on the left. `typed` is how many places hold typed

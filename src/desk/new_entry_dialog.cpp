@@ -141,7 +141,7 @@ void entry_buttons(NewEntryDialog& d, const std::vector<StoreRow>& stores, Dialo
     // A click and an Enter in one frame save once.
     const bool enter = ctx.enter_pressed();
     if (store && (pressed || enter)) {
-        ctx.app.actions.push_back(
+        ctx.actions.push(
             Action::SaveEntry{d.number, d.location, d.plate, d.time_text, store->id, d.opened_at, d.shown_time});
         ctx.keep_open = false;
     }

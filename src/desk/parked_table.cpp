@@ -145,7 +145,7 @@ void parked_table_header(ImU32 weak_text) {
 
 void parked_empty_text(ImU32 weak_text) { regular_text(kParkedEmptyText, 17.0f, weak_text); }
 
-void parked_table_rows(int index, const ParkedTableView& view, std::vector<Action>& actions) {
+void parked_table_rows(int index, const ParkedTableView& view, ActionSink& actions) {
     if (index < 0 || static_cast<std::size_t>(index) >= view.cars.size()) return;
     const Park& car = *view.cars[static_cast<std::size_t>(index)];
     const ThemePalette& p = view.palette;
@@ -159,7 +159,7 @@ void parked_table_rows(int index, const ParkedTableView& view, std::vector<Actio
     if (ImGui::Selectable("##row", false,
                           ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
                           ImVec2(0.0f, kRowHeight)))
-        actions.push_back(Action::OpenCar{car.id});
+        actions.push(Action::OpenCar{car.id});
     if (widget_probe_set())
         report_widget("parked:" + std::to_string(car.id),
                       ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
@@ -193,7 +193,7 @@ void parked_table_rows(int index, const ParkedTableView& view, std::vector<Actio
     }
 }
 
-void parked_table(const ParkedTableView& view, std::vector<Action>& actions) {
+void parked_table(const ParkedTableView& view, ActionSink& actions) {
     const ImU32 weak = view.palette[Slot::weak_text];
     const float width = ImGui::GetContentRegionAvail().x;
     if (view.cars.empty()) {

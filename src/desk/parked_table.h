@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/action.h"
+#include "app/action_sink.h"
 #include "store/park.h"
 #include "store/store_row.h"
 #include "ui/theme.h"
@@ -42,11 +42,11 @@ ParkedRow parked_row(const Park& car, const std::vector<StoreRow>& stores, std::
                      std::string_view today, const ThemePalette& palette);
 
 // The whole table (or the empty text) inside the home screen's frame.
-void parked_table(const ParkedTableView& view, std::vector<Action>& actions);
+void parked_table(const ParkedTableView& view, ActionSink& actions);
 
 // The pieces the table is made of.
 void parked_table_header(ImU32 weak_text);
-void parked_table_rows(int index, const ParkedTableView& view, std::vector<Action>& actions);
+void parked_table_rows(int index, const ParkedTableView& view, ActionSink& actions);
 void parked_empty_text(ImU32 weak_text);
 
 }  // namespace pomi

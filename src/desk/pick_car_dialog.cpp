@@ -12,7 +12,7 @@ namespace pomi {
 namespace {
 
 void open_car(DialogContext& ctx, const Park& car) {
-    ctx.app.actions.push_back(Action::OpenCar{car.id});
+    ctx.actions.push(Action::OpenCar{car.id});
     ctx.keep_open = false;
 }
 
@@ -53,7 +53,7 @@ void lookup_footer(const PickCarDialog& d, DialogContext& ctx) {
     const float width = 260.0f;
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - width));
     if (dialog_button(ctx, "같은 번호로 새 차 입차", false, width, 54.0f)) {
-        ctx.app.actions.push_back(Action::OpenEntryDialog{d.number});
+        ctx.actions.push(Action::OpenEntryDialog{d.number});
         ctx.keep_open = false;
     }
 }

@@ -42,7 +42,7 @@ void reason_dialog_buttons(ReasonDialog& dialog, DialogContext& ctx) {
     ImGui::SameLine();
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - 200.0f));
     if (dialog_button(ctx, "확인", reason_complete(dialog), 200.0f, 52.0f))
-        confirm_reason_dialog(ctx.app, dialog, ctx.keep_open);
+        confirm_reason_dialog(ctx.actions, dialog, ctx.keep_open);
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ bool reason_complete(const ReasonDialog& dialog) {
     return true;
 }
 
-void confirm_reason_dialog(App& app, ReasonDialog& dialog, bool& keep_open) {
+void confirm_reason_dialog(ActionSink& actions, ReasonDialog& dialog, bool& keep_open) {
     if (!reason_complete(dialog)) return;
     keep_open = false;
     if (auto* fix = dialog.kind.get<ReasonKind::FixEntryTime>()) fix->new_time = dialog.time_text;
-    app.actions.push_back(Action::ConfirmReason{trim(dialog.reason_text), std::nullopt});
+    actions.push(Action::ConfirmReason{trim(dialog.reason_text), std::nullopt});
 }
 
 }  // namespace pomi

@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/action_sink.h"
 #include "app/dialog.h"
 
 namespace pomi {
-
-class App;
 
 // The refusal of the typed reason (a character that cannot be kept, or longer
 // than `kMaxReasonChars`), or nothing.
@@ -21,6 +20,6 @@ bool reason_complete(const ReasonDialog& dialog);
 // The confirm press on a complete dialog: closes it, puts the typed time into
 // an entry-time fix and queues the trimmed reason with a kind still to be
 // filled in from the open dialog. Does nothing when the dialog is not complete.
-void confirm_reason_dialog(App& app, ReasonDialog& dialog, bool& keep_open);
+void confirm_reason_dialog(ActionSink& actions, ReasonDialog& dialog, bool& keep_open);
 
 }  // namespace pomi

@@ -108,7 +108,7 @@ void record_history_lines(const std::vector<ParkHistoryRow>& history, const Dial
 // "닫기", then the corrections the record's status allows. Only "닫기"
 // closes; the others are replaced by the dialog their action opens.
 void record_actions(const Park& park, DialogContext& ctx) {
-    std::vector<Action>& actions = ctx.app.actions;
+    ActionSink& actions = ctx.actions;
     const auto button = [&](WrapRow& row, const std::string& label, bool primary) {
         row.next(text_size(label, themed_button_text_size(54.0f), true).x + ImGui::GetStyle().FramePadding.x * 2.0f);
         return dialog_button(ctx, label, primary, 0.0f, 54.0f);
@@ -118,23 +118,23 @@ void record_actions(const Park& park, DialogContext& ctx) {
     if (dialog_button(ctx, "닫기", false, 110.0f, 54.0f)) ctx.keep_open = false;
     switch (park.status) {
         case ParkStatus::In:
-            if (button(row, "출차 화면으로", true)) actions.push_back(Action::OpenCar{park.id});
+            if (button(row, "출차 화면으로", true)) actions.push(Action::OpenCar{park.id});
             break;
         case ParkStatus::Out:
-            if (button(row, "영수증 다시 인쇄", true)) actions.push_back(Action::ReprintReceipt{park.id});
-            if (button(row, "다시 정산", false)) actions.push_back(Action::OpenResettle{park.id});
+            if (button(row, "영수증 다시 인쇄", true)) actions.push(Action::ReprintReceipt{park.id});
+            if (button(row, "다시 정산", false)) actions.push(Action::OpenResettle{park.id});
             if (button(row, "출차 취소", false))
-                actions.push_back(Action::OpenReason{"출차 취소 — 다시 주차 중으로 돌려요(받은 돈은 빠져요)",
+                actions.push(Action::OpenReason{"출차 취소 — 다시 주차 중으로 돌려요(받은 돈은 빠져요)",
                                                      {"잘못 출차", "다른 차를 출차함"},
                                                      ReasonKind::BackToParked{park.id}});
             break;
         case ParkStatus::Void:
             if (button(row, "입차 취소 되돌리기", false))
-                actions.push_back(Action::OpenReason{"입차 취소 되돌리기 — 다시 주차 중으로", {"잘못 취소함"},
+                actions.push(Action::OpenReason{"입차 취소 되돌리기 — 다시 주차 중으로", {"잘못 취소함"},
                                                      ReasonKind::BackToParked{park.id}});
             break;
         case ParkStatus::Handover:
-            if (button(row, "보안실 보정 입력", true)) actions.push_back(Action::OpenCorrection{park.id});
+            if (button(row, "보안실 보정 입력", true)) actions.push(Action::OpenCorrection{park.id});
             break;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/dialog_context.h"
 #include "app/registry.h"
+#include "desk/desk_state.h"
 #include "desk/exit_actions.h"
 #include "desk/exit_dialog.h"
 #include "desk/exit_dialog_model.h"
@@ -23,7 +24,8 @@ namespace pomi {
 namespace {
 
 void register_panels(Registry& r) {
-    r.panel(Panel::TopBar, [](App& app) { top_bar(app, theme_palette(app.ui.theme)); });
+    r.panel(Panel::TopBar,
+            [](const App& app, ActionSink& actions) { top_bar(app, actions, theme_palette(app.ui.theme)); });
     r.panel(Panel::Keypad, keypad_panel);
     r.screen(Screen::Home, home_screen);
 }
@@ -51,6 +53,9 @@ void register_actions(Registry& r) {
         [](App& app, const Action::OpenCorrection& a) { apply_open_correction(app, a.park_id); });
     r.action<Action::OpenEntryDialog>(
         [](App& app, const Action::OpenEntryDialog& a) { open_entry_dialog(app, a.number); });
+    r.action<Action::SetHomeFilter>(
+        [](App& app, const Action::SetHomeFilter& a) { desk_state(app).home_filter = a.filter; });
+    r.action<Action::OpenHandoverList>([](App& app, const Action::OpenHandoverList&) { app.ui.dialog = HandoverDialog{}; });
 
     // ---- exits, corrections and locations ----
     r.action<Action::SettleExit>([](App& app, const Action::SettleExit& a) { settle_exit(app, a.print_receipt); });

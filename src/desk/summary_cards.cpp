@@ -69,7 +69,8 @@ float summary_card_width(std::string_view name, std::string_view figure) {
     return body + 2.0f * kCardMarginX;
 }
 
-void draw_summary_cards(App& app, const ThemePalette& p, const SummaryFigures& figures) {
+void draw_summary_cards(const App& app, ActionSink& actions, const ThemePalette& p,
+                        const SummaryFigures& figures) {
     const std::int64_t filter = desk_state(app).home_filter;
     std::vector<Card> cards;
     cards.reserve(figures.stores.size() + 3);
@@ -96,13 +97,13 @@ void draw_summary_cards(App& app, const ThemePalette& p, const SummaryFigures& f
             summary_card(app.ui.theme, card.name, card.figure, card.color, card.selected, summary_card_body);
         ImGui::PopID();
         line_end = ImGui::GetItemRectMax().x;
-        if (clicked) desk_state(app).home_filter = filter_after_click(card.kind, card.store_id, filter);
+        if (clicked) actions.push(Action::SetHomeFilter{filter_after_click(card.kind, card.store_id, filter)});
     }
     ImGui::PopStyleVar();
 }
 
-void summary_cards(App& app, const ThemePalette& palette, const std::string& today) {
-    draw_summary_cards(app, palette,
+void summary_cards(const App& app, ActionSink& actions, const ThemePalette& palette, const std::string& today) {
+    draw_summary_cards(app, actions, palette,
                        summary_figures(app.lists.stores, app.lists.parked, app.lists.today_totals, today));
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/action_sink.h"
 #include "ui/theme_palette.h"
 #include "core/src/saturating.h"
 #include "store/park.h"
@@ -78,11 +79,12 @@ void summary_badge(std::string_view name, ImU32 color, const ThemePalette& palet
 // The width a card takes (frame included).
 float summary_card_width(std::string_view name, std::string_view figure);
 
-// Draws the card row, wrapping onto further lines, and applies card clicks to
-// App.ui.home_filter.
-void draw_summary_cards(App& app, const ThemePalette& palette, const SummaryFigures& figures);
+// Draws the card row, wrapping onto further lines; a card's click pushes
+// Action::SetHomeFilter.
+void draw_summary_cards(const App& app, ActionSink& actions, const ThemePalette& palette,
+                        const SummaryFigures& figures);
 
 // The card row of the home screen from the App's lists.
-void summary_cards(App& app, const ThemePalette& palette, const std::string& today);
+void summary_cards(const App& app, ActionSink& actions, const ThemePalette& palette, const std::string& today);
 
 }  // namespace pomi

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <string_view>
 
 #include "app/app.h"
@@ -106,20 +106,21 @@ ButtonLook theme_button_look(const ThemePalette& p, bool current) {
 }
 
 std::string clock_label(const std::tm& local) {
-    // Written out number by number: Windows' strftime writes nothing for a
-    // time that is only partly filled in, as the widest-width measure's is.
+    // Formatted from the fields: Windows' C runtime gives strftime nothing for a
+    // field out of its range (the zeroed date the widest label is measured on).
+    char date[32];
+    char time[32];
+    std::snprintf(date, sizeof date, "%02d-%02d", local.tm_mon + 1, local.tm_mday);
+    std::snprintf(time, sizeof time, "%02d:%02d", local.tm_hour, local.tm_min);
     const std::chrono::weekday day{static_cast<unsigned>(local.tm_wday)};
-    char text[40];
-    std::snprintf(text, sizeof text, "%02d-%02d (%s) %02d:%02d", local.tm_mon + 1, local.tm_mday, weekday_letter(day),
-                  local.tm_hour, local.tm_min);
-    return text;
+    return std::string(date) + " (" + weekday_letter(day) + ") " + time;
 }
 
 std::string update_button_label(const std::string& version) {
     return "새 판 " + version + " — 다시 켜서 적용";
 }
 
-void top_bar(App& app, const ThemePalette& p) {
+void top_bar(const App& app, ActionSink& actions, const ThemePalette& p) {
     const bool sign = is_sign_theme(p);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -147,19 +148,19 @@ void top_bar(App& app, const ThemePalette& p) {
         look.min_size = ImVec2(112.0f, 44.0f);
         const ImVec2 size = painted_button_size(button.label, look);
         place(x, row_top, kRowHeight, size.y);
-        if (painted_button(button.label, look)) app.ui.screen = button.screen;
+        if (painted_button(button.label, look)) actions.push(Action::ShowScreen{button.screen});
         x += size.x + spacing;
     }
 
     const float right = ImGui::GetCurrentWindow()->ContentRegionRect.Max.x;
-    top_bar_status(app.ui.theme, app.actions, app.update_state.update_offer, p, right, row_top,
+    top_bar_status(app.ui.theme, actions, app.update_state.update_offer, p, right, row_top,
                    kRowHeight);
     // The row is one line of the panel.
     ImGui::SetCursorScreenPos(start);
     ImGui::Dummy(ImVec2(0.0f, kRowHeight));
 }
 
-void top_bar_status(int theme, std::vector<Action>& actions,
+void top_bar_status(int theme, ActionSink& actions,
                     const std::optional<UpdateOffer>& offer, const ThemePalette& p, float right,
                     float row_top, float row_height) {
     const bool sign = is_sign_theme(p);
@@ -175,7 +176,7 @@ void top_bar_status(int theme, std::vector<Action>& actions,
         const ButtonLook look = update_button_look(p);
         put(painted_button_size(label, look));
         ImGui::PushID("update_offer");
-        if (painted_button(label, look)) actions.push_back(Action::ApplyUpdate{});
+        if (painted_button(label, look)) actions.push(Action::ApplyUpdate{});
         ImGui::PopID();
         x -= 10.0f;
     }
@@ -195,7 +196,7 @@ void top_bar_status(int theme, std::vector<Action>& actions,
         const char* name = theme_palette(index).name;
         const ButtonLook look = theme_button_look(p, current);
         put(painted_button_size(name, look));
-        if (painted_button(name, look)) actions.push_back(Action::SetTheme{index});
+        if (painted_button(name, look)) actions.push(Action::SetTheme{index});
         if (ImGui::IsItemHovered()) {
             ImGui::BeginTooltip();
             ImGui::TextUnformatted("테마");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/action.h"
+#include "app/action_sink.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 #include "online/online_types.h"
@@ -15,15 +15,15 @@ namespace pomi {
 
 class App;
 
-// The whole bar, drawn in the top panel's row. The screen buttons change
-// App.ui.screen at once; "관리자" while unlocked also counts as activity on
-// the administration screen.
-void top_bar(App& app, const ThemePalette& palette);
+// The whole bar, drawn in the top panel's row. The screen buttons push
+// Action::ShowScreen; opening "관리자" while unlocked also counts as activity
+// on the administration screen.
+void top_bar(const App& app, ActionSink& actions, const ThemePalette& palette);
 
 // The right end of the bar, laid out from the right edge `right` (screen x)
 // in a row starting at `row_top` and `row_height` high. Pushes
 // Action::SetTheme and Action::ApplyUpdate.
-void top_bar_status(int theme, std::vector<Action>& actions,
+void top_bar_status(int theme, ActionSink& actions,
                     const std::optional<UpdateOffer>& offer, const ThemePalette& palette,
                     float right, float row_top, float row_height);
 

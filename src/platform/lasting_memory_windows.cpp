@@ -14,8 +14,4 @@ std::span<std::byte> lasting_memory(std::size_t bytes) {
     return {static_cast<std::byte*>(block), bytes};
 }
 
-void keep_freed_memory() {
-    // The Windows heap keeps freed blocks for reuse on its own.
-}
-
 }  // namespace pomi::platform

@@ -36,7 +36,7 @@ void closing_confirm_buttons(const std::vector<Park>& cars, const CloseDayDialog
     const bool clicked = dialog_button(ctx, close_day_button(cars.size()), true, kWidth, 58.0f);
     const bool enter = !clicked && ctx.free_enter_pressed();
     if (clicked || enter) {
-        ctx.app.actions.push_back(Action::CloseDay{d.date});
+        ctx.actions.push(Action::CloseDay{d.date});
         ctx.keep_open = false;
     }
 }

@@ -22,7 +22,8 @@ struct DayButton {
 
 // The status text, then the buttons standing at the right edge of the row
 // (on a line of their own when they do not fit beside it).
-void closing_status_line(App& app, const std::optional<ClosingInfo>& closing, const std::string& day,
+void closing_status_line(const App& app, ActionSink& actions, const std::optional<ClosingInfo>& closing,
+                         const std::string& day,
                          const ThemePalette& p) {
     const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
     const std::string status = closing ? closing_status_text(*closing) : "아직 마감 안 함";
@@ -45,10 +46,10 @@ void closing_status_line(App& app, const std::optional<ClosingInfo>& closing, co
         if (i > 0) ImGui::SameLine();
         if (!themed_button(theme, buttons[i].label, buttons[i].primary, buttons[i].width, kDayButtonHeight)) continue;
         switch (i) {
-            case 0: app.ui.dialog = CloseDayDialog{day}; break;
-            case 1: app.actions.push_back(Action::PrintDaySummary{day}); break;
-            case 2: app.actions.push_back(Action::PrintParkList{day}); break;
-            default: app.actions.push_back(Action::ExportCsv{"day"}); break;
+            case 0: actions.push(Action::AskCloseDay{day}); break;
+            case 1: actions.push(Action::PrintDaySummary{day}); break;
+            case 2: actions.push(Action::PrintParkList{day}); break;
+            default: actions.push(Action::ExportCsv{"day"}); break;
         }
     }
 }
@@ -74,7 +75,8 @@ HandoverColumns handover_columns(const std::vector<const Park*>& waiting) {
     return columns;
 }
 
-void handover_row_input(App& app, const Park& car, const HandoverColumns& columns, const ThemePalette& p) {
+void handover_row_input(const App& app, ActionSink& actions, const Park& car, const HandoverColumns& columns,
+                        const ThemePalette& p) {
     ImGui::PushID(static_cast<int>(car.id));
     const float left = ImGui::GetCursorPosX();
     centred_text_box(car.last4, 20.0f, true, std::nullopt, kHandoverRow);
@@ -84,22 +86,22 @@ void handover_row_input(App& app, const Park& car, const HandoverColumns& column
     ImGui::SameLine();
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), columns.button));
     if (themed_button(app.ui.theme, "입력", true, 90.0f, kHandoverRow))
-        app.actions.push_back(Action::OpenCorrection{car.id});
+        actions.push(Action::OpenCorrection{car.id});
     ImGui::PopID();
 }
 
 }  // namespace
 
-void day_closing_section(App& app, const std::optional<ClosingInfo>& closing, const std::vector<StoreSummary>& stores,
+void day_closing_section(const App& app, ActionSink& actions, const std::optional<ClosingInfo>& closing, const std::vector<StoreSummary>& stores,
                          const std::string& day, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
-    closing_status_line(app, closing, day, p);
+    closing_status_line(app, actions, closing, day, p);
     if (!closing) return;
     if (const std::optional<std::string> changed = closing_difference_line(*closing, stores))
         regular_text(*changed, 16.0f, p[Slot::bad]);
 }
 
-void handover_report(App& app, const std::string& day, const std::vector<Park>& corrected, const ThemePalette& p) {
+void handover_report(const App& app, ActionSink& actions, const std::string& day, const std::vector<Park>& corrected, const ThemePalette& p) {
     std::vector<const Park*> waiting;
     for (const Park& car : app.lists.handover)
         if (car.biz_in == day) waiting.push_back(&car);
@@ -108,7 +110,7 @@ void handover_report(App& app, const std::string& day, const std::vector<Park>& 
         Frame frame(closing_card_style(p));
         bold_text(handover_title(waiting.size(), corrected), 17.0f);
         const HandoverColumns columns = handover_columns(waiting);
-        for (const Park* car : waiting) handover_row_input(app, *car, columns, p);
+        for (const Park* car : waiting) handover_row_input(app, actions, *car, columns, p);
         for (const Park& car : corrected) regular_text(corrected_line(car), 16.0f);
     }
     closing_card_gap();

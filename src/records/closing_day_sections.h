@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/action_sink.h"
 #include "store/park.h"
 #include "store/reports.h"
 #include "ui/theme_palette.h"
@@ -14,11 +15,11 @@ namespace pomi {
 
 class App;
 
-void day_closing_section(App& app, const std::optional<ClosingInfo>& closing, const std::vector<StoreSummary>& stores,
+void day_closing_section(const App& app, ActionSink& actions, const std::optional<ClosingInfo>& closing, const std::vector<StoreSummary>& stores,
                          const std::string& day, const ThemePalette& p);
 
 // Drawn (followed by the gap to the next card) only when the day has a car
 // waiting for the security office or a corrected one.
-void handover_report(App& app, const std::string& day, const std::vector<Park>& corrected, const ThemePalette& p);
+void handover_report(const App& app, ActionSink& actions, const std::string& day, const std::vector<Park>& corrected, const ThemePalette& p);
 
 }  // namespace pomi

@@ -19,7 +19,7 @@ constexpr float kButtonHeight = 44.0f;
 // "입력" opens the car's correction; the exit dialog then takes this one's place.
 void handover_input_button(DialogContext& ctx, const Park& car) {
     if (dialog_button(ctx, "입력", true, kButtonWidth, kButtonHeight))
-        ctx.app.actions.push_back(Action::OpenCorrection{car.id});
+        ctx.actions.push(Action::OpenCorrection{car.id});
 }
 
 void handover_row(DialogContext& ctx, const Park& car) {

@@ -151,17 +151,17 @@ void store_report_table(const App& app, const std::vector<StoreSummary>& stores,
 }
 
 // "날짜별" with the period's print and CSV buttons at the right edge.
-void daily_heading(App& app) {
+void daily_heading(const App& app, ActionSink& actions) {
     const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
     centred_text_box("날짜별", 17.0f, true, std::nullopt, 40.0f);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     ImGui::SameLine();
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - 110.0f - spacing - 120.0f));
     if (themed_button(app.ui.theme, "요약 인쇄", false, 120.0f, 40.0f))
-        app.actions.push_back(Action::PrintPeriodSummary{});
+        actions.push(Action::PrintPeriodSummary{});
     ImGui::SameLine();
     if (themed_button(app.ui.theme, "CSV 저장", false, 110.0f, 40.0f))
-        app.actions.push_back(Action::ExportCsv{"period"});
+        actions.push(Action::ExportCsv{"period"});
 }
 
 void daily_table(const std::vector<DayTotals>& days, const ThemePalette& p) {
@@ -198,9 +198,10 @@ void weekday_table(const std::vector<DayTotals>& days, const ThemePalette& p) {
     });
 }
 
-void daily_report(App& app, const PeriodReport& report, ClosingPeriod period, const ThemePalette& p) {
+void daily_report(const App& app, ActionSink& actions, const PeriodReport& report, ClosingPeriod period,
+                  const ThemePalette& p) {
     Frame frame(closing_card_style(p));
-    daily_heading(app);
+    daily_heading(app, actions);
     daily_table(report.days, p);
     if (period != ClosingPeriod::Month) return;
     add_space(8.0f);
@@ -311,18 +312,19 @@ FrameStyle closing_card_style(const ThemePalette& palette) {
 
 void closing_card_gap() { add_space(std::max(0.0f, 8.0f - ImGui::GetStyle().ItemSpacing.y)); }
 
-void closing_report_panel(App& app, const PeriodReport& report, const std::string& first_day, ClosingPeriod period) {
+void closing_report_panel(const App& app, ActionSink& actions, const PeriodReport& report, const std::string& first_day,
+                          ClosingPeriod period) {
     const ThemePalette& p = theme_palette(app.ui.theme);
     if (period == ClosingPeriod::Day) {
-        day_closing_section(app, report.closing, report.stores, first_day, p);
+        day_closing_section(app, actions, report.closing, report.stores, first_day, p);
         closing_card_gap();
         store_report_table(app, report.stores, p);
         closing_card_gap();
-        handover_report(app, first_day, report.corrected, p);  // with its gap when drawn
+        handover_report(app, actions, first_day, report.corrected, p);  // with its gap when drawn
     } else {
         store_report_table(app, report.stores, p);
         closing_card_gap();
-        daily_report(app, report, period, p);
+        daily_report(app, actions, report, period, p);
         closing_card_gap();
     }
     two_column_row(report, p);

@@ -6,6 +6,7 @@
 // the loaded report and the cached lists only.
 #include <string>
 
+#include "app/action_sink.h"
 #include "core/src/calendar.h"
 #include "records/period_report.h"
 #include "ui/theme_palette.h"
@@ -15,7 +16,8 @@ namespace pomi {
 
 class App;
 
-void closing_report_panel(App& app, const PeriodReport& report, const std::string& first_day, ClosingPeriod period);
+void closing_report_panel(const App& app, ActionSink& actions, const PeriodReport& report, const std::string& first_day,
+                          ClosingPeriod period);
 
 // The framed card style of the closing screen, as wide as the column.
 FrameStyle closing_card_style(const ThemePalette& palette);

@@ -14,5 +14,6 @@ struct ClosingState {
 };
 
 inline ClosingState& closing_state(App& app) { return app.feature<ClosingState>(); }
+inline const ClosingState& closing_state(const App& app) { return app.feature<ClosingState>(); }
 
 }  // namespace pomi

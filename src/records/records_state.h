@@ -33,5 +33,8 @@ struct RecordsState {
 };
 
 inline RecordsState& records_state(App& app) { return app.feature<RecordsState>(); }
+inline const RecordsState& records_state(const App& app) { return app.feature<RecordsState>(); }
+// The search screen's edit buffers: the filters as typed and chosen.
+inline SearchForm& search_edits(App& app) { return records_state(app).search.form; }
 
 }  // namespace pomi

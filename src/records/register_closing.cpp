@@ -12,6 +12,8 @@ void register_closing(Registry& registry) {
     registry.dialog<CloseDayDialog>(show_closing_confirm_dialog);
     registry.dialog<HandoverDialog>(show_handover_dialog);
 
+    registry.action<Action::AskCloseDay>(
+        [](App& app, const Action::AskCloseDay& a) { app.ui.dialog = CloseDayDialog{a.date}; });
     registry.action<Action::CloseDay>([](App& app, const Action::CloseDay& a) { close_day(app, a.date); });
     registry.action<Action::PrintDaySummary>(
         [](App& app, const Action::PrintDaySummary& a) { print_day_summary(app, a.date); });

@@ -24,6 +24,11 @@ void ask_close_today(App& app, FrameContext&, std::string_view) { app.ui.dialog 
 void register_records(Registry& registry) {
     register_search(registry);
     registry.screen(Screen::Closing, closing_screen);
+    registry.action<Action::ShowClosing>([](App& app, const Action::ShowClosing& a) {
+        RecordsState& records = records_state(app);
+        records.closing_period = a.period;
+        records.closing_date = a.date;
+    });
 
     registry.start_step([](App& app) { records_state(app).closing_date = local_today(); });
     registry.update_step(load_closing_report);

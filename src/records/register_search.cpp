@@ -33,8 +33,8 @@ void open_first_result(App& app, FrameContext&, std::string_view) {
 }  // namespace
 
 void register_search(Registry& registry) {
-    registry.screen(Screen::Search, search_screen);
-    registry.update_step(run_requested_search);
+    registry.screen(Screen::Search, search_screen, search_edits);
+    registry.action<Action::Search>(apply_search);
     // One handler for every CSV tag: the search file here, the day and period files of the closing.
     registry.action<Action::ExportCsv>([](App& app, const Action::ExportCsv& a) {
         if (csv_export_of(a.tag) == CsvExport::Search)

@@ -14,13 +14,17 @@ namespace pomi {
 
 void search_now(App& app) {
     SearchState& search = records_state(app).search;
-    search.search_requested = false;
     const Status done = run_search(search, app.store, app.lists.all_stores, local_today());
     if (!done) app.show_error(done.error());
 }
 
-void run_requested_search(App& app) {
-    if (records_state(app).search.search_requested) search_now(app);
+void apply_search(App& app, const Action::Search& search) {
+    if (!search.from.empty() || !search.to.empty()) {
+        SearchForm& form = records_state(app).search.form;
+        form.typed_from = search.from;
+        form.typed_to = search.to;
+    }
+    search_now(app);
 }
 
 void export_search_results(App& app) {

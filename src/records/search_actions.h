@@ -1,8 +1,10 @@
 #pragma once
 // What the search screen and the record-history dialog ask of the records:
 // running the search, writing its results to a CSV file and reissuing a
-// receipt. They run in update steps and action handlers, never while drawing.
+// receipt. They run in action handlers and script steps, never while drawing.
 #include <cstdint>
+
+#include "app/action.h"
 
 namespace pomi {
 
@@ -13,8 +15,8 @@ class App;
 // unreadable date becomes its error toast and changes nothing.
 void search_now(App& app);
 
-// Update step: runs the search the screen asked for in the frame before.
-void run_requested_search(App& app);
+// Action::Search: a quick range's period into the form, then search_now.
+void apply_search(App& app, const Action::Search& search);
 
 // Action::ExportCsv "search": the current results behind a byte-order mark in
 // the reports folder; the toast names the file, or says why nothing was saved.

@@ -125,30 +125,25 @@ void row_combo(FilterRow& row, const char* id, const std::string& face, std::siz
 
 }  // namespace
 
-void search_number_period_filters(ImU32 weak_text, App& app) {
-    SearchState& search = records_state(app).search;
-    SearchForm& form = search.form;
+void search_number_period_filters(ImU32 weak_text, const App& app, SearchForm& form, ActionSink& actions) {
     FilterRow row(kFieldRowHeight);
     row_label(row, "번호", kLabelSize, true, weak_text);
     if (row_field(row, "number", form.text, 220.0f, 18.0f, "끝 4자리 또는 전체 번호 일부",
                   ImGuiInputTextFlags_EnterReturnsTrue))
-        search.search_requested = true;
+        actions.push(Action::Search{});
     row.gap(10.0f);
     row_label(row, "기간", kLabelSize, true, weak_text);
     row_field(row, "from", form.typed_from, 110.0f, ImGui::GetFontSize(), "1122");
     row_label(row, "~", ImGui::GetFontSize(), false, std::nullopt);
     row_field(row, "to", form.typed_to, 110.0f, ImGui::GetFontSize(), "1122");
     for (const QuickRange& range : quick_ranges(local_today())) {
-        if (!row_button(row, app.ui.theme, range.label, false, 0.0f, kQuickButtonHeight)) continue;
-        form.typed_from = range.from;
-        form.typed_to = range.to;
-        search.search_requested = true;
+        if (row_button(row, app.ui.theme, range.label, false, 0.0f, kQuickButtonHeight))
+            actions.push(Action::Search{range.from, range.to});
     }
 }
 
-void search_choice_filters(App& app) {
-    SearchState& search = records_state(app).search;
-    SearchForm& form = search.form;
+void search_choice_filters(const App& app, SearchForm& form, ActionSink& actions) {
+    const SearchState& search = records_state(app).search;
     const std::vector<StoreRow>& stores = app.lists.all_stores;
     FilterRow row(kChoiceRowHeight);
     row_checkbox(row, "출차한 날 기준", form.by_out);
@@ -166,14 +161,14 @@ void search_choice_filters(App& app) {
         kDiscountChoices.size(), [](std::size_t i) { return std::string(kDiscountChoices[i]); }, discount,
         [&](std::size_t i) { form.discount = discount_choice(i); });
     row_checkbox(row, "고친 적 있는 것만", form.edited_only);
-    if (row_button(row, app.ui.theme, "찾기", true, 120.0f, 40.0f)) search.search_requested = true;
+    if (row_button(row, app.ui.theme, "찾기", true, 120.0f, 40.0f)) actions.push(Action::Search{});
     if (search.searched && row_button(row, app.ui.theme, "CSV 저장", false, 110.0f, 40.0f))
-        app.actions.push_back(Action::ExportCsv{"search"});
+        actions.push(Action::ExportCsv{"search"});
 }
 
-void search_filter_area(ImU32 weak_text, App& app) {
-    search_number_period_filters(weak_text, app);
-    search_choice_filters(app);
+void search_filter_area(ImU32 weak_text, const App& app, SearchForm& form, ActionSink& actions) {
+    search_number_period_filters(weak_text, app, form, actions);
+    search_choice_filters(app, form, actions);
 }
 
 }  // namespace pomi

@@ -84,7 +84,7 @@ void search_results_header(ImU32 weak_text) {
 }
 
 void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_text, ImU32 bad,
-                        std::vector<Action>& actions) {
+                        ActionSink& actions) {
     if (index < 0 || static_cast<std::size_t>(index) >= results.size()) return;
     const Park& park = results[static_cast<std::size_t>(index)];
     const SearchRow row = search_row(park);
@@ -93,7 +93,7 @@ void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_
     const float top = ImGui::GetCursorScreenPos().y;
     ImGui::PushID(index);
     if (ImGui::Selectable("##result", false, ImGuiSelectableFlags_SpanAllColumns, ImVec2(0.0f, kResultRowHeight)))
-        actions.push_back(Action::OpenRecord{park.id});
+        actions.push(Action::OpenRecord{park.id});
     const bool hovered = ImGui::IsItemHovered();
     if (widget_probe_set())
         report_widget("result:" + row.ticket, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
@@ -130,7 +130,7 @@ void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_
 }
 
 void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& results, float max_height,
-                          std::vector<Action>& actions) {
+                          ActionSink& actions) {
     // The columns fit the panel: the last takes what the fixed ones leave, and nothing scrolls sideways.
     const float width = ImGui::GetContentRegionAvail().x;
     const float rows_height = kResultHeaderHeight + kResultRowHeight * static_cast<float>(results.size());

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/action.h"
+#include "app/action_sink.h"
 #include "store/park.h"
 
 namespace pomi {
@@ -16,13 +16,13 @@ inline constexpr float kResultRowHeight = 40.0f;
 
 // The whole table, as high as its rows up to `max_height`, then scrolling.
 void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& results, float max_height,
-                          std::vector<Action>& actions);
+                          ActionSink& actions);
 
 // The eleven titles, bold 14 in weak_text.
 void search_results_header(ImU32 weak_text);
 
 // The eleven cells of result `index` and its click.
 void search_result_rows(int index, const std::vector<Park>& results, ImU32 weak_text, ImU32 bad,
-                        std::vector<Action>& actions);
+                        ActionSink& actions);
 
 }  // namespace pomi

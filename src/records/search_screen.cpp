@@ -16,14 +16,14 @@ constexpr const char* kSearchHint =
 
 }  // namespace
 
-void search_screen(App& app) {
+void search_screen(const App& app, SearchForm& form, ActionSink& actions) {
     const ThemePalette& p = theme_palette(app.ui.theme);
     const ImU32 weak = p[Slot::weak_text];
     {
         FrameStyle style = card_style(p);
         style.fill_width = true;
         Frame frame(style);
-        search_filter_area(weak, app);
+        search_filter_area(weak, app, form, actions);
     }
     add_space(8.0f);
     const SearchState& search = records_state(app).search;
@@ -35,7 +35,7 @@ void search_screen(App& app) {
     FrameStyle style = card_style(p);
     style.fill_width = true;
     Frame frame(style);
-    search_results_table(weak, p[Slot::bad], search.found.parks, ImGui::GetContentRegionAvail().y, app.actions);
+    search_results_table(weak, p[Slot::bad], search.found.parks, ImGui::GetContentRegionAvail().y, actions);
 }
 
 }  // namespace pomi

@@ -17,9 +17,6 @@ struct SearchState {
     SearchFilter filter;  // the conditions of the last successful search
     SearchResult found;   // its records, newest entry first, and whether the list was cut
     bool searched = false;  // true from the first successful search on
-    // Set by the screen ("찾기", Enter in the number field, a quick range);
-    // the search runs before the next frame is drawn.
-    bool search_requested = false;
 };
 
 // Checks the form (check_search_form); on success writes the normalised

@@ -430,10 +430,10 @@ void number_field(std::string_view label, std::int64_t& value, std::string_view 
 
 // ---- messages ----
 
-void message_line(std::string_view text, ImU32 color, std::optional<std::string>& banner) {
+bool message_line(std::string_view text, ImU32 color) {
     centred_text_box(text, 16.0f, true, color, ImGui::GetFrameHeight());
     ImGui::SameLine();
-    if (ImGui::Button("닫기")) banner.reset();
+    return ImGui::Button("닫기");
 }
 
 }  // namespace pomi

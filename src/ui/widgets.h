@@ -196,7 +196,7 @@ std::int64_t number_field_value(std::string_view typed);
 // ---- messages ----
 
 // The inside of the banner line: the text in bold 16 in `color`, then a
-// button "닫기" that empties `banner`.
-void message_line(std::string_view text, ImU32 color, std::optional<std::string>& banner);
+// button "닫기"; true when that was pressed.
+bool message_line(std::string_view text, ImU32 color);
 
 }  // namespace pomi

@@ -82,7 +82,7 @@ TEST_F(AdminFrameTest, AnAdministratorAfterAMasterSessionNeverSeesTheMasterPages
     EXPECT_TRUE(shows("+ 매장 추가"));  // the first page stands in
 
     // A master command reaching the handler is refused there as well.
-    queue_admin(h.app(), [](App& a) { return reset_admin_password(admin_state(a).session, a.store, "admin"); });
+    h.app().actions.push_back(Action::AdminCommand{Action::AdminCommand::Op::ResetPassword, 0, "admin"});
     settle();
     EXPECT_EQ(toast(), "마스터만 할 수 있어요");
 }
@@ -319,6 +319,41 @@ TEST_F(SmallAdminFrameTest, ALongChangeInTheCorrectionLogWrapsInsideThePage) {
         tallest = std::max(tallest, finder_.rect(line).GetHeight());
     }
     EXPECT_GT(tallest, 40.0f);  // the policy change takes several lines
+}
+
+TEST_F(AdminFrameTest, RowCommandsEditTheFormsAndARowGoneMeanwhileChangesNothing) {
+    using Op = Action::AdminCommand::Op;
+    const auto run = [this](Op op, std::int64_t index) {
+        h.app().actions.push_back(Action::AdminCommand{op, index, ""});
+        h.app().apply_actions();
+    };
+    PlaceLists& places = admin().forms.places;
+    places.locations = {{"지하 1층", "B1"}, {"지하 2층", "B2"}};
+    places.reasons = {"행사"};
+    const struct {
+        Op op;
+        std::int64_t index;
+        std::size_t locations;
+        std::size_t reasons;
+    } cases[] = {
+        {Op::RemoveLocation, 5, 2, 1},  {Op::RemoveLocation, -1, 2, 1}, {Op::RemoveLocation, 0, 1, 1},
+        {Op::AddLocation, 0, 2, 1},     {Op::RemoveReason, 1, 2, 1},    {Op::RemoveReason, 0, 2, 0},
+        {Op::AddReason, 0, 2, 1},
+    };
+    for (const auto& c : cases) {
+        run(c.op, c.index);
+        EXPECT_EQ(places.locations.size(), c.locations) << static_cast<int>(c.op) << " " << c.index;
+        EXPECT_EQ(places.reasons.size(), c.reasons) << static_cast<int>(c.op) << " " << c.index;
+    }
+    EXPECT_EQ(places.locations.front().second, "B2");
+
+    const StoreRow first = h.app().lists.all_stores.front();
+    run(Op::EditStore, first.id);
+    EXPECT_EQ(admin().forms.store.store_id, first.id);
+    run(Op::EditStore, 9999);  // a store no list holds leaves the editor as it is
+    EXPECT_EQ(admin().forms.store.store_id, first.id);
+    run(Op::NewStore, 0);
+    EXPECT_FALSE(admin().forms.store.store_id);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(Frame, KeysGoElsewhereWhileADialogIsOpenOrATextFieldHasFocus) {
     h.app().ui.dialog.reset();
     std::string field;
     bool focus = true;
-    h.app().registry.screen(Screen::Home, [&](App&) {
+    h.app().registry.screen(Screen::Home, [&](const App&, ActionSink&) {
         ImGui::Begin("field");
         if (focus) ImGui::SetKeyboardFocusHere();
         char buf[32] = {};

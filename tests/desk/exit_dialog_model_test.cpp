@@ -304,14 +304,15 @@ TEST_F(ExitDialogModelTest, TheReasonDialogConfirmsOnlyWhenComplete) {
         EXPECT_EQ(reason_complete(d), c.complete) << c.reason << " " << c.time;
     }
 
+    ActionSink sink(app().actions);
     d.reason_text = "";
-    confirm_reason_dialog(app(), d, keep_open);
+    confirm_reason_dialog(sink, d, keep_open);
     EXPECT_TRUE(keep_open);
     EXPECT_TRUE(app().actions.empty());
 
     d.reason_text = "  입차를 늦게 넣음 ";
     d.time_text = "0930";
-    confirm_reason_dialog(app(), d, keep_open);
+    confirm_reason_dialog(sink, d, keep_open);
     EXPECT_FALSE(keep_open);
     ASSERT_EQ(app().actions.size(), 1u);
     EXPECT_EQ(app().actions[0], Action(Action::ConfirmReason{"입차를 늦게 넣음", std::nullopt}));

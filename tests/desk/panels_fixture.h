@@ -32,6 +32,14 @@ protected:
         frame();
     }
 
+    // The click, the actions it queued carried out as the frame's last step
+    // does, and the next frame drawn.
+    void press(const std::string& label) {
+        click(label);
+        app().apply_actions();
+        frame();
+    }
+
     testing::PlainContext ui_;
     testing::WidgetFinder finder_;
 };

@@ -75,21 +75,22 @@ TEST_F(PanelsTest, ReminderBoxShowsTheWaitingCarsAndOpensTheHandoverListAtOnce) 
     app().ui.dialog = CloseDayDialog{"2026-12-11"};
     frame();
     click("보안실 처리 기다림 3대 — 입력");
+    EXPECT_EQ(app().actions, std::vector<Action>{Action::OpenHandoverList{}});
+    app().apply_actions();
     ASSERT_TRUE(app().ui.dialog.has_value());
     EXPECT_TRUE(std::holds_alternative<HandoverDialog>(*app().ui.dialog));
-    EXPECT_TRUE(take_actions().empty());
 }
 
 TEST_F(PanelsTest, ScreenButtonsSwitchTheScreenAndKeepTheTypedNumber) {
     desk_state(app()).keypad.number = "12";
-    click("기록 찾기");
-    EXPECT_EQ(app().ui.screen, Screen::Search);
+    for (const auto& [label, screen] : {std::pair{"기록 찾기", Screen::Search}, std::pair{"마감", Screen::Closing},
+                                        std::pair{"주차 현황", Screen::Home}}) {
+        click(label);
+        EXPECT_EQ(app().actions, std::vector<Action>{Action::ShowScreen{screen}}) << label;
+        app().apply_actions();
+        EXPECT_EQ(app().ui.screen, screen) << label;
+    }
     EXPECT_EQ(desk_state(app()).keypad.number, "12");
-    click("마감");
-    EXPECT_EQ(app().ui.screen, Screen::Closing);
-    click("주차 현황");
-    EXPECT_EQ(app().ui.screen, Screen::Home);
-    EXPECT_TRUE(take_actions().empty());
 }
 
 TEST_F(PanelsTest, AdminButtonOnlyOpensTheAdministrationScreen) {
@@ -97,8 +98,9 @@ TEST_F(PanelsTest, AdminButtonOnlyOpensTheAdministrationScreen) {
     // input as activity; the button itself changes nothing else.
     clock::advance(500'000);
     click("관리자");
+    EXPECT_EQ(app().actions, std::vector<Action>{Action::ShowScreen{Screen::Admin}});
+    app().apply_actions();
     EXPECT_EQ(app().ui.screen, Screen::Admin);
-    EXPECT_TRUE(take_actions().empty());
 }
 
 TEST_F(PanelsTest, ThemeButtonsPushTheirThemeAndTheUpdateButtonShowsOnlyWithAnOffer) {
@@ -183,6 +185,13 @@ TEST_F(PanelsTest, BannerSitsUnderTheTopBarUntilClosed) {
     ASSERT_NE(banner, nullptr);
     EXPECT_FLOAT_EQ(banner->Pos.y, without);
     EXPECT_FLOAT_EQ(keypad_top(), without + banner->Size.y);
+
+    // Its close button asks the shell to drop it.
+    app().actions.push_back(Action::DismissBanner{});
+    app().apply_actions();
+    EXPECT_FALSE(app().ui.banner);
+    frame();
+    EXPECT_FLOAT_EQ(keypad_top(), without);
 }
 
 }  // namespace

@@ -105,11 +105,11 @@ TEST_F(SummaryCardsTest, CardsCountTodaysEntriesAndTakingsFromTheRefreshedLists)
 
 TEST_F(SummaryCardsTest, StoreCardTwiceShowsAllCarsAgain) {
     const StoreRow shop = store_named("공예관");
-    click("공예관");
+    press("공예관");
     EXPECT_EQ(desk_state(app()).home_filter, shop.id);
-    click("공예관");
+    press("공예관");
     EXPECT_EQ(desk_state(app()).home_filter, 0);
-    click("오늘 받은 돈");
+    press("오늘 받은 돈");
     EXPECT_EQ(desk_state(app()).home_filter, 0);
 }
 
@@ -118,11 +118,11 @@ TEST_F(SummaryCardsTest, EarlierDayCardAppearsWithACarFromYesterday) {
     const Park yesterday = park_car("1111", "2026-12-10 23:50:00");
     const Park today = park_car("2222", "2026-12-11 09:00:00");
     frame();
-    click("지난날 남은 차");
+    press("지난날 남은 차");
     EXPECT_EQ(desk_state(app()).home_filter, -1);
     EXPECT_TRUE(finder_.has("parked:" + std::to_string(yesterday.id)));
     EXPECT_FALSE(finder_.has("parked:" + std::to_string(today.id)));
-    click("지난날 남은 차");
+    press("지난날 남은 차");
     EXPECT_EQ(desk_state(app()).home_filter, 0);
 }
 

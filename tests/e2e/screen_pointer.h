@@ -61,27 +61,4 @@ inline std::optional<ButtonRun> find_dialog_primary_button(const Bmp& shot) {
     return run;
 }
 
-// The width of the clock at the right end of the top bar on a screenshot of
-// the program's window: from its rightmost ink leftwards to the first 12
-// columns of the bar's own colour, across the bar's middle band. The theme
-// buttons left of it stand 16 columns away, so a clock drawn over them reads
-// as far wider than its text.
-inline int top_bar_clock_width(const Bmp& shot) {
-    const int right_edge = shot.width() - 10;
-    const std::uint32_t bar = shot.rgb(right_edge, 6);
-    int bar_bottom = 6;
-    while (bar_bottom < shot.height() && shot.rgb(right_edge, bar_bottom) == bar) ++bar_bottom;
-    const int middle = bar_bottom / 2;
-    const auto ink = [&](int x) {
-        for (int y = std::max(0, middle - 10); y <= middle + 10; ++y)
-            if (shot.rgb(x, y) != bar) return true;
-        return false;
-    };
-    int x = right_edge;
-    while (x > 0 && !ink(x)) --x;
-    const int right = x;
-    for (int blank = 0; x > 0 && blank < 12; --x) blank = ink(x) ? 0 : blank + 1;
-    return right - x - 12;
-}
-
 }  // namespace pomi::e2e

@@ -21,7 +21,7 @@
 #include "tests/e2e/receipt_check.h"
 #include "tests/e2e/screen_pointer.h"
 #include "tests/e2e/warning_box.h"
-#include "tests/e2e/wine_runner.h"
+#include "tests/e2e/wine_program.h"
 #include "tests/e2e/x_screen.h"
 
 namespace pomi::e2e {
@@ -30,7 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Points the Wine prefix's COM1 at `device`.
+// Points the Wine prefix's COM1 at `device`: the link itself, and the ports
+// setting Wine makes the link from again when its server starts anew.
 void link_com1(const std::string& device) {
     const char* prefix = std::getenv("WINEPREFIX");
     ASSERT_NE(prefix, nullptr);
@@ -38,6 +39,10 @@ void link_com1(const std::string& device) {
     std::error_code ignored;
     fs::remove(link, ignored);
     fs::create_symlink(device, link);
+    const std::string set_port = std::string("\"") + POMI_WINE_RUN +
+                                 "\" reg add 'HKLM\\Software\\Wine\\Ports' /v COM1 /d '" + device +
+                                 "' /f >/dev/null 2>&1";
+    ASSERT_EQ(std::system(set_port.c_str()), 0) << set_port;
 }
 
 // Text drawn with the font's grey edges gives many shades, an empty window few.
@@ -49,10 +54,33 @@ std::size_t distinct_shades(const Bmp& shot) {
     return shades.size();
 }
 
+// Whether the top bar's clock stands clear of the theme buttons at its left: in the
+// bar's right part, from the right, the clock's ink, a gap of the bar's colour at
+// least 12 pixels wide, then more ink (the buttons and their caption).
+bool clock_clear_of_theme_buttons(const Bmp& shot) {
+    const std::uint32_t bar = shot.rgb(shot.width() / 2, 30);
+    const auto ink = [&](int x) {
+        for (int y = 20; y <= 50; ++y)
+            if (shot.rgb(x, y) != bar) return true;
+        return false;
+    };
+    int groups = 0;
+    int blank = 12;
+    for (int x = shot.width() - 4; x > shot.width() * 55 / 100; --x) {
+        if (!ink(x)) {
+            ++blank;
+            continue;
+        }
+        if (blank >= 12) ++groups;
+        blank = 0;
+    }
+    return groups >= 2;
+}
+
 class WineE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        exe_ = windows_program("POMI_WINDOWS_EXE");
+        exe_ = windows_exe();
         if (!exe_) GTEST_SKIP() << "POMI_WINDOWS_EXE is not set (scripts/windows test sets it)";
     }
     std::optional<fs::path> exe_;
@@ -75,8 +103,7 @@ TEST_F(WineE2E, StartsInAnEmptyKoreanFolderAndDrawsHomeInEveryTheme) {
         ASSERT_GE(shot.height(), 720) << name;
         backgrounds.insert(shot.rgb(shot.width() / 2, shot.height() - 4));
         EXPECT_GT(distinct_shades(shot), 40u) << name;
-        // The clock keeps clear of the theme buttons (its text is about 130 columns wide).
-        EXPECT_LT(top_bar_clock_width(shot), 200) << name;
+        EXPECT_TRUE(clock_clear_of_theme_buttons(shot)) << name;
     }
     EXPECT_EQ(backgrounds.size(), 3u) << "each theme has its own background";
 }
@@ -122,27 +149,14 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     ASSERT_TRUE(ticket);
     EXPECT_EQ(port.read(ticket->size(), 5000ms), *ticket);
 
-    // The exit at 1280 × 720: the dialog's "출차 + 영수증" button, left of the confirm button.
-    const Screen screen(sized_display(1280, 720));
-    screen.pointer_away();
-    Process program = folder.start({.script = "type:1234|key:Enter", .display = sized_display(1280, 720)});
-    fs::create_directories(folder.shots());
-    std::optional<ButtonRun> confirm;
-    for (int i = 0; i < 200 && !confirm; ++i) {
-        std::this_thread::sleep_for(300ms);
-        confirm = find_dialog_primary_button(screen.capture(folder.shots() / "exit.bmp"));
-    }
-    ASSERT_TRUE(confirm) << "no exit dialog on the screen";
-    screen.click(confirm->left - confirm->width * 37 / 100, confirm->mid_y());
-    const auto status = [&] {
-        const auto rows = query(folder.database(), "SELECT status FROM parks WHERE id=1");
-        return rows.empty() ? std::string() : rows[0][0];
-    };
-    for (int i = 0; i < 150 && status() != "out"; ++i) std::this_thread::sleep_for(200ms);
+    // The exit at 1280 × 720, with its receipt.
+    restart_wine_server();
+    Process program = exit_with_receipt_by_click(folder, sized_display(1280, 720));
     const std::string receipt = port.read(std::string::npos, 3000ms);
     program.close_window();
     program.wait(30s);
-    ASSERT_EQ(status(), "out");
+    restart_wine_server();
+    ASSERT_EQ(park_status(folder, 1), "out");
 
     expect_receipt_of_record(folder.data(), 1, receipt);
 }

@@ -22,7 +22,7 @@
 #include "tests/e2e/login_card.h"
 #include "tests/e2e/processes.h"
 #include "tests/e2e/update_server.h"
-#include "tests/e2e/wine_runner.h"
+#include "tests/e2e/wine_program.h"
 #include "tests/e2e/x_screen.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/file_text.h"
@@ -71,7 +71,7 @@ std::vector<std::string> files_beside_program(const PomiFolder& folder) {
 class WineOnlineE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        exe_ = windows_program("POMI_WINDOWS_TEST_BUILD_EXE");
+        exe_ = windows_exe("POMI_WINDOWS_TEST_BUILD_EXE");
         if (!exe_) GTEST_SKIP() << "POMI_WINDOWS_TEST_BUILD_EXE is not set (scripts/windows test sets it)";
     }
     std::optional<fs::path> exe_;

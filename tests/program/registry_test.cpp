@@ -30,9 +30,10 @@ TEST(ProgramRegistry, EveryActionHasAHandlerAndEveryDialogABody) {
         EXPECT_TRUE(registry.has_dialog_body(kind)) << "dialog kind " << kind;
 }
 
-TEST(ProgramRegistry, TheShellAloneCarriesOutTheThemeAndTheUpdate) {
+TEST(ProgramRegistry, TheShellAloneCarriesOutTheThemeTheUpdateTheScreenAndTheBanner) {
     const Registry registry = program_registry();
-    for (const Action& action : {Action{Action::SetTheme{}}, Action{Action::ApplyUpdate{}}}) {
+    for (const Action& action : {Action{Action::SetTheme{}}, Action{Action::ApplyUpdate{}},
+                                 Action{Action::ShowScreen{}}, Action{Action::DismissBanner{}}}) {
         EXPECT_TRUE(handled_by_shell(action.kind()));
         EXPECT_FALSE(registry.has_action_handler(action.kind())) << "a handler that never runs, kind " << action.kind();
     }

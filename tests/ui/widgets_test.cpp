@@ -172,7 +172,7 @@ TEST(WidgetsTest, BannerCloseButtonEmptiesTheBanner) {
     ImRect close;
     auto draw = [&] {
         if (banner) {
-            message_line(*banner, IM_COL32(200, 0, 0, 255), banner);
+            if (message_line(*banner, IM_COL32(200, 0, 0, 255))) banner.reset();
             close = last_item();
         }
     };
