@@ -11,10 +11,9 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 
 #include "store/store.h"
-#include "tests/e2e/screen_pointer.h"
+#include "tests/e2e/login_card.h"
 #include "tests/online/online_fixture.h"
 
 namespace pomi::e2e {
@@ -23,26 +22,6 @@ namespace {
 constexpr const char* kPages[] = {"stores", "places", "backup", "printer", "log", "update", "password"};
 constexpr const char* kThemes[] = {"B", "C", "A"};
 constexpr const char* kMasterPages[] = {"accounts", "purge", "password"};
-
-// The login card's button "들어가기" on a screenshot: the widest run of one
-// strong colour below the top bar and left of the keypad panel.
-std::optional<ButtonRun> find_login_button(const Bmp& shot) {
-    std::optional<ButtonRun> best;
-    for (int y = shot.height() / 6; y < shot.height(); y += 2) {
-        for (int x = 0; x < shot.width() * 6 / 10;) {
-            const std::uint32_t c = shot.rgb(x, y);
-            int end = x;
-            while (end < shot.width() && shot.rgb(end, y) == c) ++end;
-            if (coloured(c) && end - x >= 300 && (!best || end - x > best->width)) best = ButtonRun{x, end - x, y, y};
-            x = end;
-        }
-    }
-    if (!best) return std::nullopt;
-    const std::uint32_t fill = shot.rgb(best->mid_x(), best->top);
-    while (best->top > 0 && shot.rgb(best->mid_x(), best->top - 1) == fill) --best->top;
-    while (best->bottom + 1 < shot.height() && shot.rgb(best->mid_x(), best->bottom + 1) == fill) ++best->bottom;
-    return best;
-}
 
 // Script steps showing each page in each theme, each shot "<prefix>_<page>_<theme>".
 std::string pages_in_each_theme(std::span<const char* const> pages, const std::string& prefix) {
@@ -108,26 +87,8 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     Process program = folder.start(launch);
     std::filesystem::create_directories(folder.shots());
 
-    // The window maximises in its first frames: the card counts as found once
-    // two captures half a second apart show it in the same place.
-    std::optional<ButtonRun> button;
-    for (int i = 0; i < 90; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const std::optional<ButtonRun> seen = find_login_button(screen.capture(folder.shots() / "card.bmp"));
-        const bool settled = seen && button && seen->left == button->left && seen->top == button->top &&
-                             seen->width == button->width;
-        button = seen;
-        if (settled) break;
-    }
-    ASSERT_TRUE(button) << "no login card on the screen";
-    // The id field (its text "admin" replaced), then the password field, stand
-    // above the button; Enter in the password field logs in.
-    screen.click(button->left + 400, button->top - 85);
-    screen.key("BackSpace", 8);
-    screen.type("master");
-    screen.click(button->left + 100, button->top - 38);
-    screen.type("any-password");
-    screen.key("Return");
+    ASSERT_TRUE(log_in_through_card(screen, folder.shots() / "card.bmp", "master", "any-password"))
+        << "no login card on the screen";
 
     const Outcome run = program.wait(std::chrono::minutes(3));
     ASSERT_FALSE(run.timed_out) << run.output;

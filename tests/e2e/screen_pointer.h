@@ -61,5 +61,4 @@ inline std::optional<ButtonRun> find_dialog_primary_button(const Bmp& shot) {
     return run;
 }
 
-
 }  // namespace pomi::e2e

@@ -1,7 +1,8 @@
 #pragma once
-// pomi.exe under Wine for the WineE2E tests: where the program is (scripts/windows
-// test sets POMI_WINDOWS_EXE and the Wine prefix), how a copy is laid out and
-// started, and an exit settled with its receipt by real clicks.
+// pomi.exe under Wine for the Wine end-to-end tests: where the program is
+// (scripts/windows test sets POMI_WINDOWS_EXE, POMI_WINDOWS_TEST_BUILD_EXE and the
+// Wine prefix), how a copy is laid out and started, and an exit settled with its
+// receipt by real clicks.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,8 +21,10 @@ namespace pomi::e2e {
 // Wine starts a program in several seconds, more on a loaded machine.
 inline constexpr auto kWineLimit = std::chrono::seconds(300);
 
-inline std::optional<std::filesystem::path> windows_exe() {
-    const char* exe = std::getenv("POMI_WINDOWS_EXE");
+// The Windows program named by the environment variable `variable`
+// (POMI_WINDOWS_EXE, or POMI_WINDOWS_TEST_BUILD_EXE for the online test build); none when it is unset.
+inline std::optional<std::filesystem::path> windows_exe(const char* variable = "POMI_WINDOWS_EXE") {
+    const char* exe = std::getenv(variable);
     if (exe == nullptr || *exe == '\0') return std::nullopt;
     return std::filesystem::path(exe);
 }

@@ -36,6 +36,10 @@ public:
             " sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 sleep 0.4 mousemove 1 1");
     }
     void pointer_away() const { run("xdotool mousemove 1 1"); }
+    // Gives the keyboard to the window titled `title`, as a window manager does on a click.
+    void focus(const std::string& title) const {
+        run("xdotool search --name '^" + title + "$' windowfocus");
+    }
     // Typing on the keyboard into the window that has the input focus:
     // ASCII text, or key names such as "BackSpace" or "Return".
     void type(const std::string& ascii) const { run("xdotool type --delay 60 '" + ascii + "'"); }

@@ -1,0 +1,67 @@
+#pragma once
+// The login card of the administration screen, used with the real pointer and
+// keyboard as a person would.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/screen_pointer.h"
+#include "tests/e2e/x_screen.h"
+
+namespace pomi::e2e {
+
+// The login card's button "들어가기" on a screenshot: the widest run of one
+// strong colour below the top bar and left of the keypad panel.
+inline std::optional<ButtonRun> find_login_button(const Bmp& shot) {
+    std::optional<ButtonRun> best;
+    for (int y = shot.height() / 6; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width() * 6 / 10;) {
+            const std::uint32_t c = shot.rgb(x, y);
+            int end = x;
+            while (end < shot.width() && shot.rgb(end, y) == c) ++end;
+            if (coloured(c) && end - x >= 300 && (!best || end - x > best->width)) best = ButtonRun{x, end - x, y, y};
+            x = end;
+        }
+    }
+    if (!best) return std::nullopt;
+    const std::uint32_t fill = shot.rgb(best->mid_x(), best->top);
+    while (best->top > 0 && shot.rgb(best->mid_x(), best->top - 1) == fill) --best->top;
+    while (best->bottom + 1 < shot.height() && shot.rgb(best->mid_x(), best->bottom + 1) == fill) ++best->bottom;
+    return best;
+}
+
+// Waits (at most `limit`) for the login card on `screen`, captured into
+// `capture`, then logs in with `id` and `password`: the id field (its text
+// "admin" replaced), then the password field, stand above the button; Enter
+// in the password field logs in. False when no card appeared. `focus`: the
+// window is given the keyboard after the first click, as a window manager
+// would (Wine's windows take keys only then; the screens have no manager).
+inline bool log_in_through_card(const Screen& screen, const std::filesystem::path& capture, const std::string& id,
+                                const std::string& password, std::chrono::seconds limit = std::chrono::seconds(45),
+                                bool focus = false) {
+    // The window maximises in its first frames: the card counts as found once
+    // two captures half a second apart show it in the same place.
+    std::optional<ButtonRun> button;
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::optional<ButtonRun> seen = find_login_button(screen.capture(capture));
+        const bool settled = seen && button && seen->left == button->left && seen->top == button->top &&
+                             seen->width == button->width;
+        button = seen;
+        if (settled) break;
+    }
+    if (!button) return false;
+    screen.click(button->left + 400, button->top - 85);
+    if (focus) screen.focus("포미 주차");
+    screen.key("BackSpace", 8);
+    screen.type(id);
+    screen.click(button->left + 100, button->top - 38);
+    screen.type(password);
+    screen.key("Return");
+    return true;
+}
+
+}  // namespace pomi::e2e
