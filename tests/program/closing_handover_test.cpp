@@ -4,13 +4,11 @@
 // and counts in the day's figures.
 #include <gtest/gtest.h>
 
-#include "admin/register_admin.h"
 #include "app/dialog_context.h"
-#include "desk/register_desk.h"
 #include "records/closing_texts.h"
 #include "records/period_report.h"
 #include "records/records_state.h"
-#include "records/register_records.h"
+#include "tests/program/program_features.h"
 #include "tests/support/app_harness.h"
 #include "tests/ui/plain_context.h"
 
@@ -19,9 +17,7 @@ namespace {
 
 TEST(ClosingHandover, HandedOverCarsWaitInTheListUntilTheirCorrectionSettlesThem) {
     testing::AppHarness h({.now = "2026-12-11 21:00:00"});
-    register_desk(h.registry);
-    register_records(h.registry);
-    register_admin(h.registry);
+    testing::register_program_features(h.registry);
     testing::WidgetFinder widgets;
     h.frame();
     App& app = h.app();

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "admin/register_admin.h"
 #include "app/dialog_context.h"
 #include "app/record_detail.h"
 #include "desk/parking_actions.h"
-#include "desk/register_desk.h"
-#include "records/register_records.h"
+#include "tests/program/program_features.h"
 #include "tests/support/app_harness.h"
 #include "tests/ui/plain_context.h"
 
@@ -67,9 +65,7 @@ TEST(DialogKeys, EveryKindIgnoresKeysTypedAheadAndSaysSo) {
     for (const DialogKeysCase& c : kCases) {
         SCOPED_TRACE(c.name);
         testing::AppHarness h({.now = "2026-12-11 10:00:00"});
-        register_desk(h.registry);
-        register_records(h.registry);
-        register_admin(h.registry);
+        testing::register_program_features(h.registry);
         testing::WidgetFinder widgets;
         h.frame();
         App& app = h.app();

@@ -6,19 +6,15 @@
 #include <cstddef>
 #include <variant>
 
-#include "admin/register_admin.h"
 #include "app/app.h"
-#include "desk/register_desk.h"
-#include "records/register_records.h"
+#include "tests/program/program_features.h"
 
 namespace pomi {
 namespace {
 
 Registry program_registry() {
     Registry registry;
-    register_desk(registry);
-    register_records(registry);
-    register_admin(registry);
+    testing::register_program_features(registry);
     return registry;
 }
 
