@@ -29,7 +29,6 @@
 #include "goal_line.h"
 #include "year_copy.h"
 #include "year_db.h"
-#include "store/sqlite.h"
 
 namespace {
 
@@ -62,9 +61,6 @@ std::optional<App> make_app(Store store) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program starts: SQLite's page cache block before any connection.
-    if (const pomi::Status cache = pomi::sql::set_aside_page_cache(); !cache)
-        std::fprintf(stderr, "page cache on the heap: %s\n", cache.error().c_str());
     const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path work = cache / "app-start-work";
 

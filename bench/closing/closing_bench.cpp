@@ -24,7 +24,6 @@
 #include "plain_table.h"
 #include "year_copy.h"
 #include "year_db.h"
-#include "store/sqlite.h"
 
 namespace {
 
@@ -128,9 +127,6 @@ void later_frames_against_plain_table(HeadlessWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program starts: SQLite's page cache block before any connection.
-    if (const pomi::Status cache = pomi::sql::set_aside_page_cache(); !cache)
-        std::fprintf(stderr, "page cache on the heap: %s\n", cache.error().c_str());
     const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path data_dir = cache / "closing-work" / "data";
     // The evening of the last day, with 100 cars of that day still parked.

@@ -21,7 +21,6 @@
 #include "ui/fonts.h"
 #include "ui/headless_window.h"
 #include "year_copy.h"
-#include "store/sqlite.h"
 
 namespace {
 
@@ -53,9 +52,6 @@ void against_plain_table(HeadlessWindow& window, const std::vector<Park>& parks)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program starts: SQLite's page cache block before any connection.
-    if (const pomi::Status cache = pomi::sql::set_aside_page_cache(); !cache)
-        std::fprintf(stderr, "page cache on the heap: %s\n", cache.error().c_str());
     const fs::path cache = bench::cache_folder(argc, argv);
     const fs::path work = cache / "search-work";
     clock::set_fixed(*clock::wall_from_local("2025-12-31 18:00:00"));

@@ -91,8 +91,8 @@ struct Sizes {
     pomi::run_program(1, argv, parts);
 }
 
-// SDL, an OpenGL 3.3 window as large as the program's and ImGui with its own
-// font, drawing one line of text each frame.
+// SDL, an OpenGL 3.3 window as large as the program's (the display's usable
+// bounds) and ImGui with its own font, drawing one line of text each frame.
 [[noreturn]] void bare_child(const std::string& out) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) _exit(1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -102,6 +102,13 @@ struct Sizes {
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED);
     if (window == nullptr) _exit(1);
+    // Without a window manager (Xvfb) nothing maximises it: it takes the
+    // display's usable bounds itself, as the program's window does.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) == 0) {
+        SDL_SetWindowPosition(window, usable.x, usable.y);
+        SDL_SetWindowSize(window, usable.w, usable.h);
+    }
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (gl == nullptr) _exit(1);
     SDL_GL_MakeCurrent(window, gl);

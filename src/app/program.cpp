@@ -43,9 +43,6 @@ AppServices real_services(const ProgramParts& parts, const std::optional<std::fi
 }  // namespace
 
 void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
-    // Before any thread or connection: SQLite takes it only then.
-    if (const Status cache = sql::set_aside_page_cache(); !cache)
-        std::fprintf(stderr, "SQLite page cache left on the heap: %s\n", cache.error().c_str());
     const bool updated = has_updated_flag(platform::program_arguments(argc, argv));
     const Result<bool> locked = acquire_with_retry(updated, platform::try_single_instance,
                                                    [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });

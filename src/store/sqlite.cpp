@@ -3,9 +3,7 @@
 #include <sqlite3.h>
 
 #include <list>
-#include <span>
 
-#include "platform/lasting_memory.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/owner_only_vfs.h"
@@ -24,25 +22,8 @@ std::string errmsg(sqlite3* db) {
     return m ? std::string(m) : std::string("unknown database error");
 }
 
-// The page size of the files the store makes (SQLite's default). Pages of
-// another size come from the heap.
-constexpr std::size_t kPageBytes = 4096;
 
 }  // namespace
-
-Status set_aside_page_cache() {
-    int header = 0;
-    if (int rc = sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header); rc != SQLITE_OK || header < 0)
-        return fail(std::string("page cache header size: ") + sqlite3_errstr(rc));
-    const std::size_t slot = (kPageBytes + static_cast<std::size_t>(header) + 7) / 8 * 8;
-    const std::size_t slots = std::size_t{kPageCacheBlockKiB} * 1024 / kPageBytes;
-    const std::span<std::byte> block = platform::lasting_memory(slot * slots);
-    if (block.empty()) return fail("page cache block: no memory");
-    if (int rc = sqlite3_config(SQLITE_CONFIG_PAGECACHE, block.data(), static_cast<int>(slot), static_cast<int>(slots));
-        rc != SQLITE_OK)
-        return fail(std::string("page cache block: ") + sqlite3_errstr(rc));
-    return ok();
-}
 
 // Prepared statements by SQL text, most recently returned first.
 class StmtCache {

@@ -86,24 +86,6 @@ private:
     std::string key_;
 };
 
-// The most a store connection keeps in its page cache, in KiB: 64 MiB, room
-// for a busy month of records and their audit rows.
-inline constexpr int kPageCacheKiB = 65536;
-
-// The block set_aside_page_cache gives SQLite, in KiB: room for the pages of
-// a month's report (about 15 MiB). Pages beyond it come from the heap.
-inline constexpr int kPageCacheBlockKiB = 16384;
-
-// Gives SQLite one lasting block (platform::lasting_memory, in large pages
-// where the system has them) for the pages every connection caches, so the
-// first report of a start does not pay a page fault for every 4 KiB it
-// reads. SQLite lays the block out at its start (the first connection),
-// which touches it whole: kPageCacheBlockKiB of memory from then on. Call once in program start-up, before any thread or connection;
-// SQLite refuses it after its first connection. The error text when the
-// memory cannot be had or SQLite refuses: the program then runs with its
-// pages on the heap.
-Status set_aside_page_cache();
-
 // One SQLite connection.
 
 class Db {

@@ -57,9 +57,11 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     if (auto st = db->exec(kConnectionPragmas); !st)
         return fail(open_failure_text(*db, "기록 파일 준비 실패: ", st.error()));
     if (auto st = upgrade_file(*db, data_dir, *version); !st) return fail(std::move(st.error()));
-    // A page cache that holds a busy month of records and its audit rows, so
-    // the closing screen's sections and a search read them from memory.
-    (void)db->exec("PRAGMA cache_size=-" + std::to_string(sql::kPageCacheKiB));  // negative: KiB
+    // SQLite's own small page cache (2 MiB) is kept on purpose: a report that
+    // reads through a month reuses its few buffers while the system's file
+    // cache holds the file. A cache as large as the month made every first
+    // read fault in fresh memory page by page, slower than reading the pages
+    // again, and kept that memory for the whole run.
     // No memory map of the file: a read error of the disk would end the
     // program (SIGBUS) instead of coming back as an error text.
 

@@ -144,6 +144,9 @@ struct FontSet::Impl {
         std::vector<ImWchar> loaded;        // rasterised since the atlas was built
         int block_x = 0;
         int block_y = 0;
+        // A screen has asked for this size: it has its placeholders. Sizes no
+        // screen has drawn yet keep none, about half a megabyte each.
+        bool in_use = false;
         float size() const { return static_cast<float>(half_points) / 2.0f; }
     };
 
@@ -155,6 +158,23 @@ struct FontSet::Impl {
     std::uint64_t changes = 0;  // load_pending calls that changed a font
     bool rebuild_needed = false;
     std::vector<std::pair<int, bool>> requested;  // sizes asked for that are not in the atlas
+
+    // Once the renderer holds the whole atlas, only the rows the pool can still
+    // load glyphs into are kept on this side: rows [kept_from, TexHeight).
+    bool pixels_dropped = false;
+    int kept_from = 0;
+    std::vector<unsigned char> kept_rows;
+
+    // Where row `y` of the atlas's pixels lies on this side; null for a row given up.
+    unsigned char* pixel_row(int y) {
+        const auto width = static_cast<std::size_t>(atlas.TexWidth);
+        if (!pixels_dropped) {
+            if (atlas.TexPixelsAlpha8 == nullptr) return nullptr;
+            return atlas.TexPixelsAlpha8 + static_cast<std::size_t>(y) * width;
+        }
+        if (y < kept_from) return nullptr;
+        return kept_rows.data() + static_cast<std::size_t>(y - kept_from) * width;
+    }
 
     // Placeholder region and loading pool, in texels.
     int region_x = 0, region_y = 0, region_w = 0, region_h = 0;
@@ -245,8 +265,6 @@ struct FontSet::Impl {
     // is replaced in place, a missing glyph is added. Glyphs that no longer fit
     // stay in the slot's `pending`; false when there were any.
     bool copy_into_pool(const std::vector<std::unique_ptr<Raster>>& rasters, AtlasChange& change) {
-        unsigned char* alpha = atlas.TexPixelsAlpha8;
-        const int tex_w = atlas.TexWidth;
         int min_row = atlas.TexHeight, max_row = 0;
         bool all_fit = true;
         for (const auto& r : rasters) {
@@ -269,10 +287,11 @@ struct FontSet::Impl {
                             left.push_back(c);
                             continue;
                         }
+                        // The pool hands out places at or below its current shelf,
+                        // which are always among the rows kept.
                         for (int row = 0; row < h; ++row) {
                             const unsigned char* src = r->pixels + (sy + row) * r->width + sx;
-                            const int at = (y + row) * tex_w + x;
-                            std::memcpy(alpha + at, src, static_cast<std::size_t>(w));
+                            std::memcpy(pixel_row(y + row) + x, src, static_cast<std::size_t>(w));
                         }
                         min_row = std::min(min_row, y);
                         max_row = std::max(max_row, y + h);
@@ -358,6 +377,8 @@ struct FontSet::Impl {
         // The atlas itself holds only '?' per font (every font needs one glyph) and
         // reserves the placeholder blocks and the pool.
         atlas.Clear();
+        pixels_dropped = false;
+        std::vector<unsigned char>().swap(kept_rows);
         prepare_atlas(atlas);
         static const ImWchar kQuestion[] = {'?', '?', 0};
         for (Slot& s : slots) s.font = add_font(atlas, font_config(face(s), s.size(), kQuestion));
@@ -389,13 +410,16 @@ struct FontSet::Impl {
         copy_into_pool(rasters, ignored);
         for (Slot& s : slots) s.pending.clear();
 
-        // Placeholders, one slot per thread at a time.
+        // Placeholders of the sizes in use, one slot per thread at a time.
+        std::vector<Slot*> in_use;
         for (int i = 0; i < n; ++i) {
             Slot& s = slots[static_cast<std::size_t>(i)];
             s.block_x = region_x + (i % blocks_per_row) * kBlockWidth;
             s.block_y = region_y + (i / blocks_per_row) * block_rows;
+            s.placeholders.clear();
+            if (s.in_use) in_use.push_back(&s);
         }
-        parallel_for(slots.size(), [&](std::size_t i) { add_placeholders(slots[i]); });
+        parallel_for(in_use.size(), [&](std::size_t i) { add_placeholders(*in_use[i]); });
 
         built = true;
         rebuild_needed = false;
@@ -422,11 +446,16 @@ struct FontSet::Impl {
         const float u_scale = atlas.TexUvScale.x;
         const float v_scale = atlas.TexUvScale.y;
         s.placeholders.clear();
+        // The glyphs already there, looked up without building the font's
+        // lookup tables twice: fresh memory is what this costs most.
+        std::vector<ImWchar> present;
+        present.reserve(static_cast<std::size_t>(s.font->Glyphs.Size));
+        for (const ImFontGlyph& g : s.font->Glyphs) present.push_back(static_cast<ImWchar>(g.Codepoint));
+        std::sort(present.begin(), present.end());
         s.font->Glyphs.reserve(s.font->Glyphs.Size + static_cast<int>(f.chars.size()));
-        s.font->BuildLookupTable();
         for (std::size_t i = 0; i < f.chars.size(); ++i) {
             const ImWchar c = f.chars[i];
-            if (s.font->FindGlyphNoFallback(c) != nullptr) continue;
+            if (std::binary_search(present.begin(), present.end(), c)) continue;
             const int k = static_cast<int>(s.placeholders.size());
             const float u = (static_cast<float>(s.block_x + k % kBlockWidth) + 0.5f) * u_scale;
             const float v = (static_cast<float>(s.block_y + k / kBlockWidth) + 0.5f) * v_scale;
@@ -435,6 +464,16 @@ struct FontSet::Impl {
             s.placeholders.push_back(c);
         }
         s.font->BuildLookupTable();
+    }
+
+    // A size drawn for the first time gets its placeholders now, before the
+    // frame lays out any text in it.
+    ImFont* use(Slot& s) {
+        if (!s.in_use) {
+            s.in_use = true;
+            if (built) add_placeholders(s);
+        }
+        return s.font;
     }
 
     Slot* find(int half_points, bool bold) {
@@ -511,23 +550,23 @@ void FontSet::install() {
 
 ImFont* FontSet::get(float size, bool bold) {
     const int half = static_cast<int>(std::lround(size * 2));
-    if (Impl::Slot* s = impl_->find(half, bold)) return s->font;
+    if (Impl::Slot* s = impl_->find(half, bold)) return impl_->use(*s);
     // Not in the atlas yet: ask for it, and stand in with the nearest size of the face.
     bool asked = false;
     for (const auto& r : impl_->requested) asked = asked || (r.first == half && r.second == bold);
     if (!asked) impl_->requested.emplace_back(half, bold);
     impl_->rebuild_needed = true;
-    ImFont* best = nullptr;
+    Impl::Slot* best = nullptr;
     int best_gap = 1 << 30;
-    for (const Impl::Slot& s : impl_->slots) {
+    for (Impl::Slot& s : impl_->slots) {
         if (s.bold != bold) continue;
         const int gap = std::abs(s.half_points - half);
         if (gap < best_gap) {
             best_gap = gap;
-            best = s.font;
+            best = &s;
         }
     }
-    return best;
+    return best != nullptr ? impl_->use(*best) : nullptr;
 }
 
 void FontSet::note_drawn(const ImDrawData* data) {
@@ -583,6 +622,20 @@ AtlasChange FontSet::load_pending() {
 }
 
 std::uint64_t FontSet::changes() const { return impl_->changes; }
+
+void FontSet::drop_uploaded_pixels() {
+    Impl& m = *impl_;
+    if (!m.built || m.pixels_dropped || m.atlas.TexPixelsAlpha8 == nullptr) return;
+    const auto width = static_cast<std::size_t>(m.atlas.TexWidth);
+    m.kept_from = m.pool_y + m.shelf_y;
+    const unsigned char* pixels = m.atlas.TexPixelsAlpha8;
+    m.kept_rows.assign(pixels + static_cast<std::size_t>(m.kept_from) * width,
+                       pixels + static_cast<std::size_t>(m.atlas.TexHeight) * width);
+    m.atlas.ClearTexData();
+    m.pixels_dropped = true;
+}
+
+const unsigned char* FontSet::pixel_rows(int first_row) const { return impl_->pixel_row(first_row); }
 
 bool FontSet::has_pending() const {
     if (impl_->rebuild_needed) return true;

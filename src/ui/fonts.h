@@ -6,7 +6,7 @@
 // characters of the program's own texts (collected from the sources at
 // build time). Every other character the faces know gets a placeholder glyph
 // with the right advance and an invisible quad whose texture coordinates name
-// the character. After a frame is rendered, `note_drawn` finds the placeholders
+// the character, in each size from the moment a frame first asks for it. After a frame is rendered, `note_drawn` finds the placeholders
 // that were drawn; between frames `load_pending` rasterises just those glyphs
 // into a reserved pool of the atlas and puts them in place, so a character
 // shows as itself from the next frame on. When the pool is full, or a size that
@@ -82,6 +82,14 @@ public:
     // How many times `load_pending` changed the fonts: a text measured before
     // a change may measure differently after it.
     std::uint64_t changes() const;
+
+    // Once the renderer has uploaded the whole atlas: frees its pixels on this
+    // side except the rows glyphs can still be loaded into (a few megabytes).
+    // The atlas must not be asked for its pixels again until it is rebuilt.
+    void drop_uploaded_pixels();
+    // The atlas's pixels from row `first_row` on (one byte a texel, TexWidth a
+    // row), as `load_pending` reports them changed.
+    const unsigned char* pixel_rows(int first_row) const;
 
     // True when `c` is a rasterised glyph (not a placeholder) at that size.
     bool has_glyph(float size, bool bold, ImWchar c) const;

@@ -65,14 +65,14 @@ public:
         atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id_)));
     }
 
-    void upload_rows(ImFontAtlas& atlas, int first_row, int end_row) {
-        if (id_ == 0 || atlas.TexPixelsAlpha8 == nullptr || end_row <= first_row) return;
+    void upload_rows(const ImFontAtlas& atlas, const unsigned char* rows, int first_row, int end_row) {
+        if (id_ == 0 || rows == nullptr || end_row <= first_row) return;
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         glBindTexture(GL_TEXTURE_2D, id_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first_row, atlas.TexWidth, end_row - first_row, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.TexPixelsAlpha8 + static_cast<std::size_t>(first_row) * atlas.TexWidth);
+                        rows);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     }
 
@@ -91,8 +91,8 @@ public:
         create_with_stand_in_atlas(ImGui_ImplOpenGL3_CreateDeviceObjects);
     }
     void upload_atlas(ImFontAtlas& atlas) override { atlas_.upload_all(atlas); }
-    void upload_atlas_rows(ImFontAtlas& atlas, int first_row, int end_row) override {
-        atlas_.upload_rows(atlas, first_row, end_row);
+    void upload_atlas_rows(ImFontAtlas& atlas, const unsigned char* rows, int first_row, int end_row) override {
+        atlas_.upload_rows(atlas, rows, first_row, end_row);
     }
     void new_frame() override {
         ImGui_ImplOpenGL3_NewFrame();

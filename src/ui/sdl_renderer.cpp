@@ -40,18 +40,18 @@ public:
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-        upload_rows(atlas, 0, h);
+        upload_rows(atlas, pixels, 0, h);
         atlas.SetTexID(static_cast<ImTextureID>(texture_));
     }
 
-    void upload_rows(ImFontAtlas& atlas, int first_row, int end_row) {
-        if (texture_ == nullptr || atlas.TexPixelsAlpha8 == nullptr || end_row <= first_row) return;
+    void upload_rows(const ImFontAtlas& atlas, const unsigned char* pixels, int first_row, int end_row) {
+        if (texture_ == nullptr || pixels == nullptr || end_row <= first_row) return;
         constexpr int kBand = 64;
         const auto w = static_cast<std::size_t>(atlas.TexWidth);
         band_.resize(w * kBand * 4);
         for (int y = first_row; y < end_row; y += kBand) {
             const int rows = std::min(kBand, end_row - y);
-            const unsigned char* alpha = atlas.TexPixelsAlpha8 + static_cast<std::size_t>(y) * w;
+            const unsigned char* alpha = pixels + static_cast<std::size_t>(y - first_row) * w;
             for (std::size_t i = 0; i < w * static_cast<std::size_t>(rows); ++i) {
                 band_[4 * i] = 255;
                 band_[4 * i + 1] = 255;
@@ -83,8 +83,8 @@ public:
         create_with_stand_in_atlas(ImGui_ImplSDLRenderer_CreateDeviceObjects);
     }
     void upload_atlas(ImFontAtlas& atlas) override { atlas_.upload_all(atlas); }
-    void upload_atlas_rows(ImFontAtlas& atlas, int first_row, int end_row) override {
-        atlas_.upload_rows(atlas, first_row, end_row);
+    void upload_atlas_rows(ImFontAtlas& atlas, const unsigned char* pixels, int first_row, int end_row) override {
+        atlas_.upload_rows(atlas, pixels, first_row, end_row);
     }
     void new_frame() override {
         ImGui_ImplSDLRenderer_NewFrame();

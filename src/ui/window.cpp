@@ -1,5 +1,6 @@
 #include "ui/window.h"
 
+#include "platform/free_memory.h"
 #include "ui/fonts.h"
 #include "ui/input_keys.h"
 #include "ui/window_renderer.h"
@@ -158,10 +159,12 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
     io.LogFilename = nullptr;
     r.renderer->start_backends();
     r.renderer->upload_atlas(*fonts.atlas());
+    fonts.drop_uploaded_pixels();
     fonts.install();
 
     r.client = creator();
     if (r.client.input != nullptr) r.input = r.client.input;
+    platform::return_free_memory();  // the fonts' scratch memory, freed on their threads
     r.deadline = SDL_GetTicks64();
     return ok();
 }
@@ -204,8 +207,11 @@ void render(Runner& r, FontSet& fonts) {
     const AtlasChange change = fonts.load_pending();
     if (change.whole) {
         r.renderer->upload_atlas(*fonts.atlas());
+        fonts.drop_uploaded_pixels();
+        platform::return_free_memory();
     } else if (change.any()) {
-        r.renderer->upload_atlas_rows(*fonts.atlas(), change.first_row, change.end_row);
+        r.renderer->upload_atlas_rows(*fonts.atlas(), fonts.pixel_rows(change.first_row), change.first_row,
+                                      change.end_row);
     }
 
     ImGuiIO& io = ImGui::GetIO();

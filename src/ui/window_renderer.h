@@ -25,9 +25,10 @@ public:
     // context exists); their own font texture comes from a stand-in atlas, so
     // the real one is never converted to RGBA by them.
     virtual void start_backends() = 0;
-    // Uploads the whole atlas (again), or only rows [first_row, end_row).
+    // Uploads the whole atlas (again), or only rows [first_row, end_row),
+    // whose pixels begin at `rows`.
     virtual void upload_atlas(ImFontAtlas& atlas) = 0;
-    virtual void upload_atlas_rows(ImFontAtlas& atlas, int first_row, int end_row) = 0;
+    virtual void upload_atlas_rows(ImFontAtlas& atlas, const unsigned char* rows, int first_row, int end_row) = 0;
     // Before ImGui::NewFrame.
     virtual void new_frame() = 0;
     // The size in pixels of what is drawn.

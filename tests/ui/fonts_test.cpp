@@ -119,6 +119,31 @@ TEST(Fonts, ASyllableOutsideTheStartingSetShowsFromTheNextFrameWithoutMovingTheT
     EXPECT_EQ(glyph_pixels(*w.fonts.atlas(), *g), glyph_pixels(reference, *rg));
 }
 
+TEST(Fonts, ASizeGetsItsPlaceholdersWhenFirstDrawnAndItsRareSyllablesStillLoad) {
+    TextWindow w;
+    w.window.frame();
+    const ImWchar rare = u'똠';
+    // 12 points, regular only, is a size no frame has drawn yet: it holds just
+    // its starting characters, without a placeholder for every other one.
+    ImFont* unused = nullptr;
+    for (ImFont* f : w.fonts.atlas()->Fonts) unused = f->FontSize == 12.0f ? f : unused;
+    ASSERT_NE(unused, nullptr);
+    EXPECT_EQ(unused->FindGlyphNoFallback(rare), nullptr);
+    EXPECT_LT(unused->Glyphs.Size, 1000);
+
+    // Asked for, it lays the syllable out at its real width at once, and shows it from the next frame.
+    ImFont* twelve = w.fonts.get(12.0f, false);
+    ASSERT_EQ(twelve, unused);
+    const float advance = twelve->GetCharAdvance(rare);
+    EXPECT_FLOAT_EQ(advance, twelve->GetCharAdvance(u'값'));
+    w.size = 12.0f;
+    w.text = "값 " + utf8(rare);
+    w.window.frame();
+    w.window.frame();
+    EXPECT_TRUE(w.fonts.has_glyph(12.0f, false, rare));
+    EXPECT_FLOAT_EQ(twelve->GetCharAdvance(rare), advance);
+}
+
 TEST(Fonts, EveryHangulSyllableRendersAtAFieldSizeWithinTheLimit) {
     TextWindow w;
     for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) w.text += utf8(c);
