@@ -9,6 +9,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -153,6 +154,16 @@ struct FontSet::Impl {
     ImFontAtlas atlas;
     FaceInfo faces[2];  // regular, bold
     std::vector<Slot> slots;
+    // The slot of each size below kIndexedHalfPoints and face, -1 for none:
+    // every text drawn looks its font up, hundreds of times a frame.
+    static constexpr int kIndexedHalfPoints = 256;
+    std::array<std::int16_t, 2 * kIndexedHalfPoints> slot_index = filled_index();
+    static std::array<std::int16_t, 2 * kIndexedHalfPoints> filled_index() {
+        std::array<std::int16_t, 2 * kIndexedHalfPoints> index{};
+        index.fill(-1);
+        return index;
+    }
+    static int index_key(int half_points, bool bold) { return half_points * 2 + (bold ? 1 : 0); }
     std::thread builder;
     bool built = false;
     std::uint64_t changes = 0;  // load_pending calls that changed a font
@@ -192,6 +203,8 @@ struct FontSet::Impl {
         slot.half_points = half_points;
         slot.bold = bold;
         slot.base = base_chars(half_points <= kTextSizeLimitHalfPoints);
+        if (half_points >= 0 && half_points < kIndexedHalfPoints)
+            slot_index[static_cast<std::size_t>(index_key(half_points, bold))] = static_cast<std::int16_t>(slots.size());
         slots.push_back(std::move(slot));
     }
 
@@ -477,6 +490,10 @@ struct FontSet::Impl {
     }
 
     Slot* find(int half_points, bool bold) {
+        if (half_points >= 0 && half_points < kIndexedHalfPoints) {
+            const int i = slot_index[static_cast<std::size_t>(index_key(half_points, bold))];
+            return i < 0 ? nullptr : &slots[static_cast<std::size_t>(i)];
+        }
         for (Slot& s : slots) {
             if (s.half_points == half_points && s.bold == bold) return &s;
         }
