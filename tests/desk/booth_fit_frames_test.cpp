@@ -111,8 +111,12 @@ TEST_F(BoothFitFramesTest, EveryRowOpenTheButtonsStayInTheWindowAndInPlace) {
         EXPECT_EQ(dialog_rect().Min.y, first_dialog.Min.y) << label;
         EXPECT_EQ(dialog_rect().Max.y, first_dialog.Max.y) << label;
         // Rows opened at the end of the scrolling area are scrolled into view above the buttons.
-        if (std::string_view(label) == "더 보기") EXPECT_LT(rect_of("입차 취소").Max.y, first.Min.y);
-        if (std::string_view(label) == "위치 바꾸기") EXPECT_LT(rect_of("없음").Max.y, first.Min.y);
+        if (std::string_view(label) == "더 보기") {
+            EXPECT_LT(rect_of("입차 취소").Max.y, first.Min.y);
+        }
+        if (std::string_view(label) == "위치 바꾸기") {
+            EXPECT_LT(rect_of("없음").Max.y, first.Min.y);
+        }
     }
     const ExitDialog* d = dialog<ExitDialog>();
     ASSERT_TRUE(d);

@@ -288,7 +288,7 @@ TEST(SearchTableFit, EveryColumnFitsAndTheStatusMarksShowAtBothSizes) {
             const std::size_t bar = lines.find('|');
             EXPECT_TRUE(lines.starts_with(car.status)) << lines;
             EXPECT_NE(lines.find("●고침"), std::string::npos) << lines;
-            for (const std::string line : {lines.substr(0, bar), lines.substr(bar + 1)})
+            for (const std::string& line : {lines.substr(0, bar), lines.substr(bar + 1)})
                 EXPECT_LE(text_size(line, 14.0f, false).x, status_column.GetWidth()) << line;
         }
     }
