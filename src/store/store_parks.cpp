@@ -90,6 +90,12 @@ std::vector<Park> Store::full_discount_exits(std::string_view from, std::string_
 }
 
 std::vector<Park> Store::handover_cars(std::vector<Park> reuse) {
+    if (reuse.capacity() == 0) {
+        // The first read of a run: room for every car at once, so the list is
+        // not moved into ever larger memory while it grows. Any error shows in the read below.
+        auto count = db_.query_int("SELECT count(*) FROM parks INDEXED BY parks_handover WHERE status='handover'");
+        if (count && *count && **count > 0) reuse.reserve(static_cast<std::size_t>(**count));
+    }
     // Named, because without statistics the planner would rather take
     // parks_open and sort.
     return read_parks(db_, "INDEXED BY parks_handover WHERE status='handover' ORDER BY in_at, id", {}, false,

@@ -18,7 +18,7 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
-        store().set_setting("head", "포미 빌딩 주차장");
+        ASSERT_TRUE(store().set_setting("head", "포미 빌딩 주차장"));
         test::ParkRow row = test::settled("4821", "12가 4821", "2026-12-11 08:00:00");
         row.out_at = "2026-12-11 09:30:00";
         row.park_min = 90;
@@ -37,7 +37,7 @@ protected:
             store().db().prepare("SELECT who, what, before, after, reason FROM audit WHERE park_id=?1 ORDER BY id");
         EXPECT_TRUE(st.has_value());
         if (!st) return rows;
-        st->bind(1, id_);
+        EXPECT_TRUE(st->bind(1, id_));
         while (st->step().value_or(false)) {
             std::vector<std::string> row;
             for (int c = 0; c < 5; ++c) row.push_back(st->column_text(c).value_or("NULL"));
