@@ -146,7 +146,7 @@ struct FontSet::Impl {
         int block_x = 0;
         int block_y = 0;
         // A screen has asked for this size: it has its placeholders. Sizes no
-        // screen has drawn yet keep none, about half a megabyte each.
+        // screen has drawn yet keep none (their tables take about a megabyte each).
         bool in_use = false;
         float size() const { return static_cast<float>(half_points) / 2.0f; }
     };
@@ -459,8 +459,8 @@ struct FontSet::Impl {
         const float u_scale = atlas.TexUvScale.x;
         const float v_scale = atlas.TexUvScale.y;
         s.placeholders.clear();
-        // The glyphs already there, looked up without building the font's
-        // lookup tables twice: fresh memory is what this costs most.
+        // The glyphs already there, found in a sorted list, so the font's
+        // lookup tables are built once, at the end.
         std::vector<ImWchar> present;
         present.reserve(static_cast<std::size_t>(s.font->Glyphs.Size));
         for (const ImFontGlyph& g : s.font->Glyphs) present.push_back(static_cast<ImWchar>(g.Codepoint));
