@@ -27,12 +27,10 @@ pomi_fetch_fonts() {
 }
 
 # The Release configuration that scripts/run ships; more -D options may follow.
-# Where ccache is installed, compiles go through it (its cache lives outside the
-# clone, so a later build of the same sources is quick); without it, they don't.
-POMI_CACHE_FLAGS=()
-if command -v ccache >/dev/null 2>&1; then
-  POMI_CACHE_FLAGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+# Compiles go through ccache (scripts/deps.txt installs it): its cache lives
+# outside the clone (~/.cache/ccache, or CCACHE_DIR), so a later build of the
+# same sources, in any clone, is quick.
+POMI_CACHE_FLAGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 pomi_configure_release() {
   local build="$1"

@@ -45,6 +45,9 @@ void register_admin(Registry& registry) {
 
     registry.script_command("login", script_login);
     registry.script_command("adminpage", choose_admin_page);
+    // The session unlocked, and the master's.
+    registry.script_state("admin", [](const App& app) { return admin_state(app).session.admin; });
+    registry.script_state("master", [](const App& app) { return admin_state(app).session.master; });
 }
 
 }  // namespace pomi

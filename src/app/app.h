@@ -113,6 +113,8 @@ struct Script {
     std::uint32_t wait = 20;  // frames still to wait before the next step
     std::optional<std::string> pending_shot;
     Instant paused_until = 0;  // a `pause` step: no step before this time
+    std::string waiting_for;   // a `waitfor` step: no step before this state
+    Instant waiting_since = 0;
 };
 
 // Changes the master password on the server (blocking); installs a waiting

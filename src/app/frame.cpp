@@ -14,6 +14,7 @@
 
 #include <imgui.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <variant>
@@ -36,10 +37,21 @@ void save_screenshot(App& app, const ScreenImage& image) {
     write_bmp(folder / platform::utf8_path(*name + ".bmp"), image);  // a failure is silent
 }
 
+// How long a `waitfor` step waits at most: then it says so and the script goes on.
+constexpr std::int64_t kWaitForCeilingMillis = 300'000;
+
 void run_script(App& app, FrameContext& frame) {
     if (app.script.steps.empty()) return;
     frame.request_repaint();
     if (clock::mono_millis() < app.script.paused_until) return;
+    if (!app.script.waiting_for.empty()) {
+        if (!script_state_reached(app, app.script.waiting_for)) {
+            if (clock::mono_millis() - app.script.waiting_since < kWaitForCeilingMillis) return;
+            std::fprintf(stderr, "script: waitfor:%s not reached in %lld s\n", app.script.waiting_for.c_str(),
+                         static_cast<long long>(kWaitForCeilingMillis / 1000));
+        }
+        app.script.waiting_for.clear();
+    }
     if (app.script.wait != 0 || app.script.pending_shot) {
         if (app.script.wait != 0) --app.script.wait;
         return;

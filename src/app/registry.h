@@ -73,6 +73,7 @@ public:
     using DialogFn = std::function<void(Dialog&, DialogContext&)>;
     using ActionFn = std::function<void(App&, const Action&)>;
     using ScriptFn = std::function<void(App&, FrameContext&, std::string_view argument)>;
+    using StateFn = std::function<bool(const App&)>;
 
     // ---- filled by the features ----
 
@@ -108,6 +109,8 @@ public:
     }
     // Runs a test-script step "name" or "name:argument".
     void script_command(std::string name, ScriptFn run) { scripts_[std::move(name)] = std::move(run); }
+    // A state a test-script step "waitfor:name" waits for: `reached(const App&)`.
+    void script_state(std::string name, StateFn reached) { states_[std::move(name)] = std::move(reached); }
     // Runs every frame after the shell's timers and thread answers, before
     // anything is drawn, in the order registered.
     void update_step(StepFn step) { update_steps_.push_back(std::move(step)); }
@@ -127,6 +130,8 @@ public:
     bool has_dialog_body(std::size_t kind) const { return kind < dialogs_.size() && dialogs_[kind]; }
     // The command's runner, or nullptr when nobody registered it.
     const ScriptFn* script_runner(std::string_view name) const;
+    // The state's test, or nullptr when nobody registered it.
+    const StateFn* script_state_test(std::string_view name) const;
     const std::vector<StepFn>& update_steps() const { return update_steps_; }
     const std::vector<StepFn>& start_steps() const { return start_steps_; }
     const std::vector<StepFn>& refresh_steps() const { return refresh_steps_; }
@@ -145,6 +150,7 @@ private:
     std::array<DialogFn, std::variant_size_v<Dialog>> dialogs_;
     std::array<ActionFn, std::variant_size_v<Action::Variant>> actions_;
     std::map<std::string, ScriptFn, std::less<>> scripts_;
+    std::map<std::string, StateFn, std::less<>> states_;
     std::vector<StepFn> update_steps_;
     std::vector<StepFn> start_steps_;
     std::vector<StepFn> refresh_steps_;

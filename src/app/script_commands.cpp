@@ -1,6 +1,7 @@
 #include "app/script_commands.h"
 
 #include "app/app.h"
+#include "app/dialog_context.h"
 #include "app/script.h"
 #include "core/src/clock.h"
 
@@ -22,6 +23,20 @@ int theme_of(std::string_view code) {
 
 }  // namespace
 
+bool script_state_reached(const App& app, std::string_view state) {
+    if (state == "dialog") {
+        // Seen long enough that its keys count.
+        return app.ui.dialog && app.ui.dialog_kind_kept == app.ui.dialog->index() &&
+               clock::mono_millis() - app.ui.dialog_shown_at >= kDialogKeysDelayMillis;
+    }
+    // A toast shown since the step began (the answer to a login, say).
+    if (state == "toast") return app.ui.toast && app.ui.toast->shown_at >= app.script.waiting_since;
+    // An update offer downloaded and waiting to be applied.
+    if (state == "updateoffer") return app.update_state.update_offer.has_value();
+    const Registry::StateFn* reached = app.registry.script_state_test(state);
+    return reached == nullptr || (*reached)(app);
+}
+
 void run_script_step(App& app, FrameContext& frame, std::string_view step) {
     const auto [command, argument] = parse_step(step);
     if (command == "key") {
@@ -32,6 +47,10 @@ void run_script_step(App& app, FrameContext& frame, std::string_view step) {
         app.input.inject_text(argument);
     } else if (command == "wait") {
         app.script.wait = wait_frames(argument);
+    } else if (command == "waitfor") {
+        // A state, not a time: the next step runs once it holds (run_script).
+        app.script.waiting_for = std::string(argument);
+        app.script.waiting_since = clock::mono_millis();
     } else if (command == "pause") {
         // Real time, not frames: a dialog's keys count only once it has been seen.
         app.script.paused_until = clock::mono_millis() + pause_millis(argument);

@@ -78,10 +78,10 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     }
     const Screen screen(sized_display(1280, 720));
     screen.pointer_away();
-    // The pause leaves time for the login through the card below; the script
-    // then shows the master's pages.
+    // The script waits for the master's session, logged in through the card
+    // below, then shows the master's pages.
     Launch launch;
-    launch.script = "tab:admin|pause:30000|shot:master_login|" + pages_in_each_theme(kMasterPages, "master") + "quit";
+    launch.script = "tab:admin|waitfor:master|shot:master_login|" + pages_in_each_theme(kMasterPages, "master") + "quit";
     launch.display = sized_display(1280, 720);
     launch.env = test::test_build_environment(server, keys);
     Process program = folder.start(launch);

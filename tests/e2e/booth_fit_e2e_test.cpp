@@ -35,7 +35,7 @@ TEST(BoothFitE2E, ThemeCTopBarAndTheExitDialogWithEveryRowOpen) {
     std::string script;
     for (const char* theme : {"C", "B", "A"}) {
         const std::string t(theme);
-        script += "theme:" + t + "|wait:10|shot:topbar_" + t + "|type:4821|key:Enter|pause:400|wait:10|shot:exit_" + t +
+        script += "theme:" + t + "|wait:10|shot:topbar_" + t + "|type:4821|key:Enter|waitfor:dialog|wait:10|shot:exit_" + t +
                   "|exitrows|wait:10|shot:exit_rows_" + t + "|key:Escape|wait:5|type:5555|key:Enter|key:2|wait:3|"
                   "shot:typed_ahead_" + t + "|key:Escape|wait:5|";
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,15 +24,19 @@ using namespace std::chrono_literals;
 
 class ClosingE2E : public ::testing::Test {
 protected:
-    // A first start creates the database; then today gets one exit of 4,000원
-    // at 공예관 and two cars still parked, and yesterday one exit of 2,000원.
-    void SetUp() override {
-        const Outcome first = folder_.run("quit");
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(prepare()); }
+
+    // A fresh folder, whose first start creates the database; then today gets
+    // one exit of 4,000원 at 공예관 and two cars still parked, and yesterday one
+    // exit of 2,000원.
+    void prepare() {
+        folder_ = std::make_unique<PomiFolder>();
+        const Outcome first = folder_->run("quit");
         ASSERT_EQ(first.exit_code, 0) << first.output;
         const std::int64_t now = clock::wall_seconds();
         today_ = format_local(now, "%Y-%m-%d");
         const std::string yesterday = format_local(now - 86400, "%Y-%m-%d");
-        Result<Store> store = Store::open(folder_.data());
+        Result<Store> store = Store::open(folder_->data());
         ASSERT_TRUE(store) << store.error();
         const auto row = [&](const std::string& last4, const std::string& status, const std::string& day,
                              const std::string& time, std::int64_t fee) {
@@ -50,40 +55,51 @@ protected:
         row("4004", "out", yesterday, "09:00:00", 2000);
     }
 
-    PomiFolder folder_;
+    std::unique_ptr<PomiFolder> folder_;
     std::string today_;
 };
 
 TEST_F(ClosingE2E, ClosingTheDayHandsTheCarsOverAndPrintsItsSummary) {
     PrinterPty port;
     ASSERT_FALSE(port.device().empty());
-    {
-        Result<Store> store = Store::open(folder_.data());
-        ASSERT_TRUE(store) << store.error();
-        ASSERT_TRUE(store->set_setting("port", port.device()));
-        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
+    // The program closes its own today. When midnight in Korea passed between
+    // the seeding and the closing, the day it closed holds none of the seeded
+    // cars: then the same runs once more, in a fresh folder seeded for the new day.
+    std::string bytes;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) ASSERT_NO_FATAL_FAILURE(prepare());
+        {
+            Result<Store> store = Store::open(folder_->data());
+            ASSERT_TRUE(store) << store.error();
+            ASSERT_TRUE(store->set_setting("port", port.device()));
+            ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
+        }
+        Process program = folder_->start(
+            {.script = "tab:close|shot:close|closeday|wait:10|shot:confirm|waitfor:dialog|key:Enter|wait:30|shot:closed|"
+                       "handover|wait:10|shot:correction"});
+        ASSERT_TRUE(folder_->wait_for(folder_->shots() / "correction.bmp"));
+        bytes = port.read(std::string::npos, 2000ms);
+        program.close_window();
+        const Outcome run = program.wait();
+        ASSERT_FALSE(run.timed_out) << run.output;
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        const auto closed = query(folder_->database(), "SELECT from_date FROM closings");
+        ASSERT_EQ(closed.size(), 1u);
+        if (closed[0][0] == today_) break;
     }
-    Process program = folder_.start(
-        {.script = "tab:close|shot:close|closeday|wait:10|shot:confirm|pause:400|key:Enter|wait:30|shot:closed|handover|wait:10|"
-                   "shot:correction"});
-    ASSERT_TRUE(folder_.wait_for(folder_.shots() / "correction.bmp"));
-    const std::string bytes = port.read(std::string::npos, 2000ms);
-    program.close_window();
-    const Outcome run = program.wait();
-    ASSERT_FALSE(run.timed_out) << run.output;
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const PomiFolder& folder = *folder_;
 
-    EXPECT_EQ(query(folder_.database(), "SELECT version, total_after, handover_cnt FROM closings WHERE from_date='" +
+    EXPECT_EQ(query(folder.database(), "SELECT version, total_after, handover_cnt FROM closings WHERE from_date='" +
                                             today_ + "'"),
               (std::vector<std::vector<std::string>>{{"1", "4000", "2"}}));
-    EXPECT_EQ(query(folder_.database(), "SELECT last4 FROM parks WHERE status='handover' ORDER BY id"),
+    EXPECT_EQ(query(folder.database(), "SELECT last4 FROM parks WHERE status='handover' ORDER BY id"),
               (std::vector<std::vector<std::string>>{{"2002"}, {"3003"}}));
-    EXPECT_EQ(query(folder_.database(), "SELECT who, what FROM audit WHERE what='영업 마감'"),
+    EXPECT_EQ(query(folder.database(), "SELECT who, what FROM audit WHERE what='영업 마감'"),
               (std::vector<std::vector<std::string>>{{"근무자", "영업 마감"}}));
 
     // Read as CP949, the bytes hold the day summary of the stored day, line by
     // line in order (all but its print time, taken when it was printed).
-    Result<Store> store = Store::open(folder_.data());
+    Result<Store> store = Store::open(folder.data());
     ASSERT_TRUE(store) << store.error();
     const std::string text = from_cp949(bytes);
     ASSERT_FALSE(text.empty()) << bytes.size() << " bytes";
@@ -140,23 +156,20 @@ std::optional<Chips> find_chips(const Bmp& shot) {
 
 TEST_F(ClosingE2E, TheClosingScreenInEveryThemeAndPeriod) {
     const Screen screen(sized_display(1280, 720));
-    std::filesystem::create_directories(folder_.shots());
+    std::filesystem::create_directories(folder_->shots());
     for (const char* theme : {"B", "C", "A"}) {
         SCOPED_TRACE(theme);
-        Process program = folder_.start({.script = std::string("theme:") + theme + "|tab:close|wait:20|shot:ready-" + theme,
+        Process program = folder_->start({.script = std::string("theme:") + theme + "|tab:close|wait:20|shot:ready-" + theme,
                                          .display = sized_display(1280, 720)});
-        ASSERT_TRUE(folder_.wait_for(folder_.shots() / ("ready-" + std::string(theme) + ".bmp")));
-        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(folder_->wait_for(folder_->shots() / ("ready-" + std::string(theme) + ".bmp")));
         const std::string name = std::string("closing-") + theme;
-        const Bmp day = screen.capture(folder_.shots() / (name + "-day.bmp"));
+        const Bmp day = screen.capture_settled(folder_->shots() / (name + "-day.bmp"));
         const std::optional<Chips> chips = find_chips(day);
         ASSERT_TRUE(chips) << "no period chips";
         screen.click(chips->centre_x(1), chips->middle_y);
-        std::this_thread::sleep_for(1000ms);
-        const Bmp week = screen.capture(folder_.shots() / (name + "-week.bmp"));
+        const Bmp week = screen.capture_settled(folder_->shots() / (name + "-week.bmp"), &day);
         screen.click(chips->centre_x(2), chips->middle_y);
-        std::this_thread::sleep_for(1000ms);
-        const Bmp month = screen.capture(folder_.shots() / (name + "-month.bmp"));
+        const Bmp month = screen.capture_settled(folder_->shots() / (name + "-month.bmp"), &week);
         program.close_window();
         const Outcome run = program.wait();
         ASSERT_FALSE(run.timed_out) << run.output;

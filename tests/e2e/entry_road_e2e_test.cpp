@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The keys of one entry: four digits, Enter, a look at the dialog, the first store, Enter.
-constexpr const char* kEnterFirstStore = "type:1234|key:Enter|pause:400|key:1|key:Enter";
+constexpr const char* kEnterFirstStore = "type:1234|key:Enter|waitfor:dialog|key:1|key:Enter";
 
 TEST(EntryRoadE2E, KeysEnterOneCarWithTheFirstStoreAndShowItsToast) {
     PomiFolder folder;

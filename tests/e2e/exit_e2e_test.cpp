@@ -130,7 +130,7 @@ protected:
 };
 
 TEST_F(ExitE2E, EnterTwiceSettlesTheParkedCar) {
-    const Outcome run = folder_.run("type:4821|key:Enter|pause:400|shot:exit|key:Enter|shot:done|quit");
+    const Outcome run = folder_.run("type:4821|key:Enter|waitfor:dialog|shot:exit|key:Enter|shot:done|quit");
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;
     expect_settled_by_the_fee_rules({}, {{"근무자", "출차"}});
@@ -159,9 +159,9 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
     ASSERT_TRUE(buttons) << "no exit dialog on the screen";
 
     // The store's full discount "업무협의 (전액)", the first chip of the discount row.
+    const Bmp before = screen.capture(folder_.shots() / "before-discount.bmp");
     screen.click(buttons->first_discount.x, buttons->first_discount.y);
-    std::this_thread::sleep_for(500ms);
-    buttons = find_exit_buttons(screen.capture(folder_.shots() / "discount.bmp"));
+    buttons = find_exit_buttons(screen.capture_settled(folder_.shots() / "discount.bmp", &before));
     ASSERT_TRUE(buttons) << "the dialog went away";
     EXPECT_EQ(column("status"), "in");
 

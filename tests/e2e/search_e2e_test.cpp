@@ -23,9 +23,9 @@ using namespace std::chrono_literals;
 
 // Enters 5612 and 4821 with the first store, then settles 4821 without a receipt.
 constexpr const char* kEnterAndSettle =
-    "type:5612|key:Enter|wait:10|pause:400|key:1|key:Enter|wait:10|"
-    "type:4821|key:Enter|wait:10|pause:400|key:1|key:Enter|wait:10|"
-    "type:4821|key:Enter|wait:15|pause:400|key:Enter|wait:10|";
+    "type:5612|key:Enter|wait:10|waitfor:dialog|key:1|key:Enter|wait:10|"
+    "type:4821|key:Enter|wait:10|waitfor:dialog|key:1|key:Enter|wait:10|"
+    "type:4821|key:Enter|wait:15|waitfor:dialog|key:Enter|wait:10|";
 
 TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
     PomiFolder folder;

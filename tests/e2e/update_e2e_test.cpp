@@ -61,8 +61,7 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
     const ino_t before = inode_of(folder.program());
     Launch launch;
     launch.env = online.environment();
-    // Applying is tried again until the download has arrived.
-    launch.script = update_script(15, "shot:updated|quit");
+    launch.script = update_script("shot:updated|quit");
     Process old = folder.start(launch);
 
     // The new program, started by the old one, is not our child: look for it.

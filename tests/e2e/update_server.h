@@ -54,15 +54,11 @@ private:
     std::atomic<int> lists_{0};
 };
 
-// A script that checks for updates, then tries to apply the waiting one
-// `tries` times four real seconds apart (frames run back to back while a
-// script runs, so a count of frames says little on a loaded machine), then
-// `rest`. The first success closes the window, so `rest` runs only in the new
-// program, or in the old one when every try failed.
-inline std::string update_script(int tries, const std::string& rest) {
-    std::string script = "updatecheck";
-    for (int i = 0; i < tries; ++i) script += "|pause:4000|applyupdate";
-    return script + "|" + rest;
+// A script that checks for updates, waits until the offer has been
+// downloaded, applies it, then `rest`. A success closes the window, so `rest`
+// runs only in the new program, or in the old one when applying failed.
+inline std::string update_script(const std::string& rest) {
+    return "updatecheck|waitfor:updateoffer|applyupdate|" + rest;
 }
 
 // Whether the data folder's backups hold a time-stamped copy of the database,

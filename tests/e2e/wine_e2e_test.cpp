@@ -135,7 +135,7 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     }
 
     // The entry: four digits, Enter, the first store, Enter; the ticket goes out.
-    const Outcome entered = folder.run("type:1234|key:Enter|pause:1500|key:1|key:Enter|wait:60|quit", kWineLimit);
+    const Outcome entered = folder.run("type:1234|key:Enter|waitfor:dialog|key:1|key:Enter|wait:60|quit", kWineLimit);
     ASSERT_FALSE(entered.timed_out) << entered.output;
     ASSERT_EQ(entered.exit_code, 0) << entered.output;
     std::optional<Park> car;

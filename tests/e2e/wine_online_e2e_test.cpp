@@ -93,16 +93,14 @@ TEST_F(WineOnlineE2E, TheMasterLogsInOnlyToAServerCertifiedByTheTrustedAuthority
         const Screen screen(display());
         screen.pointer_away();
         const std::string shot = std::string("after-login-") + c.certificate;
-        Launch launch{.script = "tab:admin|pause:45000|shot:" + shot + "|quit",
+        // The script waits for the login's answer (a toast either way), whose shot is kept for a look.
+        Launch launch{.script = "tab:admin|waitfor:toast|wait:10|shot:" + shot + "|quit",
                       .env = wine_online_environment(server, keys)};
         Process program = folder.start(launch);
         fs::create_directories(folder.shots());
         const fs::path card = folder.shots() / ("card-" + shot + ".bmp");
         EXPECT_TRUE(log_in_through_card(screen, card, "master", "any-password", 150s, /*focus=*/true))
             << "no login card on the screen";
-        // The answer's toast, kept for a look.
-        std::this_thread::sleep_for(3s);
-        screen.capture(folder.shots() / ("answer-" + shot + ".bmp"));
 
         const Outcome run = program.wait(kWineLimit);
         ASSERT_FALSE(run.timed_out) << run.output;
@@ -143,7 +141,7 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
     PomiFolder folder(*exe_, wine_runner());
     const std::string before = read_file(folder.program());
 
-    Launch launch{.script = update_script(15, "login:lotus|adminpage:update|shot:updated|quit"),
+    Launch launch{.script = update_script("login:lotus|adminpage:update|shot:updated|quit"),
                   .env = wine_online_environment(online.server, online.keys)};
     Process old = folder.start(launch);
 
@@ -191,11 +189,11 @@ TEST_F(WineOnlineE2E, ANewVersionThatDoesNotStartPutsTheRunningOneBack) {
     PomiFolder folder(*exe_, wine_runner());
     const std::string before = read_file(folder.program());
 
-    Launch launch{.script = update_script(3, "shot:not-started|quit"),
+    Launch launch{.script = update_script("shot:not-started|quit"),
                   .env = wine_online_environment(online.server, online.keys)};
     const Outcome run = folder.start(launch).wait(kWineLimit);
     ASSERT_FALSE(run.timed_out) << run.output;
-    // Every try failed, so the old program ran its script to the end.
+    // Applying failed, so the old program ran its script to the end.
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(online.downloads(), 1);
     EXPECT_TRUE(fs::exists(folder.data() / "update" / "PomiParking-0.3.0.exe")) << listing(folder.path());

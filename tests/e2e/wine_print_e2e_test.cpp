@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 const ShopTexts kShop{"포미 빌딩 주차장", ""};
 
 // The keys of one entry: four digits, Enter, a look at the dialog, the first store, Enter.
-constexpr const char* kEnterFirstStore = "type:1234|key:Enter|pause:1500|key:1|key:Enter";
+constexpr const char* kEnterFirstStore = "type:1234|key:Enter|waitfor:dialog|key:1|key:Enter";
 
 // Wine reads its printers from CUPS through libcups, which asks the server in
 // CUPS_SERVER: the private cupsd sets it, and every copy of the program inherits it.

@@ -3,9 +3,11 @@
 // them: screenshots of the whole screen and clicks with the primary button.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "tests/e2e/e2e_harness.h"
@@ -20,6 +22,24 @@ public:
     Bmp capture(const std::filesystem::path& file) const {
         run("import -display " + display_ + " -window root -type TrueColor 'BMP3:" + file.string() + "'");
         return read_bmp(file);
+    }
+    // The whole screen once it differs from `before` (when given: the effect
+    // of a click drawn) and then shows the same in two captures in a row (the
+    // window done moving and drawing); the last capture when `limit` passes.
+    Bmp capture_settled(const std::filesystem::path& file, const Bmp* before = nullptr,
+                        std::chrono::seconds limit = std::chrono::seconds(60)) const {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        Bmp last = capture(file);
+        bool changed = before == nullptr || last.bytes != before->bytes;
+        while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            Bmp now = capture(file);
+            const bool same = now.bytes == last.bytes;
+            changed = changed || now.bytes != before->bytes;
+            last = std::move(now);
+            if (changed && same) break;
+        }
+        return last;
     }
     // A part of the screen now: `width` × `height` from (x, y).
     Bmp capture(const std::filesystem::path& file, int x, int y, int width, int height) const {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/src/text.h"
@@ -16,6 +19,11 @@ std::string encode(std::string_view text) {
     EXPECT_TRUE(bytes.has_value()) << bytes.error();
     return bytes.value_or("");
 }
+
+// Every code point but the surrogates, as Python's cp949 codec writes them.
+constexpr const char* kPythonCp949 =
+    "import sys; sys.stdout.buffer.write(''.join(chr(c) for c in range(0x110000) "
+    "if not 0xD800 <= c <= 0xDFFF).encode('cp949', 'xmlcharrefreplace'))";
 
 TEST(EucKr, KnownCodes) {
     const struct {
@@ -55,18 +63,27 @@ TEST(EucKr, ConverterThatCannotOpenIsAnError) {
     EXPECT_EQ(euc_kr_open_error("x"), "인쇄 글자 변환기(CP949)를 열지 못했어요: x");
 }
 
-// Python's cp949 codec is an implementation independent of glibc; its output for every
-// code point, with references for the unencodable ones, must be ours byte for byte.
+// Python's cp949 codec is an implementation independent of glibc and of Windows;
+// its output for every code point, with references for the unencodable ones,
+// must be ours byte for byte. Under Wine there is no Python: scripts/windows has
+// the host's python3 write that output to the file POMI_CP949_TABLE names.
 TEST(EucKr, EveryCodePointMatchesPythonCp949) {
-    const char* script =
-        "import sys; sys.stdout.buffer.write(''.join(chr(c) for c in range(0x110000) "
-        "if not 0xD800 <= c <= 0xDFFF).encode('cp949', 'xmlcharrefreplace'))";
-    FILE* pipe = ::popen((std::string("python3 -c \"") + script + "\"").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string expected;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) expected.append(buffer, n);
-    ASSERT_EQ(::pclose(pipe), 0) << "python3 with its cp949 codec is needed for this test";
+    if (const char* table = std::getenv("POMI_CP949_TABLE")) {
+        std::ifstream in(table, std::ios::binary);
+        ASSERT_TRUE(in) << "POMI_CP949_TABLE names " << table << ", which cannot be read";
+        expected.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+#ifdef _WIN32
+        GTEST_SKIP() << "no Python here: set POMI_CP949_TABLE to the output of python3 -c \"" << kPythonCp949 << "\"";
+#else
+        FILE* pipe = ::popen((std::string("python3 -c \"") + kPythonCp949 + "\"").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) expected.append(buffer, n);
+        ASSERT_EQ(::pclose(pipe), 0) << "python3 with its cp949 codec is needed for this test";
+#endif
+    }
 
     auto encoder = EucKrEncoder::open();
     ASSERT_TRUE(encoder.has_value()) << encoder.error();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -102,15 +105,36 @@ TEST(WriteReportFile, AFolderOrFileThatCannotBeWrittenGivesAnErrorAndNoFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary file
 }
 
+// Root writes into any folder through CAP_DAC_OVERRIDE: while this lives, the
+// calling thread does without it (it stays permitted, so it comes back after),
+// and a folder's permissions bind for root as for anyone else.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct less[2] = {saved_[0], saved_[1]};
+        less[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        dropped_ = ::syscall(SYS_capset, &header_, less) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (dropped_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
 TEST(WriteReportFile, AFolderWithoutWritePermissionGivesAnErrorAndNoFile) {
     TempDir dir;
     const fs::path locked = dir.path() / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    if (std::ofstream(locked / "probe")) {
-        fs::remove(locked / "probe");
-        GTEST_SKIP() << "permissions do not bind for this user";
-    }
+    WithoutPermissionOverride as_any_user;
+    ASSERT_FALSE(std::ofstream(locked / "probe")) << "the folder's permissions do not bind for this user";
     auto refused = write_report_file(locked, "a.csv", "text\n");
     ASSERT_FALSE(refused.has_value());
     EXPECT_TRUE(refused.error().starts_with("저장 실패: ")) << refused.error();
