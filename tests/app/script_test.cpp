@@ -1,11 +1,13 @@
 // The test-script mode: reading steps and arguments, the timing of steps and
 // what each command does inside a frame.
 #include "app/script.h"
+#include "core/src/clock.h"
 #include "tests/support/app_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace pomi {
@@ -117,6 +119,54 @@ TEST(Script, TabAndThemeArgumentsAreComparedExactly) {
         ASSERT_EQ(h.actions().size(), 1u) << t.step;
         EXPECT_EQ(h.actions()[0].get<Action::SetTheme>()->theme, t.theme) << t.step;
     }
+}
+
+// A step after "waitfor:<state>" runs only once the state holds, however many
+// frames and seconds that takes; an unknown state holds at once; after 300 s
+// unreached the script goes on.
+TEST(Script, WaitforHoldsTheNextStepUntilItsStateHolds) {
+    struct Case {
+        const char* state;
+        std::function<void(App&)> reach;  // empty: never reached
+    };
+    const Case cases[] = {
+        {"toast", [](App& app) { app.show_info("됐어요"); }},
+        {"updateoffer", [](App& app) { app.update_state.update_offer = UpdateOffer{.version = "0.3.0"}; }},
+        {"dialog", [](App& app) { app.ui.dialog = HandoverDialog{}; }},
+        {"nosuchstate", nullptr},
+    };
+    for (const Case& c : cases) {
+        AppHarness h({.script = std::string("waitfor:") + c.state + "|tab:close"});
+        if (c.reach) {
+            h.frames(60);
+            clock::advance(60'000);
+            h.frames(10);
+            EXPECT_EQ(h.app().ui.screen, Screen::Home) << c.state << ": ran before its state";
+            c.reach(h.app());
+        }
+        for (int i = 0; i < 30 && h.app().ui.screen != Screen::Closing; ++i) {
+            h.frame();
+            clock::advance(50);
+        }
+        EXPECT_EQ(h.app().ui.screen, Screen::Closing) << c.state;
+    }
+
+    // A toast shown before the step does not count.
+    AppHarness early({.script = "wait:1|waitfor:toast|tab:close"});
+    early.app().show_info("먼저");
+    clock::advance(1);
+    early.frames(60);
+    EXPECT_EQ(early.app().ui.screen, Screen::Home);
+
+    // Never reached: after 300 s the script goes on.
+    AppHarness never({.script = "waitfor:toast|tab:close"});
+    never.frames(30);
+    clock::advance(299'000);
+    never.frames(10);
+    EXPECT_EQ(never.app().ui.screen, Screen::Home);
+    clock::advance(2'000);
+    never.frames(10);
+    EXPECT_EQ(never.app().ui.screen, Screen::Closing);
 }
 
 std::vector<unsigned char> read_file(const std::filesystem::path& p) {
