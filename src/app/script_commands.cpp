@@ -31,8 +31,8 @@ bool script_state_reached(const App& app, std::string_view state) {
     }
     // A toast shown since the step began (the answer to a login, say).
     if (state == "toast") return app.ui.toast && app.ui.toast->shown_at >= app.script.waiting_since;
-    // An update offer downloaded and waiting to be applied.
-    if (state == "updateoffer") return app.update_state.update_offer.has_value();
+    // An update check answered (up to date, failed, or an offer downloaded).
+    if (state == "updatechecked") return app.update_state.last_update_check && !app.threads.update_receiver;
     const Registry::StateFn* reached = app.registry.script_state_test(state);
     return reached == nullptr || (*reached)(app);
 }

@@ -131,7 +131,11 @@ TEST(Script, WaitforHoldsTheNextStepUntilItsStateHolds) {
     };
     const Case cases[] = {
         {"toast", [](App& app) { app.show_info("됐어요"); }},
-        {"updateoffer", [](App& app) { app.update_state.update_offer = UpdateOffer{.version = "0.3.0"}; }},
+        {"updatechecked",
+         [](App& app) {
+             app.update_state.last_update_check = clock::mono_millis();
+             app.threads.update_receiver.reset();
+         }},
         {"dialog", [](App& app) { app.ui.dialog = HandoverDialog{}; }},
         {"nosuchstate", nullptr},
     };

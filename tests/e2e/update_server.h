@@ -54,11 +54,12 @@ private:
     std::atomic<int> lists_{0};
 };
 
-// A script that checks for updates, waits until the offer has been
-// downloaded, applies it, then `rest`. A success closes the window, so `rest`
-// runs only in the new program, or in the old one when applying failed.
+// A script that checks for updates, waits for the answer (the offer
+// downloaded), applies it, then `rest`. A success closes the window, and the
+// new program runs the same script: its check finds nothing to apply, so
+// `rest` runs there, or in the old one when applying failed.
 inline std::string update_script(const std::string& rest) {
-    return "updatecheck|waitfor:updateoffer|applyupdate|" + rest;
+    return "updatecheck|waitfor:updatechecked|applyupdate|" + rest;
 }
 
 // Whether the data folder's backups hold a time-stamped copy of the database,
