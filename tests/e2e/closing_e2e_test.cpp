@@ -67,7 +67,9 @@ TEST_F(ClosingE2E, ClosingTheDayHandsTheCarsOverAndPrintsItsSummary) {
     // cars: then the same runs once more, in a fresh folder seeded for the new day.
     std::string bytes;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (attempt > 0) ASSERT_NO_FATAL_FAILURE(prepare());
+        if (attempt > 0) {
+            ASSERT_NO_FATAL_FAILURE(prepare());
+        }
         {
             Result<Store> store = Store::open(folder_->data());
             ASSERT_TRUE(store) << store.error();
