@@ -8,6 +8,7 @@
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "tests/support/file_text.h"
+#include "tests/support/folder_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace pomi::platform {
@@ -15,13 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(path_text(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::names_in;
 
 TEST(NewFile, IsWrittenUnderItsOwnNameAndPlacedWholeForTheOwnerAlone) {
     test::TempDir dir;
