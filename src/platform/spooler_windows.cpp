@@ -128,11 +128,20 @@ std::expected<void, SpoolError> spool_raw(const std::string& printer, const std:
         job->abandoned = true;
         const DWORD job_id = job->job_id;
         lock.unlock();
-        // The sending thread may be stuck in a spooler call: the job is deleted
-        // from here through a handle of its own, and the thread deletes it
-        // again when (if ever) its call returns.
-        const Printer printer(job->printer);
-        if (printer.get() != nullptr) delete_job(printer.get(), job_id);
+        // The sending thread may be stuck in a spooler call: a thread of its
+        // own deletes the job now (the spooler may keep it waiting too, never
+        // the caller), and the sending thread deletes it again when its call
+        // returns. A job not yet started is never sent at all.
+        if (job_id != 0) {
+            try {
+                std::thread([job, job_id] {
+                    const Printer printer(job->printer);
+                    if (printer.get() != nullptr) delete_job(printer.get(), job_id);
+                }).detach();
+            } catch (const std::system_error&) {
+                // the sending thread still deletes it
+            }
+        }
         return std::unexpected(SpoolError::Failed);
     }
     return job->answer;
