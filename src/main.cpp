@@ -5,10 +5,12 @@
 #include "app/program.h"
 #include "desk/register_desk.h"
 #include "online/https_client.h"
+#include "platform/library_search.h"
 #include "program_online.h"
 #include "records/register_records.h"
 
 int main(int argc, char** argv) {
+    pomi::platform::narrow_library_search();  // before anything loads a library
     pomi::prepare_https();  // before any thread starts
     pomi::ProgramParts parts;
     pomi::register_desk(parts.registry);

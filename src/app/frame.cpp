@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/src/clock.h"
 #include "core/src/typed_limits.h"
+#include "platform/new_file.h"
 #include "platform/utf8_path.h"
 #include "ui/screen_image.h"
 #include "ui/theme_palette.h"
@@ -32,8 +33,7 @@ void save_screenshot(App& app, const ScreenImage& image) {
     std::optional<std::string> name = std::exchange(app.script.pending_shot, std::nullopt);
     if (!name) return;  // nobody asked for this one
     const std::filesystem::path folder = shots_folder_of(app.store.data_dir());
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    (void)platform::make_private_folders(folder);
     write_bmp(folder / platform::utf8_path(*name + ".bmp"), image);  // a failure is silent
 }
 

@@ -11,6 +11,7 @@
 #include "platform/threads.h"
 #include "printout/printer_transport.h"
 #include "store/backup.h"
+#include "store/owner_only_vfs.h"
 #include "store/store.h"
 #include "ui/fonts.h"
 #include "ui/window.h"
@@ -43,6 +44,9 @@ AppServices real_services(const ProgramParts& parts, const std::optional<std::fi
 }  // namespace
 
 void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
+    // Before any database is opened: without the owner-only layer the records'
+    // side files would take the folder's access.
+    if (Status layer = sql::prepare_owner_only_layer(); !layer) warn_and_end(layer.error());
     const bool updated = has_updated_flag(platform::program_arguments(argc, argv));
     const Result<bool> locked = acquire_with_retry(updated, platform::try_single_instance,
                                                    [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });

@@ -10,6 +10,7 @@
 #include "online/update_verify.h"
 #include "online/version.h"
 #include "platform/error_text.h"
+#include "platform/new_file.h"
 
 namespace pomi {
 namespace {
@@ -29,10 +30,9 @@ UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path&
     const Manifest& manifest = *read.manifest;
     if (!version_is_newer(manifest.version, APP_VERSION)) return UpdateUpToDate{};
 
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
+    std::error_code ec = platform::make_private_folders(data_dir);
     if (ec) return failed(platform::error_text(ec));
-    UpdateDownload download(data_dir / kDownloadTempName);
+    UpdateDownload download(data_dir);
     if (Status fetched = download.fetch(client, resolve_download_url(list_url, manifest.file), config.update_file_limit);
         !fetched)
         return failed(fetched.error());
@@ -41,7 +41,7 @@ UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path&
         return failed(verified.error());
 
     const std::filesystem::path folder = data_dir / "update";
-    std::filesystem::create_directories(folder, ec);
+    ec = platform::make_private_folders(folder);
     if (ec) return failed(platform::error_text(ec));
     const std::filesystem::path target = folder / update_file_name(manifest.version);
     if (Status saved = download.keep_as(target); !saved) return failed(saved.error());

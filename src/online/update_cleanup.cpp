@@ -9,6 +9,7 @@
 #include "online/update_install.h"
 #include "online/version.h"
 #include "platform/exe_path.h"
+#include "platform/leftover_files.h"
 #include "platform/utf8_path.h"
 
 namespace pomi {
@@ -35,7 +36,9 @@ void cleanup_after_update(const fs::path& data_dir, const std::optional<fs::path
                           std::string_view running_version) {
     try {
         if (executable) remove_file_only(executable->parent_path() / kOldExecutableName);
-        remove_file_only(data_dir / kDownloadTempName);  // a download cut off by the program's end
+        // Downloads cut off by the program's end (the second: the name of earlier versions).
+        remove_file_only(data_dir / ".update-download.part");
+        platform::remove_leftover_files(data_dir, [](const fs::path& p) { return is_download_temporary(p.filename()); });
 
         std::error_code ec;
         for (fs::directory_iterator it(data_dir / "update", ec), end; !ec && it != end; it.increment(ec)) {

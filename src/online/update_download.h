@@ -3,25 +3,30 @@
 // hashed, so a large file is never held in memory.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include "core/src/result.h"
 #include "online/https_client.h"
 #include "online/signature.h"
+#include "platform/new_file.h"
 
 namespace pomi {
 
-// The temporary file's name in the data folder: outside the folder `update`,
-// so a file that fails its checks never appears there.
-inline constexpr const char* kDownloadTempName = ".update-download.part";
+// The name the temporary file is made from, in the data folder: outside the
+// folder `update`, so a file that fails its checks never appears there. The
+// file is ".update-download.XXXXXX.part", made new (never through a link).
+inline constexpr const char* kDownloadTempName = "update-download";
+
+// Whether `file_name` is the temporary file of a download.
+bool is_download_temporary(const std::filesystem::path& file_name);
 
 class UpdateDownload {
 public:
-    // The temporary file `temp` is created (replacing a leftover) by `fetch`
-    // and removed when the object ends unless `keep_as` moved it.
-    explicit UpdateDownload(std::filesystem::path temp);
-    ~UpdateDownload();
+    // The temporary file is created in `folder` by `fetch` (after removing
+    // what a download cut off earlier left) and removed when the object ends
+    // unless `keep_as` moved it.
+    explicit UpdateDownload(std::filesystem::path folder);
     UpdateDownload(const UpdateDownload&) = delete;
     UpdateDownload& operator=(const UpdateDownload&) = delete;
 
@@ -38,12 +43,11 @@ public:
     Status keep_as(const std::filesystem::path& target);
 
 private:
-    std::filesystem::path temp_;
-    std::ofstream out_;
+    std::filesystem::path folder_;
+    std::optional<platform::NewFile> file_;
     Sha256Stream digest_;
     std::string sha256_;
     std::uintmax_t size_ = 0;
-    bool kept_ = false;
 };
 
 }  // namespace pomi

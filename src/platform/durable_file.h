@@ -7,10 +7,10 @@
 
 namespace pomi::platform {
 
-// Writes `bytes` to a new temporary file in the folder of `target`, flushes it
-// to disk and renames it over `target`, then flushes the folder. On failure
-// `target` is as it was and the temporary file is gone. The error text is the
-// system's.
+// Writes `bytes` to a new temporary file in the folder of `target` (a NewFile:
+// owner-only, never through a link), flushes it to disk and renames it over
+// `target`, then flushes the folder. On failure `target` is as it was and the
+// temporary file is gone. The error text is the system's. Portable.
 Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
 
 // Copies `source` into a new temporary file in `folder` (a hidden name),

@@ -9,12 +9,15 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/new_file.h"
 #include "platform/unique_fd.h"
 
 namespace pomi::platform {
 namespace {
 
 std::string errno_text() { return std::error_code(errno, std::system_category()).message(); }
+
+constexpr std::string_view kStagingMark = ".part";
 
 // A new temporary file in `folder` named after `stem`, open for writing.
 struct TempFile {
@@ -23,10 +26,11 @@ struct TempFile {
 };
 
 Result<TempFile> make_temp(const std::filesystem::path& folder, const std::string& stem) {
-    std::string pattern = (folder / ("." + stem + ".XXXXXX")).string();
+    // The name NewFile gives its temporaries: cleared as a leftover at the next staging.
+    std::string pattern = (folder / ("." + stem + ".XXXXXX" + std::string(kStagingMark))).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    const int fd = ::mkostemps(buffer.data(), static_cast<int>(kStagingMark.size()), O_CLOEXEC);
     if (fd < 0) return fail(errno_text());
     return TempFile{std::string(buffer.data()), fd};
 }
@@ -89,23 +93,11 @@ Status move_replacing(const std::filesystem::path& from, const std::filesystem::
     return ok();
 }
 
-Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    Result<TempFile> temp = make_temp(folder, target.filename().string());
-    if (!temp) return fail(temp.error());
-    UniqueFd fd(temp->fd);
-    if (!write_all(fd.get(), bytes.data(), bytes.size())) return fail_and_remove(temp->path);
-    if (::fchmod(fd.get(), 0644) != 0) return fail_and_remove(temp->path);
-    if (Status done = finish_temp(fd, temp->path); !done) return done;
-    if (::rename(temp->path.c_str(), target.c_str()) != 0) return fail_and_remove(temp->path);
-    (void)sync_folder(folder);  // the file is complete either way
-    return ok();
-}
-
 Result<std::filesystem::path> stage_executable(const std::filesystem::path& source,
                                                const std::filesystem::path& folder) {
     UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return fail(errno_text());
+    remove_leftover_temporaries(folder, source.filename().string());
     Result<TempFile> temp = make_temp(folder, source.filename().string());
     if (!temp) return fail(temp.error());
     UniqueFd out(temp->fd);

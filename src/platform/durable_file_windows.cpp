@@ -5,41 +5,33 @@
 #include <atomic>
 #include <string>
 
+#include "platform/new_file.h"
 #include "platform/unique_handle.h"
 #include "platform/wide_text.h"
 
 namespace pomi::platform {
 namespace {
 
-// A name in `folder` that no file has yet, made from `stem`, this process and a counter.
+// A name in `folder` that no file has yet, made from `stem`, this process and
+// a counter, in the form of NewFile's temporaries (".stem.unique.part") so
+// that the next staging clears it as a leftover.
 std::filesystem::path temp_name(const std::filesystem::path& folder, const std::filesystem::path& stem) {
     static std::atomic<unsigned> counter{0};
     std::wstring name = L"." + stem.native() + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(counter.fetch_add(1)) + L"-" + std::to_wstring(GetTickCount64());
+                        std::to_wstring(counter.fetch_add(1)) + L"-" + std::to_wstring(GetTickCount64()) + L".part";
     return folder / name;
 }
 
-// The system's text of the last error, after `path` is deleted.
-std::unexpected<std::string> fail_and_remove(const std::filesystem::path& path) {
-    const std::string text = last_windows_error();
+// Flushes a finished temporary file and closes it; on failure it is closed
+// and then deleted (a file still open without sharing cannot be deleted).
+Status finish_temp(UniqueHandle& file, const std::filesystem::path& path) {
+    const bool flushed = FlushFileBuffers(file.get()) != 0;
+    const std::string why = flushed ? std::string() : last_windows_error();
+    const bool closed = file.close();
+    if (flushed && closed) return ok();
+    const std::string text = why.empty() ? last_windows_error() : why;
     DeleteFileW(path.c_str());
     return fail(text);
-}
-
-bool write_all(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD part = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-        DWORD wrote = 0;
-        if (!WriteFile(file, bytes.data(), part, &wrote, nullptr) || wrote == 0) return false;
-        bytes.remove_prefix(wrote);
-    }
-    return true;
-}
-
-// Flushes a finished temporary file and closes it; on failure it is deleted.
-Status finish_temp(UniqueHandle& file, const std::filesystem::path& path) {
-    if (!FlushFileBuffers(file.get()) || !file.close()) return fail_and_remove(path);
-    return ok();
 }
 
 }  // namespace
@@ -55,29 +47,17 @@ Status move_replacing(const std::filesystem::path& from, const std::filesystem::
     return ok();
 }
 
-Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    const std::filesystem::path temp = temp_name(folder, target.filename());
-    UniqueHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return fail(last_windows_error());
-    if (!write_all(file.get(), bytes)) {
-        file.close();
-        return fail_and_remove(temp);
-    }
-    if (Status done = finish_temp(file, temp); !done) return done;
-    if (Status moved = move_replacing(temp, target); !moved) {
-        DeleteFileW(temp.c_str());
-        return moved;
-    }
-    return ok();
-}
-
 Result<std::filesystem::path> stage_executable(const std::filesystem::path& source,
                                                const std::filesystem::path& folder) {
+    remove_leftover_temporaries(folder, utf8_of_wide(source.filename().native()));
     const std::filesystem::path temp = temp_name(folder, source.filename());
     if (!CopyFileW(source.c_str(), temp.c_str(), TRUE)) return fail(last_windows_error());
     UniqueHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return fail_and_remove(temp);
+    if (!file.valid()) {
+        const std::string text = last_windows_error();
+        DeleteFileW(temp.c_str());
+        return fail(text);
+    }
     if (Status done = finish_temp(file, temp); !done) return fail(done.error());
     return temp;
 }

@@ -1,15 +1,23 @@
 #pragma once
 // Files that hold the records: readable by the user who runs the program only.
 #include <filesystem>
+#include <string>
 
 #include "core/src/result.h"
 
 namespace pomi::platform {
 
 // Creates `file` empty, readable and writable by its owner only, when nothing
-// is at that path yet; an existing file is left as it is. The error text
-// names the system's reason.
+// is at that path yet; an existing file is left as it is. A link at that path
+// is an error: nothing is ever written through it. The error text names the
+// system's reason.
 Status create_owner_only_file(const std::filesystem::path& file);
+
+// The same, but anything already at that path, a file or a link, is an error.
+Status create_new_owner_only_file(const std::filesystem::path& file);
+
+// The error text of a link found where a file was to be made.
+std::string link_refused_text(const std::filesystem::path& file);
 
 // Whether only the file's owner may read or write it: no permission for the
 // group or others (POSIX), or an access list that allows the owner alone

@@ -9,19 +9,37 @@
 #include <string>
 
 namespace pomi::platform {
+namespace {
 
-Status create_owner_only_file(const std::filesystem::path& file) {
+Status create(const std::filesystem::path& file, bool existing_kept) {
     int fd = -1;
     do {
-        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        // O_EXCL never follows a link at the name; O_NOFOLLOW says so twice.
+        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (errno == EEXIST) return ok();
-        return fail("파일을 만들지 못했어요(" + std::string(std::strerror(errno)) + "): " + file.string());
+        const int error = errno;
+        struct stat st {};
+        if (error == EEXIST && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return fail(link_refused_text(file));
+        if (error == EEXIST && existing_kept) return ok();
+        return fail("파일을 만들지 못했어요(" + std::string(std::strerror(error)) + "): " + file.string());
     }
+    // Read and write for the owner whatever the umask took away.
+    const bool private_mode = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    const int error = errno;
     ::close(fd);
+    if (!private_mode) {
+        ::unlink(file.c_str());
+        return fail("파일을 만들지 못했어요(" + std::string(std::strerror(error)) + "): " + file.string());
+    }
     return ok();
 }
+
+}  // namespace
+
+Status create_owner_only_file(const std::filesystem::path& file) { return create(file, true); }
+
+Status create_new_owner_only_file(const std::filesystem::path& file) { return create(file, false); }
 
 bool is_owner_only(const std::filesystem::path& file) {
     struct stat st {};

@@ -5,54 +5,42 @@
 #include <sddl.h>
 
 #include <array>
-#include <vector>
 
+#include "platform/owner_access_windows.h"
 #include "platform/wide_text.h"
 
 namespace pomi::platform {
 namespace {
 
-// The user who runs the program, as a string SID ("S-1-5-21-..."); empty when
-// the process token cannot be read.
-std::wstring current_user_sid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> user(size);
-    wchar_t* text = nullptr;
-    if (size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size))
-        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text);
-    CloseHandle(token);
-    std::wstring sid = text != nullptr ? std::wstring(text) : std::wstring();
-    if (text != nullptr) LocalFree(text);
-    return sid;
+bool is_reparse_point(const std::filesystem::path& file) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-}  // namespace
-
-// The new file's access list is protected from the folder's and grants every
-// right to the user who runs the program, named by the user's own SID:
-// "OWNER RIGHTS" would mean the Administrators group when an elevated
-// administrator makes the file, and Wine leaves such a file open to no one.
-Status create_owner_only_file(const std::filesystem::path& file) {
-    const std::wstring user = current_user_sid();
-    if (user.empty()) return fail("파일 권한을 만들지 못했어요(" + last_windows_error() + "): " + utf8_of_wide(file.native()));
-    const std::wstring access = L"D:P(A;;FA;;;" + user + L")";
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(access.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+// The new file's access list grants every right to the user who runs the
+// program alone. FILE_FLAG_OPEN_REPARSE_POINT with CREATE_NEW: a link at the
+// name is never followed.
+Status create(const std::filesystem::path& file, bool existing_kept) {
+    OwnerOnlyAccess access(false);
+    if (access.attributes() == nullptr)
         return fail("파일 권한을 만들지 못했어요(" + last_windows_error() + "): " + utf8_of_wide(file.native()));
-    SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, access.attributes(), CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     const DWORD error = GetLastError();
-    LocalFree(descriptor);
     if (handle == INVALID_HANDLE_VALUE) {
-        if (error == ERROR_FILE_EXISTS) return ok();
+        if (error == ERROR_FILE_EXISTS && is_reparse_point(file)) return fail(link_refused_text(file));
+        if (error == ERROR_FILE_EXISTS && existing_kept) return ok();
         return fail("파일을 만들지 못했어요(" + windows_error_text(error) + "): " + utf8_of_wide(file.native()));
     }
     CloseHandle(handle);
     return ok();
 }
+
+}  // namespace
+
+Status create_owner_only_file(const std::filesystem::path& file) { return create(file, true); }
+
+Status create_new_owner_only_file(const std::filesystem::path& file) { return create(file, false); }
 
 // Every entry that allows access names the file's owner, the user who runs the
 // program, "OWNER RIGHTS" or the system itself (as root on POSIX); entries that

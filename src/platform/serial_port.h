@@ -15,6 +15,7 @@ enum class SerialError {
     Open,          // missing, busy, no access, or not a character device
     ReadSettings,  // the line settings cannot be read (not a terminal)
     SetSpeed,      // the speed or the line settings were refused
+    SetTimeouts,   // the port's write time-out was refused (Windows)
     Write,         // the write failed or did not finish before the deadline
 };
 

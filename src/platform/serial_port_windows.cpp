@@ -57,7 +57,7 @@ std::expected<void, SerialError> write_serial(const std::string& device, std::ui
     timeouts.ReadIntervalTimeout = MAXDWORD;  // a read (none is made) would return at once
     timeouts.WriteTotalTimeoutConstant = clamp_millis(deadline.base);
     timeouts.WriteTotalTimeoutMultiplier = clamp_millis(deadline.per_byte);
-    if (!SetCommTimeouts(port.get(), &timeouts)) return std::unexpected(SerialError::SetSpeed);
+    if (!SetCommTimeouts(port.get(), &timeouts)) return std::unexpected(SerialError::SetTimeouts);
 
     while (!bytes.empty()) {
         const DWORD part = bytes.size() > (1u << 20) ? (1u << 20) : static_cast<DWORD>(bytes.size());

@@ -24,7 +24,22 @@ struct Job {
     std::condition_variable done_signal;
     bool done = false;
     std::expected<void, SpoolError> answer;
+    // The caller has stopped waiting: what is still to send is not sent, and
+    // the job is deleted from the queue, so a reprint never prints twice.
+    bool abandoned = false;
+    DWORD job_id = 0;  // the spooler's number of the job, once it has one
 };
+
+bool abandoned(Job& job) {
+    const std::lock_guard lock(job.mutex);
+    return job.abandoned;
+}
+
+// Deletes the job from the printer's queue: also what the spooler has
+// already taken of it is not printed.
+void delete_job(HANDLE printer, DWORD job_id) {
+    if (job_id != 0) SetJobW(printer, job_id, 0, nullptr, JOB_CONTROL_DELETE);
+}
 
 // An open printer closed on every way out.
 class Printer {
@@ -43,8 +58,10 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-bool write_all(HANDLE printer, std::string_view bytes) {
+// Stops early, false, when the caller has given up on the job.
+bool write_all(HANDLE printer, std::string_view bytes, Job& job) {
     while (!bytes.empty()) {
+        if (abandoned(job)) return false;
         const DWORD part = bytes.size() > (1u << 20) ? (1u << 20) : static_cast<DWORD>(bytes.size());
         DWORD wrote = 0;
         if (!WritePrinter(printer, const_cast<char*>(bytes.data()), part, &wrote) || wrote == 0) return false;
@@ -62,13 +79,22 @@ std::expected<void, SpoolError> send(Job& job) {
     info.pOutputFile = nullptr;
     wchar_t raw[] = L"RAW";
     info.pDatatype = raw;
-    if (StartDocPrinterW(printer.get(), 1, reinterpret_cast<LPBYTE>(&info)) == 0)
-        return std::unexpected(SpoolError::Failed);
+    const DWORD job_id = StartDocPrinterW(printer.get(), 1, reinterpret_cast<LPBYTE>(&info));
+    if (job_id == 0) return std::unexpected(SpoolError::Failed);
+    {
+        const std::lock_guard lock(job.mutex);
+        job.job_id = job_id;
+    }
     const bool page = StartPagePrinter(printer.get()) != 0;
-    const bool written = page && write_all(printer.get(), job.bytes);
+    const bool written = page && write_all(printer.get(), job.bytes, job);
     if (page) EndPagePrinter(printer.get());
     // The document is always ended, also after a failed write, so no job stays open.
     const bool ended = EndDocPrinter(printer.get()) != 0;
+    // Given up while it was sent (the caller may also have deleted it already).
+    if (abandoned(job)) {
+        delete_job(printer.get(), job_id);
+        return std::unexpected(SpoolError::Failed);
+    }
     if (!written || !ended) return std::unexpected(SpoolError::Failed);
     return {};
 }
@@ -98,8 +124,26 @@ std::expected<void, SpoolError> spool_raw(const std::string& printer, const std:
         return std::unexpected(SpoolError::Failed);
     }
     std::unique_lock lock(job->mutex);
-    if (!job->done_signal.wait_until(lock, give_up, [&] { return job->done; }))
+    if (!job->done_signal.wait_until(lock, give_up, [&] { return job->done; })) {
+        job->abandoned = true;
+        const DWORD job_id = job->job_id;
+        lock.unlock();
+        // The sending thread may be stuck in a spooler call: a thread of its
+        // own deletes the job now (the spooler may keep it waiting too, never
+        // the caller), and the sending thread deletes it again when its call
+        // returns. A job not yet started is never sent at all.
+        if (job_id != 0) {
+            try {
+                std::thread([job, job_id] {
+                    const Printer printer(job->printer);
+                    if (printer.get() != nullptr) delete_job(printer.get(), job_id);
+                }).detach();
+            } catch (const std::system_error&) {
+                // the sending thread still deletes it
+            }
+        }
         return std::unexpected(SpoolError::Failed);
+    }
     return job->answer;
 }
 

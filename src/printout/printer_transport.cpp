@@ -19,17 +19,7 @@ Status send_serial(const std::string& name, const std::string& device, std::uint
                    std::string_view bytes, WriteDeadline deadline) {
     const auto sent = platform::write_serial(device, baud, bytes, deadline);
     if (sent) return ok();
-    switch (sent.error()) {
-        case platform::SerialError::Open:
-            return fail(name + " 를 못 열었어요(프린터 선·전원, 다른 프로그램이 쓰는지 확인)");
-        case platform::SerialError::ReadSettings:
-            return fail(name + " 설정을 못 읽었어요");
-        case platform::SerialError::SetSpeed:
-            return fail(name + " 속도(" + std::to_string(baud) + ")를 못 맞췄어요");
-        case platform::SerialError::Write:
-            break;
-    }
-    return fail(name + " 로 다 못 보냈어요 — 프린터 전원·종이 확인");
+    return fail(serial_failure_text(name, baud, sent.error()));
 }
 
 Status send_spooled(const std::string& name, std::string_view bytes, WriteDeadline deadline) {
@@ -41,6 +31,22 @@ Status send_spooled(const std::string& name, std::string_view bytes, WriteDeadli
 }
 
 }  // namespace
+
+std::string serial_failure_text(const std::string& name, std::uint32_t baud, platform::SerialError error) {
+    switch (error) {
+        case platform::SerialError::Open:
+            return name + " 를 못 열었어요(프린터 선·전원, 다른 프로그램이 쓰는지 확인)";
+        case platform::SerialError::ReadSettings:
+            return name + " 설정을 못 읽었어요";
+        case platform::SerialError::SetSpeed:
+            return name + " 속도(" + std::to_string(baud) + ")를 못 맞췄어요";
+        case platform::SerialError::SetTimeouts:
+            return name + " 의 보내기 제한 시간(타임아웃)을 못 정했어요 — 포트 드라이버 확인";
+        case platform::SerialError::Write:
+            break;
+    }
+    return name + " 로 다 못 보냈어요 — 프린터 전원·종이 확인";
+}
 
 Status send_to_printer(const PrinterTarget& target, std::string_view bytes, WriteDeadline deadline) {
     const std::string name = trim(target.port);

@@ -1,14 +1,11 @@
 #include "records/report_files.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <system_error>
 
 #include "core/src/clock.h"
 #include "platform/error_text.h"
 #include "platform/leftover_files.h"
-#include "platform/open_file.h"
+#include "platform/new_file.h"
 #include "platform/profile_folder.h"
 #include "platform/utf8_path.h"
 #include "store/reports.h"
@@ -23,31 +20,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string cut_mark(bool cut) { return cut ? "_최근" + std::to_string(kSearchLimit) + "건만" : ""; }
 
-std::string system_error_text() { return platform::error_text(std::error_code(errno, std::generic_category())); }
-
-// Writes the whole file; the system's text of the first failure.
-Status write_whole(const fs::path& path, std::string_view text) {
-    std::FILE* file = platform::open_file(path, "wb");
-    if (file == nullptr) return fail(system_error_text());
-    std::string error;
-    const auto put = [&](std::string_view bytes) {
-        if (error.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-            error = system_error_text();
-    };
-    put(kBom);
-    put(text);
-    if (error.empty() && std::fflush(file) != 0) error = system_error_text();
-    if (std::fclose(file) != 0 && error.empty()) error = system_error_text();
-    if (!error.empty()) return fail(std::move(error));
-    return ok();
-}
-
 constexpr std::string_view kTemporaryMark = ".part";
-
-// A report file being written: hidden, with the mark after its own name.
-fs::path temporary_name(const std::string& file_name) {
-    return platform::utf8_path("." + file_name + std::string(kTemporaryMark));
-}
 
 // Removes what an export that was interrupted (the program quit or killed
 // mid-write) left in `folder`: hidden files with the temporary mark. Only the
@@ -81,22 +54,16 @@ std::string period_csv_name(ClosingPeriod period, std::string_view from, std::st
 }
 
 Result<fs::path> write_report_file(const fs::path& folder, const std::string& file_name, std::string_view text) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    std::error_code ec = platform::make_private_folders(folder);
     if (ec || !fs::is_directory(folder, ec)) return fail(kReportsFolderError);
 
     remove_leftovers(folder);
     const fs::path target = folder / platform::utf8_path(file_name);
-    const fs::path temp = folder / temporary_name(file_name);
-    Status written = write_whole(temp, text);
-    if (written) {
-        fs::rename(temp, target, ec);
-        if (ec) written = fail(platform::error_text(ec));
-    }
-    if (!written) {
-        fs::remove(temp, ec);
-        return fail("저장 실패: " + written.error());
-    }
+    Result<platform::NewFile> file = platform::NewFile::create(folder, file_name);
+    Status written = file ? file->write(kBom) : Status(fail(file.error()));
+    if (written) written = file->write(text);
+    if (written) written = file->place(target);
+    if (!written) return fail("저장 실패: " + written.error());
     return target;
 }
 

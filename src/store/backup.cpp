@@ -14,6 +14,7 @@
 #include "platform/error_text.h"
 #include "platform/file_sync.h"
 #include "platform/leftover_files.h"
+#include "platform/new_file.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/sqlite.h"
@@ -119,8 +120,7 @@ Status write_copy(sql::Db& db, const fs::path& temp, const fs::path& target) {
 
 // One target: the copy made (or found) at folder/file_name, or why not.
 Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::string& file_name) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    std::error_code ec = platform::make_private_folders(folder);
     if (ec) return fail("폴더를 만들지 못했어요(" + platform::error_text(ec) + ")");
     remove_leftover_copies(folder);
 
@@ -132,8 +132,9 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
     if (ec) return fail("경로 오류(" + platform::error_text(ec) + ")");
     copies_in_progress().add(temp);
     remove_quietly(temp);
-    // Made owner-only and empty first: VACUUM INTO fills an empty file.
-    Status written = platform::create_owner_only_file(temp);
+    // Made new, owner-only and empty first (never through a link placed at
+    // the name): VACUUM INTO fills an empty file.
+    Status written = platform::create_new_owner_only_file(temp);
     if (written) written = write_copy(db, temp, target);
     if (!written) remove_quietly(temp);
     copies_in_progress().remove(temp);

@@ -17,21 +17,23 @@ constexpr std::string_view kIndexSuffix = "-shm";
 
 sqlite3_vfs* system_layer = nullptr;
 
-// A file that cannot be made here is left to SQLite, which reports its own error.
-void make_owner_only(std::string_view file) {
-    (void)platform::create_owner_only_file(platform::utf8_path(std::string(file)));
+// A side file that cannot be made owner-only (a link at its name, a folder
+// that refuses it) is not opened at all: SQLite would make it with the
+// folder's access, or write through the link.
+bool make_owner_only(std::string_view file) {
+    return platform::create_owner_only_file(platform::utf8_path(std::string(file))).has_value();
 }
 
 int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out_flags) {
     // Temporary files (no name, or made exclusively) stay SQLite's own.
     if (name != nullptr && (flags & SQLITE_OPEN_CREATE) != 0 && (flags & SQLITE_OPEN_EXCLUSIVE) == 0) {
         const std::string_view path(name);
-        make_owner_only(path);
+        if (!make_owner_only(path)) return SQLITE_CANTOPEN;
         // The system layer makes the log's index itself, without passing here:
         // it is made together with the log.
         if ((flags & SQLITE_OPEN_WAL) != 0 && path.ends_with(kLogSuffix)) {
             std::string index(path.substr(0, path.size() - kLogSuffix.size()));
-            make_owner_only(index.append(kIndexSuffix));
+            if (!make_owner_only(index.append(kIndexSuffix))) return SQLITE_CANTOPEN;
         }
     }
     return system_layer->xOpen(system_layer, name, file, flags, out_flags);
@@ -48,11 +50,18 @@ bool register_layer() {
     return sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
 }
 
+bool layer_registered() {
+    static const bool registered = register_layer();
+    return registered;
+}
+
 }  // namespace
 
-const char* owner_only_vfs() {
-    static const bool registered = register_layer();
-    return registered ? kName : nullptr;
+Status prepare_owner_only_layer() {
+    if (!layer_registered()) return fail(kOwnerOnlyLayerFailedText);
+    return ok();
 }
+
+const char* owner_only_vfs() { return layer_registered() ? kName : nullptr; }
 
 }  // namespace pomi::sql

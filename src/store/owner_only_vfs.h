@@ -4,10 +4,20 @@
 // is first made empty and readable by its owner alone, as the database file
 // is. The system layer of Windows would give them the folder's access instead.
 
+#include "core/src/result.h"
+
 namespace pomi::sql {
 
-// The layer's name for sqlite3_open_v2; registered with SQLite on first use,
-// which must come after any sqlite3_config call.
+inline constexpr const char* kOwnerOnlyLayerFailedText =
+    "기록 파일을 본인만 읽게 여는 준비를 하지 못해서 프로그램을 닫아요. 프로그램을 다시 받아 설치해 주세요.";
+
+// Registers the layer with SQLite: once, at start-up, after any sqlite3_config
+// call. Fails with kOwnerOnlyLayerFailedText; the program must not go on, or
+// the log and its index would be made with the folder's access.
+Status prepare_owner_only_layer();
+
+// The layer's name for sqlite3_open_v2; nullptr when it could not be
+// registered (a database is then not opened at all).
 const char* owner_only_vfs();
 
 }  // namespace pomi::sql

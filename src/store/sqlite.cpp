@@ -212,8 +212,11 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     if ((flags & SQLITE_OPEN_CREATE) != 0) {
         if (auto made = platform::create_owner_only_file(file); !made) return fail(std::move(made.error()));
     }
+    // Never SQLite's default layer, which would make the side files with the folder's access.
+    const char* layer = owner_only_vfs();
+    if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, owner_only_vfs());
+    const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, layer);
     if (rc != SQLITE_OK) {
         std::string text = raw ? errmsg(raw) : std::string(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);

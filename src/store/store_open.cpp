@@ -3,6 +3,7 @@
 
 #include "core/src/plate.h"
 #include "platform/error_text.h"
+#include "platform/new_file.h"
 #include "platform/utf8_path.h"
 #include "store/backup.h"
 #include "store/file_version.h"
@@ -34,8 +35,7 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
 }  // namespace
 
 Result<Store> Store::open(const std::filesystem::path& data_dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
+    std::error_code ec = platform::make_private_folders(data_dir);
     if (ec) return fail("data 폴더를 못 만듦: " + platform::error_text(ec));
 
     // An empty file where backups exist is a lost database, not a first

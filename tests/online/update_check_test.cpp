@@ -10,6 +10,7 @@
 #include "online/update_download.h"
 #include "online/update_verify.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/file_mode.h"
 #include "tests/support/file_text.h"
 
 namespace pomi {
@@ -20,6 +21,12 @@ namespace fs = std::filesystem;
 constexpr const char* kFilePath = "/parking/PomiParking.exe";
 
 using testing::read_file;
+
+bool has_download_temporary(const fs::path& folder) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (is_download_temporary(entry.path().filename())) return true;
+    return false;
+}
 
 // What the server publishes; each test changes what it needs.
 struct Published {
@@ -108,7 +115,7 @@ TEST_F(UpdateCheck, NewerVersionIsDownloadedVerifiedAndKept) {
         EXPECT_EQ(check(), UpdateCheckResult(UpdateDownloaded{expected})) << file;
         EXPECT_EQ(read_file(expected.path), published.bytes);
         EXPECT_EQ(std::distance(fs::directory_iterator(update_folder()), fs::directory_iterator()), 1);
-        EXPECT_FALSE(fs::exists(data.path() / kDownloadTempName));
+        EXPECT_FALSE(has_download_temporary(data.path()));
     }
     // A later build of the same version, listed with a capital-letter digest, replaces the file.
     published.bytes += "# second build\n";
@@ -149,8 +156,55 @@ TEST_F(UpdateCheck, NothingIsKeptUnlessTheWholeFileVerifies) {
         else
             EXPECT_EQ(error, c.error) << c.what;
         EXPECT_FALSE(fs::exists(update_folder())) << c.what;
-        EXPECT_FALSE(fs::exists(data.path() / kDownloadTempName)) << c.what;
+        EXPECT_FALSE(has_download_temporary(data.path())) << c.what;
     }
+}
+
+// Links placed at the names the download is written to (the temporary name of
+// earlier versions, the kept file's) are replaced or left, never written through;
+// what the check makes is the owner's alone whatever the umask.
+TEST_F(UpdateCheck, LinksAtTheDownloadsNamesAreNeverWrittenThrough) {
+    test::ScopedUmask umask(0000);
+    test::TempDir outside;
+    const fs::path victim = outside.path() / "victim.txt";
+    std::ofstream(victim) << "kept";
+    const fs::path old_temporary = data.path() / ".update-download.part";
+    const fs::path kept = update_folder() / "PomiParking-0.3.0.exe";
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        fs::remove_all(update_folder());
+        fs::remove(old_temporary);
+        const auto link = [&](const fs::path& at) {
+            if (hard) fs::create_hard_link(victim, at);
+            else fs::create_symlink(victim, at);
+        };
+        link(old_temporary);
+        {
+            std::lock_guard lock(mutex);
+            published = Published{};
+            published.signed_sha = sha256_hex("other");
+        }
+        EXPECT_EQ(check(), UpdateCheckResult(UpdateFailed{signature_mismatch_message}));
+        EXPECT_EQ(read_file(victim), "kept");
+
+        {
+            std::lock_guard lock(mutex);
+            published = Published{};
+        }
+        fs::create_directory(update_folder());
+        link(kept);
+        ASSERT_TRUE(std::holds_alternative<UpdateDownloaded>(check()));
+        EXPECT_EQ(read_file(victim), "kept");
+        EXPECT_EQ(read_file(kept), published.bytes);
+        EXPECT_FALSE(fs::is_symlink(kept));
+        EXPECT_EQ(test::links_of(kept), 1u);
+        EXPECT_EQ(test::mode_of(kept), 0600);
+        EXPECT_FALSE(has_download_temporary(data.path()));
+    }
+    EXPECT_EQ(test::links_of(victim), 2u);  // the link left at the old name only
+    fs::remove_all(update_folder());
+    ASSERT_TRUE(std::holds_alternative<UpdateDownloaded>(check()));
+    EXPECT_EQ(test::mode_of(update_folder()), 0700);
 }
 
 TEST_F(UpdateCheck, AnswersAreReadOnlyUpToTheirLimits) {
@@ -183,7 +237,7 @@ TEST_F(UpdateCheck, AnswersAreReadOnlyUpToTheirLimits) {
         }
         EXPECT_EQ(check(), UpdateCheckResult(UpdateFailed{c.error})) << c.what;
         EXPECT_FALSE(fs::exists(update_folder())) << c.what;
-        EXPECT_FALSE(fs::exists(data.path() / kDownloadTempName)) << c.what;
+        EXPECT_FALSE(has_download_temporary(data.path())) << c.what;
     }
     {
         std::lock_guard lock(mutex);

@@ -149,7 +149,8 @@ TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {
                              "PomiParking-PomiParking-0.4.exe.exe", ".PomiParking-0.3.0.exe.Ab12Cd"})
         write_file(update / name, "x");
     write_file(dir.path() / "old.exe", "x");
-    write_file(dir.path() / "data" / kDownloadTempName, "half a download");
+    write_file(dir.path() / "data" / ".update-download.part", "half a download");  // earlier versions' name
+    write_file(dir.path() / "data" / ".update-download.Ab12Cd.part", "half a download");
     fs::create_directories(dir.path() / "other" / "old.exe");
 
     cleanup_after_update(dir.path() / "data", dir.path() / "pomi", "0.2.0");
@@ -161,7 +162,8 @@ TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {
     EXPECT_EQ(left, (std::vector<std::string>{"PomiParking-0.1.0.exe", "PomiParking-0.3.0.exe",
                                               "PomiParking-PomiParking-0.4.exe.exe"}));
     EXPECT_FALSE(fs::exists(dir.path() / "old.exe"));
-    EXPECT_FALSE(fs::exists(dir.path() / "data" / kDownloadTempName));
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / ".update-download.part"));
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / ".update-download.Ab12Cd.part"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "other" / "old.exe"));
 
     test::TempDir empty;  // no folder `update`, no old copy: nothing happens

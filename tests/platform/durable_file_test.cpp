@@ -10,6 +10,7 @@
 #include "platform/random_bytes.h"
 #include "platform/utf8_path.h"
 #include "tests/support/file_text.h"
+#include "tests/support/folder_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace pomi::platform {
@@ -17,15 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::names_in;
 using testing::read_file;
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(path_text(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(Utf8Path, KoreanNamesGoToTheSystemAndBackUnchanged) {
     test::TempDir dir;
@@ -65,6 +59,8 @@ TEST(DurableFile, StagesACopyBesideTheProgram) {
     std::ofstream(source, std::ios::binary) << "new version";
     const fs::path folder = dir.path() / utf8_path("프로그램");
     fs::create_directories(folder);
+    // What a staging cut off by the program's end left is cleared by the next.
+    std::ofstream(folder / ".download.exe.1234-0-99.part") << "half";
 
     const Result<fs::path> staged = stage_executable(source, folder);
     ASSERT_TRUE(staged) << staged.error();

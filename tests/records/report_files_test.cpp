@@ -17,6 +17,7 @@
 #include "core/src/clock.h"
 #include "csv_reader.h"
 #include "env_var.h"
+#include "tests/support/file_mode.h"
 #include "tests/store/store_fixture.h"
 
 namespace pomi::test {
@@ -63,6 +64,30 @@ TEST(WriteReportFile, PutsTheByteOrderMarkFirstAndReplacesAnOlderFile) {
     EXPECT_EQ(file_bytes(*second), "\xEF\xBB\xBF매장,입차\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no leftovers
     EXPECT_EQ(report_saved_text(*second), "엑셀 파일로 저장했어요 — " + second->string());
+}
+
+// The exported records are the owner's alone whatever the umask, and a link
+// placed at an export's name is replaced, never written through.
+TEST(WriteReportFile, TheFolderAndFileAreTheOwnersAndNoLinkIsFollowed) {
+    ScopedUmask umask(0000);
+    TempDir dir;
+    const fs::path folder = dir.path() / "포미주차" / "장표";
+    const fs::path target = folder / "일마감_2026-12-11.csv";
+    const fs::path victim = dir.path() / "victim.txt";
+    std::ofstream(victim) << "kept";
+    for (const char* link : {"none", "symbolic", "hard"}) {
+        if (std::string(link) == "symbolic") fs::create_symlink(victim, target);
+        if (std::string(link) == "hard") fs::create_hard_link(victim, target);
+        auto written = write_report_file(folder, "일마감_2026-12-11.csv", "매장\n");
+        ASSERT_TRUE(written.has_value()) << written.error();
+        EXPECT_EQ(file_bytes(victim), "kept") << link;
+        EXPECT_EQ(file_bytes(target), "\xEF\xBB\xBF매장\n") << link;
+        EXPECT_EQ(mode_of(target), 0600) << link;
+        EXPECT_EQ(links_of(target), 1u) << link;
+        fs::remove(target);
+    }
+    EXPECT_EQ(mode_of(folder), 0700);
+    EXPECT_EQ(mode_of(folder.parent_path()), 0700);
 }
 
 // An export killed mid-write leaves its hidden temporary file; the next

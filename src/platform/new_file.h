@@ -1,0 +1,70 @@
+#pragma once
+// Files and folders the program makes: always new, never written through a
+// link someone placed at their name, and for the user who runs the program
+// alone whatever the umask (POSIX: folders rwx------, files rw-------;
+// Windows: an access list that names that user only).
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "core/src/result.h"
+
+namespace pomi::platform {
+
+// Creates `folder` and every missing folder above it for the owner alone.
+// Folders already there are left as they are. The error is the system's.
+std::error_code make_private_folders(const std::filesystem::path& folder);
+
+// A file written under a hidden name of its own in a folder (".name.XXXXXX.part"),
+// created new, so a file or link already at any name is never opened, and
+// given its final name only when it is complete. Error texts are the system's.
+class NewFile {
+public:
+    // Creates the file in `folder` after removing what an interrupted write of
+    // `name` left there (hidden files ".name.*.part" that no NewFile of this
+    // process is writing).
+    static Result<NewFile> create(const std::filesystem::path& folder, std::string_view name);
+
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&&) = delete;
+    NewFile(const NewFile&) = delete;
+    // Removes the file unless `place` gave it its final name.
+    ~NewFile();
+
+    Status write(std::string_view bytes);
+
+    // Flushes the file to disk, closes it and renames it to `target` (on the
+    // same volume), replacing a file of that name; a link there is replaced
+    // itself, never followed. Then flushes the target's folder. On failure the
+    // file is removed and `target` is as it was.
+    Status place(const std::filesystem::path& target);
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    struct Made {
+        std::filesystem::path path;
+        std::intptr_t handle;
+    };
+    // The system's part of `create`: the file made new at a name from the
+    // pattern ".name.XXXXXX" + mark in `folder`.
+    static Result<Made> make_temporary(const std::filesystem::path& folder, std::string_view name,
+                                       std::string_view mark);
+
+    NewFile(std::filesystem::path path, std::intptr_t handle);
+    void discard();
+
+    std::filesystem::path path_;
+    std::intptr_t handle_;  // a descriptor (POSIX) or a HANDLE (Windows); -1 when closed
+    bool placed_ = false;
+};
+
+// Whether `file_name` is a temporary name NewFile::create makes for `name`.
+bool is_new_file_temporary(std::string_view file_name, std::string_view name);
+
+// Removes the plain files of `folder` with a temporary name of `name` that no
+// NewFile of this process is writing: what an interrupted write left.
+void remove_leftover_temporaries(const std::filesystem::path& folder, std::string_view name);
+
+}  // namespace pomi::platform

@@ -1,0 +1,86 @@
+#include "platform/new_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/durable_file.h"
+#include "platform/error_text.h"
+
+namespace pomi::platform {
+namespace {
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+std::string last_error_text() { return error_text(last_error()); }
+
+}  // namespace
+
+std::error_code make_private_folders(const std::filesystem::path& folder) {
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) == 0) {
+            // The umask may have taken bits from the owner too.
+            if (::chmod(made.c_str(), 0700) != 0) return last_error();
+            continue;
+        }
+        if (errno != EEXIST) return last_error();
+        struct stat st {};
+        if (::stat(made.c_str(), &st) != 0) return last_error();
+        if (!S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+    }
+    return {};
+}
+
+Result<NewFile::Made> NewFile::make_temporary(const std::filesystem::path& folder, std::string_view name,
+                                              std::string_view mark) {
+    const std::string pattern = (folder / ("." + std::string(name) + ".XXXXXX" + std::string(mark))).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    // O_EXCL: made new, so no file or link at the name is ever opened; rw------- whatever the umask.
+    const int fd = ::mkostemps(buffer.data(), static_cast<int>(mark.size()), O_CLOEXEC);
+    if (fd < 0) return fail(last_error_text());
+    if (::fchmod(fd, 0600) != 0) {
+        const std::string text = last_error_text();
+        ::close(fd);
+        ::unlink(buffer.data());
+        return fail(text);
+    }
+    return Made{std::filesystem::path(buffer.data()), fd};
+}
+
+Status NewFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return fail(last_error_text());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return ok();
+}
+
+Status NewFile::place(const std::filesystem::path& target) {
+    const int fd = static_cast<int>(std::exchange(handle_, -1));
+    const bool flushed = ::fsync(fd) == 0;
+    std::string text = flushed ? std::string() : last_error_text();
+    if (::close(fd) != 0 && text.empty()) text = last_error_text();
+    if (text.empty() && ::rename(path_.c_str(), target.c_str()) != 0) text = last_error_text();
+    if (!text.empty()) return fail(std::move(text));  // the destructor removes the file
+    placed_ = true;
+    (void)sync_folder(target.parent_path().empty() ? "." : target.parent_path());  // the file is whole either way
+    return ok();
+}
+
+void NewFile::discard() {
+    if (handle_ >= 0) ::close(static_cast<int>(std::exchange(handle_, -1)));
+    if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+}  // namespace pomi::platform

@@ -1,0 +1,11 @@
+#include "platform/owner_only_file.h"
+
+#include "platform/utf8_path.h"
+
+namespace pomi::platform {
+
+std::string link_refused_text(const std::filesystem::path& file) {
+    return "파일 자리에 링크가 있어서 쓰지 않았어요: " + path_text(file);
+}
+
+}  // namespace pomi::platform

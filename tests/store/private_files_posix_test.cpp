@@ -1,0 +1,56 @@
+// The records' folders and files are the owner's alone whatever the umask, and
+// a link placed at a side file's name stops the open instead of being followed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "store/backup.h"
+#include "store/owner_only_vfs.h"
+#include "store/store.h"
+#include "tests/support/file_mode.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace pomi::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrivateRecords, FoldersAndCopiesAreTheOwnersUnderAnOpenUmask) {
+    ScopedUmask umask(0000);
+    TempDir dir;
+    const fs::path data = dir.path() / "pomi" / "data";
+    {
+        auto store = Store::open(data);
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store->insert_entry("1111", "", store->stores(false).front(), "", "2026-11-22 09:00:00"));
+        const fs::path second = dir.path() / "usb" / "copies";
+        auto made = run_backup(data, second.string(), true);
+        ASSERT_TRUE(made) << made.error();
+        ASSERT_EQ(made->written.size(), 2u);
+        for (const fs::path& folder : {data.parent_path(), data, data / "backup", second.parent_path(), second})
+            EXPECT_EQ(mode_of(folder), 0700) << folder;
+        for (const fs::path& file : {data / kDatabaseFileName, data / (std::string(kDatabaseFileName) + "-wal"),
+                                     data / (std::string(kDatabaseFileName) + "-shm"), made->written[0],
+                                     made->written[1]})
+            EXPECT_EQ(mode_of(file), 0600) << file;
+    }
+}
+
+TEST(PrivateRecords, ALinkAtASideFileStopsTheOpenAndIsNotFollowed) {
+    ASSERT_TRUE(sql::prepare_owner_only_layer());
+    for (const char* side : {"-wal", "-shm"}) {
+        TempDir dir;
+        const fs::path data = dir.path() / "data";
+        ASSERT_TRUE(Store::open(data));  // made once, closed: the side files are gone
+        const fs::path victim = dir.path() / "victim.txt";
+        std::ofstream(victim) << "kept";
+        fs::create_symlink(victim, data / (std::string(kDatabaseFileName) + side));
+        auto store = Store::open(data);
+        EXPECT_FALSE(store) << side;
+        EXPECT_EQ(testing::read_file(victim), "kept") << side;
+    }
+}
+
+}  // namespace
+}  // namespace pomi::test
