@@ -140,4 +140,70 @@ std::optional<std::int64_t> parse_int64_strict(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// Whether the last character ends in a consonant when read aloud; none when
+// that cannot be told from the character alone.
+std::optional<bool> ends_in_consonant(std::string_view word) {
+    char32_t last = 0;
+    for (std::size_t pos = 0; pos < word.size();) last = next_code_point(word, pos);
+    if (last >= 0xAC00 && last <= 0xD7A3) return (last - 0xAC00) % 28 != 0;
+    // 영 일 이 삼 사 오 육 칠 팔 구
+    if (last >= U'0' && last <= U'9') return std::string_view("1101001110")[last - U'0'] == '1';
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string with_particle(std::string_view word, Particle particle) {
+    static constexpr std::string_view kAfterConsonant[] = {"을", "이", "은"};
+    static constexpr std::string_view kAfterVowel[] = {"를", "가", "는"};
+    const auto index = static_cast<std::size_t>(particle);
+    std::string out(word);
+    const std::optional<bool> consonant = ends_in_consonant(word);
+    if (!consonant) {
+        out += kAfterConsonant[index];
+        out += "(";
+        out += kAfterVowel[index];
+        out += ")";
+    } else {
+        out += *consonant ? kAfterConsonant[index] : kAfterVowel[index];
+    }
+    return out;
+}
+
+namespace {
+
+template <typename Parts>
+std::string join_parts(const Parts& parts, std::string_view separator) {
+    std::string out;
+    for (std::string_view part : parts) {
+        if (part.empty()) continue;
+        if (!out.empty()) out += separator;
+        out += part;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string join_nonempty(std::initializer_list<std::string_view> parts, std::string_view separator) {
+    return join_parts(parts, separator);
+}
+
+std::string join_nonempty(const std::vector<std::string>& parts, std::string_view separator) {
+    return join_parts(parts, separator);
+}
+
+std::vector<std::string> split_text(std::string_view text, std::string_view separator) {
+    std::vector<std::string> out;
+    if (separator.empty()) return {std::string(text)};
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        out.emplace_back(text.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        text.remove_prefix(at + separator.size());
+    }
+}
+
 }  // namespace pomi

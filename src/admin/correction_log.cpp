@@ -1,5 +1,6 @@
 #include "admin/correction_log.h"
 
+#include "app/audit_texts.h"
 #include "core/src/calendar.h"
 #include "store/store.h"
 
@@ -33,7 +34,7 @@ std::string log_count_line(std::size_t rows) {
 std::string log_line(const AuditLogRow& row) {
     std::string line = stamp_without_year(row.at) + " · " + row.who + " · " + row.what;
     if (!row.last4.empty()) line += " · " + row.last4;
-    if (!row.before.empty() || !row.after.empty()) line += " · " + row.before + " → " + row.after;
+    line += audit_change_text(row.what, row.before, row.after);
     if (!row.reason.empty()) line += " · 사유 " + row.reason;
     return line;
 }

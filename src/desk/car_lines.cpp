@@ -1,5 +1,6 @@
 #include "desk/car_lines.h"
 
+#include "app/audit_texts.h"
 #include "core/src/text.h"
 #include "printout/number_text.h"
 #include "core/src/time_stamp.h"
@@ -21,8 +22,8 @@ std::string store_fee_summary(const FeePolicy& policy) {
 
 std::string today_record_line(const Park& park) {
     return "오늘 이 번호 기록: " + stamp_time_of_day(park.in_at) + " 입차 → " +
-           stamp_time_of_day(park.out_at.value_or("")) + " " + park_status_label(park.status) + " · " +
-           park.store_name + " · " + money_text(park.fee_after) + "원";
+           join_nonempty({stamp_time_of_day(park.out_at.value_or("")), park_status_label(park.status)}, " ") +
+           " · " + park.store_name + " · " + money_text(park.fee_after) + "원";
 }
 
 std::string pick_car_title(std::string_view number, std::size_t count) {
@@ -41,7 +42,7 @@ std::string record_ticket_line(const Park& park) {
 
 std::string record_history_line(const ParkHistoryRow& row) {
     std::string out = stamp_month_day_time(row.at) + " · " + row.what;
-    if (!row.before.empty() || !row.after.empty()) out += " · " + row.before + " → " + row.after;
+    out += audit_change_text(row.what, row.before, row.after);
     if (!row.reason.empty()) out += " · 사유 " + row.reason;
     return out;
 }

@@ -33,8 +33,11 @@ void entry_header(const std::string& number, ImU32 text, ImU32 weak) {
 // One card's text, centred: its key number and name, then its fees.
 void store_choice_item(ImDrawList* dl, const ImRect& inner, std::size_t place, const StoreRow& shop,
                        ImU32 store_color, ImU32 weak) {
-    const std::string title = std::to_string(place + 1) + "  " + shop.policy.name;
-    const std::string fees = store_fee_summary(shop.policy);
+    // A name or fee line wider than the card ends with "…"; the key number stays.
+    const std::string key = std::to_string(place + 1) + "  ";
+    const std::string title =
+        key + ellipsized(shop.policy.name, 22.0f, true, inner.GetWidth() - text_size(key, 22.0f, true).x);
+    const std::string fees = ellipsized(store_fee_summary(shop.policy), 13.0f, false, inner.GetWidth());
     const ImVec2 title_size = text_size(title, 22.0f, true);
     const ImVec2 fees_size = text_size(fees, 13.0f, false);
     const float gap = 4.0f;
@@ -44,6 +47,7 @@ void store_choice_item(ImDrawList* dl, const ImRect& inner, std::size_t place, c
         const float x = inner.Min.x + std::max(0.0f, (inner.GetWidth() - text_dim.x) * 0.5f);
         dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(x, y), color, text.data(),
                     text.data() + text.size());
+        if (widget_probe_set()) report_widget("card-text:" + text, ImRect(x, y, x + text_dim.x, y + text_dim.y));
         y += text_dim.y;
     };
     dl->PushClipRect(inner.Min, inner.Max, true);

@@ -62,12 +62,8 @@ public:
             x_ += measured.x + kPieceGap;
             return;
         }
-        ImGui::PushFont(face);
-        ImGui::PushStyleColor(ImGuiCol_Text, col);
-        ImGui::RenderTextEllipsis(draw_, pos, ImVec2(right_, pos.y + measured.y), right_, right_,
-                                  text.data(), end, &measured);
-        ImGui::PopStyleColor();
-        ImGui::PopFont();
+        const std::string shown = ellipsized(text, size, bold, right_ - x_);
+        draw_->AddText(face, face->FontSize, pos, col, shown.data(), shown.data() + shown.size());
         x_ = right_;
     }
 

@@ -44,7 +44,7 @@ std::string discounts_text(const Park& park) {
     for (std::size_t i = 0; i < park.discounts.size(); ++i) {
         const AppliedDiscount& d = park.discounts[i];
         if (i > 0) out += ", ";
-        out += d.full ? d.name : d.name + " " + duration_text(d.minutes);
+        out += d.full ? d.name : d.name + minutes_after_name(d.name, d.minutes);
     }
     return out;
 }

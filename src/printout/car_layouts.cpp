@@ -35,8 +35,8 @@ Printout layout_entry_ticket(const Park& park, const ShopTexts& shop) {
     p.push_back(centre("티켓 " + std::to_string(park.id)));
     p.push_back(centre(park.last4));
     p.push_back(rule());
-    p.push_back(left(two_column_line("매장", park.store_name)));
-    if (!park.loc_short.empty()) p.push_back(left(two_column_line("위치", park.loc_short)));
+    p.push_back(left(name_value_line("매장", park.store_name)));
+    if (!park.loc_short.empty()) p.push_back(left(name_value_line("위치", park.loc_short)));
     p.push_back(left(two_column_line("입차", stamp_to_minute(park.in_at))));
     append_shop_texts(p, shop);
     return p;
@@ -50,7 +50,7 @@ Printout layout_receipt(const Park& park, const ShopTexts& shop, bool reissue) {
     p.push_back(rule());
     p.push_back(left(two_column_line("차량번호", park.plate), true));
     p.push_back(left(two_column_line("티켓 번호", std::to_string(park.id))));
-    p.push_back(left(two_column_line("매장", park.store_name)));
+    p.push_back(left(name_value_line("매장", park.store_name)));
     p.push_back(left(two_column_line("입차", stamp_to_minute(park.in_at))));
     p.push_back(left(two_column_line(park.out_manual ? "출차(지정)" : "출차", out_minute(park))));
     p.push_back(left(two_column_line("주차 시간", duration_text(park.park_min))));
@@ -62,8 +62,8 @@ Printout layout_receipt(const Park& park, const ShopTexts& shop, bool reissue) {
         discount += won(park.discount_amt);
         p.push_back(left(two_column_line("할인", discount)));
         for (const AppliedDiscount& d : park.discounts) {
-            p.push_back(left(d.full ? "  · " + d.name + " (전액)"
-                                    : "  · " + d.name + " " + duration_text(d.minutes)));
+            const std::string tail = d.full ? " (전액)" : minutes_after_name(d.name, d.minutes);
+            p.push_back(left("  · " + fit_columns(d.name, kLineColumns - 4 - display_width(tail)) + tail));
         }
     }
     p.push_back(rule());

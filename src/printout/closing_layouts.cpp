@@ -20,16 +20,21 @@ PrintLine rule() { return left(dashes()); }
 
 std::string won(std::int64_t amount) { return money_text(amount) + "원"; }
 
+// Name 12, counts 8, discount 10, amount received 12 columns. Every figure keeps
+// a space before it; a figure too wide for its column takes from the name.
 std::string store_row(std::string_view name, std::string_view counts, std::int64_t discount, std::int64_t after) {
-    return pad_right(name, 12) + pad_left(counts, 8) + pad_left(money_text(discount), 10) +
-           pad_left(money_text(after), 12);
+    const std::string figures = pad_left(" " + std::string(counts), 8) + pad_left(" " + money_text(discount), 10) +
+                                pad_left(" " + money_text(after), 12);
+    const std::size_t width = display_width(figures);
+    const std::size_t room = width < kLineColumns ? kLineColumns - width : 0;
+    return pad_right(fit_columns(name, room), room) + figures;
 }
 
 // " {last4} 티켓{id} {store}" with the entry clock time: the handed-over and parked cars.
 void car_lines(Printout& p, const std::vector<Park>& parks) {
     for (const Park& park : parks) {
-        p.push_back(left(two_column_line(" " + park.last4 + " 티켓" + std::to_string(park.id) + " " + park.store_name,
-                                         clock_time(park.in_at))));
+        p.push_back(left(name_label_line(" " + park.last4 + " 티켓" + std::to_string(park.id) + " ", park.store_name,
+                                         "", clock_time(park.in_at))));
     }
 }
 
@@ -102,7 +107,7 @@ Printout layout_period_summary(std::string_view title, std::string_view label,
     p.push_back(rule());
     std::int64_t after = 0;
     for (const StoreSummary& s : stores) {
-        p.push_back(left(two_column_line(s.name + " " + std::to_string(s.out_cnt) + "대", won(s.fee_after))));
+        p.push_back(left(name_label_line("", s.name, " " + std::to_string(s.out_cnt) + "대", won(s.fee_after))));
         after = saturating_add(after, s.fee_after);
     }
     p.push_back(rule());

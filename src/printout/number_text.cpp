@@ -33,4 +33,14 @@ std::string duration_text(std::int64_t minutes) {
     return sign + std::to_string(h) + "시간 " + std::to_string(r) + "분";
 }
 
+std::string minutes_after_name(std::string_view name, std::int64_t minutes) {
+    const std::string duration = duration_text(minutes);
+    if (name.ends_with(duration)) {
+        // "할인권 1시간" already says 60 minutes; "할인권 11시간" does not.
+        const std::size_t before = name.size() - duration.size();
+        if (before == 0 || name[before - 1] < '0' || name[before - 1] > '9') return "";
+    }
+    return " " + duration;
+}
+
 }  // namespace pomi

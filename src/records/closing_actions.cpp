@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "core/src/text.h"
 #include "core/src/calendar.h"
 #include "printout/car_layouts.h"
 #include "printout/closing_layouts.h"
@@ -18,7 +19,7 @@ namespace pomi {
 namespace {
 
 void queue_named_print(App& app, const Printout& printout, const std::string& name) {
-    app.queue_print(printout, name + "을(를) 뽑았어요", name + " 인쇄 실패: ");
+    app.queue_print(printout, with_particle(name, Particle::Object) + " 뽑았어요", name + " 인쇄 실패: ");
 }
 
 PeriodRange closing_range(App& app) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/audit_texts.h"
 #include "core/src/calendar.h"
 #include "core/src/text.h"
 #include "printout/number_text.h"
@@ -127,8 +128,8 @@ std::string hour_figures(const HourCount& h) {
 }
 
 std::string correction_line(const CorrectionRow& row) {
-    std::string out = stamp_day_clock(row.at) + " " + row.last4 + " · " + row.what + " · " + row.before +
-                      " → " + row.after;
+    std::string out = join_nonempty({stamp_day_clock(row.at), row.last4}, " ") + " · " + row.what +
+                      audit_change_text(row.what, row.before, row.after);
     if (!row.reason.empty()) out += " · " + row.reason;
     return out;
 }

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "records/search_rows.h"
 #include "ui/fonts.h"
+#include "ui/measured_text.h"
 #include "ui/widgets.h"
 
 namespace pomi {
@@ -27,15 +30,55 @@ constexpr std::array<float, 10> kRoomyWidths = {46, 52, 70, 42, 92, 92, 82, 64, 
 // The least the status column keeps before the roomy widths are given up.
 constexpr float kRoomyStatusWidth = 320.0f;
 
-const std::array<float, 10>& fixed_widths(float table_width) {
-    float roomy = kRoomyStatusWidth + kCellPaddingX * 2.0f * static_cast<float>(kTitles.size());
-    for (float w : kRoomyWidths) roomy += w;
-    return roomy <= table_width ? kRoomyWidths : kNarrowWidths;
-}
+// The money columns ("할인 전", "할인", "받은 돈"): their index, and the size and
+// weight their amounts are drawn in.
+struct MoneyColumn {
+    std::size_t index;
+    float size;
+    bool bold;
+};
+constexpr std::array<MoneyColumn, 3> kMoneyColumns = {{{7, 15.0f, false}, {8, 15.0f, false}, {9, 16.0f, true}}};
 
 float text_width(std::string_view text, float size, bool bold) {
     ImFont* face = pomi::font(size, bold);
     return face->CalcTextSizeA(face->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+}
+
+// The width of the widest amount of eight digits ("99,999,999"), which holds
+// every typed amount and fee up to their bound of 10,000,000원, in its widest digit.
+float widest_amount_width(float size, bool bold) {
+    float widest = 0.0f;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        std::string amount = "00,000,000";
+        for (char& c : amount)
+            if (c == '0') c = digit;
+        widest = std::max(widest, text_width(amount, size, bold));
+    }
+    return std::ceil(widest);
+}
+
+// The fixed widths of the first ten columns: the narrow or the roomy set, each
+// money column as wide as the widest amount needs.
+std::array<float, 10> fixed_widths(float table_width, bool& roomy_set) {
+    // Measured again only when the fonts changed (glyphs loaded, another context).
+    static std::array<float, 3> money{};
+    static std::pair<ImFont*, std::uint64_t> measured_in{};
+    const std::pair<ImFont*, std::uint64_t> fonts{pomi::font(16.0f, true), measured_fonts_changes()};
+    if (measured_in != fonts || money[0] <= 0.0f) {
+        measured_in = fonts;
+        for (std::size_t i = 0; i < kMoneyColumns.size(); ++i)
+            money[i] = widest_amount_width(kMoneyColumns[i].size, kMoneyColumns[i].bold);
+    }
+    const auto with_money = [&](std::array<float, 10> widths) {
+        for (std::size_t i = 0; i < kMoneyColumns.size(); ++i)
+            widths[kMoneyColumns[i].index] = std::max(widths[kMoneyColumns[i].index], money[i]);
+        return widths;
+    };
+    const std::array<float, 10> roomy = with_money(kRoomyWidths);
+    float needed = kRoomyStatusWidth + kCellPaddingX * 2.0f * static_cast<float>(kTitles.size());
+    for (float w : roomy) needed += w;
+    roomy_set = needed <= table_width;
+    return roomy_set ? roomy : with_money(kNarrowWidths);
 }
 
 // Lines of text in the current cell, centred together in a line `height`
@@ -53,6 +96,25 @@ void cell_lines(std::initializer_list<std::string_view> lines, float top, float 
                                             color ? *color : ImGui::GetColorU32(ImGuiCol_Text), line.data(),
                                             line.data() + line.size(), 0.0f, &clip);
         y += line_height;
+    }
+}
+
+// An amount in the current cell: one too wide for it (beyond the bound the
+// column is sized for) is drawn smaller, never cut.
+void cell_amount(std::string_view text, float top, float height, float size, bool bold) {
+    const float room = ImGui::GetContentRegionAvail().x;
+    const float width = text_width(text, size, bold);
+    ImFont* face = pomi::font(size, bold);
+    const float drawn = width > room && width > 0.0f ? face->FontSize * room / width : face->FontSize;
+    const float left = ImGui::GetCursorScreenPos().x;
+    const ImVec4 clip(left, top, left + room, top + height);
+    const ImVec2 pos(left, top + (height - drawn) * 0.5f);
+    ImGui::GetWindowDrawList()->AddText(face, drawn, pos, ImGui::GetColorU32(ImGuiCol_Text), text.data(),
+                                        text.data() + text.size(), 0.0f, &clip);
+    if (widget_probe_set()) {
+        const float shown = width > room ? room : width;
+        report_widget("amount:" + std::to_string(ImGui::TableGetColumnIndex()) + ":" + std::string(text),
+                      ImRect(left, pos.y, left + shown, pos.y + drawn));
     }
 }
 
@@ -110,9 +172,11 @@ void search_result_rows(int index, const std::vector<Park>& results, const std::
     cell(4, row.entry, 15.0f, false, std::nullopt);
     cell(5, row.exit, 15.0f, false, std::nullopt);
     cell(6, row.parked, 15.0f, false, std::nullopt);
-    cell(7, row.before, 15.0f, false, std::nullopt);
-    cell(8, row.discount, 15.0f, false, std::nullopt);
-    cell(9, row.after, 16.0f, true, std::nullopt);
+    const std::string* amounts[] = {&row.before, &row.discount, &row.after};
+    for (std::size_t i = 0; i < kMoneyColumns.size(); ++i) {
+        ImGui::TableSetColumnIndex(static_cast<int>(kMoneyColumns[i].index));
+        cell_amount(*amounts[i], top, kResultRowHeight, kMoneyColumns[i].size, kMoneyColumns[i].bold);
+    }
     ImGui::TableSetColumnIndex(10);
     const float room = ImGui::GetContentRegionAvail().x;
     const std::optional<ImU32> status_color = row.settled ? weak_text : bad;
@@ -148,8 +212,13 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |
                                   ImGuiTableFlags_NoPadOuterX;
     // A table keeps the widths it was set up with: each set has a table of its own.
-    const std::array<float, 10>& widths = fixed_widths(width - ImGui::GetStyle().ScrollbarSize);
-    const char* id = &widths == &kRoomyWidths ? "##search_results_roomy" : "##search_results";
+    bool roomy = false;
+    const std::array<float, 10> widths = fixed_widths(width - ImGui::GetStyle().ScrollbarSize, roomy);
+    const char* id = roomy ? "##search_results_roomy" : "##search_results";
+    // Money columns measured anew (other fonts) make a table of their own too.
+    int money_key = 0;
+    for (const MoneyColumn& m : kMoneyColumns) money_key = money_key * 1000 + static_cast<int>(widths[m.index]);
+    ImGui::PushID(money_key);
     if (ImGui::BeginTable(id, static_cast<int>(kTitles.size()), flags, ImVec2(width, height))) {
         for (std::size_t c = 0; c < widths.size(); ++c)
             ImGui::TableSetupColumn(kTitles[c], ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize,
@@ -170,6 +239,7 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
         }
         ImGui::EndTable();
     }
+    ImGui::PopID();
     ImGui::PopStyleVar(2);
 }
 

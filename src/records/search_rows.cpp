@@ -3,6 +3,7 @@
 #include "core/src/text.h"
 #include "printout/number_text.h"
 #include "printout/stamp_cuts.h"
+#include "ui/bounded_text.h"
 
 namespace pomi {
 
@@ -20,15 +21,6 @@ std::string discount_names(const Park& park) {
         names += park.discounts[i].name;
     }
     return names;
-}
-
-// The longest start of `text` that fits `room` with "…" after it.
-std::string cut_with_ellipsis(std::string_view text, float room, const std::function<float(std::string_view)>& width) {
-    for (std::size_t keep = char_count(text); keep > 0; --keep) {
-        std::string shown = char_slice(text, 0, keep - 1) + "…";
-        if (width(shown) <= room) return shown;
-    }
-    return "…";
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ StatusLines status_lines(const Park& park, float room, const std::function<float
     if (line == &lines.second && width(lines.second) > room && !names.empty() && lines.second.starts_with(names)) {
         // The discounts lead the second line: they give way to the mark.
         const std::string tail = lines.second.substr(names.size());
-        lines.second = cut_with_ellipsis(names, room - width(tail), width) + tail;
+        lines.second = fit_with_ellipsis(names, room - width(tail), width) + tail;
         lines.cut = true;
     }
     return lines;

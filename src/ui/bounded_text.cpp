@@ -15,4 +15,17 @@ std::string bounded_text(std::string_view text, std::size_t max_chars) {
     return first_chars(text, max_chars - 1) + "…";
 }
 
+std::string fit_with_ellipsis(std::string_view text, float room, const std::function<float(std::string_view)>& width) {
+    if (width(text) <= room) return std::string(text);
+    // The most characters that fit with the ellipsis, found by halving.
+    std::size_t fits = 0;
+    std::size_t too_many = char_count(text);
+    while (too_many - fits > 1) {
+        const std::size_t mid = fits + (too_many - fits) / 2;
+        if (width(first_chars(text, mid) + "…") <= room) fits = mid;
+        else too_many = mid;
+    }
+    return first_chars(text, fits) + "…";
+}
+
 }  // namespace pomi

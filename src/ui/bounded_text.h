@@ -4,6 +4,7 @@
 // whole, a long one would overflow the toolkit's vertex buffer and end the
 // program. Every toast and drawn text passes through `bounded_text`.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ inline constexpr std::size_t kBoundedParagraphChars = 2000;
 // The text itself when it has at most `max_chars` characters; otherwise its
 // first characters, cut on a character boundary, and "…", `max_chars` in all.
 std::string bounded_text(std::string_view text, std::size_t max_chars = kBoundedTextChars);
+
+// The text when `width` of it is at most `room`; otherwise its longest start
+// that fits with "…" after it (only "…" when no character does). `width`
+// measures a text as it will be drawn.
+std::string fit_with_ellipsis(std::string_view text, float room, const std::function<float(std::string_view)>& width);
 
 // Whether `bounded_text` would change the text.
 bool exceeds_bound(std::string_view text, std::size_t max_chars = kBoundedTextChars);

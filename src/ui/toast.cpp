@@ -19,9 +19,11 @@ constexpr float kMarginY = 14.0f;
 constexpr float kDistance = 20.0f;
 constexpr float kRounding = 12.0f;
 
+// The width the text wraps in: its own width, within the least and the most,
+// rounded up (a width rounded down would wrap a text that fits one line).
 float content_width(ImFont* f, const std::string& text) {
-    const ImVec2 natural = f->CalcTextSizeA(kTextSize, kMaxWidth, 0.0f, text.c_str(), text.c_str() + text.size());
-    return std::round(std::clamp(natural.x, kMinWidth, kMaxWidth) * 32.0f) / 32.0f;
+    const ImVec2 natural = f->CalcTextSizeA(kTextSize, FLT_MAX, 0.0f, text.c_str(), text.c_str() + text.size());
+    return std::ceil(std::clamp(natural.x, kMinWidth, kMaxWidth) * 32.0f) / 32.0f;
 }
 
 }  // namespace
@@ -32,7 +34,9 @@ ImVec2 toast_text_size(const std::string& text) {
     if (exceeds_bound(text)) return toast_text_size(bounded_text(text));
     ImFont* f = font(kTextSize, true);
     const float width = content_width(f, text);
-    const ImVec2 wrapped = f->CalcTextSizeA(kTextSize, width, width, text.c_str(), text.c_str() + text.size());
+    // Every wrapped line is measured: a maximum width here would stop at the first
+    // line that reaches it and leave the rest of the text out of the height.
+    const ImVec2 wrapped = f->CalcTextSizeA(kTextSize, FLT_MAX, width, text.c_str(), text.c_str() + text.size());
     return ImVec2(width, wrapped.y);
 }
 

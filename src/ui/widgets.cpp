@@ -80,29 +80,15 @@ ImVec2 text_size(std::string_view text, float size, bool bold) {
     return face->CalcTextSizeA(face->FontSize, FLT_MAX, 0.0f, text.data(), end_of(text));
 }
 
+std::string ellipsized(std::string_view text, float size, bool bold, float max_width) {
+    if (exceeds_bound(text)) return ellipsized(bounded_text(text), size, bold, max_width);
+    return fit_with_ellipsis(text, max_width,
+                             [size, bold](std::string_view shown) { return text_size(shown, size, bold).x; });
+}
+
 void clipped_text(std::string_view text, float size, bool bold, std::optional<ImU32> color,
                   float max_width) {
-    if (exceeds_bound(text)) {
-        clipped_text(bounded_text(text), size, bold, color, max_width);
-        return;
-    }
-    const ImVec2 full = text_size(text, size, bold);
-    if (full.x <= max_width) {
-        text_item(text, size, bold, color);
-        return;
-    }
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    if (window->SkipItems) return;
-    FontScope scope(size, bold);
-    const ImVec2 pos = window->DC.CursorPos;
-    const ImVec2 shown(std::max(0.0f, max_width), full.y);
-    const ImRect bb(pos, pos + shown);
-    ImGui::ItemSize(shown);
-    if (!ImGui::ItemAdd(bb, 0)) return;
-    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
-    ImGui::RenderTextEllipsis(window->DrawList, bb.Min, bb.Max, bb.Max.x, bb.Max.x, text.data(),
-                              end_of(text), &full);
-    if (color) ImGui::PopStyleColor();
+    text_item(ellipsized(text, size, bold, max_width), size, bold, color);
 }
 
 void reserve_width(float left, float width) {

@@ -51,8 +51,12 @@ ImVec2 text_size(std::string_view text, float size, bool bold);
 void centred_text_box(std::string_view text, float size, bool bold, std::optional<ImU32> color,
                       float height);
 
+// The text when it fits `max_width` points in one line at `size`; otherwise as
+// many of its first characters as fit followed by "…" (only "…" when none do).
+std::string ellipsized(std::string_view text, float size, bool bold, float max_width);
+
 // One text item that takes at most `max_width` points; a longer text is cut
-// short with an ellipsis.
+// short with an ellipsis (`ellipsized`).
 void clipped_text(std::string_view text, float size, bool bold, std::optional<ImU32> color,
                   float max_width);
 

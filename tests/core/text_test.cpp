@@ -30,4 +30,34 @@ TEST(Text, StrictInteger) {
 }
 
 }  // namespace
+TEST(Text, ParticleFollowsTheLastSound) {
+    struct Case {
+        const char* word;
+        Particle particle;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"일 마감 요약", Particle::Object, "일 마감 요약을"},  // 약: final ㄱ
+        {"주차 내역", Particle::Object, "주차 내역을"},
+        {"기간 요약", Particle::Object, "기간 요약을"},
+        {"출차", Particle::Topic, "출차는"},  // 차: no final
+        {"다시 정산", Particle::Topic, "다시 정산은"},
+        {"마감 보정", Particle::Topic, "마감 보정은"},
+        {"매장", Particle::Subject, "매장이"},
+        {"위치", Particle::Subject, "위치가"},
+        {"티켓 3", Particle::Object, "티켓 3을"},  // 삼
+        {"티켓 2", Particle::Object, "티켓 2를"},  // 이
+        {"B1", Particle::Subject, "B1이"},         // 일
+        {"POMI", Particle::Object, "POMI을(를)"},  // not told by the letter
+        {"", Particle::Topic, "은(는)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(with_particle(c.word, c.particle), c.expected) << c.word;
+}
+
+TEST(Text, JoinLeavesOutEmptyPartsWithTheirSeparator) {
+    EXPECT_EQ(join_nonempty({"1234", "패션", "", "2026-12-14 10:09"}, " · "), "1234 · 패션 · 2026-12-14 10:09");
+    EXPECT_EQ(join_nonempty({"", "A", ""}, " · "), "A");
+    EXPECT_EQ(join_nonempty({"", ""}, " · "), "");
+}
+
 }  // namespace pomi

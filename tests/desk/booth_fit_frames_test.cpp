@@ -223,6 +223,28 @@ TEST_F(BoothFitFramesTest, ClickingAnEntryTimeSelectsItSoTypingReplacesIt) {
     EXPECT_EQ(dialog<ReasonDialog>()->time_text, "0845");
 }
 
+TEST_F(BoothFitFramesTest, ALongStoreNameEndsWithAnEllipsisInsideItsCard) {
+    StoreRow row = app().lists.stores.back();
+    row.policy.name = "포미빌딩지하식당포미빌딩지하식당포미빌딩";  // 20 syllables, the most a name may have
+    ASSERT_TRUE(store().save_store(row.id, row.policy, row.color));
+    app().refresh_lists();
+    const std::string key = std::to_string(app().lists.stores.size()) + "  ";
+    enter_number("5678");
+    fresh_frames();
+    ASSERT_TRUE(dialog<NewEntryDialog>());
+
+    const ImRect card = rect_of(key + row.policy.name);
+    std::optional<std::string> title;
+    for (const auto& [label, rect] : placed())
+        if (label.starts_with("card-text:" + key)) title = label;
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->starts_with("card-text:" + key + "포미빌딩")) << *title;
+    EXPECT_TRUE(title->ends_with("…")) << *title;
+    EXPECT_TRUE(inside(card, rect_of(*title)));
+    // A short name stays whole.
+    EXPECT_TRUE(drawn("card-text:1  " + app().lists.stores.front().policy.name));
+}
+
 TEST_F(BoothFitFramesTest, NoStoreOpenForEntriesSaysSoAndWhereToChangeIt) {
     for (const StoreRow& row : app().lists.stores) ASSERT_TRUE(store().set_store_active(row.id, false));
     app().refresh_lists();

@@ -1,6 +1,7 @@
 // Settling, settling again, ledger corrections and the corrections confirmed
 // with a reason, carried out on a real store.
 #include "desk/exit_actions.h"
+#include "desk/car_lines.h"
 #include "desk/desk_state.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,23 @@ protected:
                                       "BEGIN SELECT RAISE(ABORT, '디스크 막힘'); END"));
     }
 };
+
+// The history of a record as written by the store reads without empty parts,
+// raw lists or amounts without commas; the rows keep what was written.
+TEST_F(ExitActionsTest, HistoryOfASettledRecordReadsCleanly) {
+    set_now("2026-12-11 09:00:00");
+    const Park car = park_car("1234", "2026-12-11 09:00:00");
+    set_now("2026-12-11 10:04:00");
+    open_exit(car, ExitMode::Exit);
+    settle_exit(app(), false);
+
+    const std::vector<ParkHistoryRow> rows = history(car);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].after, "1234 · 공예관 ·  · 2026-12-11 09:00:00");
+    EXPECT_EQ(rows[1].after, "공예관 · 64분 · 6000원 → 6000원 · 할인[]");
+    EXPECT_EQ(record_history_line(rows[0]), "12-11 09:00 · 입차 · 1234 · 공예관 · 2026-12-11 09:00:00");
+    EXPECT_EQ(record_history_line(rows[1]), "12-11 10:04 · 출차 · 주차 중 → 공예관 · 64분 · 6,000원 → 6,000원");
+}
 
 TEST_F(ExitActionsTest, SettlingAtTheClockSavesTheFeeAndFinishes) {
     const Park car = park_car("1234", "2026-12-11 09:00:00");
@@ -295,7 +313,7 @@ TEST_F(ExitActionsTest, TheReceiptOfTheSavedRecordGoesToThePrinter) {
     settle_exit(app(), true);
     answers = drain_worker();
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0], (WorkerMessage{"다시 정산는 저장했어요. 영수증 인쇄 실패: 용지 없음", false}));
+    EXPECT_EQ(answers[0], (WorkerMessage{"다시 정산은 저장했어요. 영수증 인쇄 실패: 용지 없음", false}));
     EXPECT_EQ(reread(car).fee_after, 2000);
 }
 

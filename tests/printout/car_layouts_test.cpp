@@ -121,10 +121,10 @@ TEST_F(CarLayouts, ReceiptVariants) {
     EXPECT_EQ(open[8], "L-- 출차" + spaces(38));
     EXPECT_EQ(open[9], "L-- 주차 시간" + spaces(30) + "0분");
 
-    // A plate of 34 columns follows its label directly.
+    // A plate of 34 columns follows its label after a space.
     Park wide = settled_car();
     wide.plate = std::string(34, '9');
-    EXPECT_EQ(lines_of(layout_receipt(wide, {}, false))[4], "LB- 차량번호" + std::string(34, '9'));
+    EXPECT_EQ(lines_of(layout_receipt(wide, {}, false))[4], "LB- 차량번호 " + std::string(34, '9'));
 }
 
 TEST_F(CarLayouts, ParkList) {

@@ -82,14 +82,26 @@ TEST(TwoColumnLine, ValueEndsAtColumn42) {
     EXPECT_EQ(two_column_line("매장", ""), "매장" + std::string(38, ' '));
 }
 
-TEST(TwoColumnLine, WideValueFollowsTheWholeLabel) {
+TEST(TwoColumnLine, WideValueFollowsTheWholeLabelAfterASpace) {
     const std::string value42(42, 'x');
-    EXPECT_EQ(two_column_line("차량번호", value42), "차량번호" + value42);
-    // Label and value together wider than the line: nothing is cut, no space between.
+    EXPECT_EQ(two_column_line("차량번호", value42), "차량번호 " + value42);
+    // Label and value together wider than the line: nothing is cut, one space between.
     const std::string plate34 = "서울" + std::string(30, '9');  // 34 columns
-    EXPECT_EQ(two_column_line("차량번호", plate34), "차량번호" + plate34);
+    EXPECT_EQ(two_column_line("차량번호", plate34), "차량번호 " + plate34);
     const std::string plate33 = "서울" + std::string(29, '9');  // 33 columns: one space
     EXPECT_EQ(two_column_line("차량번호", plate33), "차량번호 " + plate33);
+    EXPECT_EQ(two_column_line("", value42), value42);
+}
+
+TEST(FitColumns, CutsOnCharactersByColumns) {
+    EXPECT_EQ(fit_columns("포미빌딩", 8), "포미빌딩");
+    EXPECT_EQ(fit_columns("포미빌딩", 7), "포미빌");
+    EXPECT_EQ(fit_columns("A포B", 2), "A");
+    EXPECT_EQ(fit_columns("A포B", 3), "A포");
+    EXPECT_EQ(fit_columns("abc", 0), "");
+    EXPECT_EQ(columns_left(41), 0u);
+    EXPECT_EQ(columns_left(50), 0u);
+    EXPECT_EQ(columns_left(4), 37u);
 }
 
 }  // namespace

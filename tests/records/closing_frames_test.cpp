@@ -255,8 +255,8 @@ TEST_F(ClosingFrames, ADayClosedTwiceGetsVersionsOneAndTwoAndItsSummaryPrinted) 
     EXPECT_EQ(h.app().lists.handover.size(), 3u);
     EXPECT_EQ(h.app().lists.parked.size(), 1u);
     h.frame();  // the summary is queued for the next frame
-    frames_until_toast_starts("일 마감 요약을(를) 뽑았어요");
-    EXPECT_EQ(toast(), "일 마감 요약을(를) 뽑았어요");
+    frames_until_toast_starts("일 마감 요약을 뽑았어요");
+    EXPECT_EQ(toast(), "일 마감 요약을 뽑았어요");
     EXPECT_EQ(printed(), 1u);
 
     fresh_frames();

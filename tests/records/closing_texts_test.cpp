@@ -107,7 +107,12 @@ TEST(ClosingTexts, LinesOfCarsClosingsAndCorrections) {
 
     EXPECT_EQ(correction_line({"2026-12-11 10:20:00", "1234", "입차 시각", "08:00", "08:10", "착오"}),
               "12-11 10:20 1234 · 입차 시각 · 08:00 → 08:10 · 착오");
-    EXPECT_EQ(correction_line({"short", "", "요금 정책 저장", "", "공예관", ""}), "  · 요금 정책 저장 ·  → 공예관");
+    // Parts left empty (no car, nothing before) are left out with their separators.
+    EXPECT_EQ(correction_line({"2026-12-11 21:05:00", "", "요금 정책 저장", "", "공예관", ""}),
+              "12-11 21:05 · 요금 정책 저장 · 공예관");
+    EXPECT_EQ(correction_line({"2026-12-11 21:05:00", "1234", "다시 정산", "공예관 · 12000원",
+                               "공예관 · 90분 · 15000원 → 1000원 · 할인[]", ""}),
+              "12-11 21:05 1234 · 다시 정산 · 공예관 · 12,000원 → 공예관 · 90분 · 15,000원 → 1,000원");
 }
 
 TEST(ClosingTexts, TheDifferenceLineShowsOnlyAChangeWithItsSign) {

@@ -246,31 +246,44 @@ TEST_F(SearchScreenTest, CsvSaveIntoAFolderThatCannotBeMadeIsAnErrorAndNoFile) {
     EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
 }
 
+// The search screen at a booth size, with a finder of the widgets drawn.
+struct SearchAtSize {
+    AppHarness h;
+    WidgetFinder finder;
+    explicit SearchAtSize(ImVec2 size) : h(HarnessOptions{.window_size = size}) {
+        register_records(h.registry);
+        h.app().ui.screen = Screen::Search;
+    }
+    std::int64_t add(const test::ParkRow& row) { return test::insert_park_row(h.app().store.db(), row); }
+    // Runs the search and one more frame, after which `finder` holds what it drew.
+    void search() {
+        h.frame();
+        h.click(finder.centre("찾기"));
+        h.frame();
+        finder.clear();
+        h.frame();
+    }
+};
+
 // All eleven columns stand inside the central panel (the keypad panel takes
 // the right 440 points) with no sideways scrolling, and the status column shows
 // the hand-over, parked and correction marks whole, at both booth sizes.
 TEST(SearchTableFit, EveryColumnFitsAndTheStatusMarksShowAtBothSizes) {
     for (const ImVec2 size : {ImVec2(1280, 720), ImVec2(1600, 900)}) {
         SCOPED_TRACE(size.x);
-        AppHarness h(HarnessOptions{.window_size = size});
-        register_records(h.registry);
-        WidgetFinder finder;
-        h.app().ui.screen = Screen::Search;
+        SearchAtSize screen(size);
+        WidgetFinder& finder = screen.finder;
         test::ParkRow handed = test::settled("5612", "34나 5612", "2026-12-11 08:00:00");
         handed.status = "handover";
         handed.out_at.reset();
         handed.discounts = R"([{"name":"할인권 1시간","minutes":60,"full":false},)"
                            R"({"name":"할인권 1시간","minutes":60,"full":false}])";
         handed.edited = true;
-        const std::int64_t handed_id = test::insert_park_row(h.app().store.db(), handed);
+        const std::int64_t handed_id = screen.add(handed);
         test::ParkRow parked = test::parked("2026-12-11 08:30:00", "7070");
         parked.edited = true;
-        const std::int64_t parked_id = test::insert_park_row(h.app().store.db(), parked);
-        h.frame();
-        h.click(finder.centre("찾기"));
-        h.frame();
-        finder.clear();
-        h.frame();
+        const std::int64_t parked_id = screen.add(parked);
+        screen.search();
 
         const float panel_right = size.x - 440.0f - 20.0f;
         ASSERT_TRUE(finder.has("column:상태·할인"));
@@ -291,6 +304,58 @@ TEST(SearchTableFit, EveryColumnFitsAndTheStatusMarksShowAtBothSizes) {
             for (const std::string& line : {lines.substr(0, bar), lines.substr(bar + 1)})
                 EXPECT_LE(text_size(line, 14.0f, false).x, status_column.GetWidth()) << line;
         }
+    }
+}
+
+// The money columns hold every amount up to the bound of what may be typed
+// (10,000,000원) and more whole, in their own font, at both booth sizes; an
+// amount wider still is drawn smaller inside its column, never cut.
+TEST(SearchTableFit, MoneyColumnsHoldTheLargestAmountsWhole) {
+    for (const ImVec2 size : {ImVec2(1280, 720), ImVec2(1600, 900)}) {
+        SCOPED_TRACE(size.x);
+        SearchAtSize screen(size);
+        WidgetFinder& finder = screen.finder;
+        const struct {
+            std::int64_t before, discount, after;
+        } rows[] = {{1'239'000, 0, 1'239'000}, {10'000'000, 10'000'000, 10'000'000}, {99'999'999, 88'888'888, 80'000'000}};
+        for (const auto& r : rows) {
+            test::ParkRow row = test::settled("1234", "1234", "2026-12-11 08:00:00");
+            row.fee_before = r.before;
+            row.discount_amt = r.discount;
+            row.fee_after = r.after;
+            screen.add(row);
+        }
+        test::ParkRow huge = test::settled("5678", "5678", "2026-12-11 07:00:00");
+        huge.fee_before = huge.fee_after = 1'234'567'890'123;
+        screen.add(huge);
+        screen.search();
+
+        const struct {
+            const char* column;
+            int index;
+            float size;
+            bool bold;
+            std::vector<std::string> amounts;
+        } columns[] = {
+            {"column:할인 전", 7, 15.0f, false, {"1,239,000", "10,000,000", "99,999,999"}},
+            {"column:할인", 8, 15.0f, false, {"10,000,000", "88,888,888"}},
+            {"column:받은 돈", 9, 16.0f, true, {"1,239,000", "10,000,000", "80,000,000"}},
+        };
+        for (const auto& c : columns) {
+            ASSERT_TRUE(finder.has(c.column)) << c.column;
+            const ImRect column = finder.rect(c.column);
+            for (const std::string& amount : c.amounts) {
+                const std::string label = "amount:" + std::to_string(c.index) + ":" + amount;
+                ASSERT_TRUE(finder.has(label)) << label;
+                const ImRect cell = finder.rect(label);
+                EXPECT_GE(cell.Min.x, column.Min.x) << label;
+                EXPECT_LE(cell.Max.x, column.Max.x) << label;
+                EXPECT_FLOAT_EQ(cell.GetWidth(), text_size(amount, c.size, c.bold).x) << label;
+            }
+        }
+        const ImRect huge_cell = finder.rect("amount:9:1,234,567,890,123");
+        ASSERT_GT(huge_cell.GetWidth(), 0.0f);
+        EXPECT_LE(huge_cell.Max.x, finder.rect("column:받은 돈").Max.x);
     }
 }
 
