@@ -8,6 +8,7 @@
 #include "admin/page_card.h"
 #include "admin/place_lists.h"
 #include "app/app.h"
+#include "ui/widgets.h"
 
 namespace pomi {
 namespace {
@@ -23,10 +24,10 @@ void locations_card(const AdminPage& page, PlaceLists& lists) {
         ImGui::SameLine();
         text_field("short", lists.locations[i].second, 80.0f);
         ImGui::SameLine();
-        if (ImGui::Button("빼기")) page.command(AdminOp::RemoveLocation, static_cast<std::int64_t>(i));
+        if (plain_button("빼기")) page.command(AdminOp::RemoveLocation, static_cast<std::int64_t>(i));
         ImGui::PopID();
     }
-    if (ImGui::Button("+ 위치")) page.command(AdminOp::AddLocation);
+    if (plain_button("+ 위치")) page.command(AdminOp::AddLocation);
     if (themed_button(page.theme(), "위치 저장", true, 160.0f, 44.0f)) page.command(AdminOp::SaveLocations);
 }
 
@@ -38,10 +39,10 @@ void reasons_card(const AdminPage& page, PlaceLists& lists) {
         ImGui::PushID(static_cast<int>(i));
         text_field("reason", lists.reasons[i], 240.0f);
         ImGui::SameLine();
-        if (ImGui::Button("빼기")) page.command(AdminOp::RemoveReason, static_cast<std::int64_t>(i));
+        if (plain_button("빼기")) page.command(AdminOp::RemoveReason, static_cast<std::int64_t>(i));
         ImGui::PopID();
     }
-    if (ImGui::Button("+ 사유")) page.command(AdminOp::AddReason);
+    if (plain_button("+ 사유")) page.command(AdminOp::AddReason);
     if (themed_button(page.theme(), "사유 저장", true, 160.0f, 44.0f)) page.command(AdminOp::SaveReasons);
 }
 

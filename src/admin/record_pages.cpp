@@ -14,6 +14,7 @@
 #include "admin/update_view.h"
 #include "app/app.h"
 #include "online/app_version.h"
+#include "ui/widgets.h"
 
 namespace pomi {
 namespace {
@@ -44,7 +45,7 @@ void purge_card(const AdminPage& page, PurgeForm& form) {
     ImGui::SameLine();
     text_field("purge_to", form.to, 110.0f, 0, "1121");
     ImGui::SameLine();
-    ImGui::Checkbox("주차 중·보안실 인계 차도", &form.include_parked);
+    check_box("주차 중·보안실 인계 차도", &form.include_parked);
     add_space(6.0f);
     bold_text("시험 데이터 전부 지우기", 18.0f);
     ImGui::PushTextWrapPos(0.0f);

@@ -8,6 +8,7 @@
 #include "admin/page_card.h"
 #include "admin/printer_settings.h"
 #include "app/app.h"
+#include "ui/widgets.h"
 
 namespace pomi {
 
@@ -48,7 +49,7 @@ void printer_page(const AdminPage& page) {
     regular_text("속도", 16.0f);
     ImGui::SameLine();
     text_field("baud", form.baud, 90.0f);
-    ImGui::Checkbox("입차 때 입차표 뽑기(티켓 번호 크게)", &form.print_ticket);
+    check_box("입차 때 입차표 뽑기(티켓 번호 크게)", &form.print_ticket);
     field_label("상호", 16.0f);
     ImGui::SameLine();
     text_field("head", form.head, 360.0f);

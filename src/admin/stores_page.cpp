@@ -12,6 +12,7 @@
 #include "admin/store_editor.h"
 #include "app/app.h"
 #include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace pomi {
 namespace {
@@ -43,7 +44,7 @@ void name_color_row(StoreEditor& editor, const ThemePalette& p) {
         ImGui::SameLine();
         ImGui::PushID(static_cast<int>(color));
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        if (ImGui::InvisibleButton("swatch", ImVec2(30.0f, 30.0f))) editor.color = color;
+        if (invisible_button("swatch", ImVec2(30.0f, 30.0f))) editor.color = color;
         ImDrawList* draw = ImGui::GetWindowDrawList();
         const ImVec2 centre(at.x + 15.0f, at.y + 15.0f);
         draw->AddCircleFilled(centre, 13.0f, store_color_in_theme(color, p.dark));
@@ -88,7 +89,7 @@ void discount_rows(const AdminPage& page, StoreEditor& editor) {
         const int mode = static_cast<int>(kind.mode);
         if (ImGui::BeginCombo("##mode", kModeLabels[mode])) {
             for (int m = 0; m < 3; ++m)
-                if (ImGui::Selectable(kModeLabels[m], m == mode)) kind.mode = static_cast<DiscountMode>(m);
+                if (selectable_item(kModeLabels[m], m == mode)) kind.mode = static_cast<DiscountMode>(m);
             ImGui::EndCombo();
         }
         if (kind.mode == DiscountMode::Minutes) {
@@ -96,10 +97,10 @@ void discount_rows(const AdminPage& page, StoreEditor& editor) {
             number_field("", kind.minutes, "분");
         }
         ImGui::SameLine();
-        if (ImGui::Button("빼기")) page.command(AdminOp::RemoveDiscountKind, static_cast<std::int64_t>(i));
+        if (plain_button("빼기")) page.command(AdminOp::RemoveDiscountKind, static_cast<std::int64_t>(i));
         ImGui::PopID();
     }
-    if (kinds.size() < kMaxDiscountKinds && ImGui::Button("+ 할인 종류"))
+    if (kinds.size() < kMaxDiscountKinds && plain_button("+ 할인 종류"))
         page.command(AdminOp::AddDiscountKind);
 }
 
@@ -136,7 +137,7 @@ void stores_page(const AdminPage& page) {
     name_color_row(editor, p);
     add_space(6.0f);
     fee_policy_grid(editor.policy);
-    ImGui::Checkbox("기본 요금은 할인으로 안 깎음(발렛비처럼) — 전액 할인만 0원", &editor.policy.base_always);
+    check_box("기본 요금은 할인으로 안 깎음(발렛비처럼) — 전액 할인만 0원", &editor.policy.base_always);
     add_space(8.0f);
     discount_rows(page, editor);
     add_space(10.0f);

@@ -94,6 +94,9 @@ struct Ui {
     Instant dialog_shown_at = 0;
     // When the open dialog last ignored a key typed before it could be seen.
     std::optional<Instant> keys_refused_at;
+    // Keys came after the Enter that confirmed the keypad, in that Enter's
+    // frame: typed ahead of the dialog it opens, which says so when it shows.
+    bool keys_typed_ahead = false;
     // The newest toast, and below it the older ones still showing, oldest first.
     std::optional<Toast> toast;
     std::vector<Toast> earlier_toasts;

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "core/src/clock.h"
+#include "ui/settled_controls.h"
 #include "ui/widgets.h"
 
 namespace pomi {
@@ -33,8 +34,10 @@ bool DialogContext::free_enter_pressed() const { return keys_free() && enter_pre
 ImU32 DialogContext::store_color(std::int64_t store_id) const { return app.store_color(store_id); }
 
 bool released_over_last_item() {
+    // A control held back as unsettled is not hovered; one that settled only
+    // after the press still takes no click completed over it.
     return ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
-           ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+           ImGui::IsMouseReleased(ImGuiMouseButton_Left) && last_item_settled_at_press();
 }
 
 bool dialog_button(const DialogContext& ctx, std::string_view label, bool primary, float width,

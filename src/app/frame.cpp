@@ -15,6 +15,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -88,13 +89,26 @@ void keys_to_actions(App& app) {
     // A typed character the fields cannot keep is refused aloud, whatever has the focus.
     if (const std::optional<char32_t> unkept = app.input.unkept_typed())
         app.show_error(unkept_character_name(*unkept) + "는 쓸 수 없어서 넣지 않았어요");
-    if (app.ui.dialog || app.input.focus_at_start()) return;
-    for (char digit : app.input.typed_digits()) app.actions.push_back(Action::Digit{digit});
-    if (app.input.pressed(Key::Backspace)) app.actions.push_back(Action::Backspace{});
-    if (app.input.pressed(Key::Escape)) app.actions.push_back(Action::Clear{});
+    if (app.ui.dialog) return;
+    app.ui.keys_typed_ahead = false;  // kept for the dialog of the last frame's Enter only
+    if (app.input.focus_at_start()) return;
     // Only a fresh Enter confirms: held after a save, its repeats would open the
-    // exit dialog of the car just entered.
-    if (app.input.pressed_fresh(Key::Enter)) app.actions.push_back(Action::Confirm{});
+    // exit dialog of the car just entered. What a slow frame gathered after
+    // that Enter was typed for the dialog it opens, before it could be seen:
+    // it goes to no keypad, and the dialog says it ignored it.
+    const std::vector<KeyPress>& keys = app.input.keys();
+    const auto enter =
+        std::find_if(keys.begin(), keys.end(), [](const KeyPress& p) { return p.key == Key::Enter && !p.repeat; });
+    const std::size_t typed_before = enter != keys.end() ? enter->text_before : app.input.text().size();
+    for (char digit : app.input.typed_digits(typed_before)) app.actions.push_back(Action::Digit{digit});
+    const auto before_enter = [&](Key key) {
+        return std::any_of(keys.begin(), enter, [key](const KeyPress& p) { return p.key == key; });
+    };
+    if (before_enter(Key::Backspace)) app.actions.push_back(Action::Backspace{});
+    if (before_enter(Key::Escape)) app.actions.push_back(Action::Clear{});
+    if (enter == keys.end()) return;
+    app.actions.push_back(Action::Confirm{});
+    app.ui.keys_typed_ahead = std::next(enter) != keys.end() || typed_before < app.input.text().size();
 }
 
 // The toasts whose time is over go; the newest still showing is drawn on top
@@ -110,10 +124,10 @@ void toast_step(App& app) {
         }
     }
     if (!app.ui.toast) return;
-    const ThemePalette& palette = theme_palette(app.ui.theme);
-    float lift = 0.0f;
-    for (const Toast& earlier : app.ui.earlier_toasts) lift += draw_toast(earlier, palette, lift) + kToastGap;
-    draw_toast(*app.ui.toast, palette, lift);
+    std::vector<const Toast*> stack;
+    for (const Toast& earlier : app.ui.earlier_toasts) stack.push_back(&earlier);
+    stack.push_back(&*app.ui.toast);
+    draw_toasts(stack, theme_palette(app.ui.theme));
 }
 
 }  // namespace

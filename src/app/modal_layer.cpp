@@ -86,12 +86,15 @@ void modal_dialog_layer(App& app) {
         close_stale_layer();
         return;
     }
-    // A dialog other than the one kept from the last frame is new on screen from now.
+    // A dialog other than the one kept from the last frame is new on screen
+    // from now; keys typed ahead of it were ignored, and it says so.
     const Instant now = clock::mono_millis();
     if (app.ui.dialog_kind_kept != taken->index()) {
         app.ui.dialog_shown_at = now;
         app.ui.keys_refused_at.reset();
+        if (app.ui.keys_typed_ahead) app.ui.keys_refused_at = now;
     }
+    app.ui.keys_typed_ahead = false;
     const std::size_t kind = taken->index();
     // Counted before anything is drawn.
     const int escapes = app.input.escape_presses();

@@ -122,9 +122,10 @@ void exit_footer(ExitDialog& dialog, bool valid, DialogContext& ctx) {
 
 void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     const ExitFrame frame = begin_exit_frame(ctx.app, dialog);
-    // Rows opened at the end of the scrolling area are scrolled into view in the next frame.
+    // The further actions, opened from the footer, are scrolled into view in
+    // the next frame with the place of their location chips. Nothing opened
+    // from inside the rows scrolls them: the control clicked stays under the pointer.
     const bool more_before = dialog.more_open;
-    const bool locations_before = dialog.location_open;
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID show_end = ImGui::GetID("##rows_show_end");
     const float height = exit_dialog_content_height(ImGui::GetIO().DisplaySize.y);
@@ -180,8 +181,7 @@ void show_exit_dialog(ExitDialog& dialog, DialogContext& ctx) {
     } else {
         ImGui::Dummy(ImVec2(0.0f, problem_height));
     }
-    if ((dialog.more_open && !more_before) || (dialog.location_open && !locations_before))
-        storage->SetBool(show_end, true);
+    if (dialog.more_open && !more_before) storage->SetBool(show_end, true);
 }
 
 float exit_dialog_content_height(float display_height) {

@@ -33,6 +33,16 @@ float fitted_button_width(const std::string& label, float height) {
     return text_size(label, themed_button_text_size(height), true).x + ImGui::GetStyle().FramePadding.x * 2.0f;
 }
 
+// A discount chip is as wide as its widest face (none applied, applied, and
+// for sheets a two-digit count), so a press moves nothing after it.
+float discount_chip_width(const DiscountKind& kind) {
+    const std::vector<AppliedDiscount> applied{{kind.name, false, kind.minutes}};
+    float width = std::max(chip_width(discount_chip_label(kind, {}), false),
+                           chip_width(discount_chip_label(kind, applied), false));
+    if (kind.mode == DiscountMode::Minutes) width = std::max(width, chip_width(kind.name + " ×99", false));
+    return width;
+}
+
 // A chip with a colour dot, pressed like the dialogs' other chips.
 // A selected chip rings its dot in the label colour, so a dot in the colour of
 // the chip's fill still shows which store is chosen.
@@ -85,6 +95,15 @@ float chip_rows_height(const std::vector<float>& widths, float line_height) {
     return static_cast<float>(wrapped_lines(widths)) * (line_height + ImGui::GetStyle().ItemSpacing.y);
 }
 
+// The height the location chips take once open.
+float location_chips_height(const DialogContext& ctx) {
+    std::vector<float> widths;
+    for (const Location& location : ctx.app.lists.locations)
+        widths.push_back(chip_width(location.short_name + " " + location.name, false));
+    widths.push_back(chip_width("없음", false));
+    return chip_rows_height(widths, kChipHeight);
+}
+
 }  // namespace
 
 float unopened_rows_height(const ExitDialog& dialog, const DialogContext& ctx) {
@@ -100,18 +119,12 @@ float unopened_rows_height(const ExitDialog& dialog, const DialogContext& ctx) {
         widths.push_back(settle_reason_field_width());
         height += chip_rows_height(widths, kChipHeight);
     }
-    if (dialog.mode != ExitMode::Exit) return height;
-    if (!dialog.more_open) {
+    // Open, the further actions keep the place of their location chips themselves.
+    if (dialog.mode == ExitMode::Exit && !dialog.more_open) {
         std::vector<float> widths;
         for (const char* label : kMoreActions) widths.push_back(fitted_button_width(label, 44.0f));
-        height += 1.0f + ImGui::GetStyle().ItemSpacing.y + chip_rows_height(widths, 44.0f);
-    }
-    if (!dialog.location_open) {
-        std::vector<float> widths;
-        for (const Location& location : ctx.app.lists.locations)
-            widths.push_back(chip_width(location.short_name + " " + location.name, false));
-        widths.push_back(chip_width("없음", false));
-        height += chip_rows_height(widths, kChipHeight);
+        height += 1.0f + ImGui::GetStyle().ItemSpacing.y + chip_rows_height(widths, 44.0f) +
+                  location_chips_height(ctx);
     }
     return height;
 }
@@ -158,11 +171,9 @@ void discount_rows(ExitDialog& dialog, const ExitFrame& frame, DialogContext& ct
         const std::string label = discount_chip_label(kind, dialog.discounts);
         const bool applied = applied_count(dialog.discounts, kind.name) > 0;
         ImGui::PushID(static_cast<int>(i));
-        // A sheet chip is as wide as with a two-digit count, and the place of
-        // its "−" is kept while no sheet is applied: a press moves nothing after it.
+        // The place of a sheet chip's "−" is kept while no sheet is applied.
         const bool sheets = kind.mode == DiscountMode::Minutes;
-        const float width = sheets ? std::max(chip_width(label, false), chip_width(kind.name + " ×99", false))
-                                   : chip_width(label, false);
+        const float width = discount_chip_width(kind);
         row.next(width);
         if (dialog_chip(ctx, label, applied, width)) {
             switch (kind.mode) {
@@ -271,7 +282,12 @@ void more_action_rows(ExitDialog& dialog, DialogContext& ctx) {
         actions.push(Action::OpenEntryDialog{car.last4});
         ctx.keep_open = false;
     }
-    if (!dialog.location_open) return;
+    // Closed, the chips keep their place: opening or closing them moves
+    // nothing, and the rows never scroll away from the pointer for them.
+    if (!dialog.location_open) {
+        ImGui::Dummy(ImVec2(0.0f, std::max(0.0f, location_chips_height(ctx) - ImGui::GetStyle().ItemSpacing.y)));
+        return;
+    }
 
     // Every chip, the selected one too, stores its choice at once; "없음" comes last.
     const std::vector<Location>& locations = app.lists.locations;

@@ -69,7 +69,7 @@ void entry_store_choice(const std::vector<StoreRow>& stores, std::optional<std::
         const StoreRow& shop = stores[i];
         if (i > 0) ImGui::SameLine(0.0f, kCardGap);
         ImGui::PushID(static_cast<int>(i));
-        const bool pressed = ImGui::InvisibleButton("##store", ImVec2(width, height)) || released_over_last_item();
+        const bool pressed = invisible_button("##store", ImVec2(width, height)) || released_over_last_item();
         ImGui::PopID();
         const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
         report_widget(std::to_string(i + 1) + "  " + shop.policy.name, rect);

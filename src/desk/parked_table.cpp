@@ -152,9 +152,8 @@ void parked_table_rows(int index, const ParkedTableView& view, ActionSink& actio
     const float top = ImGui::GetCursorScreenPos().y;
     // The row's identity is the car, so a list refreshed under a held click opens nothing else.
     ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(car.id)));
-    if (ImGui::Selectable("##row", false,
-                          ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
-                          ImVec2(0.0f, kRowHeight)))
+    if (selectable_item("##row", false, ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
+                        ImVec2(0.0f, kRowHeight)))
         actions.push(Action::OpenCar{car.id});
     if (widget_probe_set())
         report_widget("parked:" + std::to_string(car.id),

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "records/closing_report_panel.h"
 #include "records/closing_texts.h"
+#include "ui/fonts.h"
 #include "ui/widgets.h"
 
 namespace pomi {
@@ -21,12 +22,13 @@ struct DayButton {
 };
 
 // The status text, then the buttons standing at the right edge of the row
-// (on a line of their own when they do not fit beside it).
-void closing_status_line(const App& app, ActionSink& actions, bool closed, const MeasuredText& status,
-                         const std::string& day,
-                         const ThemePalette& p) {
-    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
-    measured_text_box(status, closed ? p[Slot::good] : p[Slot::bad], kDayButtonHeight);
+// (on a line of their own when they do not fit beside the longest status the
+// day can show, so closing the day never moves them).
+void closing_status_line(const App& app, ActionSink& actions, bool closed, const ClosingView& view,
+                         const std::string& day, const ThemePalette& p) {
+    const float left = ImGui::GetCursorPosX();
+    const float right = left + ImGui::GetContentRegionAvail().x;
+    measured_text_box(view.status, closed ? p[Slot::good] : p[Slot::bad], kDayButtonHeight);
 
     const DayButton buttons[] = {{closed ? "마감 다시 확정" : "영업 마감", 170.0f, true},
                                  {"요약 인쇄", 120.0f, false},
@@ -37,7 +39,7 @@ void closing_status_line(const App& app, ActionSink& actions, bool closed, const
     for (const DayButton& b : buttons) width += b.width + spacing;
     const float start = right - width;
     ImGui::SameLine();
-    if (ImGui::GetCursorPosX() > start) ImGui::NewLine();
+    if (left + view.status_room + spacing > start) ImGui::NewLine();
     ImGui::SetCursorPosX(std::max(start, ImGui::GetCursorPosX()));
 
     const int theme = app.ui.theme;
@@ -94,8 +96,11 @@ void handover_row_input(const App& app, ActionSink& actions, const Park& car, co
 void day_closing_section(const App& app, ActionSink& actions, bool closed, const ClosingView& view,
                          const std::string& day, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
-    closing_status_line(app, actions, closed, view.status, day, p);
+    closing_status_line(app, actions, closed, view, day, p);
+    // The line of the difference is kept while there is none: a correction
+    // or a closing moves no card below.
     if (view.difference) regular_text(*view.difference, 16.0f, p[Slot::bad]);
+    else ImGui::Dummy(ImVec2(0.0f, font(16.0f, false)->FontSize));
 }
 
 void handover_report(const App& app, ActionSink& actions, const std::string& day, const std::vector<Park>& corrected,

@@ -107,6 +107,11 @@ std::array<std::array<MeasuredText, 5>, 8> weekday_rows(const std::vector<DayTot
 ClosingView closing_view(const PeriodReport& report) {
     ClosingView view;
     view.status = measure_text(report.closing ? closing_status_text(*report.closing) : "아직 마감 안 함", 17.0f, true);
+    // Room for the longest status a closing of the day can bring (a two-digit
+    // version, ten-digit takings, three-digit hand-over), so closing the day
+    // moves none of the buttons beside it.
+    const ClosingInfo widest{99, "2026-12-28 20:28:28", 9'999'999'999, 999};
+    view.status_room = std::max(view.status.extent.x, measure_text(closing_status_text(widest), 17.0f, true).extent.x);
     if (report.closing) view.difference = closing_difference_line(*report.closing, report.stores);
     for (const Park& car : report.corrected) view.corrected_lines.push_back(corrected_line(car));
 

@@ -48,6 +48,7 @@ struct HourView {
 struct ClosingView {
     // The day view's closing card.
     MeasuredText status;                    // the closing's status, or that the day is not closed
+    float status_room = 0.0f;               // the widest status the card keeps room for
     std::optional<std::string> difference;  // the money changed since the closing
     std::vector<std::string> corrected_lines;
 

@@ -92,7 +92,7 @@ void row_checkbox(FilterRow& row, const char* label, bool& value) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 5.0f));
     const float box = ImGui::GetFrameHeight();
     row.place(ImVec2(box + ImGui::GetStyle().ItemInnerSpacing.x + text_size(label, kLabelSize, false).x, box));
-    ImGui::Checkbox(label, &value);
+    check_box(label, &value);
     ImGui::PopStyleVar();
     if (widget_probe_set()) report_widget(label, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
 }
@@ -113,7 +113,7 @@ void row_combo(FilterRow& row, const char* id, const std::string& face, std::siz
     for (std::size_t i = 0; i < count; ++i) {
         const std::string text = entry(i);
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable("##entry", i == chosen)) choose(i);
+        if (selectable_item("##entry", i == chosen)) choose(i);
         if (widget_probe_set())
             report_widget(std::string(id) + ":" + text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
         ImGui::SameLine(0.0f, 0.0f);

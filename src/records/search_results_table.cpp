@@ -154,7 +154,7 @@ void search_result_rows(int index, const std::vector<Park>& results, const std::
     ImGui::TableSetColumnIndex(0);
     const float top = ImGui::GetCursorScreenPos().y;
     ImGui::PushID(index);
-    if (ImGui::Selectable("##result", false, ImGuiSelectableFlags_SpanAllColumns, ImVec2(0.0f, kResultRowHeight)))
+    if (selectable_item("##result", false, ImGuiSelectableFlags_SpanAllColumns, ImVec2(0.0f, kResultRowHeight)))
         actions.push(Action::OpenRecord{park.id});
     const bool hovered = ImGui::IsItemHovered();
     if (widget_probe_set())

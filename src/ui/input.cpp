@@ -100,7 +100,7 @@ void InputLayer::add_text(std::string_view utf8) {
     if (!unkept_) unkept_ = unkept_character(utf8);
 }
 
-void InputLayer::add_key(Key key, bool repeat) { keys_.push_back(KeyPress{key, repeat}); }
+void InputLayer::add_key(Key key, bool repeat) { keys_.push_back(KeyPress{key, repeat, text_.size()}); }
 
 void InputLayer::inject_text(std::string_view utf8) {
     add_text(utf8);
@@ -111,13 +111,15 @@ void InputLayer::inject_text(std::string_view utf8) {
 }
 
 void InputLayer::inject_key(Key key) {
-    keys_.push_back(KeyPress{key, false});
+    keys_.push_back(KeyPress{key, false, text_.size()});
     injected_.push_back(key);
 }
 
-std::string InputLayer::typed_digits() const {
+std::string InputLayer::typed_digits() const { return typed_digits(text_.size()); }
+
+std::string InputLayer::typed_digits(std::size_t text_end) const {
     std::string digits;
-    for (char c : text_) {
+    for (char c : std::string_view(text_).substr(0, text_end)) {
         if (c >= '0' && c <= '9') digits.push_back(c);
     }
     return digits;
@@ -127,6 +129,12 @@ bool InputLayer::pressed(Key key) const { return count(key) > 0; }
 
 bool InputLayer::pressed_fresh(Key key) const {
     return std::any_of(keys_.begin(), keys_.end(), [key](const KeyPress& p) { return p.key == key && !p.repeat; });
+}
+
+std::optional<KeyPress> InputLayer::first_fresh(Key key) const {
+    const auto it = std::find_if(keys_.begin(), keys_.end(), [key](const KeyPress& p) { return p.key == key && !p.repeat; });
+    if (it == keys_.end()) return std::nullopt;
+    return *it;
 }
 
 int InputLayer::count(Key key) const {

@@ -34,6 +34,7 @@ std::optional<int> key_digit(Key key);
 struct KeyPress {
     Key key;
     bool repeat = false;  // sent by the keyboard's auto-repeat while the key is held
+    std::size_t text_before = 0;  // how much of the frame's typed text came before it
 };
 
 class InputLayer {
@@ -57,11 +58,15 @@ public:
     // Reading.
     const std::string& text() const { return text_; }
     std::string typed_digits() const;  // the characters 0-9 of the typed text, in order
+    // The same of the text typed before the first `text_end` bytes.
+    std::string typed_digits(std::size_t text_end) const;
     const std::vector<KeyPress>& keys() const { return keys_; }
     // Pressed in this frame, auto-repeats included.
     bool pressed(Key key) const;
     // Pressed in this frame by a fresh press (a held key's repeats do not count).
     bool pressed_fresh(Key key) const;
+    // The first fresh press of the key in this frame, if any.
+    std::optional<KeyPress> first_fresh(Key key) const;
     int enter_presses() const { return count(Key::Enter); }
     int escape_presses() const { return count(Key::Escape); }
     // The first character typed in this frame that the text fields cannot keep

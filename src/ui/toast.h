@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pomi {
 
@@ -22,12 +23,18 @@ struct Toast {
 // How long a toast stays: 5 whole seconds, 8 for an error.
 int toast_seconds(const Toast& toast);
 
-// Draws the toast over everything else (also over an open dialog): a frame
-// anchored 20 points from the window's left edge and `lift` points above the
-// place 20 points from its bottom edge, filled with the theme's `text` colour
-// (`bad` for an error), corner radius 12, margins 20 left and right and 14 top
-// and bottom, holding `toast_text` in `background`. Returns the frame's height.
-float draw_toast(const Toast& toast, const ThemePalette& palette, float lift = 0.0f);
+// Draws the toasts of `stack` (the oldest first, the newest last) over
+// everything else, also over an open dialog. Each is a frame filled with the
+// theme's `text` colour (`bad` for an error), corner radius 12, margins 20
+// left and right and 14 top and bottom, holding `toast_text` in `background`.
+// They stack kToastGap apart, the oldest nearest the corner: the bottom-left
+// one, 20 points in from the window's edges. While a dialog is open they keep
+// clear of its controls: they go to the first corner (bottom-left, top-left,
+// bottom-right, top-right) where the stack covers none, leaving the oldest
+// out while none has room for them all (they come back once the dialog
+// closes, while their time lasts). A toast takes the clicks that land on it:
+// nothing under it sees them.
+void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette);
 
 // The gap between two stacked toasts.
 inline constexpr float kToastGap = 10.0f;

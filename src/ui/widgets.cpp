@@ -6,6 +6,7 @@
 
 #include "ui/bounded_text.h"
 #include "ui/fonts.h"
+#include "ui/settled_controls.h"
 #include "core/src/text.h"
 
 namespace pomi {
@@ -123,10 +124,14 @@ bool painted_button(std::string_view label, const ButtonLook& look) {
     const ImRect bb(window->DC.CursorPos, window->DC.CursorPos + size);
     ImGui::ItemSize(size);
     report_widget(label, bb);
-    if (!ImGui::ItemAdd(bb, id)) return false;
     bool hovered = false;
     bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+    bool pressed = false;
+    {
+        SettledControl settled(id, bb);
+        if (!ImGui::ItemAdd(bb, id)) return false;
+        pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+    }
 
     std::optional<ImU32> fill = look.fill;
     if ((hovered || held) && look.hover_fill) fill = look.hover_fill;
@@ -182,10 +187,14 @@ bool themed_toggle(int theme, std::string_view text, bool selected, std::optiona
     const ImRect bb(window->DC.CursorPos, window->DC.CursorPos + size);
     ImGui::ItemSize(size);
     report_widget(text, bb);
-    if (!ImGui::ItemAdd(bb, id)) return false;
     bool hovered = false;
     bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+    bool pressed = false;
+    {
+        SettledControl settled(id, bb);
+        if (!ImGui::ItemAdd(bb, id)) return false;
+        pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
+    }
 
     const ImU32 fill = selected ? p[Slot::accent]
                                 : (hovered || held ? hover_fill(p) : p[Slot::control]);
@@ -208,6 +217,26 @@ bool themed_toggle(int theme, std::string_view text, bool selected, std::optiona
                                     1.5f);
     }
     return pressed;
+}
+
+bool plain_button(const char* label) {
+    SettledControl settled(label);
+    return ImGui::Button(label);
+}
+
+bool check_box(const char* label, bool* value) {
+    SettledControl settled(label);
+    return ImGui::Checkbox(label, value);
+}
+
+bool selectable_item(const char* label, bool selected, ImGuiSelectableFlags flags, ImVec2 size) {
+    SettledControl settled(label);
+    return ImGui::Selectable(label, selected, flags, size);
+}
+
+bool invisible_button(const char* id, ImVec2 size) {
+    SettledControl settled(id);
+    return ImGui::InvisibleButton(id, size);
 }
 
 // ---- frames and cards ----
@@ -272,6 +301,7 @@ ImRect Frame::end() {
 }
 
 bool clickable_rect(const ImRect& rect, ImGuiID id) {
+    SettledControl settled(id, rect);
     if (!ImGui::ItemAdd(rect, id)) return false;
     bool hovered = false;
     bool held = false;
@@ -328,6 +358,7 @@ bool text_field(std::string_view id, std::string& value, float width, ImGuiInput
     ImGui::PushID(id.data(), end_of(id));
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
     flags |= ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackCharFilter;
+    SettledControl settled("##text");
     const bool changed =
         hint != nullptr
             ? ImGui::InputTextWithHint("##text", hint, value.data(), value.capacity() + 1, flags,
@@ -400,6 +431,7 @@ void number_field(std::string_view label, std::int64_t& value, std::string_view 
                             ImVec2(ImGui::GetStyle().FramePadding.x,
                                    std::max(0.0f, (kFieldHeight - font_size) * 0.5f)));
         ImGui::SetNextItemWidth(110.0f);
+        SettledControl settled("##value");
         if (ImGui::InputText("##value", text.data(), text.capacity() + 1,
                              ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit,
                              number_callback, &text))
@@ -419,7 +451,7 @@ void number_field(std::string_view label, std::int64_t& value, std::string_view 
 bool message_line(std::string_view text, ImU32 color) {
     centred_text_box(text, 16.0f, true, color, ImGui::GetFrameHeight());
     ImGui::SameLine();
-    return ImGui::Button("닫기");
+    return plain_button("닫기");
 }
 
 }  // namespace pomi

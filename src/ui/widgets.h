@@ -115,6 +115,13 @@ inline constexpr float kChipDotRoom = 22.0f;
 float toggle_label_offset(bool has_dot);
 float toggle_width(std::string_view text, bool has_dot);
 
+// The toolkit's own clickable widgets, taking a click only once settled
+// (ui/settled_controls.h) like every control of the program.
+bool plain_button(const char* label);
+bool check_box(const char* label, bool* value);
+bool selectable_item(const char* label, bool selected, ImGuiSelectableFlags flags = 0, ImVec2 size = ImVec2(0, 0));
+bool invisible_button(const char* id, ImVec2 size);
+
 // ---- frames and cards ----
 
 struct FrameStyle {

@@ -180,6 +180,82 @@ TEST_F(BoothFitFramesTest, AClickMovesNoControlAtOrAboveThePointer) {
     }
 }
 
+// "위치 바꾸기" clicked twice 0.4 s apart with every row open: the first
+// click opens the location chips without moving anything, so the second
+// lands on "위치 바꾸기" again and no chip changes the car's location.
+TEST_F(BoothFitFramesTest, ASecondQuickClickNeverLandsOnALocationChipTheFirstOpened) {
+    const Park car = park_car("4821", "2026-12-11 09:00:00");
+    set_now("2026-12-11 10:30:00");
+    enter_number("4821");
+    for (const char* label : {"전액 할인", "10분 전", "더 보기"}) press(label);
+    fresh_frames(2);
+    ASSERT_TRUE(drawn("위치 바꾸기"));
+    const ImRect button = rect_of("위치 바꾸기");
+    const ImVec2 spot = button.GetCenter();
+
+    win().click(spot);
+    fresh_frames(3);
+    ASSERT_TRUE(dialog<ExitDialog>()->location_open);
+    ASSERT_TRUE(drawn("없음"));
+    EXPECT_EQ(rect_of("위치 바꾸기").Min.y, button.Min.y);  // nothing scrolled under the pointer
+    clock::advance(400);
+    win().click(spot);
+    fresh_frames(3);
+
+    EXPECT_EQ(reread(car).loc_short, car.loc_short);
+    for (const ParkHistoryRow& row : store().park_history(car.id)) EXPECT_NE(row.what, "위치 변경");
+    EXPECT_FALSE(dialog<ExitDialog>()->location_open);  // the second click closed them again
+}
+
+// With only "전액 할인" on, opening and closing the location chips moves no
+// control of the rows: the chips' place is kept while they are closed.
+TEST_F(BoothFitFramesTest, OpeningAndClosingTheLocationChipsMovesNoRow) {
+    park_car("4821", "2026-12-11 09:00:00");
+    set_now("2026-12-11 10:30:00");
+    enter_number("4821");
+    press("전액 할인");
+    press("더 보기");
+    fresh_frames(2);
+    const std::map<std::string, ImRect> closed = placed();
+    for (int open = 0; open < 2; ++open) {
+        press("위치 바꾸기");
+        fresh_frames(2);
+        ASSERT_EQ(dialog<ExitDialog>()->location_open, open == 0);
+        for (const auto& [name, rect] : closed) {
+            if (!drawn(name)) continue;
+            EXPECT_EQ(rect_of(name).Min.y, rect.Min.y) << name << (open == 0 ? " after opening" : " after closing");
+        }
+    }
+}
+
+// Applying the minutes of a certificate turns its chip from "…분" to "✓"
+// without narrowing it: the minutes box and the buttons after it stay put.
+TEST_F(BoothFitFramesTest, ApplyingACertificatesMinutesMovesNothingAfterItsChip) {
+    park_car("4821", "2026-12-11 09:00:00");
+    set_now("2026-12-11 10:30:00");
+    enter_number("4821");
+    press("minutes");
+    win().type("45");
+    win().frame();
+    fresh_frames(2);
+    const char* after_chip[] = {"minutes", "30", "60", "90", "120", "전액 할인"};
+    std::map<std::string, ImRect> before;
+    for (const char* label : after_chip) {
+        ASSERT_TRUE(drawn(label)) << label;
+        before[label] = rect_of(label);
+    }
+    const ImRect chip = rect_of("확인증 …분");
+    press("확인증 …분");
+    fresh_frames(2);
+    ASSERT_TRUE(drawn("확인증 ✓"));
+    EXPECT_EQ(rect_of("확인증 ✓").Min.x, chip.Min.x);
+    EXPECT_EQ(rect_of("확인증 ✓").Max.x, chip.Max.x);
+    for (const auto& [label, rect] : before) {
+        EXPECT_EQ(rect_of(label).Min.x, rect.Min.x) << label;
+        EXPECT_EQ(rect_of(label).Min.y, rect.Min.y) << label;
+    }
+}
+
 TEST_F(BoothFitFramesTest, ReasonLabelsLineUpWithTheirChips) {
     park_car("4821", "2026-12-11 09:00:00");
     enter_number("4821");

@@ -43,7 +43,12 @@ protected:
     // Clicks the labelled widget drawn in the last frames.
     void click(const std::string& label) {
         ASSERT_TRUE(widgets_.has(label)) << label;
-        win().click(widgets_.centre(label));
+        click_at(widgets_.centre(label));
+    }
+    // Clicks at a point, the pointer resting there first as a person's does.
+    void click_at(ImVec2 at) {
+        testing::rest_pointer_on(at);
+        win().click(at);
     }
     bool drawn(const std::string& label) const { return widgets_.has(label); }
     // Runs frames after forgetting what earlier frames drew, so `drawn` tells this frame's widgets.

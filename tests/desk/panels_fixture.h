@@ -26,6 +26,7 @@ protected:
     void click(const std::string& label) {
         ASSERT_TRUE(finder_.has(label)) << label;
         const ImVec2 at = finder_.centre(label);
+        testing::rest_pointer_on(at);
         ui_.mouse(at, true);
         frame();
         ui_.mouse(at, false);

@@ -96,5 +96,41 @@ TEST_F(TypedAheadFramesTest, IgnoredKeysShowANoticeInTheDialog) {
     EXPECT_EQ(rows_in_parks(), 1u);
 }
 
+// A slow frame gathers what was typed at 100 ms a key: the keypad takes the
+// digits typed before the Enter, the dialog of that number opens, and keys
+// typed after the Enter are ignored aloud, never added to the number.
+TEST_F(TypedAheadFramesTest, KeysAFrameGathersAfterTheEnterAreIgnoredAloud) {
+    struct Case {
+        const char* after_enter;  // typed after the Enter in the same frame; "\n" is a second Enter
+        bool notice;
+    };
+    for (const Case c : {Case{"", false}, Case{"2", true}, Case{"2\n", true}, Case{"\n", true}}) {
+        SCOPED_TRACE(std::string("after Enter: ") + c.after_enter);
+        win().type("48");
+        win().frame();
+        win().type("21");  // the rest of the number and the Enter in one frame
+        win().press(Key::Enter);
+        for (const char* k = c.after_enter; *k != '\0'; ++k) {
+            if (*k == '\n') {
+                win().press(Key::Enter);
+            } else {
+                win().press(static_cast<Key>(static_cast<int>(Key::Num0) + (*k - '0')));
+                win().type(std::string(1, *k));
+            }
+        }
+        fresh_frames(2);
+        NewEntryDialog* d = dialog<NewEntryDialog>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->number, "4821");
+        EXPECT_FALSE(d->store);
+        EXPECT_EQ(drawn(kKeysRefusedText), c.notice);
+        EXPECT_EQ(rows_in_parks(), 0u);
+        win().press(Key::Escape);
+        win().frames(2);
+        ASSERT_FALSE(app().ui.dialog);
+        clock::advance(kKeysRefusedMillis);
+    }
+}
+
 }  // namespace
 }  // namespace pomi

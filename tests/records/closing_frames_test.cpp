@@ -378,6 +378,51 @@ TEST_P(BusyClosingDay, EveryFigureIsWholeAndTheHourBarsAndButtonsLineUp) {
     for (const ImRect& input : inputs) EXPECT_FLOAT_EQ(input.Min.x, inputs.front().Min.x);
 }
 
+// Closing the day lengthens the status and a later correction adds the
+// difference line: neither moves the day's buttons or the cards below.
+TEST_P(BusyClosingDay, ClosingAndCorrectingMoveNoButtonAndNoCard) {
+    fill();
+    fresh_frames();
+    const char* buttons[] = {"영업 마감", "요약 인쇄", "주차 내역 인쇄", "CSV 저장"};
+    std::vector<ImRect> before;
+    for (const char* label : buttons) {
+        ASSERT_TRUE(widgets.has(label)) << label;
+        before.push_back(widgets.rect(label));
+    }
+    ASSERT_TRUE(widgets.has("card:stores"));
+    const ImRect cards = widgets.rect("card:stores");
+
+    h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
+    h.frame();
+    h.advance_seconds(0.3);
+    h.press(Key::Enter);
+    h.frames(2);
+    ASSERT_TRUE(h.app().store.last_closing("2026-12-11"));
+    fresh_frames(2);
+    buttons[0] = "마감 다시 확정";
+    const auto buttons_in_place = [&](const char* when) {
+        for (std::size_t i = 0; i < std::size(buttons); ++i) {
+            ASSERT_TRUE(widgets.has(buttons[i])) << buttons[i] << " " << when;
+            EXPECT_EQ(widgets.rect(buttons[i]).Min.x, before[i].Min.x) << buttons[i] << " " << when;
+            EXPECT_EQ(widgets.rect(buttons[i]).Min.y, before[i].Min.y) << buttons[i] << " " << when;
+        }
+        EXPECT_EQ(widgets.rect("card:stores").Min.y, cards.Min.y) << when;
+    };
+    buttons_in_place("after the closing");
+
+    // A car settled on the closed day afterwards: the takings differ from the closing's.
+    test::ParkRow late;
+    late.in_at = "2026-12-11 20:00:00";
+    late.out_at = "2026-12-11 21:00:00";
+    late.fee_after = 7000;
+    insert(late);
+    h.advance_seconds(31);  // the list refresh reads the changed day
+    fresh_frames(3);
+    ASSERT_TRUE(records().report_cache && records().report_cache->view);
+    ASSERT_TRUE(records().report_cache->view->difference);
+    buttons_in_place("after a correction");
+}
+
 INSTANTIATE_TEST_SUITE_P(BoothSizes, BusyClosingDay, ::testing::Values(ImVec2(1280, 720), ImVec2(1600, 900)),
                          [](const ::testing::TestParamInfo<ImVec2>& size) {
                              return std::to_string(static_cast<int>(size.param.x));

@@ -21,6 +21,7 @@
 #include "platform/threads.h"
 #include "ui/fonts.h"
 #include "ui/headless_window.h"
+#include "tests/support/rest_pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -144,8 +145,11 @@ public:
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
     }
-    // Press and release at `pos`: two frames. The actions of the release frame are kept.
+    // Press and release at `pos`, the pointer first resting there as a
+    // person's does (tests/support/rest_pointer.h): two frames. The actions
+    // of the release frame are kept.
     void click(ImVec2 pos) {
+        rest_pointer_on(pos);
         window().mouse_to(pos);
         window().mouse_button(true);
         frame();

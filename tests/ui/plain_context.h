@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/rest_pointer.h"
 #include "ui/widgets.h"
 
 namespace pomi::testing {
@@ -58,9 +59,11 @@ public:
         ImGui::GetIO().MouseDown[0] = down;
     }
 
-    // A click at `pos`: one frame with the button down, one with it up.
+    // A click at `pos`, the pointer resting there first (tests/support/rest_pointer.h):
+    // one frame with the button down, one with it up.
     template <class Draw>
     void click(ImVec2 pos, Draw&& draw) {
+        rest_pointer_on(pos);
         mouse(pos, true);
         frame(draw);
         mouse(pos, false);

@@ -1,0 +1,84 @@
+// Toasts at the booth's window sizes: over an open dialog they keep clear of
+// its controls, and a click on a toast reaches nothing under it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_harness.h"
+#include "ui/settled_controls.h"
+
+namespace pomi {
+namespace {
+
+class ToastFramesTest : public test::DialogFrameTest, public ::testing::WithParamInterface<ImVec2> {
+protected:
+    ImVec2 window_size() const override { return GetParam(); }
+
+    std::vector<ImRect> toasts() const {
+        std::vector<ImRect> rects;
+        for (const auto& [label, rect] : placed())
+            if (label.starts_with("toast:")) rects.push_back(rect);
+        return rects;
+    }
+    static bool overlap(const ImRect& a, const ImRect& b) { return a.Overlaps(b); }
+};
+
+// A car entered with its ticket printed, and at once the exit dialog of
+// another: the entry's toast and the printer's stand clear of every control
+// of the dialog, "닫기" and "더 보기" too, all the time they show.
+TEST_P(ToastFramesTest, ToastsOverAnOpenDialogKeepClearOfItsControls) {
+    park_car("4821", "2026-12-11 09:00:00");
+    set_now("2026-12-11 10:30:00");
+    enter_number("4821");
+    app().show_info("5612 입차 · 티켓 2 · 공예관");
+    app().show_info("입차표 2 뽑음");
+    for (const char* label : {"", "더 보기"}) {
+        if (*label != '\0') click(label);
+        fresh_frames(2);
+        ASSERT_TRUE(dialog<ExitDialog>());
+        const std::vector<ImRect> shown = toasts();
+        ASSERT_EQ(shown.size(), 2u) << label;
+        const std::vector<ImRect> controls = controls_in(ImGui::GetTopMostPopupModal());
+        ASSERT_GT(controls.size(), 10u);
+        for (const ImRect& toast : shown) {
+            EXPECT_TRUE(ImRect(ImVec2(0, 0), window_size()).Contains(toast));
+            for (const ImRect& control : controls) EXPECT_FALSE(overlap(toast, control)) << label;
+            for (const char* footer : {"닫기", "더 보기", "출차 (Enter)"})
+                EXPECT_FALSE(overlap(toast, rect_of(footer))) << footer;
+        }
+    }
+}
+
+// The home screen's table under a toast: a click on the toast opens no car.
+TEST_P(ToastFramesTest, AClickOnAToastReachesNothingUnderIt) {
+    std::vector<Park> cars;
+    for (int i = 0; i < 12; ++i)
+        cars.push_back(park_car(std::to_string(1000 + i), "2026-12-11 0" + std::to_string(8 + i % 2) + ":00:00"));
+    app().show_info("5612 입차 · 티켓 2 · 공예관");
+    fresh_frames(2);
+    const std::vector<ImRect> shown = toasts();
+    ASSERT_EQ(shown.size(), 1u);
+    const ImRect toast = shown.front();
+    std::optional<ImVec2> spot;
+    for (const Park& car : cars) {
+        const ImRect row = rect_of("parked:" + std::to_string(car.id));
+        if (!row.Overlaps(toast)) continue;
+        ImRect both = row;
+        both.ClipWith(toast);
+        spot = both.GetCenter();
+    }
+    ASSERT_TRUE(spot) << "no row of the table lies under the toast";
+    click_at(*spot);
+    win().frames(2);
+    EXPECT_FALSE(app().ui.dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoothSizes, ToastFramesTest, ::testing::Values(ImVec2(1280, 720), ImVec2(1280, 640)),
+                         [](const ::testing::TestParamInfo<ImVec2>& size) {
+                             return std::to_string(static_cast<int>(size.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(size.param.y));
+                         });
+
+}  // namespace
+}  // namespace pomi
