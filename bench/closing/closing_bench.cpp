@@ -98,30 +98,37 @@ double month_first_frame(Desk& desk) {
     return ms_since(first);
 }
 
-// The later frames against a plain 500-row table in the same run, its
-// columns chosen so that its frame draws about as many vertices.
+// The later frames against a plain clipped 500-row table in the same run,
+// which lays out only the rows in view, its columns chosen so that its frame
+// draws about as many vertices with the same fonts.
 void later_frames_against_plain_table(HeadlessWindow& window) {
     const int vertices = bench::frame_vertices(window);
     InputLayer input;
     constexpr int kRows = 500;
-    constexpr int kTrialColumns = 10;
-    const bench::PlainTable trial = bench::money_table(kRows, kTrialColumns);
+    constexpr int kTrialColumns = 4;
+    const auto clipped_table = [](int columns) {
+        bench::PlainTable table = bench::money_table(kRows, columns);
+        table.clipped = true;
+        return table;
+    };
+    const bench::PlainTable trial = clipped_table(kTrialColumns);
     int per_column = 0;
     {
         const auto plain = bench::plain_table_window(window.fonts(), input, trial, window.size());
         plain->frames(3);
         per_column = std::max(1, bench::frame_vertices(*plain) / kTrialColumns);
     }
-    const bench::PlainTable table = bench::money_table(kRows, std::max(1, (vertices + per_column / 2) / per_column));
+    const bench::PlainTable table = clipped_table(std::max(1, (vertices + per_column / 2) / per_column));
     const auto plain = bench::plain_table_window(window.fonts(), input, table, window.size());
     plain->frames(3);
     const int plain_vertices = bench::frame_vertices(*plain);
     const bench::FramePair pair = bench::frames_side_by_side(window, *plain, 10, 100);
-    bench::goal_line("month view, later frames, times a plain 500-row table", pair.ratio(), "x", 1.5);
+    bench::goal_line("month view, later frames, times a plain clipped 500-row table", pair.ratio(), "x", 1.5);
     bench::note_line("month view frame, CPU median", pair.subject_ms, "ms");
-    bench::note_line("plain table frame, CPU median", pair.plain_ms, "ms");
+    bench::note_line("plain clipped table frame, CPU median", pair.plain_ms, "ms");
     bench::note_line("month view frame, vertices", vertices, "");
-    bench::note_line("plain table frame, vertices", plain_vertices, "");
+    bench::note_line("plain clipped table frame, vertices", plain_vertices, "");
+    bench::note_line("plain clipped table, columns", static_cast<double>(table.cells.front().size()), "");
 }
 
 }  // namespace

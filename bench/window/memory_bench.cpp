@@ -8,7 +8,12 @@
 // as the program and as the bare window, in turns; each copy writes its
 // resident sizes and ends.
 //
-// Usage: bench_window_memory [runs]
+// Usage: bench_window_memory [runs] [year]
+//   year: every start of the program opens a fresh copy of the benchmarks'
+//   busy year ($POMI_BENCH_CACHE, generated once), on its last evening, and
+//   visits every screen before the later size is taken: a month's search, the
+//   closing screen's month view, the administration screen, then the home
+//   screen again.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -34,7 +39,11 @@
 #include "desk/register_desk.h"
 #include "goal_line.h"
 #include "program_copy.h"
+#include "core/src/clock.h"
+#include "records/records_state.h"
 #include "records/register_records.h"
+#include "store/store.h"
+#include "year_copy.h"
 
 namespace {
 
@@ -63,7 +72,21 @@ struct Sizes {
 
 // The program's own start-up with its features; an event every 0.2 ms keeps
 // its frames coming, and an update step counts them.
-[[noreturn]] void program_child(const std::string& out, char** argv) {
+// The year's last evening, and a script through every screen with a month's data.
+void visit_every_screen(pomi::Registry& registry) {
+    pomi::clock::set_fixed(*pomi::clock::wall_from_local("2025-12-31 22:00:00"));
+    registry.script_command("monthsearch", [](pomi::App& app, pomi::FrameContext&, std::string_view) {
+        app.ui.screen = pomi::Screen::Search;
+        app.actions.push_back(pomi::Action::Search{"2025-12-01", "2025-12-31"});
+    });
+    registry.script_command("monthclosing", [](pomi::App& app, pomi::FrameContext&, std::string_view) {
+        pomi::records_state(app).closing_period = pomi::ClosingPeriod::Month;
+        app.ui.screen = pomi::Screen::Closing;
+    });
+    setenv("POMI_SCRIPT", "monthsearch|wait:20|monthclosing|wait:40|tab:admin|wait:20|tab:home|wait:20", 1);
+}
+
+[[noreturn]] void program_child(const std::string& out, char** argv, bool with_year) {
     static Sizes sizes;
     static std::atomic<bool> first_shown{false};
     pomi::ProgramParts parts;
@@ -82,6 +105,7 @@ struct Sizes {
             }
         }).detach();
     };
+    if (with_year) visit_every_screen(parts.registry);
     parts.registry.update_step([out](pomi::App&) {
         static int updates = 0;
         if (!first_shown.load() || ++updates < kFrames) return;
@@ -141,11 +165,17 @@ struct Sizes {
     write_sizes(out, sizes);
 }
 
-// One run of the copy as the program or as the bare window: its sizes, none when it failed.
-std::optional<Sizes> one_run(const bench::ProgramCopy& copy, const char* mode) {
+// One run of the copy as the program or as the bare window: its sizes, none
+// when it failed. The data folder is new each time, with a copy of `database`
+// when one is given.
+std::optional<Sizes> one_run(const bench::ProgramCopy& copy, const char* mode, const fs::path& database = {}) {
     const fs::path out = copy.folder / "sizes.txt";
     fs::remove(out);
-    fs::remove_all(copy.folder / "data");  // a new database each time
+    fs::remove_all(copy.folder / "data");
+    if (!database.empty()) {
+        fs::create_directories(copy.folder / "data");
+        fs::copy_file(database, copy.folder / "data" / pomi::kDatabaseFileName);
+    }
     const pid_t pid = bench::start_copy(copy, {mode, out.string()});
     if (pid < 0) return std::nullopt;
     int status = 0;
@@ -159,20 +189,33 @@ std::optional<Sizes> one_run(const bench::ProgramCopy& copy, const char* mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == "--program") program_child(argv[2], argv);
+    if (argc >= 3 && std::string(argv[1]) == "--program") program_child(argv[2], argv, false);
+    if (argc >= 3 && std::string(argv[1]) == "--program-year") program_child(argv[2], argv, true);
     if (argc >= 3 && std::string(argv[1]) == "--bare") bare_child(argv[2]);
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "memory benchmark: needs a DISPLAY (run it under xvfb-run)\n");
         return 2;
     }
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+    const bool with_year = argc >= 3 && std::string(argv[2]) == "year";
     const bench::ProgramCopy copy = bench::copy_program("/proc/self/exe", "pomi-memory-bench", "pomi-memory");
     std::error_code ec;
+    fs::path year;
+    if (with_year) {
+        // The cached year, opened once by the store beforehand (as bench_window_startup does).
+        const fs::path prepared = copy.folder / "prepared" / "data";
+        if (const std::string err = bench::copy_year(bench::cache_folder(1, argv), prepared); !err.empty()) {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            return 1;
+        }
+        year = prepared / pomi::kDatabaseFileName;
+    }
 
     std::vector<double> program_first, program_later, bare_first, bare_later, first_ratio, later_ratio;
     for (int run = 0; run < runs; ++run) {
         const std::optional<Sizes> bare = one_run(copy, "--bare");
-        const std::optional<Sizes> own = one_run(copy, "--program");
+        const std::optional<Sizes> own =
+            with_year ? one_run(copy, "--program-year", year) : one_run(copy, "--program");
         if (!bare || !own) {
             std::fprintf(stderr, "memory benchmark: a run did not finish\n");
             fs::remove_all(copy.folder, ec);
@@ -190,8 +233,10 @@ int main(int argc, char** argv) {
                      "x", 1.5);
     bench::note_line("program at its first frame", bench::percentile(program_first, 0.5), "MiB");
     bench::note_line("bare window at its first frame", bench::percentile(bare_first, 0.5), "MiB");
-    bench::goal_line("resident after 2,000 frames, times the bare window, median", bench::percentile(later_ratio, 0.5),
-                     "x", 1.5);
+    bench::goal_line(with_year ? "resident after every screen with a year's file and 2,000 frames, times the bare "
+                                 "window, median"
+                               : "resident after 2,000 frames, times the bare window, median",
+                     bench::percentile(later_ratio, 0.5), "x", 1.5);
     bench::note_line("program after 2,000 frames", bench::percentile(program_later, 0.5), "MiB");
     bench::note_line("bare window after 2,000 frames", bench::percentile(bare_later, 0.5), "MiB");
     return 0;

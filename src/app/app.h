@@ -66,9 +66,13 @@ struct Upkeep {
     // The database's stamp when the lists were last read: the 30-second
     // refresh reads nothing while it stays the same (and the date too).
     std::optional<DataStamp> lists_stamp;
-    // The stamp read once at the start of this frame (or by the last refresh);
-    // App::data_stamp gives it with the own connection's changes as they are now.
+    // The stamp read by the last refresh (or when the purge's own connection
+    // finished); App::data_stamp gives it with the own connection's changes as
+    // they are now.
     std::optional<DataStamp> frame_stamp;
+    // The screen of the last frame: when another is shown, the memory the
+    // left one's data took (freed by its feature's step) goes back to the system.
+    Screen shown_screen = Screen::Home;
 };
 
 struct Threads {
@@ -201,16 +205,16 @@ public:
     // Reloads every list; a new business date also starts the retention purge
     // (see purge_step). The features' refresh steps follow.
     void refresh_lists();
-    // Reads the store's data stamp (PRAGMA data_version) for this frame: the
-    // update step does it once, before anything asks for it.
+    // Reads the store's data stamp (PRAGMA data_version) again: after another
+    // connection of this program (the purge) wrote.
     void read_frame_stamp();
-    // The data stamp of this frame: other connections' commits as read at its
-    // start, this connection's changes as they are now. Nothing when the read
-    // failed.
+    // The data stamp: other connections' commits as read by the last refresh
+    // (every 30 seconds) or read_frame_stamp, this connection's changes as
+    // they are now. Nothing when the read failed.
     std::optional<DataStamp> data_stamp();
     // The periodic refresh: reloads the lists only when the business date
     // changed or the database may have changed since they were read. Its read
-    // of the data stamp serves as the frame's (read_frame_stamp).
+    // of the data stamp is the one data_stamp gives from then on.
     void refresh_if_changed();
     // Starts the retention purge a new business date asked for, unless one
     // runs, and takes its answer: the quiet daily backup is queued then. True

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/src/clock.h"
 #include "core/src/typed_limits.h"
+#include "platform/free_memory.h"
 #include "platform/new_file.h"
 #include "platform/utf8_path.h"
 #include "ui/screen_image.h"
@@ -61,6 +62,13 @@ void run_script(App& app, FrameContext& frame) {
     app.script.steps.erase(app.script.steps.begin());
     run_script_step(app, frame, step);
     if (app.script.wait == 0) app.script.wait = 6;
+}
+
+// What a screen read and let go when it was left: SQLite's cached pages of
+// this connection and the heap pages the allocator still holds.
+void give_back_memory(App& app) {
+    (void)app.store.db().exec("PRAGMA shrink_memory");
+    platform::return_free_memory();
 }
 
 void update_timer(App& app) {
@@ -149,12 +157,10 @@ void App::update_and_draw(FrameContext& frame) {
     run_script(*this, frame);
     // Clocks, timers and toasts move on without input.
     frame.request_repaint_after(1.0);
-    // The frame's data stamp, read once, with the periodic list refresh when it is due.
-    if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) {
-        refresh_if_changed();
-    } else {
-        read_frame_stamp();
-    }
+    // The periodic list refresh when it is due, which reads the data stamp of
+    // other connections' commits; this connection's own changes count at once
+    // (App::data_stamp).
+    if (clock::seconds_since(timers.last_refresh) >= kRefreshSeconds) refresh_if_changed();
     // The retention purge waits for the first frame to be on screen.
     if (ui.updates_run > 1) purge_step();
     // Update timer and the answers of the background threads.
@@ -163,8 +169,13 @@ void App::update_and_draw(FrameContext& frame) {
     for (WorkerMessage& message : take_worker_messages()) {
         show_toast(Toast{std::move(message.text), clock::mono_millis(), !message.ok});
     }
-    // The features' own steps: their thread answers, locks, timers and loads.
+    // The features' own steps: their thread answers, locks, timers and loads
+    // (and a left screen's data let go).
     for (const Registry::StepFn& step : registry.update_steps()) step(*this);
+    if (ui.screen != upkeep.shown_screen) {
+        upkeep.shown_screen = ui.screen;
+        give_back_memory(*this);
+    }
     // Keys become actions while nothing else takes them.
     keys_to_actions(*this);
     // Panels, the open dialog over them, the toast over everything.

@@ -58,6 +58,7 @@ bool App::purge_step() {
     if (!threads.purge) return false;
     if (!threads.purge->poll()) return true;
     threads.purge.reset();
+    read_frame_stamp();  // the purge's connection removed records
     request_backup(false, true);
     return upkeep.purge_pending;
 }

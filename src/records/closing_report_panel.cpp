@@ -117,20 +117,18 @@ void daily_report(const App& app, ActionSink& actions, const ClosingView& view, 
 }
 
 // A line of a card that wraps at the card's edge.
-void wrapped_line(std::string_view text, float size, std::optional<ImU32> color = std::nullopt) {
-    ImGui::PushTextWrapPos(0.0f);
-    regular_text(text, size, color);
-    ImGui::PopTextWrapPos();
+void wrapped_line(const WrappedText& text, float size, std::optional<ImU32> color = std::nullopt) {
+    text.draw(size, false, color);
 }
 
 void discount_kind_report(const ClosingView& view, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     bold_text("할인 종류별", 17.0f);
     if (view.discount_lines.empty()) regular_text("없음", 15.0f, p[Slot::weak_text]);
-    for (const std::string& line : view.discount_lines) wrapped_line(line, 16.0f);
+    for (const WrappedText& line : view.discount_lines) wrapped_line(line, 16.0f);
     add_space(8.0f);
     measured_text_item(view.full_discount_title);
-    for (const std::string& line : view.full_discount_lines) wrapped_line(line, 15.0f, p[Slot::weak_text]);
+    for (const WrappedText& line : view.full_discount_lines) wrapped_line(line, 15.0f, p[Slot::weak_text]);
 }
 
 // The hourly rows' shared columns: every bar starts at one x, and the bars

@@ -14,8 +14,12 @@
 namespace pomi {
 
 void load_closing_report(App& app) {
-    if (app.ui.screen != Screen::Closing) return;
     RecordsState& records = records_state(app);
+    // A month's report and its texts are given back when the screen is left.
+    if (app.ui.screen != Screen::Closing) {
+        records.report_cache.reset();
+        return;
+    }
     const PeriodRange range = period_range(records.closing_date, records.closing_period);
     const std::string key =
         period_report_key(range.from, range.to, report_data_key(app.data_stamp(), app.lists.data_generation));

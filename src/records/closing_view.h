@@ -1,7 +1,8 @@
 #pragma once
 // The closing screen's texts for one loaded report: every figure, line and
 // title of its cards, made and measured once when the report is read (and
-// again only when the fonts changed), so that a frame only lays them out.
+// again only when the fonts changed; the wrapped lines when their width
+// changed), so that a frame only lays them out.
 // Made by the closing report's update step; the draw functions read it.
 #include <array>
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 #include "records/period_report.h"
 #include "ui/measured_text.h"
+#include "ui/wrapped_text.h"
 
 namespace pomi {
 
@@ -56,16 +58,16 @@ struct ClosingView {
     std::vector<std::array<MeasuredText, 7>> days;      // the titles, each day shown, "합계"
     std::array<std::array<MeasuredText, 5>, 8> weekdays;  // the titles, Monday to Sunday
 
-    std::vector<std::string> discount_lines;
+    std::vector<WrappedText> discount_lines;
     MeasuredText full_discount_title;
-    std::vector<std::string> full_discount_lines;  // the first kFullDiscountLines
+    std::vector<WrappedText> full_discount_lines;  // the first kFullDiscountLines
 
     std::vector<HourView> hours;
     std::int64_t hour_scale = 1;
     float hour_label_width = 0.0f;    // the widest hour label
     float hour_figures_width = 0.0f;  // the widest figures
     MeasuredText correction_title;    // "정정 {}건"
-    std::vector<std::string> correction_lines;  // the first kCorrectionLines
+    std::vector<WrappedText> correction_lines;  // the first kCorrectionLines
 };
 
 // Needs the ImGui context whose fonts draw the screen.

@@ -3,6 +3,7 @@
 #include "platform/free_memory.h"
 #include "ui/fonts.h"
 #include "ui/input_keys.h"
+#include "ui/window_fit.h"
 #include "ui/window_renderer.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,40 +37,87 @@ bool is_input(const SDL_Event& e) {
     }
 }
 
-// Maximising: without a window manager (Xvfb) the request does nothing (SDL
-// still reports the window as maximised), so when no window manager has put a
-// frame around the window, it is set to the display's usable bounds instead.
-class Maximiser {
+// The window on its display: its least inner size is the wanted one or what
+// the work area holds inside the frame, whichever is smaller, and a window
+// that is not maximised is kept within the work area (checked when it is
+// shown, resized, restored or moved to another display, once the frame is
+// known). Maximising: without a window manager (Xvfb) the request does
+// nothing (SDL still reports the window as maximised), so when no window
+// manager has put a frame around the window, it is set to the display's
+// usable bounds instead.
+class WorkAreaFit {
 public:
-    explicit Maximiser(SDL_Window* window) : window_(window) {}
+    WorkAreaFit(SDL_Window* window, InnerSize wanted) : window_(window), wanted_(wanted) { fit(); }
 
-    void request() {
+    void request_maximise() {
         SDL_MaximizeWindow(window_);
         check_after_ = 2;
+    }
+    void window_event(Uint8 event) {
+        switch (event) {
+            case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                refit_ = true;
+                break;
+            default:
+                break;
+        }
     }
 
     // Once per frame, before the frame is drawn.
     void tick() {
-        if (check_after_ == 0 || --check_after_ != 0) return;
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
-            (top | left | bottom | right) != 0) {
-            return;  // a window manager frames the window and maximises it
+        if (refit_) {
+            refit_ = false;
+            fit();
         }
-        SDL_Rect usable;
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
-        int x = 0, y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(window_, &x, &y);
-        SDL_GetWindowSize(window_, &w, &h);
-        if (x == usable.x && y == usable.y && w == usable.w && h == usable.h) return;
-        SDL_SetWindowPosition(window_, usable.x, usable.y);
-        SDL_SetWindowSize(window_, usable.w, usable.h);
+        if (check_after_ == 0 || --check_after_ != 0) return;
+        const FrameEdges edges = frame();
+        if ((edges.top | edges.left | edges.bottom | edges.right) != 0) return;  // a window manager maximises it
+        const std::optional<ScreenBox> area = work_area();
+        if (!area || inner() == *area) return;
+        SDL_SetWindowPosition(window_, area->x, area->y);
+        SDL_SetWindowSize(window_, area->w, area->h);
     }
 
 private:
+    std::optional<ScreenBox> work_area() const {
+        SDL_Rect usable;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return std::nullopt;
+        return ScreenBox{usable.x, usable.y, usable.w, usable.h};
+    }
+    FrameEdges frame() const {
+        FrameEdges edges;
+        if (SDL_GetWindowBordersSize(window_, &edges.top, &edges.left, &edges.bottom, &edges.right) != 0) return {};
+        return edges;
+    }
+    ScreenBox inner() const {
+        ScreenBox box;
+        SDL_GetWindowPosition(window_, &box.x, &box.y);
+        SDL_GetWindowSize(window_, &box.w, &box.h);
+        return box;
+    }
+    void fit() {
+        const std::optional<ScreenBox> area = work_area();
+        if (!area) {
+            SDL_SetWindowMinimumSize(window_, wanted_.w, wanted_.h);
+            return;
+        }
+        const FrameEdges edges = frame();
+        const InnerSize least = least_inner_size(wanted_, *area, edges);
+        SDL_SetWindowMinimumSize(window_, least.w, least.h);
+        if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) return;
+        const ScreenBox now = inner();
+        const ScreenBox fitted = inner_box_within(now, *area, edges, least);
+        if (fitted == now) return;
+        SDL_SetWindowSize(window_, fitted.w, fitted.h);
+        SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+    }
+
     SDL_Window* window_;
+    InnerSize wanted_;
     int check_after_ = 0;
+    bool refit_ = false;
 };
 
 // A fingerprint of everything a frame would draw.
@@ -99,7 +148,7 @@ std::size_t frame_look(const ImDrawData* data, int width, int height) {
 struct Runner {
     SDL_Window* window = nullptr;
     std::unique_ptr<WindowRenderer> renderer;
-    std::unique_ptr<Maximiser> maximiser;
+    std::unique_ptr<WorkAreaFit> fit;
     WindowClient client;
     InputLayer own_input;  // for a client that brings no input layer of its own
     InputLayer* input = &own_input;
@@ -146,9 +195,8 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
     }
     r.window = opened->window;
     r.renderer = std::move(opened->renderer);
-    SDL_SetWindowMinimumSize(r.window, options.min_width, options.min_height);
-    r.maximiser = std::make_unique<Maximiser>(r.window);
-    if (options.maximised) r.maximiser->request();
+    r.fit = std::make_unique<WorkAreaFit>(r.window, InnerSize{options.min_width, options.min_height});
+    if (options.maximised) r.fit->request_maximise();
 
     // The background build allocates through ImGui, which counts allocations in
     // the current context without a lock: no context exists until it is done.
@@ -189,7 +237,10 @@ bool pump(Runner& r) {
             if (auto key = key_from_sdl(event.key.keysym.sym)) r.input->add_key(*key, event.key.repeat != 0);
         }
         if (event.type == SDL_QUIT) r.running = false;
-        if (event.type == SDL_WINDOWEVENT) r.window_changed = true;  // exposed, resized, shown...
+        if (event.type == SDL_WINDOWEVENT) {
+            r.window_changed = true;  // exposed, resized, shown...
+            r.fit->window_event(event.window.event);
+        }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
             event.window.windowID == SDL_GetWindowID(r.window)) {
             r.running = false;
@@ -215,7 +266,7 @@ void render(Runner& r, FontSet& fonts) {
     }
 
     ImGuiIO& io = ImGui::GetIO();
-    r.maximiser->tick();
+    r.fit->tick();
     r.presser.before_new_frame(io, r.injected);
     r.renderer->new_frame();
     ImGui::NewFrame();
@@ -246,7 +297,7 @@ void render(Runner& r, FontSet& fonts) {
     r.injected = r.input->take_injected_keys();
     r.input->clear();
     for (WindowCommand command : frame.commands) {
-        if (command == WindowCommand::Maximise) r.maximiser->request();
+        if (command == WindowCommand::Maximise) r.fit->request_maximise();
         if (command == WindowCommand::Close) r.running = false;
     }
     r.draw_now = frame.repaint_now || !r.images.empty() || !r.injected.empty() || fonts.has_pending();

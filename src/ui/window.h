@@ -17,6 +17,8 @@ struct WindowOptions {
     std::string title = "포미 주차";
     int width = 1600;
     int height = 900;
+    // The least inner size; less where the display's work area cannot hold it
+    // inside the window's frame (a 1280 x 720 screen, a taskbar).
     int min_width = 1280;
     int min_height = 720;
     bool maximised = true;

@@ -257,8 +257,8 @@ TEST_F(AdminFrameTest, ThePagesReadTheStoreOnlyWhenTheDataChanged) {
         h.frames(2);
         const StatementTrace trace(h.app().store.db().raw());
         h.frames(3);
-        // The frame's data stamp, once a frame, and nothing else.
-        EXPECT_EQ(trace.statements, std::vector<std::string>(3, "PRAGMA data_version")) << static_cast<int>(tab);
+        // Nothing: the data stamp is read by the periodic refresh, not by frames.
+        EXPECT_EQ(trace.statements, std::vector<std::string>()) << static_cast<int>(tab);
     }
     session().admin_tab = AdminTab::Accounts;
     ASSERT_TRUE(shows("지우기"));

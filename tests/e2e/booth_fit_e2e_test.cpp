@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "store/store.h"
 
@@ -50,6 +51,48 @@ TEST(BoothFitE2E, ThemeCTopBarAndTheExitDialogWithEveryRowOpen) {
         EXPECT_EQ(shot.height(), 720) << name;
     }
     // Nothing was settled by opening rows.
+    EXPECT_EQ(query(folder.database(), "SELECT status FROM parks"), (std::vector<std::vector<std::string>>{{"in"}}));
+}
+
+// A booth screen whose work area leaves 1280 x 640 inside the window: the
+// window takes that size (its least size gives way), and every screen and
+// dialog is shot in each theme for a look.
+TEST(BoothFitE2E, EveryScreenAndDialogInAWorkAreaOf1280x640) {
+    PomiFolder folder;
+    park_one_car(folder.data());
+
+    std::vector<std::string> shots;
+    std::string script;
+    const auto shot = [&](const std::string& name) {
+        shots.push_back(name);
+        return "shot:" + name + "|";
+    };
+    for (const char* theme : {"C", "B", "A"}) {
+        const std::string t = std::string("_") + theme;
+        script += std::string("theme:") + theme + "|wait:10|" + shot("home" + t) +
+                  "type:4821|key:Enter|pause:400|wait:10|" + shot("exit" + t) + "exitrows|wait:10|" +
+                  shot("exit_rows" + t) + "key:Escape|wait:5|type:5555|key:Enter|pause:400|wait:5|" +
+                  shot("new_entry" + t) + "key:Escape|wait:5|search|wait:10|" + shot("search" + t) +
+                  "record|wait:10|" + shot("record" + t) + "key:Escape|wait:5|tab:close|wait:10|" +
+                  shot("closing" + t) + "closeday|wait:10|" + shot("closing_confirm" + t) +
+                  "key:Escape|wait:5|tab:admin|wait:5|" + shot("admin_login" + t) + "tab:home|wait:5|";
+    }
+    script += "login:lotus|wait:5|";
+    for (const char* theme : {"C", "B", "A"}) {
+        script += std::string("theme:") + theme + "|";
+        for (const char* page : {"stores", "places", "backup", "printer", "log", "update", "password"})
+            script += std::string("adminpage:") + page + "|wait:5|" + shot(std::string("admin_") + page + "_" + theme);
+    }
+    Process program = folder.start({.script = script + "quit", .display = sized_display(1280, 640)});
+    const Outcome run = program.wait(std::chrono::minutes(4));
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+
+    for (const std::string& name : shots) {
+        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
+        EXPECT_EQ(bmp.width(), 1280) << name;
+        EXPECT_EQ(bmp.height(), 640) << name;
+    }
     EXPECT_EQ(query(folder.database(), "SELECT status FROM parks"), (std::vector<std::vector<std::string>>{{"in"}}));
 }
 

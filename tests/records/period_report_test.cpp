@@ -15,11 +15,8 @@ namespace {
 class PeriodReportTest : public test::AppFixture {
 protected:
     void register_features(Registry& registry) override { register_records(registry); }
-    // The closing screen's step of the per-frame update, after the frame's data stamp.
-    void frame() {
-        app().read_frame_stamp();
-        load_closing_report(app());
-    }
+    // The closing screen's step of the per-frame update.
+    void frame() { load_closing_report(app()); }
     RecordsState& records() { return records_state(app()); }
     const PeriodReport* cached() {
         return records().report_cache ? records().report_cache->report.get() : nullptr;
@@ -62,7 +59,24 @@ TEST_F(PeriodReportTest, LoadedWhenThePeriodOrTheDataChangesAndNotOtherwise) {
         ASSERT_TRUE(other->exec("UPDATE parks SET memo='x'").has_value());
     }
     frame();
+    EXPECT_EQ(cached(), after_entry);  // frames read no data stamp
+    app().refresh_if_changed();        // the periodic refresh does
+    frame();
     EXPECT_NE(cached(), after_entry);
+}
+
+TEST_F(PeriodReportTest, LeavingTheScreenGivesTheReportBackAndReturningReadsItAgain) {
+    app().ui.screen = Screen::Closing;
+    records().closing_period = ClosingPeriod::Month;
+    frame();
+    ASSERT_NE(cached(), nullptr);
+    app().ui.screen = Screen::Search;
+    frame();
+    EXPECT_FALSE(records().report_cache);
+    app().ui.screen = Screen::Closing;
+    frame();
+    ASSERT_NE(cached(), nullptr);
+    EXPECT_EQ(records().report_cache->key.substr(0, 21), "2026-12-01|2026-12-31");
 }
 
 TEST_F(PeriodReportTest, KeyNamesThePeriodAndTheStateOfTheData) {

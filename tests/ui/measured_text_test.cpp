@@ -12,6 +12,7 @@
 
 #include "tests/ui/plain_context.h"
 #include "ui/widgets.h"
+#include "ui/wrapped_text.h"
 
 namespace pomi {
 namespace {
@@ -99,6 +100,57 @@ TEST(MeasuredText, ATextBeyondTheBoundIsCutAsTheWidgetsCutIt) {
     EXPECT_LT(measured.text.size(), long_text.size());
     expect_same(draw(ui, false, false, [&] { regular_text(long_text, 16.0f); }),
                 draw(ui, false, false, [&] { measured_text_item(measured); }));
+}
+
+// A paragraph broken into lines once draws as the toolkit's wrapped text: the
+// same item and vertices in a narrow column, at several widths, and again
+// after the width changed.
+TEST(WrappedText, DrawsAsTheWrappedTextWidget) {
+    testing::PlainContext ui;
+    const std::string texts[] = {
+        "주차권 1시간 · 12건 · 36,000원 · 공예관 7건, 패션 5건",
+        "12-11 09:40 1234 · 12,000원 → 0원 · 전액 할인(영수증 분실) · 이미 나갔는데 처리가 늦음",
+        "띄어쓰기가전혀없는아주긴한줄의글자는한글자씩이라도줄을바꿔요",
+        "two  blanks   between words and a trailing one ",
+        "",
+    };
+    for (const std::string& text : texts) {
+        WrappedText wrapped(text);
+        for (const float width : {90.0f, 240.0f, 700.0f, 240.0f}) {
+            for (const bool bold : {false, true}) {
+                SCOPED_TRACE(text + " at " + std::to_string(width) + (bold ? " bold" : ""));
+                const auto in_column = [width](auto&& body) {
+                    return [width, body] {
+                        ImGui::BeginChild("##column", ImVec2(width, 400.0f));
+                        body();
+                        ImGui::EndChild();
+                    };
+                };
+                // The child window's own draw list holds the text.
+                const auto drawn = [&](auto&& body) {
+                    Drawn d;
+                    ui.frame([&] {
+                        in_column([&] {
+                            body();
+                            d.item = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+                            const ImDrawList* list = ImGui::GetWindowDrawList();
+                            d.vertices.assign(list->VtxBuffer.begin(), list->VtxBuffer.end());
+                        })();
+                    });
+                    return d;
+                };
+                expect_same(drawn([&] {
+                                ImGui::PushTextWrapPos(0.0f);
+                                if (bold)
+                                    bold_text(text, 15.0f, IM_COL32(90, 90, 90, 255));
+                                else
+                                    regular_text(text, 15.0f, IM_COL32(90, 90, 90, 255));
+                                ImGui::PopTextWrapPos();
+                            }),
+                            drawn([&] { wrapped.draw(15.0f, bold, IM_COL32(90, 90, 90, 255)); }));
+            }
+        }
+    }
 }
 
 }  // namespace

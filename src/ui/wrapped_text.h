@@ -1,0 +1,42 @@
+#pragma once
+// A text that wraps at the right edge of the space it is drawn in, as
+// regular_text / bold_text draw it under ImGui::PushTextWrapPos(0.0f), but
+// broken into lines and measured only when its width or the fonts changed,
+// not on every frame: for screens that draw the same paragraphs frame after
+// frame.
+#include <imgui.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pomi {
+
+class WrappedText {
+public:
+    WrappedText() = default;
+    WrappedText(std::string text);  // NOLINT: a line is made from its text
+    const std::string& text() const { return text_; }
+    bool operator==(const WrappedText& other) const { return text_ == other.text_; }
+
+    // Draws it as one item wrapping at the content region's right edge.
+    void draw(float size, bool bold, std::optional<ImU32> color = std::nullopt) const;
+
+private:
+    struct Lines {
+        float size = 0.0f;
+        bool bold = false;
+        float width = -1.0f;
+        std::uint64_t fonts_changes = 0;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // [begin, end) of each line
+        ImVec2 extent{};
+    };
+    const Lines& lines(float size, bool bold, float width) const;
+
+    std::string text_;      // already cut to the bound of a paragraph (ui/bounded_text.h)
+    mutable Lines lines_;   // the breaks of the last width drawn at
+};
+
+}  // namespace pomi
