@@ -53,6 +53,7 @@ void expect_same(const Drawn& a, const Drawn& b) {
     EXPECT_EQ(a.item.Max.x, b.item.Max.x);
     EXPECT_EQ(a.item.Max.y, b.item.Max.y);
     ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    if (a.vertices.empty()) return;
     EXPECT_EQ(std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(ImDrawVert)), 0);
 }
 

@@ -40,10 +40,10 @@ TEST(WindowFit, AWindowPastTheWorkAreaIsMovedAndShrunkIntoIt) {
     const Case cases[] = {
         // The old least size under a title bar at the screen's corner.
         {"1280 x 720 at (-4, -4)", {-4, -4, 1280, 720}, taskbar_below, {8, 31, 1264, 641}},
-        {"already inside", {100, 50, 900, 500}, taskbar_below, {100, 50, 900, 500}},
-        {"hanging past the right and bottom", {600, 300, 900, 500}, taskbar_below, {372, 172, 900, 500}},
+        {"already inside", {8, 31, 1264, 641}, taskbar_below, {8, 31, 1264, 641}},
+        {"hanging past the right and bottom", {200, 150, 1264, 641}, taskbar_below, {8, 31, 1264, 641}},
         // A work area that does not start at 0 (a taskbar at the top, a second display).
-        {"taskbar at the top", {0, 0, 1000, 600}, {1280, 40, 1366, 728}, {1288, 71, 1000, 600}},
+        {"taskbar at the top", {0, 0, 1300, 700}, {1280, 40, 1366, 728}, {1288, 71, 1300, 689}},
     };
     for (const Case& c : cases) {
         const InnerSize least = least_inner_size(kWanted, c.area, kWindowsFrame);
