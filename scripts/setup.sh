@@ -31,6 +31,10 @@ pomi_fetch_fonts() {
 # outside the clone (~/.cache/ccache, or CCACHE_DIR), so a later build of the
 # same sources, in any clone, is quick.
 POMI_CACHE_FLAGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths inside the clone reach ccache relative to it, and the build folder
+# (named in the debug information) does not count: a fresh clone elsewhere
+# then finds what an earlier clone compiled.
+export CCACHE_BASEDIR="$POMI_ROOT" CCACHE_NOHASHDIR=1
 
 pomi_configure_release() {
   local build="$1"
