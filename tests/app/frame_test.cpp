@@ -43,15 +43,16 @@ TEST(Frame, AsksToMaximiseInFrames3And15And40Only) {
 TEST(Frame, KeysBecomeActionsOncePerFrameInTheirOrder) {
     AppHarness h;
     h.frame();
-    // Digits typed in the frame of Enter come first; Enter twice confirms once.
+    // Digits typed before the Enter of the frame go to the keypad, then the
+    // Enter confirms once; what came after it was typed ahead of the dialog
+    // it opens and goes to no keypad.
     h.type("12");
     h.press(Key::Enter);
     h.type("3a4");
     h.press(Key::Enter, true);
     h.frame();
-    EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kDigit, kDigit, kDigit, kDigit, kConfirm}));
-    EXPECT_EQ(h.actions()[2].get<Action::Digit>()->digit, '3');
-    EXPECT_EQ(h.actions()[3].get<Action::Digit>()->digit, '4');
+    EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kDigit, kDigit, kConfirm}));
+    EXPECT_EQ(h.actions()[1].get<Action::Digit>()->digit, '2');
 
     h.app().ui.dialog.reset();  // the four digits opened the new-entry dialog
     h.press(Key::Escape);
