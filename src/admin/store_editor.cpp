@@ -74,6 +74,8 @@ std::optional<std::string> policy_problem(const FeePolicy& policy) {
             return problem;
     for (const DiscountKind& kind : policy.discounts) {
         if (auto problem = typed_text_problem("할인 종류 이름", trim(kind.name), kMaxNameChars)) return problem;
+        // Only the Minutes mode shows its minutes; the others keep theirs unseen and save them as they are.
+        if (kind.mode != DiscountMode::Minutes) continue;
         if (auto problem = typed_minutes_problem(kind.name, kind.minutes)) return problem;
     }
     if (policy.unit_min <= 0 && policy.unit_fee >= 1) return "추가 단위(분)가 0 이면 단위 요금을 받을 수 없어요";

@@ -142,6 +142,17 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
     return target;
 }
 
+// The connection a backup copies through: its own, beside the store's.
+Result<sql::Db> open_for_backup(const fs::path& data_dir) {
+    auto db = sql::Db::open(data_dir / kDatabaseFileName);
+    if (!db) return fail("백업용으로 못 열었어요: " + db.error());
+    return db;
+}
+
+std::string backup_file_name(bool timestamped) {
+    return "pomi-parking-" + format_local(clock::wall_seconds(), timestamped ? "%Y%m%d-%H%M%S" : "%Y%m%d") + ".db";
+}
+
 }  // namespace
 
 std::string BackupReport::text() const {
@@ -185,11 +196,10 @@ void prune_backups(const fs::path& folder, std::size_t keep) {
 }
 
 Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view second_dir, bool timestamped) {
-    auto db = sql::Db::open(data_dir / kDatabaseFileName);
-    if (!db) return fail("백업용으로 못 열었어요: " + db.error());
+    auto db = open_for_backup(data_dir);
+    if (!db) return fail(std::move(db.error()));
 
-    const std::string file_name =
-        "pomi-parking-" + format_local(clock::wall_seconds(), timestamped ? "%Y%m%d-%H%M%S" : "%Y%m%d") + ".db";
+    const std::string file_name = backup_file_name(timestamped);
     std::vector<fs::path> targets{backup_folder(data_dir)};
     if (const std::string second = trim(second_dir); !second.empty()) targets.push_back(platform::utf8_path(second));
 
@@ -210,6 +220,23 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
         return fail("백업 폴더에 쓰지 못했어요 (" + why + ")");
     }
     return report;
+}
+
+Result<UpgradeCopy> backup_before_upgrade(const fs::path& data_dir) {
+    auto db = open_for_backup(data_dir);
+    if (!db) return fail(std::move(db.error()));
+    const fs::path folder = upgrade_backup_folder(data_dir);
+    const std::string file_name = backup_file_name(true);
+    std::error_code ec;
+    const bool existed = fs::exists(fs::symlink_status(folder / file_name, ec));
+    auto copy = copy_into(*db, folder, file_name);
+    if (!copy) return fail(std::move(copy.error()));
+    return UpgradeCopy{std::move(*copy), !existed};
+}
+
+void remove_backups_except(const fs::path& folder, const fs::path& kept) {
+    for (const fs::path& copy : backup_files(folder))
+        if (copy != kept) remove_quietly(copy);
 }
 
 Result<std::string> backup_database(const fs::path& data_dir, const std::string& second_dir, bool timestamped) {

@@ -45,6 +45,27 @@ Result<std::string> backup_database(const std::filesystem::path& data_dir, const
 // The folder `backup` of the data folder: the first target of every backup.
 inline std::filesystem::path backup_folder(const std::filesystem::path& data_dir) { return data_dir / "backup"; }
 
+// The folder of the copy made before the file is brought to a newer format:
+// apart from the daily and time-stamped copies, so it never counts or is
+// pruned with them, and it holds at most that one copy.
+inline std::filesystem::path upgrade_backup_folder(const std::filesystem::path& data_dir) {
+    return backup_folder(data_dir) / "before-upgrade";
+}
+
+// The copy of the file made before it is brought to a newer format.
+struct UpgradeCopy {
+    std::filesystem::path path;
+    bool made = false;  // false: a copy of that name (the same second) was there already
+};
+
+// A time-stamped copy into upgrade_backup_folder, with nothing pruned: the
+// caller keeps it, and removes the copy of an earlier upgrade, once the
+// upgrade is done. Errors: "백업용으로 못 열었어요: {}", or why the copy failed.
+Result<UpgradeCopy> backup_before_upgrade(const std::filesystem::path& data_dir);
+
+// Deletes every backup file of `folder` but `kept`; errors are ignored.
+void remove_backups_except(const std::filesystem::path& folder, const std::filesystem::path& kept);
+
 // The backup files of `folder` (regular files whose names begin with
 // "pomi-parking-"), oldest first by name; empty when it cannot be listed.
 std::vector<std::filesystem::path> backup_files(const std::filesystem::path& folder);

@@ -1,6 +1,8 @@
 #include "store/file_version.h"
 
 #include <iterator>
+#include <optional>
+#include <system_error>
 
 #include "store/backup.h"
 #include "store/schema.h"
@@ -23,6 +25,17 @@ Result<std::int64_t> read_pragma(sql::Db& db, const char* pragma) {
     auto v = db.query_int(std::string("PRAGMA ") + pragma);
     if (!v) return fail(std::move(v.error()));
     return v->value_or(0);
+}
+
+// The start of the error of an upgrade whose copy could not be made.
+constexpr std::string_view kNoUpgradeCopy = "백업하지 못해 기록 파일을 새 형식으로 바꾸지 않았어요: ";
+
+// The refusal of a version of our id that this program cannot read: one
+// below 0 was never written by it, one above the newest is a newer format.
+std::optional<std::string> version_refusal(std::int64_t version) {
+    if (version < 0) return std::string(kForeignFileText);
+    if (version > current_file_version()) return newer_file_text(version);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -50,30 +63,46 @@ Result<std::int64_t> check_file_version(sql::Db& db) {
     if (!version) return prepare_failure(db, version.error());
     // Files made before versions existed carry neither number.
     if (*app_id != kApplicationId && (*app_id != 0 || *version != 0)) return fail(kForeignFileText);
-    if (*version > current_file_version()) return fail(newer_file_text(*version));
+    if (auto refused = version_refusal(*version)) return fail(std::move(*refused));
     return version;
 }
 
 Status upgrade_file(sql::Db& db, const std::filesystem::path& data_dir, std::int64_t version) {
     if (version >= current_file_version()) return ok();
-    auto tables = db.query_int("SELECT count(*) FROM sqlite_schema");
-    if (!tables) return prepare_failure(db, tables.error());
-    if (tables->value_or(0) > 0) {
-        auto copy = backup_database(data_dir, "", true);
-        if (!copy) return fail("백업하지 못해 기록 파일을 새 형식으로 바꾸지 않았어요: " + copy.error());
-    }
-
+    // The write lock comes first: a file that cannot be written now (another
+    // program holds it, or it is read-only) gets no copy, so the backups
+    // stay exactly as they were.
+    std::optional<UpgradeCopy> copy;
     auto upgraded = sql::in_transaction(db, [&]() -> Status {
         // Read again under the write lock: another program may have done it meanwhile.
         auto now = read_pragma(db, "user_version");
         if (!now) return fail(std::move(now.error()));
-        if (*now > current_file_version()) return fail(newer_file_text(*now));
+        if (auto refused = version_refusal(*now)) return fail(std::move(*refused));
+        if (*now == current_file_version()) return ok();
+
+        auto tables = db.query_int("SELECT count(*) FROM sqlite_schema");
+        if (!tables) return fail(std::move(tables.error()));
+        if (tables->value_or(0) > 0) {
+            auto made = backup_before_upgrade(data_dir);
+            if (!made) return fail(std::string(kNoUpgradeCopy) + made.error());
+            copy = std::move(*made);
+        }
         for (std::int64_t step = *now; step < current_file_version(); ++step)
             if (auto st = db.exec(kUpgradeSteps[step]); !st) return st;
         if (auto st = db.exec("PRAGMA application_id=" + std::to_string(kApplicationId)); !st) return st;
         return db.exec("PRAGMA user_version=" + std::to_string(current_file_version()));
     });
-    if (!upgraded && !is_sound_file_refusal(upgraded.error())) return prepare_failure(db, upgraded.error());
+    if (!upgraded) {
+        // The file is as it was, so is the backup folder.
+        if (copy && copy->made) {
+            std::error_code ec;
+            std::filesystem::remove(copy->path, ec);
+        }
+        if (is_sound_file_refusal(upgraded.error()) || upgraded.error().starts_with(kNoUpgradeCopy)) return upgraded;
+        return prepare_failure(db, upgraded.error());
+    }
+    // At most one such copy: the one of an earlier upgrade goes once this one is done.
+    if (copy) remove_backups_except(copy->path.parent_path(), copy->path);
     return upgraded;
 }
 

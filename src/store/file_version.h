@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/src/result.h"
+#include "store/file_in_use.h"
 #include "store/sqlite.h"
 
 namespace pomi {
@@ -20,9 +21,8 @@ inline constexpr std::int64_t kApplicationId = 0x504F4D49;
 std::int64_t current_file_version();
 
 // The refusals of Store::open for a sound file that this program must not
-// use or cannot use now; a backup does not help with any of them.
-inline constexpr const char* kFileInUseText =
-    "다른 프로그램이 기록 파일을 쓰고 있어요. 그 프로그램을 닫고 포미 주차를 다시 켜 주세요.";
+// use or cannot use now (with kFileInUseText); a backup does not help with
+// any of them.
 inline constexpr const char* kForeignFileText =
     "이 기록 파일은 포미 주차의 파일이 아니에요. data 폴더에 다른 프로그램의 파일이 있는지 확인해 주세요.";
 // The start of the refusal of a newer file; newer_file_text adds both versions.
@@ -35,13 +35,19 @@ bool is_sound_file_refusal(std::string_view error);
 std::string open_failure_text(const sql::Db& db, std::string_view prefix, const std::string& detail);
 
 // The file's format version after checking that it is this program's file of
-// a format it knows (0: made before versions existed, or new and empty).
+// a format it knows (0: made before versions existed, or new and empty; a
+// version below 0 was never written by this program and counts as another
+// program's file). Store::open asks it on a read-only connection.
 // Errors: the refusals above, or "기록 파일 준비 실패: {}".
 Result<std::int64_t> check_file_version(sql::Db& db);
 
-// Brings a file of `version` up to the current one: a time-stamped backup
-// first (when the file holds anything), then every missing step and the new
-// version numbers in one transaction. Errors: the refusals above,
+// Brings a file of `version` up to the current one, in one transaction that
+// first takes the write lock (a file that cannot be written gets no copy):
+// a time-stamped copy into upgrade_backup_folder (when the file holds
+// anything), then every missing step and the new version numbers. Once it is
+// committed the copy of an earlier upgrade is removed; when it fails the new
+// copy is, so a failed upgrade leaves every backup as it was, and the daily
+// and time-stamped copies are never counted or pruned by it. Errors: the refusals above,
 // "백업하지 못해 기록 파일을 새 형식으로 바꾸지 않았어요: {}", or
 // "기록 파일 준비 실패: {}" with the database's text.
 Status upgrade_file(sql::Db& db, const std::filesystem::path& data_dir, std::int64_t version);

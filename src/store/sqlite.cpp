@@ -234,7 +234,8 @@ Db::Db() = default;
 Db::Db(Db&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)),
       cache_(std::move(o.cache_)),
-      savepoint_depth_(std::exchange(o.savepoint_depth_, 0)) {}
+      savepoint_depth_(std::exchange(o.savepoint_depth_, 0)),
+      rolled_back_on_lock_(std::exchange(o.rolled_back_on_lock_, false)) {}
 
 Db& Db::operator=(Db&& o) noexcept {
     if (this != &o) {
@@ -242,6 +243,7 @@ Db& Db::operator=(Db&& o) noexcept {
         db_ = std::exchange(o.db_, nullptr);
         cache_ = std::move(o.cache_);
         savepoint_depth_ = std::exchange(o.savepoint_depth_, 0);
+        rolled_back_on_lock_ = std::exchange(o.rolled_back_on_lock_, false);
     }
     return *this;
 }
@@ -256,6 +258,7 @@ void Db::close() {
 
 Result<Stmt> Db::prepare(std::string_view sql) {
     if (!db_) return fail("database is not open");
+    rolled_back_on_lock_ = false;
     sqlite3_stmt* s = nullptr;
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s, nullptr);
     if (rc != SQLITE_OK || !s) {
@@ -267,6 +270,7 @@ Result<Stmt> Db::prepare(std::string_view sql) {
 
 Result<Stmt> Db::cached(std::string_view sql) {
     if (!db_) return fail("database is not open");
+    rolled_back_on_lock_ = false;
     std::string key(sql);
     if (sqlite3_stmt* s = cache_->take(key)) return Stmt(s, db_, cache_.get(), std::move(key));
     sqlite3_stmt* s = nullptr;
@@ -281,6 +285,7 @@ Result<Stmt> Db::cached(std::string_view sql) {
 
 Status Db::exec(const std::string& sql) {
     if (!db_) return fail("database is not open");
+    rolled_back_on_lock_ = false;
     char* msg = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
@@ -317,7 +322,18 @@ std::int64_t Db::last_insert_rowid() const { return db_ ? sqlite3_last_insert_ro
 
 std::string Db::error_text() const { return errmsg(db_); }
 
-bool Db::failed_on_lock() const { return db_ && (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY; }
+bool Db::failed_on_lock() const {
+    if (!db_) return false;
+    const int code = sqlite3_extended_errcode(db_) & 0xff;
+    return rolled_back_on_lock_ || code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+bool Db::failed_for_read_only() const {
+    if (!db_) return false;
+    const int code = sqlite3_extended_errcode(db_);
+    return code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY || code == SQLITE_READONLY_CANTINIT ||
+           code == SQLITE_READONLY_CANTLOCK;
+}
 
 bool Db::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
@@ -367,6 +383,9 @@ Status Transaction::commit() {
 void Transaction::rollback() {
     if (!db_) return;
     Db* db = std::exchange(db_, nullptr);
+    // The rollback's own statements succeed; the caller still learns that a
+    // lock ended the transaction.
+    const bool on_lock = db->failed_on_lock();
     if (depth_ > 0) {
         const std::string name = "pomi_sp_" + std::to_string(depth_);
         if (db->in_transaction()) {
@@ -374,10 +393,11 @@ void Transaction::rollback() {
             (void)db->exec("RELEASE " + name);
         }
         db->savepoint_depth_ = depth_ - 1;
-        return;
+    } else {
+        if (db->in_transaction()) (void)db->exec("ROLLBACK");
+        db->savepoint_depth_ = 0;
     }
-    if (db->in_transaction()) (void)db->exec("ROLLBACK");
-    db->savepoint_depth_ = 0;
+    db->rolled_back_on_lock_ = on_lock;
 }
 
 }  // namespace pomi::sql

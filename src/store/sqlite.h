@@ -126,8 +126,14 @@ public:
     // The connection's latest error text.
     std::string error_text() const;
     // Whether the latest failure was a lock that another connection held
-    // longer than the busy time-out (SQLITE_BUSY), not damage or a fault.
+    // longer than the busy time-out (SQLITE_BUSY or SQLITE_LOCKED), not
+    // damage or a fault. It survives the rollback that follows such a
+    // failure, so it can be asked after sql::in_transaction returns.
     bool failed_on_lock() const;
+    // Whether the latest failure was a read-only connection that would have
+    // to write to read the file: a hot journal to roll back, or a WAL index
+    // it cannot build. A connection that may write reads such a file.
+    bool failed_for_read_only() const;
     // Whether a transaction is open on this connection.
     bool in_transaction() const;
 
@@ -141,6 +147,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<StmtCache> cache_;
     int savepoint_depth_ = 0;
+    bool rolled_back_on_lock_ = false;  // a rollback after a lock failure ran since the last statement
 };
 
 // A transaction (or, inside another one, a savepoint). It must end with

@@ -146,6 +146,9 @@ public:
     std::vector<Park> handover_cars(std::vector<Park> reuse = {});
 
     // ---- park writes: each writes its record and its audit rows in one transaction ----
+    // Every write of the store that another program's write lock keeps out
+    // past the busy time fails with file_in_use_text (store/file_in_use.h):
+    // what did not happen ("입차 안 됨", "마감 안 됨", ...) and why, in Korean.
     // The new ticket number, or "입차 저장 실패: {}". The audit row's reason
     // says "입차 시각 직접 지정" when `typed_time` says a time was typed;
     // without it, when `in_at` is not the current minute.
@@ -153,6 +156,8 @@ public:
                                       const StoreRow& store, std::string_view loc_short,
                                       std::string_view in_at, std::optional<bool> typed_time = std::nullopt);
     // `what`: "출차", "다시 정산" or "마감 보정". The result as written, or "출차 저장 실패: {}".
+    // Typed minutes above the bound are refused; a sheet of a kind of the
+    // exit store counts as the kind gives it, however many minutes that is.
     Result<FeeResult> settle_exit(const Park& park, const ExitRequest& request, std::string_view what);
     Status void_entry(const Park& park, std::string_view memo);
     Status revert_to_parked(const Park& park, std::string_view reason);

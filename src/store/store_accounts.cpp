@@ -1,5 +1,6 @@
 // Administrator accounts: salted password hashes in table `users`.
 #include "core/src/text.h"
+#include "store/file_in_use.h"
 #include "store/password.h"
 #include "store/store.h"
 
@@ -45,33 +46,33 @@ Status Store::change_password(std::string_view name, std::string_view new_passwo
     const std::string initial = initial_password();
     if (new_password == initial) return fail("처음 비밀번호(" + initial + ")는 다시 쓸 수 없어요");
     const std::string salt = new_salt();
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "비밀번호 변경 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=0 WHERE name=?3",
                           {sql::text(salt), sql::text(password_hash(salt, new_password)), sql::text(std::string(name))});
         if (!st) return st;
         return write_audit(kWhoAdmin, "비밀번호 변경", std::nullopt, "", "", "");
-    });
+    }));
 }
 
 Status Store::reset_password(std::string_view name) {
     const std::string salt = new_salt();
     const std::string hash = password_hash(salt, initial_password());
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "비밀번호 초기화 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=1 WHERE name=?3",
                           {sql::text(salt), sql::text(hash), sql::text(std::string(name))});
         if (!st) return st;
         if (db_.changes() == 0) return fail(kNoAccount);
         return write_audit(kWhoMaster, "관리자 비밀번호 초기화", std::nullopt, "", name, "");
-    });
+    }));
 }
 
 Status Store::delete_account(std::string_view name) {
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "계정 지우기 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("DELETE FROM users WHERE name=?1", {sql::text(std::string(name))});
         if (!st) return st;
         if (db_.changes() == 0) return fail(kNoAccount);
         return write_audit(kWhoMaster, "관리자 계정 지움", std::nullopt, name, "", "");
-    });
+    }));
 }
 
 Status Store::add_account(std::string_view raw_name) {
@@ -81,12 +82,12 @@ Status Store::add_account(std::string_view raw_name) {
     if (is_master_name(name)) return fail("master 는 쓸 수 없는 아이디예요");
     const std::string salt = new_salt();
     const std::string hash = password_hash(salt, initial_password());
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "계정 추가 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES(?1, ?2, ?3, 1)",
                           {sql::text(name), sql::text(salt), sql::text(hash)});
         if (!st) return fail("'" + name + "' 는 이미 있어요");
         return write_audit(kWhoMaster, "관리자 계정 추가", std::nullopt, "", name, "");
-    });
+    }));
 }
 
 std::vector<AdminAccount> Store::accounts() {

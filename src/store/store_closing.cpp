@@ -4,6 +4,7 @@
 
 #include "core/src/clock.h"
 #include "core/src/saturating.h"
+#include "store/file_in_use.h"
 #include "store/period_scan.h"
 #include "store/store.h"
 
@@ -63,7 +64,7 @@ Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {
         if (!st) return fail(std::move(st.error()));
         return result;
     });
-    return closed;
+    return with_file_in_use_text(db_, "마감 안 됨", std::move(closed));
 }
 
 }  // namespace pomi

@@ -1,6 +1,7 @@
 // Stores with their fee policies and discount kinds, locations, full-discount reasons.
 #include <algorithm>
 
+#include "store/file_in_use.h"
 #include "store/policy_text.h"
 #include "store/store.h"
 
@@ -30,7 +31,7 @@ Status insert_kinds(sql::Db& db, std::int64_t store_id, const std::vector<Discou
 }  // namespace
 
 Result<std::int64_t> Store::insert_store(const FeePolicy& policy, std::int64_t sort, std::uint32_t color) {
-    return sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+    return with_file_in_use_text(db_, "매장 추가 안 됨", sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
         auto st = db_.run(
             "INSERT INTO stores(name, sort, active, color, base_min, base_fee, unit_min, unit_fee, "
             "grace_min, free_min, base_always) VALUES(?1,?2,1,?3,?4,?5,?6,?7,?8,?9,?10)",
@@ -41,7 +42,7 @@ Result<std::int64_t> Store::insert_store(const FeePolicy& policy, std::int64_t s
         const std::int64_t id = db_.last_insert_rowid();
         if (auto kinds = insert_kinds(db_, id, policy.discounts); !kinds) return fail(std::move(kinds.error()));
         return id;
-    });
+    }));
 }
 
 std::vector<StoreRow> Store::stores(bool include_hidden) {
@@ -114,7 +115,7 @@ std::optional<StoreRow> Store::store_by_id(std::int64_t id) {
 
 Result<std::int64_t> Store::save_store(std::optional<std::int64_t> id, const FeePolicy& policy,
                                        std::uint32_t color) {
-    return sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+    return with_file_in_use_text(db_, "요금 정책 저장 안 됨", sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
         std::string before;
         Result<std::int64_t> saved = [&]() -> Result<std::int64_t> {
             if (!id) {
@@ -143,16 +144,16 @@ Result<std::int64_t> Store::save_store(std::optional<std::int64_t> id, const Fee
             !row)
             return fail(std::move(row.error()));
         return saved;
-    });
+    }));
 }
 
 Status Store::set_store_active(std::int64_t id, bool active) {
-    return sql::in_transaction(db_, [&]() -> Status {
+    const char* what = active ? "매장 다시 보이기" : "매장 숨김";
+    return with_file_in_use_text(db_, std::string(what) + " 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("UPDATE stores SET active=?1 WHERE id=?2", {sql::flag(active), sql::integer(id)});
         if (!st) return st;
-        return write_audit(kWhoAdmin, active ? "매장 다시 보이기" : "매장 숨김", std::nullopt, "", "",
-                           std::to_string(id));
-    });
+        return write_audit(kWhoAdmin, what, std::nullopt, "", "", std::to_string(id));
+    }));
 }
 
 std::vector<Location> Store::locations(bool include_hidden) {
@@ -181,7 +182,7 @@ Status Store::save_locations(const std::vector<std::pair<std::string, std::strin
     for (const Location& l : locations(false)) old_items.push_back(l.name + "(" + l.short_name + ")");
     std::vector<std::string> new_items;
     for (const auto& [name, short_name] : pairs) new_items.push_back(name + "(" + short_name + ")");
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "위치 목록 저장 안 됨", sql::in_transaction(db_, [&]() -> Status {
         if (auto st = db_.run("UPDATE locations SET active=0"); !st) return st;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             auto st = db_.run("INSERT INTO locations(name, short, sort, active) VALUES(?1,?2,?3,1)",
@@ -191,7 +192,7 @@ Status Store::save_locations(const std::vector<std::pair<std::string, std::strin
         }
         return write_audit(kWhoAdmin, "설정 변경", std::nullopt, join(old_items, ", "), join(new_items, ", "),
                            "위치 목록");
-    });
+    }));
 }
 
 std::vector<std::string> Store::full_reasons() {
@@ -208,7 +209,7 @@ std::vector<std::string> Store::full_reasons() {
 
 Status Store::save_full_reasons(const std::vector<std::string>& names) {
     const std::string before = join(full_reasons(), ", ");
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "사유 목록 저장 안 됨", sql::in_transaction(db_, [&]() -> Status {
         if (auto st = db_.run("UPDATE full_reasons SET active=0"); !st) return st;
         for (std::size_t i = 0; i < names.size(); ++i) {
             auto st = db_.run("INSERT INTO full_reasons(name, sort, active) VALUES(?1,?2,1)",
@@ -216,7 +217,7 @@ Status Store::save_full_reasons(const std::vector<std::string>& names) {
             if (!st) return st;
         }
         return write_audit(kWhoAdmin, "설정 변경", std::nullopt, before, join(names, ", "), "전액 할인 사유");
-    });
+    }));
 }
 
 }  // namespace pomi

@@ -47,13 +47,27 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
                     " 파일이 비어 있어요(0바이트). 백업 폴더의 복사본으로 되살려 주세요: " +
                     platform::path_text(backup_folder(data_dir)));
 
+    // The version is read before the file is opened for writing, on a
+    // connection that cannot write: a file of another program or of a newer
+    // format is left exactly as it was. (A writing connection, when closed,
+    // would move the committed frames of a -wal into the file.)
+    std::optional<std::int64_t> version;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        auto read_only = sql::Db::open_read_only(file);
+        if (!read_only) return fail("기록 파일 열기 실패: " + read_only.error());
+        auto read = check_file_version(*read_only);
+        if (read) version = *read;
+        // A hot journal can only be rolled back by a writer: any other failure ends here.
+        else if (!read_only->failed_for_read_only()) return fail(std::move(read.error()));
+    }
+
     auto db = sql::Db::open(file);
     if (!db) return fail("기록 파일 열기 실패: " + db.error());
-
-    // The version is read before anything is written, so a file of another
-    // program or of a newer format is left exactly as it was.
-    auto version = check_file_version(*db);
-    if (!version) return fail(std::move(version.error()));
+    if (!version) {  // a new file, or one only a writer can read
+        auto read = check_file_version(*db);
+        if (!read) return fail(std::move(read.error()));
+        version = *read;
+    }
     if (auto st = db->exec(kConnectionPragmas); !st)
         return fail(open_failure_text(*db, "기록 파일 준비 실패: ", st.error()));
     if (auto st = upgrade_file(*db, data_dir, *version); !st) return fail(std::move(st.error()));

@@ -1,10 +1,13 @@
 // Writes of one car's record: each runs its UPDATE or INSERT and its audit
 // rows in one transaction, so a record never exists without its audit rows
 // and a failure leaves nothing half-written.
+#include <algorithm>
+
 #include "core/src/clock.h"
 #include "core/src/saturating.h"
 #include "core/src/text.h"
 #include "core/src/typed_limits.h"
+#include "store/file_in_use.h"
 #include "store/policy_text.h"
 #include "store/store.h"
 
@@ -24,6 +27,14 @@ std::string discount_list_text(const std::vector<AppliedDiscount>& discounts) {
         out += d.full ? d.name + "(전액)" : d.name + " " + std::to_string(d.minutes) + "분";
     }
     return out;
+}
+
+// Whether `d` is one sheet of a kind of `policy` with fixed minutes, exactly
+// as the kind gives it, rather than minutes someone typed.
+bool is_stored_sheet(const FeePolicy& policy, const AppliedDiscount& d) {
+    return !d.full && std::any_of(policy.discounts.begin(), policy.discounts.end(), [&](const DiscountKind& k) {
+        return k.mode == DiscountMode::Minutes && k.name == d.name && k.minutes == d.minutes;
+    });
 }
 
 // The record's state before a settlement, as the audit row quotes it.
@@ -58,7 +69,7 @@ Result<std::int64_t> Store::insert_entry(std::string_view last4, std::string_vie
             return fail(std::move(a.error()));
         return id;
     });
-    if (!saved) return fail("입차 저장 실패: " + saved.error());
+    if (!saved) return fail(write_failure_text(db_, "입차 안 됨", "입차 저장 실패: " + saved.error()));
     return saved;
 }
 
@@ -67,9 +78,13 @@ Result<FeeResult> Store::settle_exit(const Park& park, const ExitRequest& req, s
     if (req.amount)
         if (std::optional<std::string> problem = typed_won_problem("금액", *req.amount))
             return fail("출차 저장 실패: " + *problem);
+    // A sheet of a stored kind counts as the kind says, however many minutes
+    // it gives (a kind from a file older than the bounds): the fee rule
+    // saturates, and the car can always leave.
     for (const AppliedDiscount& d : req.discounts)
-        if (std::optional<std::string> problem = typed_minutes_problem(d.name, d.minutes))
-            return fail("출차 저장 실패: " + *problem);
+        if (!is_stored_sheet(req.store.policy, d))
+            if (std::optional<std::string> problem = typed_minutes_problem(d.name, d.minutes))
+                return fail("출차 저장 실패: " + *problem);
     const StoreRow& exit_store = req.store;
     FeeResult fee = compute_fee(exit_store.policy, minutes_between(park.in_at, req.out_at), req.discounts);
     if (req.amount) {
@@ -118,21 +133,23 @@ Result<FeeResult> Store::settle_exit(const Park& park, const ExitRequest& req, s
         }
         return ok();
     });
-    if (!saved) return fail("출차 저장 실패: " + saved.error());
+    if (!saved)
+        return fail(write_failure_text(db_, std::string(what) + " 안 됨", "출차 저장 실패: " + saved.error()));
     return fee;
 }
 
 Status Store::void_entry(const Park& park, std::string_view memo) {
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "입차 취소 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("UPDATE parks SET status='void', memo=?1, edited=1, closed_at=?2 WHERE id=?3",
                           {sql::text(std::string(memo)), sql::text(now_text()), sql::integer(park.id)});
         if (!st) return st;
         return write_audit(kWhoDesk, "입차 취소", park.id, park_status_label(park.status), "입차 취소", memo);
-    });
+    }));
 }
 
 Status Store::revert_to_parked(const Park& park, std::string_view reason) {
-    return sql::in_transaction(db_, [&]() -> Status {
+    const char* what = park.status == ParkStatus::Void ? "입차 취소 되돌리기" : "출차 취소";
+    return with_file_in_use_text(db_, std::string(what) + " 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run(
             "UPDATE parks SET status='in', out_at=NULL, out_manual=0, biz_out=NULL, park_min=0, fee_base=0, "
             "fee_extra=0, fee_before=0, discount_min=0,\n"
@@ -140,38 +157,37 @@ Status Store::revert_to_parked(const Park& park, std::string_view reason) {
             "closed_at=NULL WHERE id=?1",
             {sql::integer(park.id)});
         if (!st) return st;
-        const char* what = park.status == ParkStatus::Void ? "입차 취소 되돌리기" : "출차 취소";
         const std::string before =
             std::string(park_status_label(park.status)) + " · " + std::to_string(park.fee_after) + "원";
         return write_audit(kWhoDesk, what, park.id, before, "주차 중", reason);
-    });
+    }));
 }
 
 Status Store::set_in_at(const Park& park, std::string_view in_at, std::string_view reason) {
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "입차 시각 고침 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("UPDATE parks SET in_at=?1, biz_in=?2, edited=1 WHERE id=?3",
                           {sql::text(std::string(in_at)), sql::text(date_part(in_at)), sql::integer(park.id)});
         if (!st) return st;
         return write_audit(kWhoDesk, "입차 시각 고침", park.id, park.in_at, in_at, reason);
-    });
+    }));
 }
 
 Status Store::set_park_store(const Park& park, const StoreRow& store, std::string_view reason) {
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "매장 변경 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("UPDATE parks SET store_id=?1, store_name=?2, edited=1 WHERE id=?3",
                           {sql::integer(store.id), sql::text(store.policy.name), sql::integer(park.id)});
         if (!st) return st;
         return write_audit(kWhoDesk, "매장 변경", park.id, park.store_name, store.policy.name, reason);
-    });
+    }));
 }
 
 Status Store::set_location(const Park& park, std::string_view loc_short) {
-    return sql::in_transaction(db_, [&]() -> Status {
+    return with_file_in_use_text(db_, "위치 변경 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("UPDATE parks SET loc_short=?1 WHERE id=?2",
                           {sql::text(std::string(loc_short)), sql::integer(park.id)});
         if (!st) return st;
         return write_audit(kWhoDesk, "위치 변경", park.id, park.loc_short, loc_short, "");
-    });
+    }));
 }
 
 }  // namespace pomi

@@ -5,6 +5,7 @@
 
 #include "core/src/calendar.h"
 #include "core/src/clock.h"
+#include "store/file_in_use.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -175,7 +176,7 @@ Result<std::int64_t> Store::delete_range(std::string_view from, std::string_view
         if (!st) return fail(std::move(st.error()));
         return n;
     });
-    if (!deleted) return deleted;
+    if (!deleted) return with_file_in_use_text(db_, "기록 지우기 안 됨", std::move(deleted));
     (void)db_.exec("VACUUM");
     return deleted;
 }
@@ -193,7 +194,7 @@ Result<std::int64_t> Store::wipe_all() {
             return fail(std::move(st.error()));
         return n;
     });
-    if (!wiped) return wiped;
+    if (!wiped) return with_file_in_use_text(db_, "기록 전부 지우기 안 됨", std::move(wiped));
     (void)db_.exec("VACUUM");
     return wiped;
 }

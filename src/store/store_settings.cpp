@@ -1,5 +1,6 @@
 // Key/value settings. Readers fall back to the caller's default; a write that
 // fails says why.
+#include "store/file_in_use.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -16,7 +17,7 @@ std::string Store::setting(std::string_view key, std::string_view fallback) {
 Status Store::set_setting(std::string_view key, std::string_view value) {
     auto saved = db_.run("INSERT INTO settings(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v=excluded.v",
                          {sql::text(std::string(key)), sql::text(std::string(value))});
-    if (!saved) return fail("설정을 저장하지 못했어요: " + saved.error());
+    if (!saved) return fail(write_failure_text(db_, "설정 저장 안 됨", "설정을 저장하지 못했어요: " + saved.error()));
     return ok();
 }
 

@@ -77,6 +77,9 @@ TEST(StoreEditorFields, PolicyChecksInOrder) {
         {policy([](FeePolicy& p) { p.free_min = 100'001; }), "무료 회차: 100,000분까지 넣을 수 있어요"},
         {policy([](FeePolicy& p) { p.discounts = {{"쿠폰", DiscountMode::Minutes, 100'001}}; }),
          "쿠폰: 100,000분까지 넣을 수 있어요"},
+        // Minutes the editor does not show (kept from an earlier mode or an old file) are not checked.
+        {policy([](FeePolicy& p) { p.discounts = {{"직원", DiscountMode::Full, 200'000}}; }), std::nullopt},
+        {policy([](FeePolicy& p) { p.discounts = {{"확인증", DiscountMode::Input, -5}}; }), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(policy_problem(c.policy), c.problem) << c.policy.name;
 }
@@ -112,6 +115,17 @@ TEST_F(StoreSaveTest, ANewStoreIsSavedOnceThenUpdated) {
     EXPECT_EQ(editor.store_id, id);
     EXPECT_EQ(s().stores(true).size(), 4u);
     EXPECT_EQ(s().store_by_id(id)->policy, editor.policy);
+}
+
+// A kind whose minutes are not shown saves them as they are.
+TEST_F(StoreSaveTest, HiddenMinutesAreSavedAsTheyAre) {
+    StoreEditor editor = new_store_editor();
+    edit_store(editor, s().store_by_id(1));
+    editor.policy.discounts = {{"직원", DiscountMode::Full, 200'000}, {"확인증", DiscountMode::Input, 150'000}};
+    const AdminReply saved = save_edited_store(admin, editor, s());
+    ASSERT_TRUE(saved.toast.has_value());
+    EXPECT_TRUE(saved.toast->text.ends_with("새 요금으로 계산돼요")) << saved.toast->text;
+    EXPECT_EQ(s().store_by_id(1)->policy.discounts, editor.policy.discounts);
 }
 
 TEST_F(StoreSaveTest, AFailedSaveChangesNothing) {

@@ -1,11 +1,15 @@
 // The file's version: older files are brought forward after a backup, newer
 // files and files of other programs are refused untouched.
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "store/backup.h"
 #include "store/file_version.h"
 #include "store/schema.h"
 #include "store_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace pomi::test {
 namespace {
@@ -47,57 +51,125 @@ TEST(FileVersion, ANewFileIsMadeAtTheCurrentVersionWithoutABackup) {
     EXPECT_TRUE(backup_files(backup_folder(dir.path() / "data")).empty());
 }
 
-// One case per older version: each opens with its records, at the current
-// version, after a backup that still holds the old file.
-TEST(FileVersion, EveryOlderFileOpensAfterABackupAndKeepsItsRecords) {
+// A version-0 file with one record. `parks_columns`, when given, makes its
+// only table: a file whose upgrade step cannot run.
+void make_version_0(sql::Db& db, const std::string& parks_columns = "") {
+    run(db, kConnectionPragmas);
+    if (!parks_columns.empty()) {
+        run(db, "CREATE TABLE parks(" + parks_columns + "); INSERT INTO parks(last4) VALUES('1234');");
+        return;
+    }
+    run(db, kSchemaBatch);
+    run(db, "INSERT INTO stores(name, base_min, base_fee, unit_min, unit_fee) VALUES('옛 매장', 30, 1000, 10, 500);"
+            "INSERT INTO parks(last4, plate, store_id_in, store_id, store_name, in_at, biz_in, created_at) "
+            "VALUES('1234','1234',1,1,'옛 매장','2026-11-21 09:00:00','2026-11-21','2026-11-21 09:00:00');"
+            // an index that earlier programs did not make yet
+            "DROP INDEX parks_handover;");
+}
+
+// 30 daily copies (the oldest holds records that exist nowhere else) and the
+// copy an earlier upgrade made.
+void make_kept_backups(const std::filesystem::path& data) {
+    std::filesystem::create_directories(upgrade_backup_folder(data));
+    for (int day = 1; day <= 30; ++day) {
+        const std::string name = "pomi-parking-202610" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".db";
+        std::ofstream(backup_folder(data) / name) << "daily " << day;
+    }
+    std::ofstream(upgrade_backup_folder(data) / "pomi-parking-20250101-090000.db") << "before an earlier upgrade";
+}
+
+// Every file below the backup folder with its content.
+std::map<std::string, std::string> backups_of(const std::filesystem::path& data) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(backup_folder(data)))
+        if (entry.is_regular_file())
+            out[std::filesystem::relative(entry.path(), backup_folder(data)).string()] = testing::read_file(entry.path());
+    return out;
+}
+
+// An older file opens with its records at the current version. The copy
+// made first lies apart from the daily copies and replaces the copy of an
+// earlier upgrade: all 30 daily copies stay, and none is added.
+TEST(FileVersion, AnOlderFileOpensAfterACopyKeptApartFromTheDailyCopies) {
+    TempDir dir;
+    const auto data = make_file(dir, [](sql::Db& db) { make_version_0(db); });
+    make_kept_backups(data);
+    const auto daily = backup_files(backup_folder(data));
+
+    auto opened = Store::open(data);
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    sql::Db& db = opened->db();
+    EXPECT_EQ(pragma(db, "application_id"), kApplicationId);
+    EXPECT_EQ(pragma(db, "user_version"), current_file_version());
+    EXPECT_EQ(opened->park_by_id(1).value_or(Park{}).last4, "1234");
+    ASSERT_EQ(opened->stores(true).size(), 1u);  // a table that holds rows is not seeded again
+    auto index = db.query_int("SELECT count(*) FROM sqlite_schema WHERE name='parks_handover'");
+    EXPECT_EQ(index.value_or(std::nullopt).value_or(0), 1);
+
+    EXPECT_EQ(backup_files(backup_folder(data)), daily);
+    const auto copies = backup_files(upgrade_backup_folder(data));
+    ASSERT_EQ(copies.size(), 1u);
+    auto old = sql::Db::open_read_only(copies.front());
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(pragma(*old, "user_version"), 0);
+    EXPECT_EQ(old->query_int("SELECT count(*) FROM parks").value_or(std::nullopt).value_or(0), 1);
+    old = fail("closed");
+
+    const auto after_upgrade = backups_of(data);
+    opened = fail("closed");  // the next start finds nothing to do
+    auto again = Store::open(data);
+    ASSERT_TRUE(again.has_value()) << again.error();
+    EXPECT_EQ(backups_of(data), after_upgrade);
+}
+
+// A start that cannot bring an older file forward leaves every backup as it
+// was, however often it is tried: no copy is made while the file cannot be
+// written, and a copy made before a step that fails is taken back.
+TEST(FileVersion, AFailedUpgradeLeavesEveryBackupAsItWas) {
     struct Case {
         const char* what;
-        std::function<void(sql::Db&)> make;
+        std::string parks_columns;
+        bool hold_lock;
+        int starts;
+        std::string error;
     };
     const Case cases[] = {
-        {"version 0: made before versions existed",
-         [](sql::Db& db) {
-             run(db, kConnectionPragmas);
-             run(db, kSchemaBatch);
-             run(db, "INSERT INTO stores(name, base_min, base_fee, unit_min, unit_fee) VALUES('옛 매장', 30, 1000, 10, 500);"
-                     "INSERT INTO parks(last4, plate, store_id_in, store_id, store_name, in_at, biz_in, created_at) "
-                     "VALUES('1234','1234',1,1,'옛 매장','2026-11-21 09:00:00','2026-11-21','2026-11-21 09:00:00');"
-                     // an index that earlier programs did not make yet
-                     "DROP INDEX parks_handover;");
-         }},
+        // Each start waits the busy time of 5 s, so one start shows it.
+        {"another program holds the write lock", "", true, 1, kFileInUseText},
+        {"an upgrade step fails", "id INTEGER PRIMARY KEY, last4 TEXT", false, 3,
+         "기록 파일 준비 실패: no such column: status"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const auto data = make_file(dir, c.make);
+        const auto data = make_file(dir, [&](sql::Db& db) { make_version_0(db, c.parks_columns); });
+        make_kept_backups(data);
+        const auto before = backups_of(data);
 
-        auto opened = Store::open(data);
-        ASSERT_TRUE(opened.has_value()) << opened.error();
-        sql::Db& db = opened->db();
-        EXPECT_EQ(pragma(db, "application_id"), kApplicationId);
-        EXPECT_EQ(pragma(db, "user_version"), current_file_version());
-        EXPECT_EQ(opened->park_by_id(1).value_or(Park{}).last4, "1234");
-        ASSERT_EQ(opened->stores(true).size(), 1u);  // a table that holds rows is not seeded again
-        EXPECT_EQ(pragma(db, "user_version"), current_file_version());
-        auto index = db.query_int("SELECT count(*) FROM sqlite_schema WHERE name='parks_handover'");
-        EXPECT_EQ(index.value_or(std::nullopt).value_or(0), 1);
+        sql::Db other;
+        if (c.hold_lock) {
+            auto opened = sql::Db::open(data / kDatabaseFileName);
+            ASSERT_TRUE(opened.has_value());
+            other = std::move(*opened);
+            run(other, "BEGIN IMMEDIATE");
+        }
+        for (int start = 0; start < c.starts; ++start) {
+            auto opened = Store::open(data);
+            ASSERT_FALSE(opened.has_value());
+            EXPECT_EQ(opened.error(), c.error);
+        }
+        EXPECT_EQ(backups_of(data), before);
+        other = sql::Db();
 
-        const auto copies = backup_files(backup_folder(data));
-        ASSERT_EQ(copies.size(), 1u);
-        auto old = sql::Db::open_read_only(copies.front());
-        ASSERT_TRUE(old.has_value());
-        EXPECT_EQ(pragma(*old, "user_version"), 0);
-        EXPECT_EQ(old->query_int("SELECT count(*) FROM parks").value_or(std::nullopt).value_or(0), 1);
-
-        opened = fail("closed");  // the next start finds nothing to do
-        auto again = Store::open(data);
-        ASSERT_TRUE(again.has_value()) << again.error();
-        EXPECT_EQ(backup_files(backup_folder(data)).size(), 1u);
+        auto db = sql::Db::open_read_only(data / kDatabaseFileName);
+        ASSERT_TRUE(db.has_value());
+        EXPECT_EQ(pragma(*db, "user_version"), 0);
     }
 }
 
 // A newer file and a file of another program are refused with a text that
-// says why, and left exactly as they were: not even the journal mode changes.
+// says why, and left exactly as they were, byte for byte: not even the
+// journal mode changes, and committed frames of a -wal stay there.
 TEST(FileVersion, NewerAndForeignFilesAreRefusedUntouched) {
     struct Case {
         const char* what;
@@ -109,29 +181,83 @@ TEST(FileVersion, NewerAndForeignFilesAreRefusedUntouched) {
         {"a newer version of ours", kApplicationId, current_file_version() + 1,
          "이 기록 파일은 더 새 포미 주차가 만들었어요(파일 형식 2판, 이 프로그램은 1판까지 읽어요). "
          "포미 주차를 새 판으로 업데이트한 뒤 다시 켜 주세요."},
+        {"our id with a version below 0", kApplicationId, -1, kForeignFileText},
+        {"our id with the lowest version there is", kApplicationId, INT32_MIN, kForeignFileText},
         {"another program's id", 0x12345678, 1, kForeignFileText},
         {"no id but a version: another program's file", 0, 3, kForeignFileText},
+        {"no id and a version below 0", 0, -1, kForeignFileText},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const auto data = make_file(dir, [&](sql::Db& db) {
-            run(db, "CREATE TABLE theirs(x); PRAGMA application_id=" + std::to_string(c.application_id) +
-                        "; PRAGMA user_version=" + std::to_string(c.version) + ";");
-        });
-        auto opened = Store::open(data);
-        ASSERT_FALSE(opened.has_value());
-        EXPECT_EQ(opened.error(), c.error);
-        EXPECT_TRUE(is_sound_file_refusal(opened.error()));
+        for (const bool wal : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (wal ? ", with committed frames in its -wal" : ""));
+            TempDir dir;
+            const auto data = dir.path() / "data";
+            const auto file = data / kDatabaseFileName;
+            const auto wal_file = data / (std::string(kDatabaseFileName) + "-wal");
+            std::filesystem::create_directories(data);
+            const std::string make = "CREATE TABLE theirs(x); PRAGMA application_id=" +
+                                     std::to_string(c.application_id) + "; PRAGMA user_version=" +
+                                     std::to_string(c.version) + ";";
+            if (wal) {
+                // The other program's copy taken while it runs: its last commits are in the -wal only.
+                const auto theirs = dir.path() / "theirs.db";
+                auto db = sql::Db::open(theirs);
+                ASSERT_TRUE(db.has_value());
+                run(*db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;" + make);
+                std::filesystem::copy_file(theirs, file);
+                std::filesystem::copy_file(theirs.string() + "-wal", wal_file);
+            } else {
+                auto db = sql::Db::open(file);
+                ASSERT_TRUE(db.has_value());
+                run(*db, make);
+            }
+            const std::string file_bytes = testing::read_file(file);
+            const std::string wal_bytes = testing::read_file(wal_file);
+            EXPECT_EQ(wal_bytes.empty(), !wal);
 
-        auto db = sql::Db::open_read_only(data / kDatabaseFileName);
-        ASSERT_TRUE(db.has_value());
-        EXPECT_EQ(pragma(*db, "application_id"), c.application_id);
-        EXPECT_EQ(pragma(*db, "user_version"), c.version);
-        EXPECT_EQ(journal_mode(*db), "delete");
-        EXPECT_EQ(db->query_int("SELECT count(*) FROM sqlite_schema").value_or(std::nullopt).value_or(0), 1);
-        EXPECT_TRUE(backup_files(backup_folder(data)).empty());
+            auto opened = Store::open(data);
+            ASSERT_FALSE(opened.has_value());
+            EXPECT_EQ(opened.error(), c.error);
+            EXPECT_TRUE(is_sound_file_refusal(opened.error()));
+            EXPECT_TRUE(testing::read_file(file) == file_bytes);
+            EXPECT_TRUE(testing::read_file(wal_file) == wal_bytes);
+            EXPECT_TRUE(backup_files(backup_folder(data)).empty());
+
+            auto db = sql::Db::open_read_only(file);
+            ASSERT_TRUE(db.has_value());
+            EXPECT_EQ(pragma(*db, "application_id"), c.application_id);
+            EXPECT_EQ(pragma(*db, "user_version"), c.version);
+            EXPECT_EQ(journal_mode(*db), wal ? "wal" : "delete");
+            EXPECT_EQ(db->query_int("SELECT count(*) FROM sqlite_schema").value_or(std::nullopt).value_or(0), 1);
+        }
     }
+}
+
+// A file of ours that an older program left with a hot journal (it was
+// stopped in the middle of a write) still opens: the read-only look at its
+// version cannot roll the journal back, so the writing connection does.
+TEST(FileVersion, AnOlderFileWithAHotJournalOpens) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    const auto theirs = dir.path() / "old.db";
+    auto db = sql::Db::open(theirs);
+    ASSERT_TRUE(db.has_value());
+    run(*db, kSchemaBatch);
+    run(*db, "INSERT INTO stores(name, base_min, base_fee, unit_min, unit_fee) VALUES('옛 매장', 30, 1000, 10, 500);");
+    // A write larger than the page cache spills into the file before it commits.
+    run(*db, "PRAGMA cache_size=2; BEGIN; UPDATE stores SET name='반쯤'; "
+             "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+             "INSERT INTO filler SELECT randomblob(2000) FROM n;");
+    std::filesystem::copy_file(theirs, data / kDatabaseFileName);
+    std::filesystem::copy_file(theirs.string() + "-journal", data / (std::string(kDatabaseFileName) + "-journal"));
+    run(*db, "ROLLBACK");
+
+    auto opened = Store::open(data);
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_EQ(opened->stores(true).size(), 1u);
+    EXPECT_EQ(opened->stores(true).front().policy.name, "옛 매장");
+    EXPECT_EQ(pragma(opened->db(), "user_version"), current_file_version());
 }
 
 }  // namespace

@@ -303,6 +303,51 @@ TEST_F(ParkWriteTest, FailedWritesLeaveTheDatabaseExactlyAsBefore) {
     EXPECT_TRUE(s().settle_exit(in, req, "출차").has_value());
 }
 
+// A sheet of a stored kind is settled as the kind says, whatever its minutes
+// (a file written before the typed bounds, or a store added through
+// insert_store): the car can always leave. Only minutes that were typed, or
+// that no stored kind gives, are bounded.
+TEST_F(ParkWriteTest, SheetsOfAStoredKindAreSettledAsTheKindSays) {
+    const FeePolicy policy{.name = "옛 매장", .base_min = 30, .base_fee = 1000, .unit_min = 10, .unit_fee = 500,
+                           .grace_min = 0, .free_min = 0, .base_always = false,
+                           .discounts = {{"옛 주차권", DiscountMode::Minutes, 200'000},
+                                         {"확인증", DiscountMode::Input, 0}}};
+    ASSERT_TRUE(s().insert_store(policy, 9, 0).has_value());
+    const Park in = enter("7777", "옛 매장", "2026-11-22 09:00:00");
+
+    const struct {
+        const char* what;
+        std::vector<AppliedDiscount> discounts;
+        std::optional<std::string> error;
+    } cases[] = {
+        {"typed minutes above the bound", {{"확인증", false, 100'001}},
+         "출차 저장 실패: 확인증: 100,000분까지 넣을 수 있어요"},
+        {"a sheet claiming more than its kind gives", {{"옛 주차권", false, 300'000}},
+         "출차 저장 실패: 옛 주차권: 100,000분까지 넣을 수 있어요"},
+        {"a kind the store does not have", {{"없는 권", false, 200'000}},
+         "출차 저장 실패: 없는 권: 100,000분까지 넣을 수 있어요"},
+        {"two sheets of the stored kind", {{"옛 주차권", false, 200'000}, {"옛 주차권", false, 200'000}},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExitRequest req = exit_at("2026-11-22 10:00:00", "옛 매장");
+        req.discounts = c.discounts;
+        const Result<FeeResult> settled = s().settle_exit(in, req, "출차");
+        if (c.error) {
+            ASSERT_FALSE(settled.has_value());
+            EXPECT_EQ(settled.error(), *c.error);
+            EXPECT_EQ(s().park_by_id(in.id)->status, ParkStatus::In);
+            continue;
+        }
+        ASSERT_TRUE(settled.has_value()) << settled.error();
+        EXPECT_EQ(settled->fee_after, 0);
+        EXPECT_EQ(column(in.id, "status"), "out");
+        EXPECT_EQ(column(in.id, "discount_min"), "400000");
+        EXPECT_EQ(column(in.id, "fee_after"), "0");
+    }
+}
+
 TEST_F(ParkWriteTest, WriteForAMissingRecordStillWritesItsAuditRow) {
     Park ghost;
     ghost.id = 999;

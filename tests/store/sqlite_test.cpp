@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "store_fixture.h"
 
 namespace pomi::test {
@@ -104,6 +106,26 @@ TEST_F(SqliteTest, FailedCommitRollsBack) {
     EXPECT_FALSE(result.has_value());
     EXPECT_FALSE(db.in_transaction());
     EXPECT_EQ(db.query_int("SELECT count(*) FROM c").value().value(), 0);
+}
+
+// A lock that ends a transaction part-way is still told after its rollback,
+// and forgotten by the next statement.
+TEST_F(SqliteTest, ALockFailureIsToldAfterTheRollback) {
+    ASSERT_TRUE(db.exec("PRAGMA journal_mode=WAL").has_value());
+    auto other = sql::Db::open(dir.path() / "t.db");
+    ASSERT_TRUE(other.has_value());
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE").has_value());
+    sqlite3_busy_timeout(db.raw(), 10);
+
+    // Begun as a reader, it meets the lock at its first write.
+    auto written = sql::in_transaction(
+        db, [&]() -> Status { return db.run("INSERT INTO t VALUES(1)"); }, sql::Transaction::Mode::Deferred);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_FALSE(db.in_transaction());
+    EXPECT_TRUE(db.failed_on_lock());
+
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(db.failed_on_lock());
 }
 
 }  // namespace
