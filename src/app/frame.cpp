@@ -73,8 +73,8 @@ void update_answer(App& app) {
 }
 
 void keys_to_actions(App& app) {
-    // A typed character the fields cannot keep is refused aloud, whatever has the focus.
-    if (const std::optional<char32_t> unkept = app.input.unkept_typed())
+    // A typed or pasted character the fields cannot keep is refused aloud, whatever has the focus.
+    if (const std::optional<char32_t> unkept = app.input.unkept_input())
         app.show_error(unkept_character_name(*unkept) + "는 쓸 수 없어서 넣지 않았어요");
     if (app.ui.dialog || app.input.focus_at_start()) return;
     for (char digit : app.input.typed_digits()) app.actions.push_back(Action::Digit{digit});

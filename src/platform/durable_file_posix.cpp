@@ -9,12 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/error_text.h"
 #include "platform/unique_fd.h"
 
 namespace pomi::platform {
 namespace {
 
-std::string errno_text() { return std::error_code(errno, std::system_category()).message(); }
+std::string errno_text() { return error_text(std::error_code(errno, std::system_category())); }
 
 // A new temporary file in `folder` named after `stem`, open for writing.
 struct TempFile {

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
+#include <system_error>
+
+#include "platform/error_text.h"
 
 namespace pomi::platform {
 
@@ -17,7 +19,7 @@ Status create_owner_only_file(const std::filesystem::path& file) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == EEXIST) return ok();
-        return fail("파일을 만들지 못했어요(" + std::string(std::strerror(errno)) + "): " + file.string());
+        return fail("파일을 만들지 못했어요(" + file.string() + "): " + error_text(std::error_code(errno, std::generic_category())));
     }
     ::close(fd);
     return ok();

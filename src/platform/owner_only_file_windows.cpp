@@ -48,7 +48,7 @@ Status create_owner_only_file(const std::filesystem::path& file) {
     LocalFree(descriptor);
     if (handle == INVALID_HANDLE_VALUE) {
         if (error == ERROR_FILE_EXISTS) return ok();
-        return fail("파일을 만들지 못했어요(" + windows_error_text(error) + "): " + utf8_of_wide(file.native()));
+        return fail("파일을 만들지 못했어요(" + utf8_of_wide(file.native()) + "): " + windows_error_text(error));
     }
     CloseHandle(handle);
     return ok();

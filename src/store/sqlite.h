@@ -128,6 +128,9 @@ public:
     // Whether the latest failure was a lock that another connection held
     // longer than the busy time-out (SQLITE_BUSY), not damage or a fault.
     bool failed_on_lock() const;
+    // Whether SQLite opened the file for reading only (a file this account
+    // cannot write is opened so, without an error).
+    bool read_only() const;
     // Whether a transaction is open on this connection.
     bool in_transaction() const;
 

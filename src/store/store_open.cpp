@@ -49,6 +49,11 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
 
     auto db = sql::Db::open(file);
     if (!db) return fail("기록 파일 열기 실패: " + db.error());
+    // A file this account cannot write opens for reading only: every entry
+    // and exit would fail later, so it is refused now, and said so.
+    if (db->read_only())
+        return fail("기록 파일 열기 실패: " +
+                    platform::described_error(platform::ErrorKind::ReadOnly, platform::path_text(file)));
 
     // The version is read before anything is written, so a file of another
     // program or of a newer format is left exactly as it was.
