@@ -19,12 +19,37 @@ std::string grouped(std::int64_t n) {
     return out;
 }
 
+// Invisible controls of the Basic Multilingual Plane that Pretendard has no
+// glyph for. The zero-width space and joiners, the word joiner, the soft
+// hyphen and U+FEFF have (empty) glyphs and are kept.
+struct Range {
+    char32_t first;
+    char32_t last;
+};
+constexpr Range kInvisibleControls[] = {
+    {0x0080, 0x009F},  // C1 controls
+    {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD}, {0x070F, 0x070F},
+    {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180E, 0x180E},
+    {0x200E, 0x200F},  // left-to-right and right-to-left marks
+    {0x2028, 0x202E},  // line and paragraph separators, embeddings and overrides
+    {0x2061, 0x206F},  // invisible operators, isolates, deprecated format controls
+    {0xFFF9, 0xFFFB},  // interlinear annotation
+};
+
+bool is_invisible_control(char32_t cp) {
+    for (const Range& r : kInvisibleControls)
+        if (cp >= r.first && cp <= r.last) return true;
+    return false;
+}
+
 }  // namespace
+
+bool is_unkept_code_point(char32_t cp) { return cp > 0xFFFF || cp == 0xFFFD || is_invisible_control(cp); }
 
 std::optional<char32_t> unkept_character(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t cp = next_code_point(utf8, pos);
-        if (cp > 0xFFFF || cp == 0xFFFD) return cp;
+        if (is_unkept_code_point(cp)) return cp;
     }
     return std::nullopt;
 }
@@ -36,7 +61,9 @@ std::string code_point_name(char32_t cp) {
 }
 
 std::string unkept_character_name(char32_t cp) {
-    return cp == 0xFFFD ? std::string("깨진 글자(U+FFFD, 이모지 등이 바뀐 것)") : code_point_name(cp) + " 글자(이모지 등)";
+    if (cp == 0xFFFD) return "깨진 글자(U+FFFD, 이모지 등이 바뀐 것)";
+    if (is_invisible_control(cp)) return code_point_name(cp) + " 글자(보이지 않는 제어 문자)";
+    return code_point_name(cp) + " 글자(이모지 등)";
 }
 
 std::optional<std::string> typed_text_problem(std::string_view what, std::string_view text, std::size_t max_chars) {

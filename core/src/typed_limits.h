@@ -16,15 +16,23 @@ inline constexpr std::size_t kMaxNameChars = 20;             // a store, discoun
 inline constexpr std::size_t kMaxShortNameChars = 10;        // a location's short name
 inline constexpr std::size_t kMaxReasonChars = 100;          // a reason, typed or kept in a list
 
-// The first character a text field cannot keep: one outside the Basic
-// Multilingual Plane (an emoji, say), which the fields turn into U+FFFD, or
-// U+FFFD itself (what such a character, or a broken byte, became).
+// Whether a text field leaves `cp` out: a character outside the Basic
+// Multilingual Plane (an emoji, say), which the fields turn into U+FFFD;
+// U+FFFD itself (what such a character, or a broken byte, became); or an
+// invisible control the fonts do not draw (C1 controls, bidirectional
+// controls such as U+202E, line and paragraph separators, and the other
+// format characters without a glyph), which would show as "?" on screen and
+// reorder or break the line in a CSV viewer.
+bool is_unkept_code_point(char32_t cp);
+
+// The first character of `utf8` that a text field cannot keep.
 std::optional<char32_t> unkept_character(std::string_view utf8);
 
 // "U+1F697": how a refusal names a character the screen cannot draw.
 std::string code_point_name(char32_t cp);
 
-// "U+1F697 글자(이모지 등)": how a refusal names such a character.
+// "U+1F697 글자(이모지 등)", "U+202E 글자(보이지 않는 제어 문자)": how a
+// refusal names such a character.
 std::string unkept_character_name(char32_t cp);
 
 // The refusal of a typed text, "{what}: …", or nothing when it may be kept:

@@ -7,7 +7,6 @@
 #include "core/src/clock.h"
 #include "core/src/text.h"
 #include "printout/escpos.h"
-#include "ui/bounded_text.h"
 
 namespace pomi {
 
@@ -58,7 +57,7 @@ void App::show_info(std::string text) { show_toast(Toast{std::move(text), clock:
 void App::show_error(std::string text) { show_toast(Toast{std::move(text), clock::mono_millis(), true}); }
 
 void App::show_toast(Toast toast) {
-    toast.text = bounded_text(toast.text);
+    toast.text = toast_bounded(toast.text);
     if (ui.toast && (ui.toast->text != toast.text || ui.toast->is_error != toast.is_error) &&
         clock::seconds_since(ui.toast->shown_at) < toast_seconds(*ui.toast)) {
         ui.earlier_toasts.push_back(std::move(*ui.toast));

@@ -198,7 +198,7 @@ public:
     void show_error(std::string text);
     // Shows the toast on top of those still showing, each for its own time,
     // so a message nobody has read yet is never replaced; its text is cut by
-    // bounded_text. The same message again only starts its time anew.
+    // toast_bounded. The same message again only starts its time anew.
     void show_toast(Toast toast);
 
     // ---- cached lists ----

@@ -94,8 +94,8 @@ void update_answer(App& app) {
 }
 
 void keys_to_actions(App& app) {
-    // A typed character the fields cannot keep is refused aloud, whatever has the focus.
-    if (const std::optional<char32_t> unkept = app.input.unkept_typed())
+    // A typed or pasted character the fields cannot keep is refused aloud, whatever has the focus.
+    if (const std::optional<char32_t> unkept = app.input.unkept_input())
         app.show_error(unkept_character_name(*unkept) + "는 쓸 수 없어서 넣지 않았어요");
     if (app.ui.dialog) return;
     app.ui.keys_typed_ahead = false;  // kept for the dialog of the last frame's Enter only

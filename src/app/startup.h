@@ -35,6 +35,11 @@ std::filesystem::path shots_folder_of(const std::filesystem::path& data_folder);
 // The warning texts of start-up.
 inline constexpr const char* kAlreadyRunningText =
     "포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요.";
+// What the box says after `error` of Store::open: the backups are named only
+// where the file may be damaged; a folder that cannot be written gets
+// kUnwritableFolderAdvice instead.
+inline constexpr const char* kUnwritableFolderAdvice =
+    "기록 파일은 그대로예요. 포미 주차 폴더를 이 계정이 쓸 수 있는 곳(예: 내 문서 안)으로 옮긴 뒤 다시 켜 주세요.";
 std::string store_open_failure_text(const std::string& error, const std::filesystem::path& data_folder);
 std::string window_failure_text(const std::string& error);
 

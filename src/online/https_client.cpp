@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "platform/error_text.h"
 #include "platform/utf8_path.h"
 
 namespace pomi {
@@ -37,6 +38,30 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
         return n;
     } catch (...) {
         return 0;
+    }
+}
+
+// The client's description of a failed transfer: what happened and what to
+// do in Korean, curl's own words after it in brackets for support.
+std::string transfer_failure_text(CURLcode code, const char* detail) {
+    const std::string raw = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return platform::described_error(platform::ErrorKind::TimedOut, raw);
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM: return platform::described_error(platform::ErrorKind::ConnectionClosed, raw);
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT: return platform::described_error(platform::ErrorKind::NoConnection, raw);
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+            return "서버의 인증서를 믿을 수 없어요. PC의 날짜와 시각이 맞는지 확인해 주세요. (" + raw + ")";
+        case CURLE_UNSUPPORTED_PROTOCOL: return "https 주소가 아니에요 (" + raw + ")";
+        default: return "서버와 주고받지 못했어요 (" + raw + ")";
     }
 }
 
@@ -135,7 +160,7 @@ HttpOutcome HttpsClient::perform(const std::string& url, const std::string* json
     if (outcome.too_large)
         outcome.error = "답이 너무 커요(" + size_limit_text(body_limit) + " 넘음)";
     else if (code != CURLE_OK)
-        outcome.error = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+        outcome.error = transfer_failure_text(code, detail);
     return outcome;
 }
 

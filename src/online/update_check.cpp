@@ -24,7 +24,9 @@ UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path&
 
     const HttpOutcome list = client.get(list_url, config.update_list_limit);
     if (!list.answered || list.status >= 400) return failed("연결 안 됨: " + describe_failure(list));
-    if (!list.complete) return failed("목록 형식 오류: " + list.error);
+    // A list cut off by the time limit or a closed connection is a failed
+    // request, not a list in a wrong format; one past the size limit is.
+    if (!list.complete) return failed((list.too_large ? "목록 형식 오류: " : "연결 안 됨: ") + list.error);
     const ManifestRead read = read_manifest(list.body);
     if (!read.manifest) return failed("목록 형식 오류: " + read.error);
     const Manifest& manifest = *read.manifest;

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "platform/new_file.h"
+#include "platform/error_text.h"
 #include "platform/unique_fd.h"
 
 namespace pomi::platform {
 namespace {
 
-std::string errno_text() { return std::error_code(errno, std::system_category()).message(); }
+std::string errno_text() { return error_text(std::error_code(errno, std::system_category())); }
 
 constexpr std::string_view kStagingMark = ".part";
 

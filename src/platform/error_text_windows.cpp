@@ -5,9 +5,45 @@
 #include "platform/wide_text.h"
 
 namespace pomi::platform {
+namespace {
 
-std::string error_text(const std::error_code& error) {
-    if (error.category() == std::system_category()) return windows_error_text(static_cast<unsigned long>(error.value()));
+ErrorKind windows_error_kind(unsigned long code) {
+    switch (code) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_PRIVILEGE_NOT_HELD: return ErrorKind::NoPermission;
+        case ERROR_WRITE_PROTECT: return ErrorKind::ReadOnly;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE: return ErrorKind::InUse;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ErrorKind::DiskFull;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE: return ErrorKind::NotFound;
+        case ERROR_BAD_EXE_FORMAT:
+        case ERROR_EXE_MACHINE_TYPE_MISMATCH: return ErrorKind::NotAProgram;
+        case ERROR_CRC:
+        case ERROR_READ_FAULT:
+        case ERROR_WRITE_FAULT:
+        case ERROR_IO_DEVICE: return ErrorKind::DiskError;
+        case ERROR_FILE_CORRUPT:
+        case ERROR_DISK_CORRUPT: return ErrorKind::Damaged;
+        case ERROR_TIMEOUT:
+        case WAIT_TIMEOUT: return ErrorKind::TimedOut;
+        default: return ErrorKind::Other;
+    }
+}
+
+}  // namespace
+
+ErrorKind error_kind(const std::error_code& error) {
+    if (error.category() == std::system_category()) return windows_error_kind(static_cast<unsigned long>(error.value()));
+    if (error.category() == std::generic_category()) return errno_kind(error.value());
+    return ErrorKind::Other;
+}
+
+std::string system_error_words(const std::error_code& error) {
+    if (error.category() == std::system_category()) return windows_system_words(static_cast<unsigned long>(error.value()));
     // The C library's texts (errno): read from the ANSI code page.
     const std::string ansi = error.message();
     if (ansi.empty()) return ansi;

@@ -4,13 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
+#include <system_error>
+
+#include "platform/error_text.h"
 
 namespace pomi::platform {
 namespace {
 
-std::string why(int err) { return std::strerror(err); }
+std::string why(int err) { return error_text(std::error_code(err, std::system_category())); }
 
 // Opens `path` with `flags`, fsyncs it and closes it; the errno of the first
 // failure, or 0.

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
+#include <system_error>
+
+#include "platform/error_text.h"
 
 namespace pomi::platform {
 namespace {
@@ -22,7 +24,7 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
         struct stat st {};
         if (error == EEXIST && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return fail(link_refused_text(file));
         if (error == EEXIST && existing_kept) return ok();
-        return fail("파일을 만들지 못했어요(" + std::string(std::strerror(error)) + "): " + file.string());
+        return fail("파일을 만들지 못했어요(" + file.string() + "): " + error_text(std::error_code(error, std::generic_category())));
     }
     // Read and write for the owner whatever the umask took away.
     const bool private_mode = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
@@ -30,7 +32,7 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
     ::close(fd);
     if (!private_mode) {
         ::unlink(file.c_str());
-        return fail("파일을 만들지 못했어요(" + std::string(std::strerror(error)) + "): " + file.string());
+        return fail("파일을 만들지 못했어요(" + file.string() + "): " + error_text(std::error_code(error, std::generic_category())));
     }
     return ok();
 }

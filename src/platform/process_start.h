@@ -13,7 +13,7 @@ namespace pomi::platform {
 // wait for it. It inherits the environment, the working folder and the three
 // standard streams; every other descriptor of this process is closed in it, and
 // it starts with no signal blocked. Fails with the system's error text, also
-// when the file cannot be executed.
+// when the file cannot be executed (the text of platform/error_text.h).
 Status start_process(const std::filesystem::path& program, const std::vector<std::string>& args);
 
 // The id of the running process.

@@ -6,12 +6,14 @@
 
 #include <system_error>
 
+#include "platform/error_text.h"
+
 extern char** environ;
 
 namespace pomi::platform {
 namespace {
 
-std::string system_text(int err) { return std::error_code(err, std::system_category()).message(); }
+std::string system_text(int err) { return error_text(std::error_code(err, std::system_category())); }
 
 // The file actions and attributes of one start, released on every path.
 struct SpawnSetup {

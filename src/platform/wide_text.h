@@ -12,8 +12,12 @@ std::wstring wide_text(std::string_view utf8);
 // UTF-8 of a UTF-16 text; a lone surrogate becomes U+FFFD.
 std::string utf8_of_wide(std::wstring_view wide);
 
-// The system's text for an error code of GetLastError, without the line break
-// at its end (the code itself when the system has no text).
+// The system's own words for an error code of GetLastError, without the line
+// break at its end and without the placeholders of its inserts ("%1"); the
+// code itself when the system has no text.
+std::string windows_system_words(unsigned long code);
+// error_text (platform/error_text.h) of an error code of GetLastError: the
+// Korean sentence of its kind and the system's words in brackets.
 std::string windows_error_text(unsigned long code);
 
 // windows_error_text of the calling thread's last error.

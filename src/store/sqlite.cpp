@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <list>
+#include <system_error>
 
+#include "platform/error_text.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/owner_only_vfs.h"
@@ -20,6 +22,38 @@ constexpr std::size_t kCacheSize = 16;
 std::string errmsg(sqlite3* db) {
     const char* m = db ? sqlite3_errmsg(db) : nullptr;
     return m ? std::string(m) : std::string("unknown database error");
+}
+
+// The kind of the latest failure of `db`, from SQLite's result code and, for
+// a failed open or read or write of a file, the system's error behind it.
+platform::ErrorKind failure_kind(sqlite3* db) {
+    if (db == nullptr) return platform::ErrorKind::Other;
+    switch (sqlite3_extended_errcode(db) & 0xff) {
+        case SQLITE_BUSY: return platform::ErrorKind::InUse;
+        case SQLITE_READONLY: return platform::ErrorKind::ReadOnly;
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return platform::ErrorKind::NoPermission;
+        case SQLITE_FULL: return platform::ErrorKind::DiskFull;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return platform::ErrorKind::Damaged;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR: {
+            const int system = sqlite3_system_errno(db);
+            if (system == 0) return platform::ErrorKind::Other;
+            return platform::error_kind(std::error_code(system, std::system_category()));
+        }
+        default: return platform::ErrorKind::Other;
+    }
+}
+
+// The text of a failure of `db`: SQLite's words `raw`, after the Korean
+// sentence of the failure's kind (read-only, no permission, disk full). A lock
+// held by another connection keeps SQLite's words alone: whoever met it says
+// what did not happen (Db::failed_on_lock).
+std::string failure_text(sqlite3* db, std::string raw) {
+    const platform::ErrorKind kind = failure_kind(db);
+    if (kind == platform::ErrorKind::InUse) return raw;
+    return platform::described_error(kind, raw);
 }
 
 
@@ -133,7 +167,7 @@ Result<bool> Stmt::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    std::string text = errmsg(db_);
+    std::string text = failure_text(db_, errmsg(db_));
     sqlite3_reset(stmt_);
     return fail(std::move(text));
 }
@@ -218,7 +252,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, layer);
     if (rc != SQLITE_OK) {
-        std::string text = raw ? errmsg(raw) : std::string(sqlite3_errstr(rc));
+        std::string text = raw ? failure_text(raw, errmsg(raw)) : std::string(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);
         return fail(std::move(text));
     }
@@ -263,7 +297,7 @@ Result<Stmt> Db::prepare(std::string_view sql) {
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s, nullptr);
     if (rc != SQLITE_OK || !s) {
         sqlite3_finalize(s);
-        return fail(rc == SQLITE_OK ? std::string("empty statement") : errmsg(db_));
+        return fail(rc == SQLITE_OK ? std::string("empty statement") : failure_text(db_, errmsg(db_)));
     }
     return Stmt(s, db_, nullptr, {});
 }
@@ -278,7 +312,7 @@ Result<Stmt> Db::cached(std::string_view sql) {
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK || !s) {
         sqlite3_finalize(s);
-        return fail(rc == SQLITE_OK ? std::string("empty statement") : errmsg(db_));
+        return fail(rc == SQLITE_OK ? std::string("empty statement") : failure_text(db_, errmsg(db_)));
     }
     return Stmt(s, db_, cache_.get(), std::move(key));
 }
@@ -289,7 +323,7 @@ Status Db::exec(const std::string& sql) {
     char* msg = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        std::string text = msg ? std::string(msg) : errmsg(db_);
+        std::string text = failure_text(db_, msg ? std::string(msg) : errmsg(db_));
         sqlite3_free(msg);
         return fail(std::move(text));
     }
@@ -334,6 +368,8 @@ bool Db::failed_for_read_only() const {
     return code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY || code == SQLITE_READONLY_CANTINIT ||
            code == SQLITE_READONLY_CANTLOCK;
 }
+
+bool Db::read_only() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 bool Db::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 

@@ -134,6 +134,9 @@ public:
     // to write to read the file: a hot journal to roll back, or a WAL index
     // it cannot build. A connection that may write reads such a file.
     bool failed_for_read_only() const;
+    // Whether SQLite opened the file for reading only (a file this account
+    // cannot write is opened so, without an error).
+    bool read_only() const;
     // Whether a transaction is open on this connection.
     bool in_transaction() const;
 

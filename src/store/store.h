@@ -66,10 +66,12 @@ public:
     // (nothing is written when none is missing).
     // Errors: "data 폴더를 못 만듦: {}", "기록 파일 열기 실패: {}" (also for a
     // database file of 0 bytes while the backup folder holds copies: that is
-    // damage, and the text names the backup folder), "기록 파일 준비 실패: {}",
-    // a seeding error text alone, or one of the refusals of a sound file
+    // damage, and the text names the backup folder; and for a file this
+    // account cannot write, which is never opened for reading only),
+    // "기록 파일 준비 실패: {}", a seeding error text alone, or one of the refusals of a sound file
     // (is_sound_file_refusal): in use by another program past the busy time,
-    // of another program, or of a newer format.
+    // of another program, or of a newer format. Failures of the system and of
+    // SQLite carry the Korean sentence of their kind (platform/error_text.h).
     static Result<Store> open(const std::filesystem::path& data_dir);
 
     Store(Store&&) noexcept = default;

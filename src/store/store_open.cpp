@@ -63,6 +63,12 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
 
     auto db = sql::Db::open(file);
     if (!db) return fail("기록 파일 열기 실패: " + db.error());
+    // A file this account cannot write opens for reading only: every entry
+    // and exit would fail later, so it is refused now, and said so.
+    if (db->read_only())
+        return fail("기록 파일 열기 실패: " +
+                    platform::described_error(platform::ErrorKind::ReadOnly, platform::path_text(file)));
+
     if (!version) {  // a new file, or one only a writer can read
         auto read = check_file_version(*db);
         if (!read) return fail(std::move(read.error()));

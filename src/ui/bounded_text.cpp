@@ -28,4 +28,15 @@ std::string fit_with_ellipsis(std::string_view text, float room, const std::func
     return first_chars(text, fits) + "…";
 }
 
+std::string bounded_lines(std::string_view text, std::size_t max_lines) {
+    std::size_t end = 0;
+    for (std::size_t line = 0; line < max_lines; ++line) {
+        end = text.find('\n', end);
+        if (end == std::string_view::npos) return std::string(text);
+        if (line + 1 < max_lines) ++end;
+    }
+    if (max_lines == 0) return std::string();
+    return std::string(text.substr(0, end)) + "…";
+}
+
 }  // namespace pomi

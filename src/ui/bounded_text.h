@@ -27,4 +27,9 @@ std::string fit_with_ellipsis(std::string_view text, float room, const std::func
 // Whether `bounded_text` would change the text.
 bool exceeds_bound(std::string_view text, std::size_t max_chars = kBoundedTextChars);
 
+// The text itself when it has at most `max_lines` lines (split at "\n");
+// otherwise its first `max_lines` lines, the last of them ending in "…". A
+// text of short lines passes the character bound with more lines than fit.
+std::string bounded_lines(std::string_view text, std::size_t max_lines);
+
 }  // namespace pomi

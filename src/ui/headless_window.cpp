@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace pomi {
 
@@ -19,6 +20,7 @@ HeadlessWindow::HeadlessWindow(FontSet& fonts, InputLayer& input, std::function<
     io.DisplaySize = size_;
     io.DeltaTime = 1.0f / 60.0f;
     install_key_map(io);
+    input_.watch_pastes(io);
     fonts_.install();
     input_.clear();
 }
@@ -39,6 +41,13 @@ void HeadlessWindow::press(Key key, bool repeat) {
     if (!repeat) injected_.push_back(key);
 }
 
+void HeadlessWindow::paste(std::string_view text) {
+    ImGui::SetCurrentContext(context_);
+    ImGui::SetClipboardText(std::string(text).c_str());
+    pasting_ = true;
+    press(Key::V);
+}
+
 void HeadlessWindow::mouse_to(ImVec2 pos) { ImGui::GetIO().MousePos = pos; }
 
 void HeadlessWindow::mouse_button(bool down) { ImGui::GetIO().MouseDown[0] = down; }
@@ -51,6 +60,7 @@ int HeadlessWindow::frame() {
     injected_.clear();
     io.DisplaySize = size_;
     io.DeltaTime = 1.0f / 60.0f;
+    io.KeyCtrl = std::exchange(pasting_, false);
     ImGui::NewFrame();
     input_.set_focus_at_start(io.WantTextInput);
 

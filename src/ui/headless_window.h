@@ -34,6 +34,8 @@ public:
     // Input for the next frame.
     void type(std::string_view text);
     void press(Key key, bool repeat = false);
+    // Puts `text` on the clipboard and presses Ctrl+V for the next frame.
+    void paste(std::string_view text);
     void mouse_to(ImVec2 pos);
     void mouse_button(bool down);
     // A screenshot delivered to the next frame (besides those asked for).
@@ -71,6 +73,7 @@ private:
     bool repaint_now_ = false;
     double repaint_within_ = 1.0;
     bool closed_ = false;
+    bool pasting_ = false;
     int frames_ = 0;
 };
 

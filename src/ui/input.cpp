@@ -92,12 +92,34 @@ void InputLayer::clear() {
     text_.clear();
     keys_.clear();
     focus_at_start_ = false;
-    unkept_.reset();
+    unkept_ = std::exchange(pasted_unkept_, std::nullopt);
 }
 
 void InputLayer::add_text(std::string_view utf8) {
     text_.append(utf8);
     if (!unkept_) unkept_ = unkept_character(utf8);
+}
+
+void InputLayer::watch_pastes(ImGuiIO& io) {
+    get_clipboard_ = io.GetClipboardTextFn;
+    set_clipboard_ = io.SetClipboardTextFn;
+    clipboard_data_ = io.ClipboardUserData;
+    io.GetClipboardTextFn = &InputLayer::pasted_text;
+    io.SetClipboardTextFn = &InputLayer::copied_text;
+    io.ClipboardUserData = this;
+}
+
+// ImGui asks for the clipboard only when a field pastes it.
+const char* InputLayer::pasted_text(void* layer) {
+    auto* self = static_cast<InputLayer*>(layer);
+    const char* text = self->get_clipboard_ != nullptr ? self->get_clipboard_(self->clipboard_data_) : nullptr;
+    if (text != nullptr && !self->pasted_unkept_) self->pasted_unkept_ = unkept_character(text);
+    return text;
+}
+
+void InputLayer::copied_text(void* layer, const char* text) {
+    auto* self = static_cast<InputLayer*>(layer);
+    if (self->set_clipboard_ != nullptr) self->set_clipboard_(self->clipboard_data_, text);
 }
 
 void InputLayer::add_key(Key key, bool repeat) { keys_.push_back(KeyPress{key, repeat, text_.size()}); }

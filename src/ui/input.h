@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+struct ImGuiIO;
+
 namespace pomi {
 
 enum class Key : std::uint8_t {
@@ -44,6 +46,9 @@ public:
     // The runner: what arrived since the last frame.
     void add_text(std::string_view utf8);
     void add_key(Key key, bool repeat);
+    // The runner, once the toolkit's clipboard functions are set: every paste
+    // into a field passes the layer, which checks it as it checks typed text.
+    void watch_pastes(ImGuiIO& io);
     // The runner, right after the toolkit's new frame starts: whether a widget
     // (a text field) holds the keyboard focus from the previous frame.
     void set_focus_at_start(bool focused) { focus_at_start_ = focused; }
@@ -69,10 +74,12 @@ public:
     std::optional<KeyPress> first_fresh(Key key) const;
     int enter_presses() const { return count(Key::Enter); }
     int escape_presses() const { return count(Key::Escape); }
-    // The first character typed in this frame that the text fields cannot keep
-    // (outside the Basic Multilingual Plane: an emoji, say). The fields drop it
-    // instead of showing U+FFFD; the shell says which one it was.
-    std::optional<char32_t> unkept_typed() const { return unkept_; }
+    // The first character typed in this frame, or pasted in the frame before
+    // (a field pastes while it is drawn, after the shell read the frame's
+    // input), that the text fields cannot keep (is_unkept_code_point: an
+    // emoji, say). The fields drop it instead of showing U+FFFD or "?"; the
+    // shell says which one it was.
+    std::optional<char32_t> unkept_input() const { return unkept_; }
     bool focus_at_start() const { return focus_at_start_; }
 
     // For the runner: keys injected in this frame, to press in the toolkit at the
@@ -81,12 +88,19 @@ public:
 
 private:
     int count(Key key) const;
+    static const char* pasted_text(void* layer);
+    static void copied_text(void* layer, const char* text);
 
     std::string text_;
     std::vector<KeyPress> keys_;
     std::vector<Key> injected_;
     bool focus_at_start_ = false;
     std::optional<char32_t> unkept_;
+    std::optional<char32_t> pasted_unkept_;  // reported with the next frame's input
+    // The toolkit's own clipboard functions, called through the layer.
+    const char* (*get_clipboard_)(void*) = nullptr;
+    void (*set_clipboard_)(void*, const char*) = nullptr;
+    void* clipboard_data_ = nullptr;
 };
 
 }  // namespace pomi

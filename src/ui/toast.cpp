@@ -28,12 +28,18 @@ float content_width(ImFont* f, const std::string& text) {
     return std::ceil(std::clamp(natural.x, kMinWidth, kMaxWidth) * 32.0f) / 32.0f;
 }
 
+bool needs_bound(const std::string& text) {
+    return exceeds_bound(text) || std::count(text.begin(), text.end(), '\n') >= static_cast<std::ptrdiff_t>(kToastLines);
+}
+
 }  // namespace
+
+std::string toast_bounded(std::string_view text) { return bounded_lines(bounded_text(text), kToastLines); }
 
 int toast_seconds(const Toast& toast) { return toast.is_error ? 8 : 5; }
 
 ImVec2 toast_text_size(const std::string& text) {
-    if (exceeds_bound(text)) return toast_text_size(bounded_text(text));
+    if (needs_bound(text)) return toast_text_size(toast_bounded(text));
     ImFont* f = font(kTextSize, true);
     const float width = content_width(f, text);
     // Every wrapped line is measured: a maximum width here would stop at the first
@@ -43,7 +49,7 @@ ImVec2 toast_text_size(const std::string& text) {
 }
 
 ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour) {
-    if (exceeds_bound(text)) return toast_text(list, pos, bounded_text(text), colour);
+    if (needs_bound(text)) return toast_text(list, pos, toast_bounded(text), colour);
     ImFont* f = font(kTextSize, true);
     const ImVec2 size = toast_text_size(text);
     list->AddText(f, kTextSize, pos, colour, text.c_str(), text.c_str() + text.size(), size.x);

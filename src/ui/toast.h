@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pomi {
@@ -36,10 +38,19 @@ int toast_seconds(const Toast& toast);
 // nothing under it sees them.
 void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette);
 
+// The most lines (split at "\n") a toast shows.
+inline constexpr std::size_t kToastLines = 4;
+
+// A toast's text as it is kept and drawn: at most kBoundedTextChars
+// characters and kToastLines lines, either cut ending in "…". Wrapped in 900
+// points, the characters give a few lines more at most, so a toast always
+// stays well inside the window.
+std::string toast_bounded(std::string_view text);
+
 // The gap between two stacked toasts.
 inline constexpr float kToastGap = 10.0f;
 
-// The inside of the toast: the text in bold 18 (cut by `bounded_text`),
+// The inside of the toast: the text in bold 18 (cut by `toast_bounded`),
 // wrapped in a width of at least 420 and at most 900 points. Draws at `pos` into `list`; returns the size used.
 ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour);
 ImVec2 toast_text_size(const std::string& text);

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/settled_controls.h"
 #include "core/src/text.h"
+#include "core/src/typed_limits.h"
 
 namespace pomi {
 namespace {
@@ -340,9 +341,10 @@ void report_grid(const ThemePalette& palette, const ReportCells& cells) {
 namespace {
 
 int resize_string(ImGuiInputTextCallbackData* data) {
-    // A character the field cannot hold arrives as U+FFFD: it is dropped, never
-    // kept in its place (the shell says which character it was).
-    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) return data->EventChar == 0xFFFD ? 1 : 0;
+    // A character the field cannot hold (arriving as U+FFFD) or cannot draw is
+    // dropped, typed or pasted, never kept in its place (the shell says which
+    // character it was).
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) return is_unkept_code_point(data->EventChar) ? 1 : 0;
     if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
         auto* text = static_cast<std::string*>(data->UserData);
         text->resize(static_cast<std::size_t>(data->BufTextLen));

@@ -212,6 +212,7 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
 
     r.client = creator();
     if (r.client.input != nullptr) r.input = r.client.input;
+    r.input->watch_pastes(io);
     platform::return_free_memory();  // the fonts' scratch memory, freed on their threads
     r.deadline = SDL_GetTicks64();
     return ok();

@@ -71,6 +71,8 @@ TEST(StoreEditorFields, PolicyChecksInOrder) {
         {policy([](FeePolicy& p) { p.name = ""; p.unit_min = 0; }), "매장 이름을 적어 주세요"},
         {policy([](FeePolicy& p) { p.name = "\U0001F697 손님 \U0001F600"; }),
          "매장 이름: U+1F697 글자(이모지 등)는 쓸 수 없어요 — 지우고 다시 적어 주세요"},
+        {policy([](FeePolicy& p) { p.name = "공예관\u202E점"; }),
+         "매장 이름: U+202E 글자(보이지 않는 제어 문자)는 쓸 수 없어요 — 지우고 다시 적어 주세요"},
         {policy([](FeePolicy& p) { p.name = std::string(21, 'x'); }), "매장 이름: 20자까지 쓸 수 있어요(지금 21자)"},
         {policy([](FeePolicy& p) { p.base_fee = 9'223'372'036'854'775'807; }),
          "기본 요금: 10,000,000원까지 넣을 수 있어요"},

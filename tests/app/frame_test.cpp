@@ -182,6 +182,33 @@ TEST(Frame, AToastOfTwentyThousandCharactersIsCutAndDrawn) {
     h.frames(2);
 }
 
+// 10,000 short lines (50 KB) pass the character bound as 150 lines: the
+// lines are bounded too, so the toast stays low in the window, clear of the top bar.
+TEST(Frame, AToastOfTenThousandShortLinesKeepsItsFirstLines) {
+    AppHarness h;
+    testing::WidgetFinder widgets;
+    h.frame();
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "오류\n";
+    h.app().show_error(text);
+    h.frame();
+    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_EQ(h.app().ui.toast->text, "오류\n오류\n오류\n오류…");
+    const std::vector<std::string> shown = widgets.starting_with("toast:");
+    ASSERT_EQ(shown.size(), 1u);
+    const ImRect rect = widgets.rect(shown.front());
+    EXPECT_LT(rect.GetHeight(), 200.0f);
+    EXPECT_GT(rect.Min.y, h.window().size().y / 2);
+    // Cut when drawn too, also when it skipped the App's door.
+    h.app().ui.toast->text = text;
+    widgets.clear();
+    h.frame();
+    EXPECT_LT(widgets.rect("toast:" + text).GetHeight(), 200.0f);
+    // A few lines are kept as they are.
+    h.app().show_error("첫 줄\n둘째 줄\n셋째 줄\n넷째 줄");
+    EXPECT_EQ(h.app().ui.toast->text, "첫 줄\n둘째 줄\n셋째 줄\n넷째 줄");
+}
+
 TEST(Frame, ToastsLeaveAfterFiveWholeSecondsOrEightForErrors) {
     struct Case {
         bool error;

@@ -1,5 +1,6 @@
 // Start-up decisions: the update flag, the lock retries, the data and shots folders, the texts.
 #include "app/startup.h"
+#include "platform/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +74,32 @@ TEST(Startup, DataAndShotsFoldersSitBesideTheExecutable) {
     EXPECT_EQ(shots_folder_of("data"), "shots");
 }
 
-TEST(Startup, TheStoreFailureNamesTheErrorAndTheBackupFolder) {
-    EXPECT_EQ(store_open_failure_text("disk I/O error", "/opt/pomi/data"),
-              "기록 파일을 열지 못했어요.\ndisk I/O error\n\n/opt/pomi/data/backup 에 매일 사본이 있어요.");
-    // A sound file held or refused: no pointer at the backups.
-    for (const std::string& sound : {std::string(kFileInUseText), std::string(kForeignFileText), newer_file_text(7)})
-        EXPECT_EQ(store_open_failure_text(sound, "/opt/pomi/data"), "기록 파일을 열지 못했어요.\n" + sound);
+TEST(Startup, TheStoreFailureNamesTheBackupFolderOnlyWhereTheFileMayBeDamaged) {
+    using platform::described_error;
+    using platform::ErrorKind;
+    const std::string backups = "\n\n/opt/pomi/data/backup 에 매일 사본이 있어요.";
+    const std::string move = std::string("\n\n") + kUnwritableFolderAdvice + " (/opt/pomi/data)";
+    const struct {
+        std::string error;
+        std::string after;  // what follows the error in the box
+    } cases[] = {
+        {"기록 파일 준비 실패: " + described_error(ErrorKind::Damaged, "database disk image is malformed"), backups},
+        {"기록 파일 준비 실패: " + described_error(ErrorKind::DiskError, "disk I/O error"), backups},
+        {"disk I/O error", backups},
+        // A sound file this account cannot write: move the program, not the backups.
+        {"data 폴더를 못 만듦: " + described_error(ErrorKind::NoPermission, "Permission denied"), move},
+        {"기록 파일 준비 실패: " + described_error(ErrorKind::ReadOnly, "attempt to write a readonly database"), move},
+        {"기록 파일 열기 실패: 파일을 만들지 못했어요(/opt/pomi/data/pomi-parking.db): " +
+             described_error(ErrorKind::NoPermission, "Permission denied"),
+         move},
+        // A sound file held, refused or on a full disk: the text itself says what to do.
+        {"기록 파일 준비 실패: " + described_error(ErrorKind::DiskFull, "database or disk is full"), ""},
+        {kFileInUseText, ""},
+        {kForeignFileText, ""},
+        {newer_file_text(7), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store_open_failure_text(c.error, "/opt/pomi/data"), "기록 파일을 열지 못했어요.\n" + c.error + c.after);
     EXPECT_EQ(window_failure_text("Couldn't open X11 display"),
               "화면을 띄우지 못했어요(그래픽 드라이버 확인).\nCouldn't open X11 display");
 }

@@ -136,16 +136,43 @@ TEST_F(EntryRoadFramesTest, AnEntryOpenedBeforeMidnightKeepsTheMomentItShowed) {
     }
 }
 
-TEST_F(EntryRoadFramesTest, AnEmojiTypedIntoAFieldIsLeftOutAndNamed) {
-    enter_number("1234");
-    fresh_frames();
-    click("plate");
-    win().frame();
-    win().type("\U0001F697 손님 \U0001F600");
-    win().frames(2);
-    EXPECT_EQ(dialog<NewEntryDialog>()->plate, " 손님 ");  // never "\uFFFD 손님 \uFFFD"
-    EXPECT_EQ(toast(), "U+1F697 글자(이모지 등)는 쓸 수 없어서 넣지 않았어요");
-    EXPECT_TRUE(app().ui.toast->is_error);
+// Typed or pasted, a character the field cannot keep or the screen cannot
+// draw is left out and named; the rest of the text stays.
+TEST_F(EntryRoadFramesTest, ACharacterTheFieldCannotKeepIsLeftOutAndNamed) {
+    const struct {
+        bool pasted;
+        std::string text;
+        std::string kept;
+        std::string toast;
+    } cases[] = {
+        {false, "\U0001F697 손님 \U0001F600", " 손님 ", "U+1F697 글자(이모지 등)는 쓸 수 없어서 넣지 않았어요"},
+        {true, "12가\U0001F6006006", "12가6006", "U+1F600 글자(이모지 등)는 쓸 수 없어서 넣지 않았어요"},
+        {true, "12가\uFFFD6006", "12가6006", "깨진 글자(U+FFFD, 이모지 등이 바뀐 것)는 쓸 수 없어서 넣지 않았어요"},
+        {false, "12가\u202E6006", "12가6006", "U+202E 글자(보이지 않는 제어 문자)는 쓸 수 없어서 넣지 않았어요"},
+        {true, "\u202E12가6006\u2069", "12가6006", "U+202E 글자(보이지 않는 제어 문자)는 쓸 수 없어서 넣지 않았어요"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        app().ui.toast.reset();
+        enter_number("1234");
+        fresh_frames();
+        click("plate");
+        win().frame();
+        if (c.pasted) {
+            win().paste(c.text);
+        } else {
+            win().type(c.text);
+        }
+        win().frames(2);
+        ASSERT_TRUE(dialog<NewEntryDialog>());
+        EXPECT_EQ(dialog<NewEntryDialog>()->plate, c.kept);  // never "\uFFFD" or the control in its place
+        ASSERT_TRUE(app().ui.toast);
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_TRUE(app().ui.toast->is_error);
+        win().press(Key::Escape);
+        win().frames(2);
+        ASSERT_FALSE(app().ui.dialog);
+    }
 }
 
 TEST_F(EntryRoadFramesTest, ClickAndEnterInOneFrameSaveOnce) {

@@ -260,5 +260,42 @@ TEST_F(UpdateCheck, ListThatNeverComesEndsAtTheLimit) {
     EXPECT_TRUE(std::get<UpdateFailed>(result).error.starts_with("연결 안 됨: ")) << std::get<UpdateFailed>(result).error;
 }
 
+// A list or a file cut off by the time limit or a closed connection is a
+// failed request said in Korean (curl's words only in brackets), never a list
+// "in a wrong format".
+TEST_F(UpdateCheck, CutOffAnswersAreSaidInKorean) {
+    const std::string timed_out = "제시간에 답이 오지 않았어요. 인터넷 연결을 확인하고 잠시 뒤 다시 해 주세요. (";
+    const std::string closed = "연결이 중간에 끊겼어요. 인터넷 연결을 확인하고 잠시 뒤 다시 해 주세요. (";
+    const struct {
+        const char* what;
+        bool stall;  // the list's body stops half way and the connection stays open
+        std::string starts;
+    } cases[] = {
+        {"list stalls half way", true, "연결 안 됨: " + timed_out},
+        {"list closed half way", false, "연결 안 됨: " + closed},
+    };
+    for (const auto& c : cases) {
+        test::TestServer cut;
+        cut.http().Get(std::string(UPDATE_MANIFEST_PATH), [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(4936 + 10, "application/json", [&, stall = c.stall](size_t, size_t, httplib::DataSink& sink) {
+                sink.write("{\"version\":", 10);
+                if (stall) cut.hold();
+                return false;
+            });
+        });
+        OnlineConfig cut_config = test_config(cut, keys);
+        cut_config.update_timeout = std::chrono::milliseconds(800);
+        const UpdateCheckResult result = check_for_update(cut_config, data.path());
+        ASSERT_TRUE(std::holds_alternative<UpdateFailed>(result)) << c.what;
+        const std::string& error = std::get<UpdateFailed>(result).error;
+        EXPECT_TRUE(error.starts_with(c.starts) && error.ends_with(")")) << c.what << ": " << error;
+    }
+
+    published.cut_file = true;
+    const UpdateCheckResult result = check();
+    ASSERT_TRUE(std::holds_alternative<UpdateFailed>(result));
+    EXPECT_TRUE(std::get<UpdateFailed>(result).error.starts_with(closed)) << std::get<UpdateFailed>(result).error;
+}
+
 }  // namespace
 }  // namespace pomi

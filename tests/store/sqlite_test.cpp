@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <fstream>
 
 #include "store_fixture.h"
 
@@ -126,6 +127,34 @@ TEST_F(SqliteTest, ALockFailureIsToldAfterTheRollback) {
 
     EXPECT_EQ(rows(), 0);
     EXPECT_FALSE(db.failed_on_lock());
+}
+
+// SQLite's failures of a kind a person can act on read in Korean, with
+// SQLite's words after them in brackets; a lock keeps SQLite's words for its
+// caller to say what did not happen.
+TEST_F(SqliteTest, FailuresOfAKindAreSaidInKorean) {
+    ASSERT_TRUE(db.exec("PRAGMA max_page_count=" +
+                        std::to_string(db.query_int("PRAGMA page_count").value().value_or(0) + 1))
+                    .has_value());
+    const Status full = db.run(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) INSERT INTO t(v) SELECT x FROM c");
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error(), "디스크가 꽉 찼어요. 필요 없는 파일을 지워 자리를 만든 뒤 다시 해 주세요. "
+                            "(database or disk is full)");
+
+    auto read_only = sql::Db::open_read_only(dir.path() / "t.db");
+    ASSERT_TRUE(read_only.has_value()) << read_only.error();
+    const Status refused = read_only->exec("INSERT INTO t(v) VALUES(1)");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "읽기 전용이라 쓸 수 없어요. 쓸 수 있는 폴더나 디스크인지 확인해 주세요. "
+                               "(attempt to write a readonly database)");
+
+    std::ofstream(dir.path() / "garbage.db", std::ios::binary) << std::string(4096, 'x');
+    auto garbage = sql::Db::open(dir.path() / "garbage.db");
+    ASSERT_TRUE(garbage.has_value()) << garbage.error();
+    const auto unreadable = garbage->query_int("SELECT count(*) FROM sqlite_schema");
+    ASSERT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.error(), "파일이 망가졌어요. (file is not a database)");
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ public:
     // Input for the next frame.
     void type(std::string_view text) { window().type(text); }
     void press(Key key, bool repeat = false) { window().press(key, repeat); }
+    void paste(std::string_view text) { window().paste(text); }
 
     // Runs frames; the number of frames run so far.
     int frame() {
