@@ -39,7 +39,9 @@ std::error_code make_private_folders(const std::filesystem::path& folder) {
 
 Result<NewFile::Made> NewFile::make_temporary(const std::filesystem::path& folder, std::string_view name,
                                               std::string_view mark) {
-    const std::string pattern = (folder / ("." + std::string(name) + ".XXXXXX" + std::string(mark))).string();
+    std::string leaf = ".";
+    leaf.append(name).append(".XXXXXX").append(mark);
+    const std::string pattern = (folder / leaf).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     // O_EXCL: made new, so no file or link at the name is ever opened; rw------- whatever the umask.

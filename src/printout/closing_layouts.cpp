@@ -20,11 +20,18 @@ PrintLine rule() { return left(dashes()); }
 
 std::string won(std::int64_t amount) { return money_text(amount) + "원"; }
 
+// A figure with the space that keeps it off what stands before it.
+std::string spaced(std::string_view figure) {
+    std::string out(" ");
+    out.append(figure);
+    return out;
+}
+
 // Name 12, counts 8, discount 10, amount received 12 columns. Every figure keeps
 // a space before it; a figure too wide for its column takes from the name.
 std::string store_row(std::string_view name, std::string_view counts, std::int64_t discount, std::int64_t after) {
-    const std::string figures = pad_left(" " + std::string(counts), 8) + pad_left(" " + money_text(discount), 10) +
-                                pad_left(" " + money_text(after), 12);
+    const std::string figures = pad_left(spaced(counts), 8) + pad_left(spaced(money_text(discount)), 10) +
+                                pad_left(spaced(money_text(after)), 12);
     const std::size_t width = display_width(figures);
     const std::size_t room = width < kLineColumns ? kLineColumns - width : 0;
     return pad_right(fit_columns(name, room), room) + figures;
@@ -107,7 +114,7 @@ Printout layout_period_summary(std::string_view title, std::string_view label,
     p.push_back(rule());
     std::int64_t after = 0;
     for (const StoreSummary& s : stores) {
-        p.push_back(left(name_label_line("", s.name, " " + std::to_string(s.out_cnt) + "대", won(s.fee_after))));
+        p.push_back(left(name_label_line("", s.name, spaced(std::to_string(s.out_cnt) + "대"), won(s.fee_after))));
         after = saturating_add(after, s.fee_after);
     }
     p.push_back(rule());

@@ -97,7 +97,8 @@ TEST_F(BackupTest, KoreanFolderNamesForTheDataAndBothCopies) {
 TEST_F(BackupTest, BackupNowStampsTheSecondAndReadsTheSecondFolderSetting) {
     add_car("1111");
     const fs::path second = dir.path() / "it's here";  // an apostrophe in the path
-    ASSERT_TRUE(s().set_setting("backup_dir2", " " + second.string() + " ").has_value());
+    const std::string padded = std::string(" ").append(second.string()).append(" ");
+    ASSERT_TRUE(s().set_setting("backup_dir2", padded).has_value());
     auto made = s().backup_now(true);
     ASSERT_TRUE(made.has_value()) << made.error();
     const fs::path a = first() / "pomi-parking-20261122-100000.db";
