@@ -1,0 +1,100 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/error_text.h"
+#include "store_fixture.h"
+
+// Opening the store where this account may not write: POSIX only, since the
+// account without write access is made by fork and setuid.
+namespace pomi::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everyone may read and enter the folder, no account but root may write it.
+constexpr fs::perms kReadAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
+// Store::open of `data` by an account that may not write what `arrange` made
+// read-only: this process when it is not root, else a child as "nobody".
+std::string open_error_without_write_access(const fs::path& data) {
+    if (::geteuid() != 0) {
+        auto opened = Store::open(data);
+        return opened ? std::string("opened") : opened.error();
+    }
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        std::string text = "no other account";
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            auto opened = Store::open(data);
+            text = opened ? std::string("opened") : opened.error();
+        }
+        (void)!::write(pipe_ends[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_ends[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
+// A folder or file this account cannot write is said so in Korean (start-up
+// then sends the attendant to move the program, not to the backups).
+TEST(OpenFailure, AFolderOrFileThatCannotBeWrittenIsSaidSo) {
+    const std::string no_permission(platform::error_kind_text(platform::ErrorKind::NoPermission));
+    const std::string read_only(platform::error_kind_text(platform::ErrorKind::ReadOnly));
+    const struct {
+        const char* what;
+        std::function<fs::path(const fs::path&)> arrange;  // gives the data folder
+        std::string head;
+    } cases[] = {
+        {"data folder cannot be made",
+         [](const fs::path& root) {
+             fs::create_directories(root / "program");
+             fs::permissions(root / "program", kReadAndEnter);
+             return root / "program" / "data";
+         },
+         "data 폴더를 못 만듦: "},
+        {"database cannot be made in the data folder",
+         [](const fs::path& root) {
+             fs::create_directories(root / "data");
+             fs::permissions(root / "data", kReadAndEnter);
+             return root / "data";
+         },
+         "기록 파일 열기 실패: 파일을 만들지 못했어요("},
+        {"database file is read-only",
+         [](const fs::path& root) {
+             { auto made = Store::open(root / "data"); }
+             fs::permissions(root / "data", fs::perms::all);
+             fs::permissions(root / "data" / kDatabaseFileName,
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return root / "data";
+         },
+         "기록 파일 열기 실패: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::permissions(dir.path(), kReadAndEnter | fs::perms::owner_write);
+        const fs::path data = c.arrange(dir.path());
+        const std::string error = open_error_without_write_access(data);
+        fs::permissions(data.parent_path(), fs::perms::owner_all);  // for the clean-up
+        if (fs::exists(data)) fs::permissions(data, fs::perms::owner_all);
+        if (error == "no other account") GTEST_SKIP() << "no account without write access";
+        EXPECT_TRUE(error.starts_with(c.head)) << error;
+        EXPECT_TRUE(error.find(no_permission) != std::string::npos || error.find(read_only) != std::string::npos)
+            << error;
+    }
+}
+
+}  // namespace
+}  // namespace pomi::test
