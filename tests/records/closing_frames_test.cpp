@@ -225,6 +225,9 @@ TEST_F(ClosingFrames, TheReportsTextsAreMadeWithItAndMeasuredInTheFontsOnScreen)
         test::insert_park_row(*other, exit);
     }
     h.frame();
+    EXPECT_EQ(records().report_cache->view.get(), view);  // frames do not ask the file
+    h.advance_seconds(31);  // the refresh finds the other connection's write
+    h.frames(2);
     ASSERT_NE(records().report_cache->view.get(), view);
     EXPECT_EQ(records().report_cache->view->stores.rows.back().cells[5].one_line.text, "8,000원");
 }
