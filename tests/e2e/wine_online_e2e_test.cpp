@@ -93,8 +93,10 @@ TEST_F(WineOnlineE2E, TheMasterLogsInOnlyToAServerCertifiedByTheTrustedAuthority
         const Screen screen(display());
         screen.pointer_away();
         const std::string shot = std::string("after-login-") + c.certificate;
-        // The script waits for the login's answer (a toast either way), whose shot is kept for a look.
-        Launch launch{.script = "tab:admin|waitfor:toast|wait:10|shot:" + shot + "|quit",
+        // The script waits for the master's session where the server is trusted, else
+        // for the failure's toast; the shot is kept for a look.
+        const std::string awaited = c.trusted ? "waitfor:master" : "waitfor:toast";
+        Launch launch{.script = "tab:admin|" + awaited + "|wait:10|shot:" + shot + "|quit",
                       .env = wine_online_environment(server, keys)};
         Process program = folder.start(launch);
         fs::create_directories(folder.shots());
