@@ -48,8 +48,13 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // side files would take the folder's access.
     if (Status layer = sql::prepare_owner_only_layer(); !layer) warn_and_end(layer.error());
     const bool updated = has_updated_flag(platform::program_arguments(argc, argv));
-    const Result<bool> locked = acquire_with_retry(updated, platform::try_single_instance,
-                                                   [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
+    bool said_waiting = false;
+    const Result<bool> locked =
+        acquire_with_retry(updated, platform::try_single_instance, [&](std::chrono::milliseconds ms) {
+            if (!said_waiting) std::fprintf(stderr, "%s\n", kWaitingForOldCopyText);
+            said_waiting = true;
+            std::this_thread::sleep_for(ms);
+        });
     if (!locked) warn_and_end(locked.error());  // no lock file could be made: say why
     if (!*locked) warn_and_end(kAlreadyRunningText);
 

@@ -32,6 +32,10 @@ std::filesystem::path data_folder_beside(const std::optional<std::filesystem::pa
 // relative "shots" when the data folder has no parent.
 std::filesystem::path shots_folder_of(const std::filesystem::path& data_folder);
 
+// What an updated copy prints on standard error while the copy it replaces
+// still holds the lock.
+inline constexpr const char* kWaitingForOldCopyText = "이전 판이 끝나기를 기다리는 중이에요.";
+
 // The warning texts of start-up.
 inline constexpr const char* kAlreadyRunningText =
     "포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요.";

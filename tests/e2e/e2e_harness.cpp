@@ -122,6 +122,17 @@ bool Process::running() {
     return true;
 }
 
+bool Process::wait_for_output(const std::string& text, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::ifstream in(output_);
+        const std::string seen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (seen.find(text) != std::string::npos) return true;
+        if (!running() || std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 void Process::close_window() {
     if (running()) ::kill(pid_, SIGTERM);
 }

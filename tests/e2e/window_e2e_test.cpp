@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace pomi::e2e {
 namespace {
-
-using namespace std::chrono_literals;
 
 TEST(WindowE2E, AFirstStartCreatesTheDatabaseWithItsDefaultRows) {
     PomiFolder folder;
@@ -93,9 +90,9 @@ TEST(WindowE2E, AnUpdatedStartWaitsForTheOldCopyThenTakesOver) {
     updated.args = {"--updated"};
     updated.script = "shot:new|quit";
     Process new_copy = folder.start(updated);
-    // However slow the machine, a copy that did not wait would have ended by now.
-    std::this_thread::sleep_for(700ms);
-    EXPECT_TRUE(new_copy.running());  // still waiting for the lock
+    // It says when it finds the lock held, and then it waits instead of ending.
+    ASSERT_TRUE(new_copy.wait_for_output("이전 판이 끝나기를 기다리는 중이에요.")) << "the new copy did not wait for the old one";
+    EXPECT_TRUE(new_copy.running());
     EXPECT_FALSE(std::filesystem::exists(folder.shots() / "new.bmp"));
 
     // The old copy's window runs, so the close ends it at once; the new copy
