@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/bounded_text.h"
+#include "ui/dialog_texts.h"
 #include "ui/fonts.h"
 #include "ui/widgets.h"
 
@@ -32,6 +33,7 @@ void measured_text_item(const MeasuredText& t, std::optional<ImU32> color) {
     const ImRect bb(at, at + box);
     ImGui::ItemSize(box, 0.0f);
     if (!ImGui::ItemAdd(bb, 0) || t.text.empty()) return;
+    note_dialog_text(bb);
     ImFont* face = font(t.size, t.bold);
     const ImU32 col = color ? ImGui::GetColorU32(*color) : ImGui::GetColorU32(ImGuiCol_Text);
     window->DrawList->AddText(face, face->FontSize, bb.Min, col, t.text.data(), t.text.data() + t.text.size());
@@ -44,6 +46,7 @@ void measured_text_box(const MeasuredText& t, std::optional<ImU32> color, float 
     const ImRect bb(window->DC.CursorPos, window->DC.CursorPos + box);
     ImGui::ItemSize(box);
     if (!ImGui::ItemAdd(bb, 0)) return;
+    note_dialog_text(bb);
     ImFont* face = font(t.size, t.bold);
     const ImU32 col = color ? *color : ImGui::GetColorU32(ImGuiCol_Text);
     window->DrawList->AddText(face, face->FontSize, ImVec2(bb.Min.x, bb.Min.y + (box.y - t.extent.y) * 0.5f), col,

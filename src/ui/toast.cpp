@@ -1,6 +1,7 @@
 #include "ui/toast.h"
 
 #include "ui/bounded_text.h"
+#include "ui/dialog_texts.h"
 #include "ui/fonts.h"
 #include "ui/settled_controls.h"
 #include "ui/theme_palette.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace pomi {
 namespace {
@@ -61,21 +63,22 @@ namespace {
 // The corners a stack of toasts may stand in, in the order they are tried.
 enum class Corner { BottomLeft, TopLeft, BottomRight, TopRight };
 constexpr Corner kCorners[] = {Corner::BottomLeft, Corner::TopLeft, Corner::BottomRight, Corner::TopRight};
+// The step of the places between the corners along the window's sides.
+constexpr float kSideStep = 8.0f;
 
 ImVec2 toast_outer_size(const Toast& toast) {
     const ImVec2 inner = toast_text_size(toast.text);
     return ImVec2(inner.x + 2 * kMarginX, inner.y + 2 * kMarginY);
 }
 
-// The frames of the toasts `stack[first..]` stacked from `corner`, the first nearest it.
-std::vector<ImRect> stack_frames(const std::vector<const Toast*>& stack, std::size_t first, Corner corner) {
+// The frames of toasts of `sizes` stacked from `corner`, the first nearest it.
+std::vector<ImRect> corner_frames(const std::vector<ImVec2>& sizes, Corner corner) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const bool left = corner == Corner::BottomLeft || corner == Corner::TopLeft;
     const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
     std::vector<ImRect> frames;
     float offset = kDistance;
-    for (std::size_t i = first; i < stack.size(); ++i) {
-        const ImVec2 size = toast_outer_size(*stack[i]);
+    for (const ImVec2& size : sizes) {
         const float x = left ? kDistance : display.x - kDistance - size.x;
         const float y = bottom ? display.y - offset - size.y : offset;
         frames.emplace_back(ImVec2(x, y), ImVec2(x + size.x, y + size.y));
@@ -84,13 +87,39 @@ std::vector<ImRect> stack_frames(const std::vector<const Toast*>& stack, std::si
     return frames;
 }
 
-// How much of the controls the frames cover.
-float covered_area(const std::vector<ImRect>& frames, const std::vector<ImRect>& controls) {
+// The frames of toasts of `sizes` stacked down from `top` along the left or right side.
+std::vector<ImRect> side_frames(const std::vector<ImVec2>& sizes, bool left, float top) {
+    const float right_edge = ImGui::GetIO().DisplaySize.x - kDistance;
+    std::vector<ImRect> frames;
+    for (const ImVec2& size : sizes) {
+        const float x = left ? kDistance : right_edge - size.x;
+        frames.emplace_back(ImVec2(x, top), ImVec2(x + size.x, top + size.y));
+        top += size.y + kToastGap;
+    }
+    return frames;
+}
+
+// Every place a stack of `sizes` may stand, in the order they are tried: the
+// corners, then down the left side and down the right.
+std::vector<std::vector<ImRect>> candidate_places(const std::vector<ImVec2>& sizes) {
+    std::vector<std::vector<ImRect>> places;
+    for (const Corner corner : kCorners) places.push_back(corner_frames(sizes, corner));
+    float height = -kToastGap;
+    for (const ImVec2& size : sizes) height += size.y + kToastGap;
+    const float lowest = ImGui::GetIO().DisplaySize.y - kDistance - height;
+    for (const bool left : {true, false})
+        for (float top = kDistance + kSideStep; top < lowest; top += kSideStep)
+            places.push_back(side_frames(sizes, left, top));
+    return places;
+}
+
+// How much of the rectangles `kept` the frames cover.
+float covered_area(const std::vector<ImRect>& frames, const std::vector<ImRect>& kept) {
     float area = 0.0f;
     for (const ImRect& frame : frames)
-        for (ImRect control : controls) {
-            control.ClipWithFull(frame);
-            if (control.GetWidth() > 0.0f && control.GetHeight() > 0.0f) area += control.GetArea();
+        for (ImRect rect : kept) {
+            rect.ClipWithFull(frame);
+            if (rect.GetWidth() > 0.0f && rect.GetHeight() > 0.0f) area += rect.GetArea();
         }
     return area;
 }
@@ -101,19 +130,30 @@ struct Placement {
     std::vector<ImRect> frames;
 };
 
+// Over an open dialog the toasts stand clear of its controls and, where there
+// is room, of its texts too (the car's number, the amount); with no room for
+// every toast, the oldest are left out before a control is covered.
 Placement place_toasts(const std::vector<const Toast*>& stack) {
-    const std::vector<ImRect> controls = controls_in(ImGui::GetTopMostPopupModal());
-    for (std::size_t first = 0; first < stack.size(); ++first)
-        for (const Corner corner : kCorners) {
-            std::vector<ImRect> frames = stack_frames(stack, first, corner);
-            if (covered_area(frames, controls) <= 0.0f) return Placement{first, std::move(frames)};
-        }
-    // No corner has room even for the newest: it goes where it covers the least.
-    Placement best{stack.size() - 1, stack_frames(stack, stack.size() - 1, Corner::BottomLeft)};
-    for (const Corner corner : kCorners) {
-        std::vector<ImRect> frames = stack_frames(stack, stack.size() - 1, corner);
-        if (covered_area(frames, controls) < covered_area(best.frames, controls)) best.frames = std::move(frames);
+    const ImGuiWindow* dialog = ImGui::GetTopMostPopupModal();
+    const std::vector<ImRect> controls = controls_in(dialog);
+    std::vector<ImRect> controls_and_texts = texts_in(dialog);
+    controls_and_texts.insert(controls_and_texts.end(), controls.begin(), controls.end());
+    std::vector<ImVec2> sizes;
+    for (const Toast* toast : stack) sizes.push_back(toast_outer_size(*toast));
+
+    for (std::size_t first = 0; first < stack.size(); ++first) {
+        const std::vector<ImVec2> shown(sizes.begin() + static_cast<std::ptrdiff_t>(first), sizes.end());
+        const std::vector<std::vector<ImRect>> places =
+            dialog ? candidate_places(shown) : std::vector<std::vector<ImRect>>{corner_frames(shown, kCorners[0])};
+        for (const std::vector<ImRect>* kept : {&std::as_const(controls_and_texts), &controls})
+            for (const std::vector<ImRect>& frames : places)
+                if (covered_area(frames, *kept) <= 0.0f) return Placement{first, frames};
     }
+    // No place has room even for the newest: it goes where it covers the least.
+    const std::vector<ImVec2> newest{sizes.back()};
+    Placement best{stack.size() - 1, corner_frames(newest, kCorners[0])};
+    for (std::vector<ImRect>& frames : candidate_places(newest))
+        if (covered_area(frames, controls) < covered_area(best.frames, controls)) best.frames = std::move(frames);
     return best;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/bounded_text.h"
+#include "ui/dialog_texts.h"
 #include "ui/fonts.h"
 #include "ui/settled_controls.h"
 #include "core/src/text.h"
@@ -64,6 +65,7 @@ void text_item(std::string_view text, float size, bool bold, std::optional<ImU32
     FontScope scope(size, bold);
     if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
     ImGui::TextUnformatted(text.data(), end_of(text));
+    note_dialog_text(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     if (color) ImGui::PopStyleColor();
 }
 
@@ -409,6 +411,7 @@ void centred_text_box(std::string_view text, float size, bool bold, std::optiona
     const ImRect bb(window->DC.CursorPos, window->DC.CursorPos + box);
     ImGui::ItemSize(box);
     if (!ImGui::ItemAdd(bb, 0)) return;
+    note_dialog_text(bb);
     FontScope scope(size, bold);
     const ImU32 col = color ? *color : ImGui::GetColorU32(ImGuiCol_Text);
     window->DrawList->AddText(ImGui::GetFont(), ImGui::GetFontSize(),

@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include "ui/bounded_text.h"
+#include "ui/dialog_texts.h"
 #include "ui/fonts.h"
 #include "ui/measured_text.h"
 
@@ -66,6 +67,7 @@ void WrappedText::draw(float size, bool bold, std::optional<ImU32> color) const 
     const ImRect bb(at, at + l.extent);
     ImGui::ItemSize(l.extent, 0.0f);
     if (!ImGui::ItemAdd(bb, 0) || text_.empty()) return;
+    note_dialog_text(bb);
     ImFont* face = font(size, bold);
     const ImU32 col = color ? ImGui::GetColorU32(*color) : ImGui::GetColorU32(ImGuiCol_Text);
     const ImRect clip = window->ClipRect;

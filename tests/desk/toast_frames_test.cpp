@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialog_harness.h"
+#include "ui/dialog_texts.h"
 #include "ui/settled_controls.h"
 
 namespace pomi {
@@ -46,6 +47,11 @@ TEST_P(ToastFramesTest, ToastsOverAnOpenDialogKeepClearOfItsControls) {
             for (const ImRect& control : controls) EXPECT_FALSE(overlap(toast, control)) << label;
             for (const char* footer : {"닫기", "더 보기", "출차 (Enter)"})
                 EXPECT_FALSE(overlap(toast, rect_of(footer))) << footer;
+            // The dialog's texts too (the car's number, the amount) while its rows leave room.
+            if (*label == '\0') {
+                for (const ImRect& text : texts_in(ImGui::GetTopMostPopupModal()))
+                    EXPECT_FALSE(overlap(toast, text)) << "a text at " << text.Min.x << "," << text.Min.y;
+            }
         }
     }
 }

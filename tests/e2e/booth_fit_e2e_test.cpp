@@ -70,8 +70,8 @@ TEST(BoothFitE2E, EveryScreenAndDialogInAWorkAreaOf1280x640) {
     for (const char* theme : {"C", "B", "A"}) {
         const std::string t = std::string("_") + theme;
         script += std::string("theme:") + theme + "|wait:10|" + shot("home" + t) +
-                  "type:4821|key:Enter|pause:400|wait:10|" + shot("exit" + t) + "exitrows|wait:10|" +
-                  shot("exit_rows" + t) + "key:Escape|wait:5|type:5555|key:Enter|pause:400|wait:5|" +
+                  "type:4821|key:Enter|waitfor:dialog|wait:10|" + shot("exit" + t) + "exitrows|wait:10|" +
+                  shot("exit_rows" + t) + "key:Escape|wait:5|type:5555|key:Enter|waitfor:dialog|wait:5|" +
                   shot("new_entry" + t) + "key:Escape|wait:5|search|wait:10|" + shot("search" + t) +
                   "record|wait:10|" + shot("record" + t) + "key:Escape|wait:5|tab:close|wait:10|" +
                   shot("closing" + t) + "closeday|wait:10|" + shot("closing_confirm" + t) +
