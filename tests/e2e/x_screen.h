@@ -66,6 +66,10 @@ public:
     void key(const std::string& name, int times = 1) const {
         run("xdotool key --delay 60 --repeat " + std::to_string(times) + " " + name);
     }
+    // Keys named one after another ("4 8 2 1 Return"), `delay_ms` apart.
+    void keys(const std::string& names, int delay_ms) const {
+        run("xdotool key --delay " + std::to_string(delay_ms) + " " + names);
+    }
 
 private:
     void run(const std::string& command) const {
