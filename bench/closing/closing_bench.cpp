@@ -50,7 +50,7 @@ bool prepare_year(const fs::path& cache, const fs::path& data_dir) {
                }
                const std::vector<StoreRow> stores = store->stores(false);
                for (std::size_t i = store->parked_cars().size(); i < kHandedOver; ++i) {
-                   char in_at[24];
+                   char in_at[48];
                    std::snprintf(in_at, sizeof in_at, "%s %02zu:%02zu:00", bench::kLastDay, 8 + i / 10, i % 60);
                    if (auto id = store->insert_entry(std::to_string(9000 + i), "", stores[i % stores.size()], "", in_at);
                        !id) {

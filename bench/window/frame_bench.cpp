@@ -43,7 +43,7 @@ void BM_Frame(benchmark::State& state) {
     for (int i = 0; i < cars && !stores.empty(); ++i) {
         char last4[12];
         std::snprintf(last4, sizeof last4, "%04d", i % 10000);
-        char in_at[20];
+        char in_at[32];
         std::snprintf(in_at, sizeof in_at, "2026-12-11 %02d:%02d:00", 8 + (i / 60) % 10, i % 60);
         if (auto id = store->insert_entry(last4, std::string("12가") + last4,
                                           stores[static_cast<std::size_t>(i) % stores.size()], "", in_at);

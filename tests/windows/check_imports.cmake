@@ -6,6 +6,10 @@ set(allowed_dlls
   advapi32.dll bcrypt.dll comdlg32.dll crypt32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll
   ole32.dll oleaut32.dll opengl32.dll secur32.dll setupapi.dll shell32.dll user32.dll
   version.dll winmm.dll winspool.drv ws2_32.dll)
+# Those of them that are not among Windows' known DLLs are delay-loaded (after
+# the DLL search is narrowed to System32), so none is in the table of imports
+# that Windows resolves before the program starts.
+set(delay_loaded version.dll winmm.dll winspool.drv opengl32.dll bcrypt.dll crypt32.dll)
 # Functions of those DLLs that Windows 7 does not have (Windows 8 and later),
 # the ones a newer toolchain or library picks up unnoticed.
 set(newer_functions
@@ -35,6 +39,8 @@ foreach(line ${names})
   message(STATUS "imports ${dll}")
   if(NOT dll IN_LIST allowed_dlls)
     list(APPEND bad "${dll} is not a Windows system DLL of the allowed list")
+  elseif(dll IN_LIST delay_loaded)
+    list(APPEND bad "${dll} is loaded before main() runs (it should be delay-loaded)")
   endif()
 endforeach()
 foreach(fn ${newer_functions})
