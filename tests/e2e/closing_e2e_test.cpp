@@ -3,6 +3,7 @@
 // the closing screen's day, week and month views in each theme at 1280 × 720.
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/printer_pty.h"
+#include "tests/e2e/settings.h"
 #include "tests/e2e/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +71,7 @@ TEST_F(ClosingE2E, ClosingTheDayHandsTheCarsOverAndPrintsItsSummary) {
         if (attempt > 0) {
             ASSERT_NO_FATAL_FAILURE(prepare());
         }
-        {
-            Result<Store> store = Store::open(folder_->data());
-            ASSERT_TRUE(store) << store.error();
-            ASSERT_TRUE(store->set_setting("port", port.device()));
-            ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
-        }
+        ASSERT_NO_FATAL_FAILURE(write_settings(folder_->data(), printer_settings(port.device())));
         Process program = folder_->start(
             {.script = "tab:close|shot:close|closeday|wait:10|shot:confirm|waitfor:dialog|key:Enter|wait:30|shot:closed|"
                        "handover|wait:10|shot:correction"});

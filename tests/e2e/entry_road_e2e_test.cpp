@@ -11,6 +11,7 @@
 #include "store/store.h"
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/printer_pty.h"
+#include "tests/e2e/settings.h"
 
 namespace pomi::e2e {
 namespace {
@@ -43,13 +44,9 @@ TEST(EntryRoadE2E, TicketBytesReachTheSerialPortAndReadAsTheTicket) {
     PrinterPty port;
     ASSERT_FALSE(port.device().empty());
     PomiFolder folder;
-    {
-        Result<Store> store = Store::open(folder.data());
-        ASSERT_TRUE(store) << store.error();
-        ASSERT_TRUE(store->set_setting("print_ticket", "1"));
-        ASSERT_TRUE(store->set_setting("port", port.device()));
-        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
-    }
+    Settings settings = printer_settings(port.device());
+    settings.emplace_back("print_ticket", "1");
+    ASSERT_NO_FATAL_FAILURE(write_settings(folder.data(), settings));
     const Outcome run = folder.run(std::string(kEnterFirstStore) + "|wait:60|quit");
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;

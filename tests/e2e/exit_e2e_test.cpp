@@ -3,6 +3,7 @@
 // real clicks at 1280 × 720, the receipt reaching a pseudo-terminal printer.
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/printer_pty.h"
+#include "tests/e2e/settings.h"
 #include "tests/e2e/receipt_check.h"
 #include "tests/e2e/screen_pointer.h"
 
@@ -139,12 +140,7 @@ TEST_F(ExitE2E, EnterTwiceSettlesTheParkedCar) {
 TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
     PrinterPty port;
     ASSERT_FALSE(port.device().empty());
-    {
-        Result<Store> store = Store::open(folder_.data());
-        ASSERT_TRUE(store) << store.error();
-        ASSERT_TRUE(store->set_setting("port", port.device()));
-        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
-    }
+    ASSERT_NO_FATAL_FAILURE(write_settings(folder_.data(), printer_settings(port.device())));
     const Screen screen(sized_display(1280, 720));
     screen.pointer_away();
     Process program = folder_.start({.script = "type:4821|key:Enter", .display = sized_display(1280, 720)});

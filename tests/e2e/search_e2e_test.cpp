@@ -14,6 +14,7 @@
 #include "store/store.h"
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/printer_pty.h"
+#include "tests/e2e/settings.h"
 #include "tests/e2e/screen_pointer.h"
 
 namespace pomi::e2e {
@@ -32,12 +33,7 @@ TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
     ASSERT_EQ(folder.run("quit").exit_code, 0);
     PrinterPty port;
     ASSERT_FALSE(port.device().empty());
-    {
-        Result<Store> store = Store::open(folder.data());
-        ASSERT_TRUE(store) << store.error();
-        ASSERT_TRUE(store->set_setting("port", port.device()));
-        ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
-    }
+    ASSERT_NO_FATAL_FAILURE(write_settings(folder.data(), printer_settings(port.device())));
     const std::string display = sized_display(1280, 720);
     const Screen screen(display);
     screen.pointer_away();
