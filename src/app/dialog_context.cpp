@@ -14,20 +14,20 @@ Key digit_key(int digit) { return static_cast<Key>(static_cast<int>(Key::Num0) +
 
 int DialogContext::theme() const { return app.ui.theme; }
 
-bool DialogContext::key_counts(bool pressed) const {
-    if (!pressed) return false;
-    if (keys_ready) return true;
+bool DialogContext::key_counts(std::optional<Instant> typed_at) const {
+    if (!typed_at) return false;
+    if (*typed_at >= keys_from) return true;
     keys_refused_at = clock::mono_millis();
     return false;
 }
 
 bool DialogContext::choice_key(int digit) const {
-    return keys_free() && key_counts(app.input.pressed(digit_key(digit)));
+    return keys_free() && key_counts(app.input.last_press_at(digit_key(digit), false));
 }
 
 bool DialogContext::keys_free() const { return !app.input.focus_at_start(); }
 
-bool DialogContext::enter_pressed() const { return key_counts(app.input.pressed_fresh(Key::Enter)); }
+bool DialogContext::enter_pressed() const { return key_counts(app.input.last_press_at(Key::Enter, true)); }
 
 bool DialogContext::free_enter_pressed() const { return keys_free() && enter_pressed(); }
 

@@ -32,9 +32,9 @@ struct DialogContext {
     // Set before the body is drawn; a dialog whose flag is cleared closes
     // after drawing.
     bool keep_open = true;
-    // Cleared while the dialog has been on screen for less than
-    // kDialogKeysDelayMillis: keys typed ahead of it then choose and confirm nothing.
-    bool keys_ready = true;
+    // From when keys count: kDialogKeysDelayMillis after the dialog came on
+    // screen. Keys typed before then choose and confirm nothing.
+    Instant keys_from = 0;
     // When a key typed ahead was last ignored in this frame; the modal layer
     // keeps it for its notice.
     mutable std::optional<Instant> keys_refused_at;
@@ -50,7 +50,7 @@ struct DialogContext {
     // key pressed before the dialog was on screen long enough does nothing
     // but mark the time, so the layer shows kKeysRefusedText and the
     // attendant presses again. True for a press that counts.
-    bool key_counts(bool pressed) const;
+    bool key_counts(std::optional<Instant> typed_at) const;
     // The digit key (main row or number pad) was pressed in this frame while
     // keys are free and ready.
     bool choice_key(int digit) const;

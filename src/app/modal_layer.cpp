@@ -125,7 +125,7 @@ void modal_dialog_layer(App& app) {
 
     ActionSink sink(app.actions);
     DialogContext ctx{app, sink, palette};
-    ctx.keys_ready = now - app.ui.dialog_shown_at >= kDialogKeysDelayMillis;
+    ctx.keys_from = app.ui.dialog_shown_at + kDialogKeysDelayMillis;
     if (drawn) {
         // Widgets of one kind of dialog keep no state into another kind.
         ImGui::PushID(static_cast<int>(taken->index()));

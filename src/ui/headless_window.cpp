@@ -1,5 +1,6 @@
 #include "ui/headless_window.h"
 
+#include "core/src/clock.h"
 #include "ui/fonts.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ void HeadlessWindow::type(std::string_view text) {
 }
 
 void HeadlessWindow::press(Key key, bool repeat) {
-    input_.add_key(key, repeat);
+    input_.add_key(key, repeat, clock::mono_millis());  // typed at the test clock's now
     // The toolkit sees a fresh press for one frame, as the SDL backend would.
     if (!repeat) injected_.push_back(key);
 }

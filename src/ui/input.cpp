@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "core/src/clock.h"
 #include "core/src/typed_limits.h"
 
 namespace pomi {
@@ -91,6 +92,7 @@ std::optional<int> key_digit(Key key) {
 void InputLayer::clear() {
     text_.clear();
     keys_.clear();
+    gathering_since_ = clock::mono_millis();
     focus_at_start_ = false;
     unkept_ = std::exchange(pasted_unkept_, std::nullopt);
 }
@@ -122,7 +124,9 @@ void InputLayer::copied_text(void* layer, const char* text) {
     if (self->set_clipboard_ != nullptr) self->set_clipboard_(self->clipboard_data_, text);
 }
 
-void InputLayer::add_key(Key key, bool repeat) { keys_.push_back(KeyPress{key, repeat, text_.size()}); }
+void InputLayer::add_key(Key key, bool repeat, std::optional<std::int64_t> typed_at) {
+    keys_.push_back(KeyPress{key, repeat, text_.size(), typed_at.value_or(gathering_since_)});
+}
 
 void InputLayer::inject_text(std::string_view utf8) {
     add_text(utf8);
@@ -133,7 +137,7 @@ void InputLayer::inject_text(std::string_view utf8) {
 }
 
 void InputLayer::inject_key(Key key) {
-    keys_.push_back(KeyPress{key, false, text_.size()});
+    keys_.push_back(KeyPress{key, false, text_.size(), clock::mono_millis()});
     injected_.push_back(key);
 }
 
@@ -157,6 +161,13 @@ std::optional<KeyPress> InputLayer::first_fresh(Key key) const {
     const auto it = std::find_if(keys_.begin(), keys_.end(), [key](const KeyPress& p) { return p.key == key && !p.repeat; });
     if (it == keys_.end()) return std::nullopt;
     return *it;
+}
+
+std::optional<std::int64_t> InputLayer::last_press_at(Key key, bool fresh_only) const {
+    const auto it = std::find_if(keys_.rbegin(), keys_.rend(),
+                                 [&](const KeyPress& p) { return p.key == key && !(fresh_only && p.repeat); });
+    if (it == keys_.rend()) return std::nullopt;
+    return it->typed_at;
 }
 
 int InputLayer::count(Key key) const {

@@ -37,15 +37,21 @@ struct KeyPress {
     Key key;
     bool repeat = false;  // sent by the keyboard's auto-repeat while the key is held
     std::size_t text_before = 0;  // how much of the frame's typed text came before it
+    // The earliest it can have been typed (on the monotonic clock): the window
+    // hands over keys with no time of their own, so a key gathered for this
+    // frame counts from when the gathering began, not from when the frame,
+    // perhaps much later on a busy PC, reads it.
+    std::int64_t typed_at = 0;
 };
 
 class InputLayer {
 public:
     // The runner: starts a new frame's input (after the previous frame ended).
     void clear();
-    // The runner: what arrived since the last frame.
+    // The runner: what arrived since the last frame. A key without `typed_at`
+    // is taken as typed when this frame's input began to be gathered.
     void add_text(std::string_view utf8);
-    void add_key(Key key, bool repeat);
+    void add_key(Key key, bool repeat, std::optional<std::int64_t> typed_at = std::nullopt);
     // The runner, once the toolkit's clipboard functions are set: every paste
     // into a field passes the layer, which checks it as it checks typed text.
     void watch_pastes(ImGuiIO& io);
@@ -72,6 +78,9 @@ public:
     bool pressed_fresh(Key key) const;
     // The first fresh press of the key in this frame, if any.
     std::optional<KeyPress> first_fresh(Key key) const;
+    // When the last press of the key in this frame was typed (fresh presses
+    // only, or repeats too), if it was pressed.
+    std::optional<std::int64_t> last_press_at(Key key, bool fresh_only) const;
     int enter_presses() const { return count(Key::Enter); }
     int escape_presses() const { return count(Key::Escape); }
     // The first character typed in this frame, or pasted in the frame before
@@ -93,6 +102,7 @@ private:
 
     std::string text_;
     std::vector<KeyPress> keys_;
+    std::int64_t gathering_since_ = 0;  // when this frame's input began to be gathered
     std::vector<Key> injected_;
     bool focus_at_start_ = false;
     std::optional<char32_t> unkept_;

@@ -19,8 +19,13 @@ public:
     explicit Screen(std::string display) : display_(std::move(display)) {}
 
     // The whole screen now, as a BMP written to `file`.
+    // (On a busy machine `import` now and then fails to read the screen: it is asked again.)
     Bmp capture(const std::filesystem::path& file) const {
-        run("import -display " + display_ + " -window root -type TrueColor 'BMP3:" + file.string() + "'");
+        const std::string command =
+            "import -display " + display_ + " -window root -type TrueColor 'BMP3:" + file.string() + "'";
+        bool captured = false;
+        for (int attempt = 0; attempt < 5 && !captured; ++attempt) captured = succeeds(command);
+        EXPECT_TRUE(captured) << command;
         return read_bmp(file);
     }
     // The whole screen once it differs from `before` (when given: the effect
@@ -72,6 +77,10 @@ public:
     }
 
 private:
+    bool succeeds(const std::string& command) const {
+        const std::string line = "DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1";
+        return std::system(line.c_str()) == 0;
+    }
     void run(const std::string& command) const {
         const std::string line = "DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(line.c_str()), 0) << command;
