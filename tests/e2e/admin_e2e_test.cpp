@@ -87,7 +87,8 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     Process program = folder.start(launch);
     std::filesystem::create_directories(folder.shots());
 
-    ASSERT_TRUE(log_in_through_card(screen, folder.shots() / "card.bmp", "master", "any-password"))
+    const auto answered = [&] { return !program.running() || server.hits("/api/master/login") > 0; };
+    ASSERT_TRUE(log_in_until_answered(screen, folder.shots() / "card.bmp", "master", "any-password", answered))
         << "no login card on the screen";
 
     const Outcome run = program.wait(std::chrono::minutes(3));

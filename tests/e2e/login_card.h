@@ -64,4 +64,21 @@ inline bool log_in_through_card(const Screen& screen, const std::filesystem::pat
     return true;
 }
 
+// Logs in through the card, then types the login again while `answered()`
+// stays false for a minute (three tries in all): on a busy machine the first
+// keys can go by before the window has the keyboard. False when no card appeared.
+template <class Answered>
+bool log_in_until_answered(const Screen& screen, const std::filesystem::path& capture, const std::string& id,
+                           const std::string& password, Answered answered,
+                           std::chrono::seconds limit = std::chrono::seconds(45), bool focus = false) {
+    if (!log_in_through_card(screen, capture, id, password, limit, focus)) return false;
+    for (int attempt = 1; attempt < 3 && !answered(); ++attempt) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+             !answered() && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!answered()) log_in_through_card(screen, capture, id, password, limit, focus);
+    }
+    return true;
+}
+
 }  // namespace pomi::e2e

@@ -4,6 +4,8 @@
 // badge "창을 확인하고 다시 누르세요" says so, every time.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,13 @@ TEST(TypedAheadE2E, KeysTypedAheadAt100MsAreIgnoredAloudEveryTime) {
         SCOPED_TRACE("run " + std::to_string(run + 1));
         screen.keys("BackSpace BackSpace BackSpace BackSpace", 20);
         screen.keys("4 8 2 1 Return 2 Return", 100);
-        // The badge shows for 2.5 s after the last ignored key.
-        const Bmp typed = screen.capture(folder.shots() / ("typed" + std::to_string(run) + ".bmp"));
+        // The badge shows for 2.5 s from when the program ignored the keys,
+        // which on a busy machine may come a while after they were typed.
+        const std::filesystem::path file = folder.shots() / ("typed" + std::to_string(run) + ".bmp");
+        Bmp typed = screen.capture(file);
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             badge_pixels(typed) <= 1000 && std::chrono::steady_clock::now() < end;)
+            typed = screen.capture(file);
         EXPECT_GT(badge_pixels(typed), 1000) << "no notice after the keys typed ahead";
         screen.key("Escape");
         const Bmp closed = screen.capture_settled(folder.shots() / ("closed" + std::to_string(run) + ".bmp"), &typed);

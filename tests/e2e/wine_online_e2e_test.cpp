@@ -101,17 +101,10 @@ TEST_F(WineOnlineE2E, TheMasterLogsInOnlyToAServerCertifiedByTheTrustedAuthority
         Process program = folder.start(launch);
         fs::create_directories(folder.shots());
         const fs::path card = folder.shots() / ("card-" + shot + ".bmp");
-        EXPECT_TRUE(log_in_through_card(screen, card, "master", "any-password", 150s, /*focus=*/true))
-            << "no login card on the screen";
-        // On a busy machine Wine may hand the window the keyboard only after the
-        // first keys went by: the login is typed again while nothing came of it
-        // (no request at the trusted server, the program still waiting).
+        // Answered: a request at the trusted server, or the program done after the failure's toast.
         const auto answered = [&] { return !program.running() || server.hits("/api/master/login") > 0; };
-        for (int attempt = 1; attempt < 3 && !answered(); ++attempt) {
-            for (auto end = std::chrono::steady_clock::now() + 60s; !answered() && std::chrono::steady_clock::now() < end;)
-                std::this_thread::sleep_for(100ms);
-            if (!answered()) log_in_through_card(screen, card, "master", "any-password", 150s, /*focus=*/true);
-        }
+        EXPECT_TRUE(log_in_until_answered(screen, card, "master", "any-password", answered, 150s, /*focus=*/true))
+            << "no login card on the screen";
 
         const Outcome run = program.wait(kWineLimit);
         ASSERT_FALSE(run.timed_out) << run.output;
