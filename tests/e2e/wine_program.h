@@ -67,8 +67,15 @@ inline Process exit_with_receipt_by_click(PomiFolder& folder, const std::string&
         ADD_FAILURE() << "no exit dialog on the screen";
         return program;
     }
-    screen.click(confirm->left - confirm->width * 37 / 100, confirm->mid_y());
-    for (int i = 0; i < 150 && park_status(folder, 1) != "out"; ++i) std::this_thread::sleep_for(200ms);
+    // Clicked once the dialog holds still; on a busy machine a click can go by
+    // before Wine's window takes it, so one that changed nothing while the
+    // dialog is still there is made again.
+    for (int attempt = 0; attempt < 3 && park_status(folder, 1) != "out"; ++attempt) {
+        confirm = find_dialog_primary_button(screen.capture_settled(folder.shots() / "exit.bmp"));
+        if (!confirm) break;
+        screen.click(confirm->left - confirm->width * 37 / 100, confirm->mid_y());
+        for (int i = 0; i < 100 && park_status(folder, 1) != "out"; ++i) std::this_thread::sleep_for(200ms);
+    }
     return program;
 }
 
