@@ -81,10 +81,7 @@ private:
         const std::string line = "DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1";
         return std::system(line.c_str()) == 0;
     }
-    void run(const std::string& command) const {
-        const std::string line = "DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(line.c_str()), 0) << command;
-    }
+    void run(const std::string& command) const { EXPECT_TRUE(succeeds(command)) << command; }
     std::string display_;
 };
 
