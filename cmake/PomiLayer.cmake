@@ -37,7 +37,6 @@ function(pomi_layer folder)
   if(sources)
     add_library(pomi_${folder} STATIC ${sources})
     target_link_libraries(pomi_${folder} PUBLIC pomi_options ${L_LIBS})
-    pomi_precompile(pomi_${folder})
   else()
     # A layer without sources yet still stands in the chain for its users.
     add_library(pomi_${folder} INTERFACE)

@@ -35,10 +35,6 @@ POMI_CACHE_FLAGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCH
 # (named in the debug information) does not count: a fresh clone elsewhere
 # then finds what an earlier clone compiled.
 export CCACHE_BASEDIR="$POMI_ROOT" CCACHE_NOHASHDIR=1
-# Every library and test program parses the common headers once, into a
-# precompiled header that its files include first: ccache keeps those files
-# only when it may trust the header's own hash, not its time or its macros.
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 pomi_configure_release() {
   local build="$1"
