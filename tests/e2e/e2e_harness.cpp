@@ -151,9 +151,16 @@ Outcome Process::wait(std::chrono::milliseconds limit) {
         status_ = status;
     }
     if (status_ && WIFEXITED(*status_) && !run.timed_out) run.exit_code = WEXITSTATUS(*status_);
+    if (status_ && WIFSIGNALED(*status_) && !run.timed_out) run.signal = WTERMSIG(*status_);
     std::ifstream in(output_);
     run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return run;
+}
+
+std::ostream& operator<<(std::ostream& out, const Outcome& run) {
+    if (run.timed_out) out << "[did not end in time; killed]\n";
+    if (run.signal != 0) out << "[ended by signal " << run.signal << " (" << ::strsignal(run.signal) << ")]\n";
+    return out << run.output;
 }
 
 PomiFolder::PomiFolder() : PomiFolder(POMI_EXE) {}

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,13 @@ inline constexpr int kScreenHeight = 1080;
 const std::string& sized_display(int width, int height);
 
 struct Outcome {
-    int exit_code = -1;     // -1 when it did not end in time (it is then killed)
+    int exit_code = -1;     // -1 when it did not end in time (it is then killed) or a signal ended it
     bool timed_out = false;
+    int signal = 0;         // the signal that ended it, if one did
     std::string output;     // standard output and error
 };
+// How it ended (a time-out or a signal), then what it printed: for a failed check's message.
+std::ostream& operator<<(std::ostream& out, const Outcome& run);
 
 struct Launch {
     std::string script;                    // POMI_SCRIPT; empty: unset

@@ -92,7 +92,7 @@ TEST_F(WineE2E, StartsInAnEmptyKoreanFolderAndDrawsHomeInEveryTheme) {
     const Outcome run = folder.run(
         "wait:10|shot:home-b|theme:A|wait:5|shot:home-a|theme:C|wait:5|shot:home-c|theme:B|wait:5|quit", kWineLimit);
     ASSERT_FALSE(run.timed_out) << run.output;
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run;
     EXPECT_TRUE(fs::exists(folder.database()));
 
     std::set<std::uint32_t> backgrounds;
@@ -114,7 +114,7 @@ TEST_F(WineE2E, DrawsHomeWithOnlyOpenGl21) {
     Launch launch{.script = "wait:10|shot:home-gl21|quit", .env = {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}};
     const Outcome run = folder.start(launch).wait(kWineLimit);
     ASSERT_FALSE(run.timed_out) << run.output;
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run;
     const Bmp shot = read_bmp(folder.shots() / "home-gl21.bmp");
     ASSERT_GE(shot.width(), 1280);
     EXPECT_GT(distinct_shades(shot), 40u);
@@ -137,7 +137,7 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     // The entry: four digits, Enter, the first store, Enter; the ticket goes out.
     const Outcome entered = folder.run("type:1234|key:Enter|waitfor:dialog|key:1|key:Enter|wait:60|quit", kWineLimit);
     ASSERT_FALSE(entered.timed_out) << entered.output;
-    ASSERT_EQ(entered.exit_code, 0) << entered.output;
+    ASSERT_EQ(entered.exit_code, 0) << entered;
     std::optional<Park> car;
     {
         Result<Store> store = Store::open(folder.data());

@@ -108,7 +108,7 @@ TEST_F(WineOnlineE2E, TheMasterLogsInOnlyToAServerCertifiedByTheTrustedAuthority
 
         const Outcome run = program.wait(kWineLimit);
         ASSERT_FALSE(run.timed_out) << run.output;
-        ASSERT_EQ(run.exit_code, 0) << run.output;
+        ASSERT_EQ(run.exit_code, 0) << run;
         const auto logins =
             query(folder.database(), "SELECT who FROM audit WHERE what='마스터 로그인(서버 확인)'");
         if (c.trusted) {
@@ -168,7 +168,7 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
     ASSERT_TRUE(updated) << "no new program was started; exit " << first.exit_code << ", lists " << online.lists()
                          << ", downloads " << online.downloads() << "\n"
                          << first.output << listing(folder.path());
-    EXPECT_EQ(first.exit_code, 0) << first.output;
+    EXPECT_EQ(first.exit_code, 0) << first;
 
     // The new one waits for the old one's lock, then runs the same script: the
     // shot comes from it alone, since the old one closed after applying.
@@ -198,7 +198,7 @@ TEST_F(WineOnlineE2E, ANewVersionThatDoesNotStartPutsTheRunningOneBack) {
     const Outcome run = folder.start(launch).wait(kWineLimit);
     ASSERT_FALSE(run.timed_out) << run.output;
     // Applying failed, so the old program ran its script to the end.
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run;
     EXPECT_EQ(online.downloads(), 1);
     EXPECT_TRUE(fs::exists(folder.data() / "update" / "PomiParking-0.3.0.exe")) << listing(folder.path());
     EXPECT_TRUE(has_stamped_backup(folder.data())) << "applying was not tried";

@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<PomiFolder> folder_printing_to(const std::string& printer) {
         auto folder = std::make_unique<PomiFolder>(*exe_, wine_runner());
         const Outcome made = folder->run("quit", kWineLimit);
-        EXPECT_EQ(made.exit_code, 0) << made.output;
+        EXPECT_EQ(made.exit_code, 0) << made;
         Result<Store> store = Store::open(folder->data());
         EXPECT_TRUE(store) << store.error();
         if (!store) return folder;
@@ -90,7 +90,7 @@ TEST_F(WinePrintE2E, TicketAndReceiptReachTheSpoolerQueueByteForByte) {
 
     const Outcome entered = folder->run(std::string(kEnterFirstStore) + "|wait:60|quit", kWineLimit);
     ASSERT_FALSE(entered.timed_out) << entered.output;
-    ASSERT_EQ(entered.exit_code, 0) << entered.output;
+    ASSERT_EQ(entered.exit_code, 0) << entered;
     const std::optional<Park> parked = stored_park(*folder, 1);
     ASSERT_TRUE(parked);
     const Result<std::string> ticket = render_escpos(layout_entry_ticket(*parked, kShop));
@@ -125,7 +125,7 @@ TEST_F(WinePrintE2E, APrinterThatDoesNotExistGivesTheErrorToastAndKeepsTheEntry)
 
     const Outcome entered = folder->run(std::string(kEnterFirstStore) + "|wait:60|shot:no-printer|quit", kWineLimit);
     ASSERT_FALSE(entered.timed_out) << entered.output;
-    ASSERT_EQ(entered.exit_code, 0) << entered.output;
+    ASSERT_EQ(entered.exit_code, 0) << entered;
     EXPECT_EQ(park_status(*folder, 1), "in");
     EXPECT_EQ(query(folder->database(), "SELECT park_id FROM audit WHERE what='입차'"),
               (std::vector<std::vector<std::string>>{{"1"}}));
