@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "older_file.h"
 #include "platform/error_text.h"
+#include "store/file_version.h"
 #include "store_fixture.h"
 
 // Opening the store where this account may not write: POSIX only, since the
@@ -94,6 +96,44 @@ TEST(OpenFailure, AFolderOrFileThatCannotBeWrittenIsSaidSo) {
         EXPECT_TRUE(error.find(no_permission) != std::string::npos || error.find(read_only) != std::string::npos)
             << error;
     }
+}
+
+// Whether an account other than this one may reach `path`: every folder above
+// it lets others in.
+bool others_may_enter(const fs::path& path) {
+    for (fs::path p = path; p != p.parent_path(); p = p.parent_path())
+        if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+    return true;
+}
+
+// An older file that cannot be written is not brought forward, and its starts
+// leave every backup as it was: the write access is looked at before the copy
+// that comes ahead of an upgrade. The folders stay writable here, so a copy
+// made first would land and the pruning would take a daily copy each start.
+TEST(OpenFailure, AnOlderFileThatCannotBeWrittenLeavesEveryBackupAsItWas) {
+    const std::string read_only(platform::error_kind_text(platform::ErrorKind::ReadOnly));
+    TempDir dir;
+    if (!others_may_enter(dir.path())) GTEST_SKIP() << "the temp folder is closed to other accounts";
+    fs::permissions(dir.path(), kReadAndEnter | fs::perms::owner_write);
+    const fs::path data = make_file(dir, [](sql::Db& db) { make_version_0(db); });
+    make_kept_backups(data);
+    for (const fs::path& folder : {data, backup_folder(data), upgrade_backup_folder(data)})
+        fs::permissions(folder, fs::perms::all);
+    const fs::path file = data / kDatabaseFileName;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto before = backups_of(data);
+
+    for (int start = 0; start < 4; ++start) {
+        const std::string error = open_error_without_write_access(data);
+        if (error == "no other account") GTEST_SKIP() << "no account without write access";
+        EXPECT_TRUE(error.starts_with("기록 파일 열기 실패: ") && error.find(read_only) != std::string::npos) << error;
+    }
+    EXPECT_EQ(backups_of(data), before);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    auto db = sql::Db::open_read_only(file);
+    ASSERT_TRUE(db.has_value());
+    auto version = db->query_int("PRAGMA user_version");
+    EXPECT_EQ(version.value_or(std::nullopt).value_or(-1), 0);
 }
 
 }  // namespace
