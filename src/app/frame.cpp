@@ -49,8 +49,12 @@ void run_script(App& app, FrameContext& frame) {
     if (!app.script.waiting_for.empty()) {
         if (!script_state_reached(app, app.script.waiting_for)) {
             if (clock::mono_millis() - app.script.waiting_since < kWaitForCeilingMillis) return;
-            std::fprintf(stderr, "script: waitfor:%s not reached in %lld s\n", app.script.waiting_for.c_str(),
-                         static_cast<long long>(kWaitForCeilingMillis / 1000));
+            // With what the attendant would have read last, for whoever reads the test's output.
+            std::fprintf(stderr, "script: waitfor:%s not reached in %lld s; last message: %s\n",
+                         app.script.waiting_for.c_str(), static_cast<long long>(kWaitForCeilingMillis / 1000),
+                         app.ui.toast ? app.ui.toast->text.c_str() : "(none)");
+        } else if (app.script.waiting_for == "updatechecked") {
+            std::fprintf(stderr, "script: update check: %s\n", app.update_state.update_status.c_str());
         }
         app.script.waiting_for.clear();
     }

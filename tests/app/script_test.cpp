@@ -173,6 +173,34 @@ TEST(Script, WaitforHoldsTheNextStepUntilItsStateHolds) {
     EXPECT_EQ(never.app().ui.screen, Screen::Closing);
 }
 
+// What the program saw goes to standard error, for the messages of failed
+// end-to-end runs: the status of an answered update check, and the newest
+// toast when a waitfor gives up.
+TEST(Script, WaitforSaysWhatTheProgramSaw) {
+    AppHarness checked({.script = "waitfor:updatechecked|tab:close"});
+    checked.frames(30);
+    checked.app().update_state.update_status = "확인 못 함: 서버에 연결하지 못했어요";
+    checked.app().update_state.last_update_check = clock::mono_millis();
+    checked.app().threads.update_receiver.reset();
+    ::testing::internal::CaptureStderr();
+    checked.frames(3);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  "script: update check: 확인 못 함: 서버에 연결하지 못했어요\n"),
+              std::string::npos);
+
+    AppHarness never({.script = "waitfor:dialog|tab:close"});
+    never.frames(30);
+    clock::advance(299'500);
+    never.app().show_error("마스터 확인 실패: 서버에 연결하지 못했어요");
+    clock::advance(1'000);
+    ::testing::internal::CaptureStderr();
+    never.frames(10);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("script: waitfor:dialog not reached in 300 s; last message: 마스터 확인 실패: 서버에 연결하지 못했어요\n"),
+              std::string::npos)
+        << said;
+}
+
 std::vector<unsigned char> read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
