@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "core/src/clock.h"
@@ -159,14 +160,25 @@ bool last_item_settled_at_press() {
            l.press_at - place->since >= kSettleMillis;
 }
 
-std::vector<ImRect> controls_in(const ImGuiWindow* root) {
+namespace {
+
+// The rectangles of the controls laid out in this frame, of the window `root` or of any.
+std::vector<ImRect> controls_of(std::optional<ImGuiID> root) {
     std::vector<ImRect> rects;
-    if (root == nullptr) return rects;
     Ledger& l = ledger();
     for (const auto& [id, place] : l.places)
-        if (place.frame == l.frame && place.root == root->ID) rects.push_back(place.rect);
+        if (place.frame == l.frame && (!root || place.root == *root)) rects.push_back(place.rect);
     return rects;
 }
+
+}  // namespace
+
+std::vector<ImRect> controls_in(const ImGuiWindow* root) {
+    if (root == nullptr) return {};
+    return controls_of(root->ID);
+}
+
+std::vector<ImRect> controls_laid_out() { return controls_of(std::nullopt); }
 
 std::int64_t unsettled_millis_at(ImVec2 pos) {
     const Ledger& l = ledger_storage();

@@ -60,6 +60,9 @@ bool last_item_settled_at_press();
 // `root` and its child windows (the open dialog's controls, say).
 std::vector<ImRect> controls_in(const ImGuiWindow* root);
 
+// The rectangles of every control laid out in this frame, in any window.
+std::vector<ImRect> controls_laid_out();
+
 // How long from now until every control of the last frame under `pos` has
 // settled, were the pointer resting there; 0 when none is settling. Tests let
 // the fixed clock move on by this much before pressing, as a person aiming

@@ -130,21 +130,39 @@ struct Placement {
     std::vector<ImRect> frames;
 };
 
+// With no dialog open every toast shows, along the bottom edge: in the
+// bottom-left corner, or as little right of it as clears every control of the
+// screen (the side menu's "잠그기" on the administration pages); where no place
+// along the edge is clear, in the corner, over what lies there.
+Placement place_along_bottom(const std::vector<ImVec2>& sizes) {
+    const std::vector<ImRect> controls = controls_laid_out();
+    const std::vector<ImRect> corner = corner_frames(sizes, Corner::BottomLeft);
+    float widest = 0.0f;
+    for (const ImVec2& size : sizes) widest = std::max(widest, size.x);
+    const float last_left = ImGui::GetIO().DisplaySize.x - kDistance - widest;
+    for (float shift = 0.0f; kDistance + shift <= last_left; shift += kSideStep) {
+        std::vector<ImRect> frames = corner;
+        for (ImRect& frame : frames) frame.Translate(ImVec2(shift, 0.0f));
+        if (covered_area(frames, controls) <= 0.0f) return Placement{0, std::move(frames)};
+    }
+    return Placement{0, corner};
+}
+
 // Over an open dialog the toasts stand clear of its controls and, where there
 // is room, of its texts too (the car's number, the amount); with no room for
 // every toast, the oldest are left out before a control is covered.
 Placement place_toasts(const std::vector<const Toast*>& stack) {
+    std::vector<ImVec2> sizes;
+    for (const Toast* toast : stack) sizes.push_back(toast_outer_size(*toast));
     const ImGuiWindow* dialog = ImGui::GetTopMostPopupModal();
+    if (dialog == nullptr) return place_along_bottom(sizes);
     const std::vector<ImRect> controls = controls_in(dialog);
     std::vector<ImRect> controls_and_texts = texts_in(dialog);
     controls_and_texts.insert(controls_and_texts.end(), controls.begin(), controls.end());
-    std::vector<ImVec2> sizes;
-    for (const Toast* toast : stack) sizes.push_back(toast_outer_size(*toast));
 
     for (std::size_t first = 0; first < stack.size(); ++first) {
         const std::vector<ImVec2> shown(sizes.begin() + static_cast<std::ptrdiff_t>(first), sizes.end());
-        const std::vector<std::vector<ImRect>> places =
-            dialog ? candidate_places(shown) : std::vector<std::vector<ImRect>>{corner_frames(shown, kCorners[0])};
+        const std::vector<std::vector<ImRect>> places = candidate_places(shown);
         for (const std::vector<ImRect>* kept : {&std::as_const(controls_and_texts), &controls})
             for (const std::vector<ImRect>& frames : places)
                 if (covered_area(frames, *kept) <= 0.0f) return Placement{first, frames};

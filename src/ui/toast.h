@@ -30,8 +30,10 @@ int toast_seconds(const Toast& toast);
 // theme's `text` colour (`bad` for an error), corner radius 12, margins 20
 // left and right and 14 top and bottom, holding `toast_text` in `background`.
 // They stack kToastGap apart, the oldest nearest the corner: the bottom-left
-// one, 20 points in from the window's edges. While a dialog is open they keep
-// clear of its controls: they go to the first corner (bottom-left, top-left,
+// one, 20 points in from the window's edges. With no dialog open they stand
+// along the bottom edge, as little right of that corner as clears every
+// control of the screen, or in the corner where no place there is clear.
+// While a dialog is open they keep clear of its controls: they go to the first corner (bottom-left, top-left,
 // bottom-right, top-right) where the stack covers none, leaving the oldest
 // out while none has room for them all (they come back once the dialog
 // closes, while their time lasts). A toast takes the clicks that land on it:

@@ -14,6 +14,7 @@
 #include "printout/escpos.h"
 #include "printout/printer_transport.h"
 #include "printout/test_page.h"
+#include "ui/settled_controls.h"
 #include "tests/admin/admin_frame_fixture.h"
 #include "tests/support/statement_trace.h"
 #include "tests/e2e/printer_pty.h"
@@ -291,6 +292,30 @@ TEST_F(SmallAdminFrameTest, ALongAccountNameKeepsItsButtonsInsideThePage) {
     EXPECT_FLOAT_EQ(rows[2].Max.x, short_row.Max.x);
     EXPECT_GT(rows[2].Min.y, rows[1].Max.y);
     EXPECT_FLOAT_EQ(rows[2].Min.y - rows[1].Min.y, rows[1].Min.y - rows[0].Min.y);
+}
+
+// The login's toasts stand at the bottom, clear of the side menu and of every
+// other control: the lock takes a click while they show.
+TEST_F(SmallAdminFrameTest, TheLoginToastsLeaveTheLockAndEveryControlClear) {
+    h.services.master_login = [](const std::string&) { return LoginResult::success(false); };
+    h.answer_at_once();
+    log_in("master", "secret");  // "서버에서 마스터 확인하는 중…", then "마스터로 들어왔어요(30분)"
+    ASSERT_TRUE(shows("잠그기"));
+    std::vector<ImRect> toasts;
+    for (const auto& [label, rect] : finder_.all())
+        if (label.starts_with("toast:")) toasts.push_back(rect);
+    ASSERT_EQ(toasts.size(), 2u);
+    const std::vector<ImRect> controls = controls_laid_out();
+    ASSERT_GT(controls.size(), 10u);
+    float lowest = 0.0f;
+    for (const ImRect& toast : toasts) {
+        lowest = std::max(lowest, toast.Max.y);
+        for (const ImRect& control : controls)
+            EXPECT_FALSE(toast.Overlaps(control)) << "a control at " << control.Min.x << "," << control.Min.y;
+    }
+    EXPECT_FLOAT_EQ(lowest, 720.0f - 20.0f);  // still along the bottom edge
+    click("잠그기");
+    EXPECT_FALSE(session().admin);
 }
 
 TEST_F(SmallAdminFrameTest, TheFeeFieldsOfEachColumnStartAtOneX) {

@@ -1,5 +1,5 @@
-// Toasts at the booth's window sizes: over an open dialog they keep clear of
-// its controls, and a click on a toast reaches nothing under it.
+// Toasts at the booth's window sizes: they keep clear of the controls, over an
+// open dialog and on the home screen, and a click on a toast reaches nothing under it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +21,13 @@ protected:
         for (const auto& [label, rect] : placed())
             if (label.starts_with("toast:")) rects.push_back(rect);
         return rects;
+    }
+    // A dozen cars fill the home screen's table down to the bottom edge.
+    std::vector<Park> park_a_dozen() {
+        std::vector<Park> cars;
+        for (int i = 0; i < 12; ++i)
+            cars.push_back(park_car(std::to_string(1000 + i), "2026-12-11 0" + std::to_string(8 + i % 2) + ":00:00"));
+        return cars;
     }
     static bool overlap(const ImRect& a, const ImRect& b) { return a.Overlaps(b); }
 };
@@ -56,12 +63,24 @@ TEST_P(ToastFramesTest, ToastsOverAnOpenDialogKeepClearOfItsControls) {
     }
 }
 
-// The home screen's table under a toast: a click on the toast opens no car.
-TEST_P(ToastFramesTest, AClickOnAToastReachesNothingUnderIt) {
-    std::vector<Park> cars;
-    for (int i = 0; i < 12; ++i)
-        cars.push_back(park_car(std::to_string(1000 + i), "2026-12-11 0" + std::to_string(8 + i % 2) + ":00:00"));
+// With no dialog open a toast stands on the bottom edge clear of every
+// control, the table's rows and the keypad's, where the edge has room for it.
+TEST_P(ToastFramesTest, AToastOnTheHomeScreenStandsClearOfTheRows) {
+    const std::vector<Park> cars = park_a_dozen();
     app().show_info("5612 입차 · 티켓 2 · 공예관");
+    fresh_frames(2);
+    const std::vector<ImRect> shown = toasts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FLOAT_EQ(shown.front().Max.y, window_size().y - 20.0f);
+    for (const Park& car : cars) EXPECT_FALSE(overlap(shown.front(), rect_of("parked:" + std::to_string(car.id))));
+    for (const ImRect& control : controls_laid_out()) EXPECT_FALSE(overlap(shown.front(), control));
+}
+
+// A toast too wide for any clear place stays in the corner over the table:
+// a click on it opens no car.
+TEST_P(ToastFramesTest, AClickOnAToastReachesNothingUnderIt) {
+    const std::vector<Park> cars = park_a_dozen();
+    app().show_error("프린터 COM3 을 못 열었어요: 다른 프로그램이 쓰고 있거나 꽂혀 있지 않아요. 프린터 전원과 선을 보고, 관리자 → 프린터에서 시험 인쇄를 해 보세요");
     fresh_frames(2);
     const std::vector<ImRect> shown = toasts();
     ASSERT_EQ(shown.size(), 1u);
