@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/finish_temp_windows.h"
 #include "platform/new_file.h"
 #include "platform/unique_handle.h"
 #include "platform/wide_text.h"
@@ -20,18 +21,6 @@ std::filesystem::path temp_name(const std::filesystem::path& folder, const std::
     std::wstring name = L"." + stem.native() + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
                         std::to_wstring(counter.fetch_add(1)) + L"-" + std::to_wstring(GetTickCount64()) + L".part";
     return folder / name;
-}
-
-// Flushes a finished temporary file and closes it; on failure it is closed
-// and then deleted (a file still open without sharing cannot be deleted).
-Status finish_temp(UniqueHandle& file, const std::filesystem::path& path) {
-    const bool flushed = FlushFileBuffers(file.get()) != 0;
-    const std::string why = flushed ? std::string() : last_windows_error();
-    const bool closed = file.close();
-    if (flushed && closed) return ok();
-    const std::string text = why.empty() ? last_windows_error() : why;
-    DeleteFileW(path.c_str());
-    return fail(text);
 }
 
 }  // namespace

@@ -241,14 +241,15 @@ Result<Db> Db::open_read_only(const std::filesystem::path& file) {
 }
 
 Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
+    // Never SQLite's default layer, which would make the side files with the
+    // folder's access; without the owner-only layer nothing is made at all.
+    const char* layer = owner_only_vfs();
+    if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
     // A new database is made readable by its owner only before SQLite opens
     // it; the owner-only layer does the same for its side files.
     if ((flags & SQLITE_OPEN_CREATE) != 0) {
         if (auto made = platform::create_owner_only_file(file); !made) return fail(std::move(made.error()));
     }
-    // Never SQLite's default layer, which would make the side files with the folder's access.
-    const char* layer = owner_only_vfs();
-    if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, layer);
     if (rc != SQLITE_OK) {
