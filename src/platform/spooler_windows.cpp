@@ -74,6 +74,8 @@ bool write_all(HANDLE printer, std::string_view bytes, Job& job) {
 std::expected<void, SpoolError> send(Job& job) {
     const Printer printer(job.printer);
     if (printer.get() == nullptr) return std::unexpected(SpoolError::NoPrinter);
+    // The caller gave up while the printer was being opened: no job is made at all.
+    if (abandoned(job)) return std::unexpected(SpoolError::Failed);
     DOC_INFO_1W info{};
     info.pDocName = job.document.data();
     info.pOutputFile = nullptr;
