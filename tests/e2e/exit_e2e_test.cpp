@@ -148,10 +148,7 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
 
     // The exit dialog as it comes up.
     std::optional<ExitButtons> buttons;
-    for (int i = 0; i < 100 && !buttons; ++i) {
-        std::this_thread::sleep_for(300ms);
-        buttons = find_exit_buttons(screen.capture(folder_.shots() / "exit.bmp"));
-    }
+    wait_until([&] { return (buttons = find_exit_buttons(screen.capture(folder_.shots() / "exit.bmp"))).has_value(); });
     ASSERT_TRUE(buttons) << "no exit dialog on the screen";
 
     // The store's full discount "업무협의 (전액)", the first chip of the discount row.
@@ -163,7 +160,7 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
 
     // "출차 + 영수증".
     screen.click(buttons->receipt.x, buttons->receipt.y);
-    for (int i = 0; i < 100 && column("status") != "out"; ++i) std::this_thread::sleep_for(200ms);
+    wait_until([&] { return column("status") == "out"; });
     const std::string bytes = port.read(std::string::npos, 2000ms);
     program.close_window();
     const Outcome run = program.wait();

@@ -45,11 +45,11 @@ TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
     // The history of the settled car, the newest entry, with its reprint button.
     const std::filesystem::path seen = folder.shots() / "record.bmp";
     std::optional<ButtonRun> reprint;
-    for (int i = 0; i < 200 && !reprint; ++i) {
-        std::this_thread::sleep_for(300ms);
+    wait_until([&] {
         if (std::filesystem::exists(folder.shots() / "search_A.bmp"))
             reprint = find_dialog_primary_button(screen.capture(seen));
-    }
+        return reprint.has_value();
+    });
     ASSERT_TRUE(reprint) << "no record-history dialog on the screen";
     screen.click(reprint->mid_x(), reprint->mid_y());
     const std::string bytes = port.read(std::string::npos, 3000ms);

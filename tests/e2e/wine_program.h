@@ -59,10 +59,9 @@ inline Process exit_with_receipt_by_click(PomiFolder& folder, const std::string&
     Process program = folder.start({.script = "type:1234|key:Enter", .display = screen_display});
     std::filesystem::create_directories(folder.shots());
     std::optional<ButtonRun> confirm;
-    for (int i = 0; i < 200 && !confirm; ++i) {
-        std::this_thread::sleep_for(300ms);
-        confirm = find_dialog_primary_button(screen.capture(folder.shots() / "exit.bmp"));
-    }
+    wait_until([&] {
+        return (confirm = find_dialog_primary_button(screen.capture(folder.shots() / "exit.bmp"))).has_value();
+    });
     if (!confirm) {
         ADD_FAILURE() << "no exit dialog on the screen";
         return program;
@@ -74,7 +73,7 @@ inline Process exit_with_receipt_by_click(PomiFolder& folder, const std::string&
         confirm = find_dialog_primary_button(screen.capture_settled(folder.shots() / "exit.bmp"));
         if (!confirm) break;
         screen.click(confirm->left - confirm->width * 37 / 100, confirm->mid_y());
-        for (int i = 0; i < 100 && park_status(folder, 1) != "out"; ++i) std::this_thread::sleep_for(200ms);
+        wait_until([&] { return park_status(folder, 1) == "out"; }, 20s);
     }
     return program;
 }
