@@ -87,13 +87,14 @@ double resident_mib(pid_t pid) {
 }
 
 WineSession::WineSession() {
-    if (const char* own = std::getenv("POMI_WINEPREFIX"); own == nullptr || *own == '\0') {
-        const char* cache = std::getenv("XDG_CACHE_HOME");
-        const char* home = std::getenv("HOME");
-        const fs::path root = cache != nullptr && *cache != '\0' ? fs::path(cache) : fs::path(home ? home : "/tmp") / ".cache";
-        setenv("POMI_WINEPREFIX", (root / "pomi" / "wine-memory-bench").c_str(), 1);
-    }
-    setenv("WINEPREFIX", std::getenv("POMI_WINEPREFIX"), 1);
+    // Always its own prefix: the server is ended below, which would end the
+    // programs of any other prefix's users (the tests') with it.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path root = cache != nullptr && *cache != '\0' ? fs::path(cache) : fs::path(home ? home : "/tmp") / ".cache";
+    const std::string prefix = (root / "pomi" / "wine-memory-bench").string();
+    setenv("POMI_WINEPREFIX", prefix.c_str(), 1);
+    setenv("WINEPREFIX", prefix.c_str(), 1);
     const std::string wine_run = std::string("\"") + POMI_WINE_RUN + "\"";
     (void)std::system(wine_run.c_str());  // makes the prefix on first use
     // A server of an earlier run may have another display's size.

@@ -27,9 +27,9 @@ struct WineProgram {
     std::filesystem::path later_signal;  // made after kMemoryFrames frames
 };
 
-// A Wine prefix of the benchmark's own ($POMI_WINEPREFIX, or
-// ~/.cache/pomi/wine-memory-bench, made on first use) with one server for all
-// the runs, started on this display, so that its desktop has this display's size.
+// A Wine prefix of the benchmark's own (~/.cache/pomi/wine-memory-bench, made
+// on first use) with one server for all the runs, started on this display, so
+// that its desktop has this display's size.
 class WineSession {
 public:
     WineSession();
