@@ -16,8 +16,8 @@
 //   screen again.
 //   windows: the Windows program and the same bare window built for Windows
 //   (pomi.exe and bench_bare_window.exe in `folder`, by default the
-//   build/windows/memory-bench that `scripts/windows bench` fills), in turns under
-//   Wine, measured from outside. The program's test script writes a
+//   build/windows/memory-bench that `scripts/windows bench` fills), in turns
+//   under Wine, measured from outside. The program's test script writes a
 //   screenshot in frame 22, its earliest, and another in frame 2,000; the bare
 //   window makes a file in the same frames; each file is the signal to read
 //   the size, so the "first frame" figures there are those of frame 22.
@@ -174,7 +174,8 @@ int windows_runs(int runs, const fs::path& folder) {
     const fs::path program = folder / "pomi.exe";
     const fs::path bare = folder / "bench_bare_window.exe";
     if (!fs::exists(program) || !fs::exists(bare)) {
-        std::fprintf(stderr, "memory benchmark: %s lacks pomi.exe or bench_bare_window.exe (scripts/windows bench makes them)\n",
+        std::fprintf(stderr,
+                     "memory benchmark: %s lacks pomi.exe or bench_bare_window.exe (scripts/windows bench makes them)\n",
                      folder.c_str());
         return 2;
     }
@@ -212,7 +213,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
-    if (argc >= 3 && std::string(argv[2]) == "windows") return windows_runs(runs, argc >= 4 ? argv[3] : POMI_WINDOWS_BUILD "/memory-bench");
+    if (argc >= 3 && std::string(argv[2]) == "windows") {
+        return windows_runs(runs, argc >= 4 ? argv[3] : POMI_WINDOWS_BUILD "/memory-bench");
+    }
     const bool with_year = argc >= 3 && std::string(argv[2]) == "year";
     const bench::ProgramCopy copy = bench::copy_program("/proc/self/exe", "pomi-memory-bench", "pomi-memory");
     std::error_code ec;

@@ -91,7 +91,8 @@ WineSession::WineSession() {
     // programs of any other prefix's users (the tests') with it.
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
-    const fs::path root = cache != nullptr && *cache != '\0' ? fs::path(cache) : fs::path(home ? home : "/tmp") / ".cache";
+    const fs::path root =
+        cache != nullptr && *cache != '\0' ? fs::path(cache) : fs::path(home != nullptr ? home : "/tmp") / ".cache";
     const std::string prefix = (root / "pomi" / "wine-memory-bench").string();
     setenv("POMI_WINEPREFIX", prefix.c_str(), 1);
     setenv("WINEPREFIX", prefix.c_str(), 1);
