@@ -22,17 +22,19 @@ ProgramCopy copy_program(const fs::path& executable, const std::string& name, co
     return copy;
 }
 
-pid_t start_copy(const ProgramCopy& copy, const std::vector<std::string>& args) {
+pid_t start_copy(const ProgramCopy& copy, const std::vector<std::string>& args, const Launch& launch) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
         if (entry.rfind("POMI_SCRIPT=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(entry);
     }
     env.push_back("XDG_RUNTIME_DIR=" + copy.folder.string());
+    env.insert(env.end(), launch.env.begin(), launch.env.end());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::vector<std::string> words{copy.program.string()};
+    if (!launch.launcher.empty()) words.insert(words.begin(), launch.launcher.string());
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -41,7 +43,7 @@ pid_t start_copy(const ProgramCopy& copy, const std::vector<std::string>& args) 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, copy.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }

@@ -19,7 +19,14 @@ struct ProgramCopy {
 // Links (or else copies) `executable` into a fresh folder as `as`.
 ProgramCopy copy_program(const std::filesystem::path& executable, const std::string& name, const std::string& as);
 
+// How a copy is started: by itself, or by `launcher` (scripts/wine-run, say)
+// with the copy's path as its first argument; `env` adds "NAME=value" entries.
+struct Launch {
+    std::filesystem::path launcher;
+    std::vector<std::string> env;
+};
+
 // Starts the copy with `args` after its path; its process id, -1 when it did not start.
-pid_t start_copy(const ProgramCopy& copy, const std::vector<std::string>& args);
+pid_t start_copy(const ProgramCopy& copy, const std::vector<std::string>& args, const Launch& launch = {});
 
 }  // namespace bench

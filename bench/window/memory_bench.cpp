@@ -8,17 +8,20 @@
 // as the program and as the bare window, in turns; each copy writes its
 // resident sizes and ends.
 //
-// Usage: bench_window_memory [runs] [year]
+// Usage: bench_window_memory [runs] [year | windows [folder]]
 //   year: every start of the program opens a fresh copy of the benchmarks'
 //   busy year ($POMI_BENCH_CACHE, generated once), on its last evening, and
 //   visits every screen before the later size is taken: a month's search, the
 //   closing screen's month view, the administration screen, then the home
 //   screen again.
+//   windows: the Windows program and the same bare window built for Windows
+//   (pomi.exe and bench_bare_window.exe in `folder`, by default the
+//   build/windows/memory-bench that `scripts/windows bench` fills), in turns
+//   under Wine, measured from outside. The program's test script writes a
+//   screenshot in frame 22, its earliest, and another in frame 2,000; the bare
+//   window makes a file in the same frames; each file is the signal to read
+//   the size, so the "first frame" figures there are those of frame 22.
 #include <SDL.h>
-#include <SDL_opengl.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +39,7 @@
 #include "admin/register_admin.h"
 #include "app/app.h"
 #include "app/program.h"
+#include "bare_window.h"
 #include "desk/register_desk.h"
 #include "goal_line.h"
 #include "program_copy.h"
@@ -43,26 +47,16 @@
 #include "records/records_state.h"
 #include "records/register_records.h"
 #include "store/store.h"
+#include "wine_memory.h"
 #include "year_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 2000;
-
-// The resident size of this process, in MiB.
-double resident_mib() {
-    std::ifstream in("/proc/self/statm");
-    long long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-struct Sizes {
-    double first = 0.0;
-    double later = 0.0;
-};
+using bench::kMemoryFrames;
+using bench::resident_mib;
+using Sizes = bench::ResidentSizes;
 
 [[noreturn]] void write_sizes(const std::string& out, const Sizes& sizes) {
     std::ofstream(out) << sizes.first << " " << sizes.later << "\n";
@@ -108,60 +102,23 @@ void visit_every_screen(pomi::Registry& registry) {
     if (with_year) visit_every_screen(parts.registry);
     parts.registry.update_step([out](pomi::App&) {
         static int updates = 0;
-        if (!first_shown.load() || ++updates < kFrames) return;
+        if (!first_shown.load() || ++updates < kMemoryFrames) return;
         sizes.later = resident_mib();
         write_sizes(out, sizes);
     });
     pomi::run_program(1, argv, parts);
 }
 
-// SDL, an OpenGL 3.3 window as large as the program's (the display's usable
-// bounds) and ImGui with its own font, drawing one line of text each frame.
+// The bare window (bare_window.h), its sizes taken at its first frame and after 2,000.
 [[noreturn]] void bare_child(const std::string& out) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) _exit(1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED);
-    if (window == nullptr) _exit(1);
-    // Without a window manager (Xvfb) nothing maximises it: it takes the
-    // display's usable bounds itself, as the program's window does.
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) == 0) {
-        SDL_SetWindowPosition(window, usable.x, usable.y);
-        SDL_SetWindowSize(window, usable.w, usable.h);
-    }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (gl == nullptr) _exit(1);
-    SDL_GL_MakeCurrent(window, gl);
-    SDL_GL_SetSwapInterval(1);
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
     Sizes sizes;
-    for (int frame = 1; frame <= kFrames; ++frame) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) ImGui_ImplSDL2_ProcessEvent(&event);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        ImGui::Begin("bare");
-        ImGui::Text("frame %d", frame);
-        ImGui::End();
-        ImGui::Render();
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(window, &width, &height);
-        glViewport(0, 0, width, height);
-        glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        SDL_GL_SwapWindow(window);
+    const bool opened = bench::run_bare_window([&](int frame) {
         if (frame == 1) sizes.first = resident_mib();
-    }
-    sizes.later = resident_mib();
+        if (frame < kMemoryFrames) return true;
+        sizes.later = resident_mib();
+        return false;
+    });
+    if (!opened) _exit(1);
     write_sizes(out, sizes);
 }
 
@@ -186,6 +143,65 @@ std::optional<Sizes> one_run(const bench::ProgramCopy& copy, const char* mode, c
     return sizes;
 }
 
+// The sizes of every run and what they are against the bare window's.
+struct Measured {
+    std::vector<double> program_first, program_later, bare_first, bare_later, first_ratio, later_ratio;
+
+    void add(const Sizes& bare, const Sizes& own) {
+        bare_first.push_back(bare.first);
+        bare_later.push_back(bare.later);
+        program_first.push_back(own.first);
+        program_later.push_back(own.later);
+        first_ratio.push_back(own.first / bare.first);
+        later_ratio.push_back(own.later / bare.later);
+    }
+
+    // The medians, each line's name prefixed with `where`.
+    void report(const std::string& where, const std::string& later_goal) const {
+        const auto name = [&](const std::string& what) { return where + what; };
+        bench::goal_line(name("resident at the first frame, times the bare window, median").c_str(),
+                         bench::percentile(first_ratio, 0.5), "x", 1.5);
+        bench::note_line(name("program at its first frame").c_str(), bench::percentile(program_first, 0.5), "MiB");
+        bench::note_line(name("bare window at its first frame").c_str(), bench::percentile(bare_first, 0.5), "MiB");
+        bench::goal_line(name(later_goal).c_str(), bench::percentile(later_ratio, 0.5), "x", 1.5);
+        bench::note_line(name("program after 2,000 frames").c_str(), bench::percentile(program_later, 0.5), "MiB");
+        bench::note_line(name("bare window after 2,000 frames").c_str(), bench::percentile(bare_later, 0.5), "MiB");
+    }
+};
+
+// pomi.exe and bench_bare_window.exe of `folder`, in turns under Wine.
+int windows_runs(int runs, const fs::path& folder) {
+    const fs::path program = folder / "pomi.exe";
+    const fs::path bare = folder / "bench_bare_window.exe";
+    if (!fs::exists(program) || !fs::exists(bare)) {
+        std::fprintf(stderr,
+                     "memory benchmark: %s lacks pomi.exe or bench_bare_window.exe (scripts/windows bench makes them)\n",
+                     folder.c_str());
+        return 2;
+    }
+    const bench::WineSession wine;
+    const bench::WineProgram bare_window{bare, {}, "first-frame", "later-frame"};
+    // Screenshots written in frames 22 and 2,000 (the first step runs at frame
+    // 21, the next 6 frames after it, then 1,970 are waited), then frames
+    // until it is ended.
+    const bench::WineProgram pomi{program,
+                                  {"POMI_SCRIPT=shot:first|wait:1970|shot:later|wait:100000"},
+                                  fs::path("shots") / "first.bmp",
+                                  fs::path("shots") / "later.bmp"};
+    Measured measured;
+    for (int run = 0; run < runs; ++run) {
+        const std::optional<Sizes> bare_sizes = wine.measure(bare_window);
+        const std::optional<Sizes> own = wine.measure(pomi);
+        if (!bare_sizes || !own) {
+            std::fprintf(stderr, "memory benchmark: a run under Wine did not finish\n");
+            return 1;
+        }
+        measured.add(*bare_sizes, *own);
+    }
+    measured.report("under Wine, ", "resident after 2,000 frames, times the bare window, median");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +213,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+    if (argc >= 3 && std::string(argv[2]) == "windows") {
+        return windows_runs(runs, argc >= 4 ? argv[3] : POMI_WINDOWS_BUILD "/memory-bench");
+    }
     const bool with_year = argc >= 3 && std::string(argv[2]) == "year";
     const bench::ProgramCopy copy = bench::copy_program("/proc/self/exe", "pomi-memory-bench", "pomi-memory");
     std::error_code ec;
@@ -211,7 +230,7 @@ int main(int argc, char** argv) {
         year = prepared / pomi::kDatabaseFileName;
     }
 
-    std::vector<double> program_first, program_later, bare_first, bare_later, first_ratio, later_ratio;
+    Measured measured;
     for (int run = 0; run < runs; ++run) {
         const std::optional<Sizes> bare = one_run(copy, "--bare");
         const std::optional<Sizes> own =
@@ -221,23 +240,11 @@ int main(int argc, char** argv) {
             fs::remove_all(copy.folder, ec);
             return 1;
         }
-        bare_first.push_back(bare->first);
-        bare_later.push_back(bare->later);
-        program_first.push_back(own->first);
-        program_later.push_back(own->later);
-        first_ratio.push_back(own->first / bare->first);
-        later_ratio.push_back(own->later / bare->later);
+        measured.add(*bare, *own);
     }
     fs::remove_all(copy.folder, ec);
-    bench::goal_line("resident at the first frame, times the bare window, median", bench::percentile(first_ratio, 0.5),
-                     "x", 1.5);
-    bench::note_line("program at its first frame", bench::percentile(program_first, 0.5), "MiB");
-    bench::note_line("bare window at its first frame", bench::percentile(bare_first, 0.5), "MiB");
-    bench::goal_line(with_year ? "resident after every screen with a year's file and 2,000 frames, times the bare "
-                                 "window, median"
-                               : "resident after 2,000 frames, times the bare window, median",
-                     bench::percentile(later_ratio, 0.5), "x", 1.5);
-    bench::note_line("program after 2,000 frames", bench::percentile(program_later, 0.5), "MiB");
-    bench::note_line("bare window after 2,000 frames", bench::percentile(bare_later, 0.5), "MiB");
+    measured.report("", with_year ? "resident after every screen with a year's file and 2,000 frames, times the bare "
+                                    "window, median"
+                                  : "resident after 2,000 frames, times the bare window, median");
     return 0;
 }
