@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "app/app.h"
@@ -36,13 +38,37 @@ void cell(const MeasuredText& text, std::optional<ImU32> color = std::nullopt) {
     measured_text_item(text, color);
 }
 
-// The rows of a table whose first row holds the titles.
+// A table whose first row holds the titles (a month's days, the weekdays).
+// Of the rows between the first and the last (the days' total, in its own
+// weight) only those in view are laid out: a month has up to 31 days, most of
+// them scrolled away. Every column is as wide as its widest cell, in view or
+// not, so nothing moves as the screen scrolls.
 template <class Rows>
-void titled_rows(const Rows& rows, ImU32 weak) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        ImGui::TableNextRow();
-        for (const MeasuredText& text : rows[r]) cell(text, r == 0 ? std::optional<ImU32>(weak) : std::nullopt);
-    }
+void titled_table(const char* id, ImVec2 gap, const Rows& rows, ImU32 weak) {
+    constexpr int kColumns = static_cast<int>(std::tuple_size_v<std::decay_t<decltype(rows[0])>>);
+    report_table(id, kColumns, gap, [&] {
+        for (int c = 0; c < kColumns; ++c) {
+            float widest = 0.0f;
+            // As the toolkit's own text item, rounded up to whole points.
+            for (const auto& row : rows) widest = std::max(widest, IM_FLOOR(row[c].extent.x + 0.99999f));
+            ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, widest);
+        }
+        const auto row_at = [&](std::size_t r) {
+            ImGui::TableNextRow();
+            for (const MeasuredText& text : rows[r]) cell(text, r == 0 ? std::optional<ImU32>(weak) : std::nullopt);
+        };
+        if (rows.empty()) return;
+        row_at(0);
+        if (rows.size() < 3) {
+            if (rows.size() == 2) row_at(1);
+            return;
+        }
+        ImGuiListClipper between;
+        between.Begin(static_cast<int>(rows.size()) - 2);
+        while (between.Step())
+            for (int r = between.DisplayStart; r < between.DisplayEnd; ++r) row_at(static_cast<std::size_t>(r) + 1);
+        row_at(rows.size() - 1);
+    });
 }
 
 // A store's colour from the cached list of every store, hidden ones too.
@@ -109,11 +135,11 @@ void daily_report(const App& app, ActionSink& actions, const ClosingView& view, 
                   const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     daily_heading(app, actions);
-    report_table("##days", 7, ImVec2(26.0f, 6.0f), [&] { titled_rows(view.days, p[Slot::weak_text]); });
+    titled_table("##days", ImVec2(26.0f, 6.0f), view.days, p[Slot::weak_text]);
     if (period != ClosingPeriod::Month) return;
     add_space(8.0f);
     bold_text("요일별", 17.0f);
-    report_table("##weekdays", 5, ImVec2(26.0f, 6.0f), [&] { titled_rows(view.weekdays, p[Slot::weak_text]); });
+    titled_table("##weekdays", ImVec2(26.0f, 6.0f), view.weekdays, p[Slot::weak_text]);
 }
 
 // A line of a card that wraps at the card's edge.
@@ -158,12 +184,16 @@ void hour_row(const HourView& hour, std::int64_t scale, const HourColumns& colum
     ImGui::Dummy(ImVec2(columns.bar, kHourBarHeight));
     if (widget_probe_set())
         report_widget("hour_bar:" + hour.label.text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float in_width = hour_bar_width(hour.in_cnt, scale, columns.bar);
-    const float out_width = hour_bar_width(hour.out_cnt, scale, columns.bar);
-    if (in_width > 0.0f) draw->AddRectFilled(at, ImVec2(at.x + in_width, at.y + 7.0f), p[Slot::accent], 2.0f);
-    if (out_width > 0.0f)
-        draw->AddRectFilled(ImVec2(at.x, at.y + 9.0f), ImVec2(at.x + out_width, at.y + 16.0f), p[Slot::weak_text], 2.0f);
+    // Bars scrolled out of view are not drawn.
+    if (ImGui::IsItemVisible()) {
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        const float in_width = hour_bar_width(hour.in_cnt, scale, columns.bar);
+        const float out_width = hour_bar_width(hour.out_cnt, scale, columns.bar);
+        if (in_width > 0.0f) draw->AddRectFilled(at, ImVec2(at.x + in_width, at.y + 7.0f), p[Slot::accent], 2.0f);
+        if (out_width > 0.0f)
+            draw->AddRectFilled(ImVec2(at.x, at.y + 9.0f), ImVec2(at.x + out_width, at.y + 16.0f), p[Slot::weak_text],
+                                2.0f);
+    }
     ImGui::SameLine();
     measured_text_box(hour.figures, std::nullopt, kHourBarHeight);
     if (widget_probe_set())

@@ -293,8 +293,11 @@ ImRect Frame::end() {
 
     ImDrawList* dl = ImGui::GetWindowDrawList();
     splitter_.SetCurrentChannel(dl, 0);
-    dl->AddRectFilled(rect_.Min, rect_.Max, style_.fill, style_.rounding);
-    draw_border(dl, rect_, style_.border, style_.rounding, style_.border_width);
+    // A frame scrolled out of view costs no shapes (rounded corners are dear).
+    if (ImGui::IsRectVisible(rect_.Min, rect_.Max)) {
+        dl->AddRectFilled(rect_.Min, rect_.Max, style_.fill, style_.rounding);
+        draw_border(dl, rect_, style_.border, style_.rounding, style_.border_width);
+    }
     splitter_.Merge(dl);
 
     ImGui::SetCursorScreenPos(start_);
