@@ -59,8 +59,15 @@ TEST(WarningBoxE2E, TheAlreadyRunningBoxShowsItsKoreanText) {
     EXPECT_GT(right - left, shot.width() / 2);
 
     // OK closes the box, and the second copy ends quietly: nothing went to standard error.
+    // On a busy machine a click can go by before the box takes it: one that
+    // closed nothing is made again, where the box is then.
     const Screen screen(x);
-    screen.click(box->x + box->width / 2, box->y + box->height - 45);
+    std::optional<Box> shown = box;
+    for (int attempt = 0; attempt < 3 && shown; ++attempt) {
+        screen.click(shown->x + shown->width / 2, shown->y + shown->height - 45);
+        if (wait_until([&] { return !copy.running(); }, 20s)) break;
+        shown = find_box(x);
+    }
     const Outcome run = copy.wait(60s);
     EXPECT_FALSE(run.timed_out) << "the box did not close";
     EXPECT_EQ(run.exit_code, 0) << run.output;

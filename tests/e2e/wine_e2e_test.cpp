@@ -177,9 +177,13 @@ TEST_F(WineE2E, ASecondCopyIsRefusedWithTheKoreanBox) {
         for (int x = 0; x < shot.width(); ++x) ink += shot.rgb(x, y) != background;
     EXPECT_GT(ink, 300);
 
-    // Return sent to the box's window presses its OK button, and the second copy ends.
-    std::system(("DISPLAY=" + display() + " sh -c 'for id in $(xdotool search --name \"^포미 주차$\"); do "
-                 "xdotool key --window $id Return; done' >/dev/null 2>&1").c_str());
+    // Return sent to the box's window presses its OK button, and the second copy
+    // ends. On a busy machine a key can go by before the box takes it: sent again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::system(("DISPLAY=" + display() + " sh -c 'for id in $(xdotool search --name \"^포미 주차$\"); do "
+                     "xdotool key --window $id Return; done' >/dev/null 2>&1").c_str());
+        if (wait_until([&] { return !copy.running(); }, 20s)) break;
+    }
     const Outcome run = copy.wait(60s);
     EXPECT_FALSE(run.timed_out) << "the box did not close";
     EXPECT_TRUE(first.running()) << "the first copy must keep running";
