@@ -200,11 +200,35 @@ void hour_row(const HourView& hour, std::int64_t scale, const HourColumns& colum
         report_widget("hour_figures:" + hour.label.text, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
 }
 
+// The hours' rows. A run of rows wholly out of view is passed over in one
+// step exactly as high as they are (every row is as high as the first).
+void hour_rows(const ClosingView& view, const ThemePalette& p) {
+    const HourColumns columns = hour_columns(view);
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
+    for (std::size_t h = 0; h < view.hours.size();) {
+        const HourView& hour = view.hours[h];
+        const float height = std::max({kHourBarHeight, hour.label.extent.y, hour.figures.extent.y});
+        const float top = ImGui::GetCursorScreenPos().y;
+        std::size_t hidden = 0;
+        for (; h + hidden < view.hours.size(); ++hidden) {
+            const float row_top = top + static_cast<float>(hidden) * (height + spacing);
+            if (row_top + height > clip.Min.y && row_top < clip.Max.y) break;
+        }
+        if (hidden == 0) {
+            hour_row(hour, view.hour_scale, columns, p);
+            ++h;
+            continue;
+        }
+        ImGui::Dummy(ImVec2(0.0f, static_cast<float>(hidden) * (height + spacing) - spacing));
+        h += hidden;
+    }
+}
+
 void hourly_report(const ClosingView& view, const ThemePalette& p) {
     Frame frame(closing_card_style(p));
     bold_text("시간대별 입차·출차", 17.0f);
-    const HourColumns columns = hour_columns(view);
-    for (const HourView& hour : view.hours) hour_row(hour, view.hour_scale, columns, p);
+    hour_rows(view, p);
     add_space(8.0f);
     measured_text_item(view.correction_title);
     for (std::size_t i = 0; i < view.correction_lines.size(); ++i) {

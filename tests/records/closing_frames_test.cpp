@@ -6,7 +6,12 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <string_view>
 #include <thread>
+
+#include <imgui_internal.h>
 
 #include "records/closing_texts.h"
 #include "records/closing_view.h"
@@ -350,6 +355,14 @@ protected:
         h.app().refresh_lists();
         fresh_frames(2);
     }
+
+    // The report scrolled to its end: the rows below the fold are laid out there.
+    void scroll_report_to_end() {
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+            if (std::string_view(window->Name).find("##closing_report") != std::string_view::npos)
+                ImGui::SetScrollY(window, window->ScrollMax.y);
+        fresh_frames(2);
+    }
 };
 
 TEST_P(BusyClosingDay, EveryFigureIsWholeAndTheHourBarsAndButtonsLineUp) {
@@ -365,20 +378,35 @@ TEST_P(BusyClosingDay, EveryFigureIsWholeAndTheHourBarsAndButtonsLineUp) {
         EXPECT_TRUE(inside(widgets.rect(cell), stores)) << cell << " ends at " << widgets.rect(cell).Max.x;
 
     ASSERT_TRUE(widgets.has("card:hourly"));
-    const ImRect hourly = widgets.rect("card:hourly");
-    EXPECT_LE(hourly.Max.x, panel_right);
-    const std::vector<std::string> figures = widgets.starting_with("hour_figures:");
-    ASSERT_EQ(figures.size(), 8u);
-    for (const std::string& figure : figures) EXPECT_TRUE(inside(widgets.rect(figure), hourly)) << figure;
-    const std::vector<std::string> bars = widgets.starting_with("hour_bar:");
-    for (const std::string& bar : bars) EXPECT_FLOAT_EQ(widgets.rect(bar).Min.x, widgets.rect(bars.front()).Min.x) << bar;
+    EXPECT_LE(widgets.rect("card:hourly").Max.x, panel_right);
     ASSERT_TRUE(widgets.has("correction:0"));
-    EXPECT_TRUE(inside(widgets.rect("correction:0"), hourly));
+    EXPECT_TRUE(inside(widgets.rect("correction:0"), widgets.rect("card:hourly")));
     EXPECT_GT(widgets.rect("correction:0").GetHeight(), 30.0f);  // wrapped, not cut
 
     const std::vector<ImRect> inputs = widgets.all("입력");
     ASSERT_EQ(inputs.size(), 3u);
     for (const ImRect& input : inputs) EXPECT_FLOAT_EQ(input.Min.x, inputs.front().Min.x);
+
+    // The hours, at the top and at the end of the report (only the rows in
+    // view are laid out): every figure whole, every bar starting at one x.
+    // The rows passed over keep the card as high as when they are laid out.
+    std::set<std::string> figures_seen;
+    std::optional<float> bars_x;
+    const float card_height = widgets.rect("card:hourly").GetHeight();
+    for (const bool at_end : {false, true}) {
+        if (at_end) scroll_report_to_end();
+        const ImRect hourly = widgets.rect("card:hourly");
+        EXPECT_FLOAT_EQ(hourly.GetHeight(), card_height);
+        for (const std::string& figure : widgets.starting_with("hour_figures:")) {
+            EXPECT_TRUE(inside(widgets.rect(figure), hourly)) << figure;
+            figures_seen.insert(figure);
+        }
+        for (const std::string& bar : widgets.starting_with("hour_bar:")) {
+            if (!bars_x) bars_x = widgets.rect(bar).Min.x;
+            EXPECT_FLOAT_EQ(widgets.rect(bar).Min.x, *bars_x) << bar;
+        }
+    }
+    EXPECT_EQ(figures_seen.size(), 8u);
 }
 
 // Closing the day lengthens the status and a later correction adds the
