@@ -26,7 +26,7 @@ constexpr float kHourBarHeight = 16.0f;
 template <class Rows>
 void report_table(const char* id, int columns, ImVec2 gap, Rows&& rows) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(gap.x * 0.5f, gap.y * 0.5f));
-    if (ImGui::BeginTable(id, columns, ImGuiTableFlags_SizingFixedFit)) {
+    if (ImGui::BeginTable(id, columns, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoClip)) {
         rows();
         ImGui::EndTable();
     }
