@@ -23,9 +23,7 @@ public:
     Bmp capture(const std::filesystem::path& file) const {
         const std::string command =
             "import -display " + display_ + " -window root -type TrueColor 'BMP3:" + file.string() + "'";
-        bool captured = false;
-        for (int attempt = 0; attempt < 5 && !captured; ++attempt) captured = succeeds(command);
-        EXPECT_TRUE(captured) << command;
+        run_again_if_failed(command);
         return read_bmp(file);
     }
     // The whole screen once it differs from `before` (when given: the effect
@@ -50,8 +48,8 @@ public:
     Bmp capture(const std::filesystem::path& file, int x, int y, int width, int height) const {
         const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
                                  "+" + std::to_string(y);
-        run("import -display " + display_ + " -window root -crop " + crop + " +repage -type TrueColor 'BMP3:" +
-            file.string() + "'");
+        run_again_if_failed("import -display " + display_ + " -window root -crop " + crop +
+                            " +repage -type TrueColor 'BMP3:" + file.string() + "'");
         return read_bmp(file);
     }
     // A press and a release of the primary button at (x, y), each held a moment
@@ -60,10 +58,10 @@ public:
         run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
             " sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 sleep 0.4 mousemove 1 1");
     }
-    void pointer_away() const { run("xdotool mousemove 1 1"); }
+    void pointer_away() const { run_again_if_failed("xdotool mousemove 1 1"); }
     // Gives the keyboard to the window titled `title`, as a window manager does on a click.
     void focus(const std::string& title) const {
-        run("xdotool search --name '^" + title + "$' windowfocus");
+        run_again_if_failed("xdotool search --name '^" + title + "$' windowfocus");
     }
     // Typing on the keyboard into the window that has the input focus:
     // ASCII text, or key names such as "BackSpace" or "Return".
@@ -82,6 +80,13 @@ private:
         return std::system(line.c_str()) == 0;
     }
     void run(const std::string& command) const { EXPECT_TRUE(succeeds(command)) << command; }
+    // A command that does the same however often it runs: on a busy machine
+    // the X server can refuse a connection now and then, as for the captures.
+    void run_again_if_failed(const std::string& command) const {
+        bool done = false;
+        for (int attempt = 0; attempt < 5 && !done; ++attempt) done = succeeds(command);
+        EXPECT_TRUE(done) << command;
+    }
     std::string display_;
 };
 
