@@ -94,7 +94,7 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     const Outcome run = program.wait(std::chrono::minutes(3));
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(server.hits("/api/master/login"), 1);
+    EXPECT_EQ(server.hits("/api/master/login"), 1) << run.output;  // what the script saw, when no login came
     EXPECT_EQ(query(folder.database(), "SELECT who FROM audit WHERE what='마스터 로그인(서버 확인)'"),
               (std::vector<std::vector<std::string>>{{"마스터"}}));
     expect_page_shots(folder, kMasterPages, "master");
