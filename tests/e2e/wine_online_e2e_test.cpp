@@ -112,7 +112,7 @@ TEST_F(WineOnlineE2E, TheMasterLogsInOnlyToAServerCertifiedByTheTrustedAuthority
         const auto logins =
             query(folder.database(), "SELECT who FROM audit WHERE what='마스터 로그인(서버 확인)'");
         if (c.trusted) {
-            EXPECT_EQ(server.hits("/api/master/login"), 1);
+            EXPECT_EQ(server.hits("/api/master/login"), 1) << run.output;  // what the script saw, when no login came
             EXPECT_EQ(logins, (std::vector<std::vector<std::string>>{{"마스터"}}));
             // Logged in, the administration screen shows its pages instead of the card.
             EXPECT_FALSE(find_login_button(read_bmp(folder.shots() / (shot + ".bmp"))));

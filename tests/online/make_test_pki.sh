@@ -5,17 +5,28 @@
 set -eu
 cd "$1"
 key() { openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$1.key" 2>/dev/null; }
+# Wine 8.0 checks a certificate's ECDSA signature wrongly when its r or s is
+# shorter than 32 bytes (about one signature in 128): the Windows program under
+# Wine then calls a sound certificate invalid (CertGetCertificateChain's error
+# 0x8). Every certificate here is signed again until both are 32 bytes or more.
+full_length_signature() {
+  local at
+  at="$(openssl asn1parse -in "$1" | awk -F: '/BIT STRING/ { at = $1 } END { print at + 0 }')"
+  ! openssl asn1parse -in "$1" -strparse "$at" | sed -n 's/.*l= *\([0-9]*\) prim: INTEGER.*/\1/p' |
+    awk '$1 < 32 { short = 1 } END { exit !short }'
+}
 ca() {
   key "$1"
-  openssl req -x509 -new -key "$1.key" -out "$1.pem" -days 2 -subj "/CN=Pomi test $1" \
-    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign"
+  until openssl req -x509 -new -key "$1.key" -out "$1.pem" -days 2 -subj "/CN=Pomi test $1" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" &&
+    full_length_signature "$1.pem"; do :; done
 }
 server() {  # name ca subject-alt-names
   key "$1"
   openssl req -new -key "$1.key" -out "$1.csr" -subj "/CN=$1"
   printf 'basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\nsubjectAltName=%s\n' "$3" > "$1.ext"
-  openssl x509 -req -in "$1.csr" -CA "$2.pem" -CAkey "$2.key" -CAcreateserial -out "$1.pem" -days 2 \
-    -extfile "$1.ext" 2>/dev/null
+  until openssl x509 -req -in "$1.csr" -CA "$2.pem" -CAkey "$2.key" -CAcreateserial -out "$1.pem" -days 2 \
+    -extfile "$1.ext" 2>/dev/null && full_length_signature "$1.pem"; do :; done
 }
 ca ca
 ca other-ca
