@@ -65,4 +65,15 @@ inline Bmp capture_box(const std::string& display, const Box& box, const std::fi
     return read_bmp(bmp);
 }
 
+// The box captured again until `drawn(shot)` holds, at most `limit`: on a busy
+// machine a box stands on the screen a moment before its face is painted.
+template <class Drawn>
+Bmp capture_box_once(const std::string& display, const Box& box, const std::filesystem::path& png,
+                     const std::filesystem::path& bmp, Drawn drawn,
+                     std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    Bmp shot;
+    wait_until([&] { return drawn(shot = capture_box(display, box, png, bmp)); }, limit);
+    return shot;
+}
+
 }  // namespace pomi::e2e

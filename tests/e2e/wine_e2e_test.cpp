@@ -168,14 +168,19 @@ TEST_F(WineE2E, ASecondCopyIsRefusedWithTheKoreanBox) {
     Process copy = folder.start({});
     const std::optional<Box> box = wait_for_box(display(), 120s, 1280);
     ASSERT_TRUE(box.has_value()) << "no warning box appeared";
-    // Kept as warning-box.bmp beside the program's shots: its Korean text must be readable.
-    const Bmp shot = capture_box(display(), *box, folder.path() / "warning-box.png", folder.shots() / "warning-box.bmp");
+    // Kept as warning-box.bmp beside the program's shots: its Korean text must be
+    // readable, ink unlike the corner's colour in the top half, where the text stands.
+    const auto text_ink = [](const Bmp& shot) {
+        int ink = 0;
+        for (int y = 0; y < shot.height() / 2; ++y)
+            for (int x = 0; x < shot.width(); ++x) ink += shot.rgb(x, y) != shot.rgb(2, 2);
+        return ink;
+    };
+    const Bmp shot = capture_box_once(display(), *box, folder.path() / "warning-box.png",
+                                      folder.shots() / "warning-box.bmp",
+                                      [&](const Bmp& seen) { return text_ink(seen) > 300; });
     ASSERT_EQ(shot.width(), box->width);
-    const std::uint32_t background = shot.rgb(2, 2);
-    int ink = 0;
-    for (int y = 0; y < shot.height() / 2; ++y)
-        for (int x = 0; x < shot.width(); ++x) ink += shot.rgb(x, y) != background;
-    EXPECT_GT(ink, 300);
+    EXPECT_GT(text_ink(shot), 300);
 
     // Return sent to the box's window presses its OK button, and the second copy
     // ends. On a busy machine a key can go by before the box takes it: sent again then.
