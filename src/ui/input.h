@@ -52,6 +52,8 @@ public:
     // is taken as typed when this frame's input began to be gathered.
     void add_text(std::string_view utf8);
     void add_key(Key key, bool repeat, std::optional<std::int64_t> typed_at = std::nullopt);
+    // When this frame's input began to be gathered.
+    std::int64_t gathering_since() const { return gathering_since_; }
     // The runner, once the toolkit's clipboard functions are set: every paste
     // into a field passes the layer, which checks it as it checks typed text.
     void watch_pastes(ImGuiIO& io);

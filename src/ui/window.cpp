@@ -3,6 +3,7 @@
 #include "platform/free_memory.h"
 #include "ui/fonts.h"
 #include "ui/input_keys.h"
+#include "ui/key_batch.h"
 #include "ui/window_fit.h"
 #include "ui/window_renderer.h"
 
@@ -153,6 +154,7 @@ struct Runner {
     InputLayer own_input;  // for a client that brings no input layer of its own
     InputLayer* input = &own_input;
     InjectedKeyPresser presser;
+    KeyBatch keys;
     std::vector<Key> injected;
     std::vector<ScreenImage> images;
     int extra_frames = 0;
@@ -223,7 +225,10 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
 bool pump(Runner& r) {
     SDL_Event event;
     bool have = false;
-    if (!r.draw_now && r.extra_frames == 0) {
+    if (std::optional<SDL_Event> kept = r.keys.start(r.input->gathering_since())) {
+        event = *kept;
+        have = true;
+    } else if (!r.draw_now && r.extra_frames == 0) {
         const Uint64 now = SDL_GetTicks64();
         const int timeout = r.deadline > now ? static_cast<int>(std::min<Uint64>(r.deadline - now, 1000)) : 0;
         have = timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) != 0 : SDL_PollEvent(&event) != 0;
@@ -231,11 +236,13 @@ bool pump(Runner& r) {
         have = SDL_PollEvent(&event) != 0;
     }
     for (; have; have = SDL_PollEvent(&event) != 0) {
+        if (!r.keys.takes(event)) break;
         ImGui_ImplSDL2_ProcessEvent(&event);
         if (is_input(event)) r.extra_frames = kFramesAfterInput;
         if (event.type == SDL_TEXTINPUT) r.input->add_text(event.text.text);
         if (event.type == SDL_KEYDOWN) {
-            if (auto key = key_from_sdl(event.key.keysym.sym)) r.input->add_key(*key, event.key.repeat != 0);
+            if (auto key = key_from_sdl(event.key.keysym.sym))
+                r.input->add_key(*key, event.key.repeat != 0, r.keys.typed_by());
         }
         if (event.type == SDL_QUIT) r.running = false;
         if (event.type == SDL_WINDOWEVENT) {

@@ -149,7 +149,15 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
     // The exit dialog as it comes up.
     std::optional<ExitButtons> buttons;
     wait_until([&] { return (buttons = find_exit_buttons(screen.capture(folder_.shots() / "exit.bmp"))).has_value(); });
-    ASSERT_TRUE(buttons) << "no exit dialog on the screen";
+    if (!buttons) {
+        // What the program said, or how it ended, tells why no dialog came.
+        const bool was_running = program.running();
+        program.close_window();
+        const Outcome ended = program.wait(std::chrono::seconds(30));
+        FAIL() << "no exit dialog on the screen; the program " << (was_running ? "still ran" : "had ended")
+               << ", exit code " << ended.exit_code << "\n"
+               << ended;
+    }
 
     // The store's full discount "업무협의 (전액)", the first chip of the discount row.
     const Bmp before = screen.capture(folder_.shots() / "before-discount.bmp");
