@@ -1,6 +1,7 @@
 #include "printout/car_layouts.h"
 
 #include <string>
+#include <vector>
 
 #include "core/src/clock.h"
 #include "core/src/saturating.h"
@@ -26,6 +27,27 @@ std::string won(std::int64_t amount) { return money_text(amount) + "원"; }
 std::string out_minute(const Park& park) { return park.out_at ? stamp_to_minute(*park.out_at) : ""; }
 std::string out_clock(const Park& park) { return park.out_at ? clock_time(*park.out_at) : ""; }
 
+// "  · {name} {minutes}" or "  · {name} (전액)" on one line; a name too long for
+// it prints whole on lines of its own, the minutes or "(전액)" on the next.
+std::vector<std::string> discount_lines(const AppliedDiscount& d) {
+    const std::string name = "  · " + d.name;
+    const std::string minutes = d.full ? "(전액)" : trim(minutes_after_name(d.name, d.minutes));
+    if (!fits_one_line(name, minutes)) return two_column_lines(name, minutes);
+    return {minutes.empty() ? name : name + " " + minutes};
+}
+
+// A row of the list: number 6, store 8, times 13 and the amount in the last 15
+// columns; when the row is wider than the line, the amount goes on the next.
+std::vector<std::string> park_row(const Park& park) {
+    const char* mark = park.full_discount ? "전액 " : park.discount_amt > 0 ? "할인 " : "";
+    const std::string cars = pad_right(park.last4, 6) + pad_right(first_chars(park.store_name, 3), 8) +
+                             pad_right(clock_time(park.in_at) + "-" + out_clock(park), 13);
+    const std::string amount = mark + money_text(park.fee_after);
+    std::string row = cars + pad_left(amount, 15);
+    if (display_width(row) <= kLineColumns) return {std::move(row)};
+    return two_column_lines(cars, amount);
+}
+
 }  // namespace
 
 Printout layout_entry_ticket(const Park& park, const ShopTexts& shop) {
@@ -35,9 +57,9 @@ Printout layout_entry_ticket(const Park& park, const ShopTexts& shop) {
     p.push_back(centre("티켓 " + std::to_string(park.id)));
     p.push_back(centre(park.last4));
     p.push_back(rule());
-    p.push_back(left(name_value_line("매장", park.store_name)));
-    if (!park.loc_short.empty()) p.push_back(left(name_value_line("위치", park.loc_short)));
-    p.push_back(left(two_column_line("입차", stamp_to_minute(park.in_at))));
+    add_left_lines(p, two_column_lines("매장", park.store_name));
+    if (!park.loc_short.empty()) add_left_lines(p, two_column_lines("위치", park.loc_short));
+    add_left_lines(p, two_column_lines("입차", stamp_to_minute(park.in_at)));
     append_shop_texts(p, shop);
     return p;
 }
@@ -48,26 +70,21 @@ Printout layout_receipt(const Park& park, const ShopTexts& shop, bool reissue) {
     p.push_back(left(""));
     p.push_back(left("발행 " + stamp_to_minute(now_text())));
     p.push_back(rule());
-    p.push_back(left(two_column_line("차량번호", park.plate), true));
-    p.push_back(left(two_column_line("티켓 번호", std::to_string(park.id))));
-    p.push_back(left(name_value_line("매장", park.store_name)));
-    p.push_back(left(two_column_line("입차", stamp_to_minute(park.in_at))));
-    p.push_back(left(two_column_line(park.out_manual ? "출차(지정)" : "출차", out_minute(park))));
-    p.push_back(left(two_column_line("주차 시간", duration_text(park.park_min))));
+    add_left_lines(p, two_column_lines("차량번호", park.plate), true);
+    add_left_lines(p, two_column_lines("티켓 번호", std::to_string(park.id)));
+    add_left_lines(p, two_column_lines("매장", park.store_name));
+    add_left_lines(p, two_column_lines("입차", stamp_to_minute(park.in_at)));
+    add_left_lines(p, two_column_lines(park.out_manual ? "출차(지정)" : "출차", out_minute(park)));
+    add_left_lines(p, two_column_lines("주차 시간", duration_text(park.park_min)));
     p.push_back(rule());
-    p.push_back(left(two_column_line("기본 요금", won(park.fee_base))));
-    p.push_back(left(two_column_line("추가 요금", won(park.fee_extra))));
+    add_left_lines(p, two_column_lines("기본 요금", won(park.fee_base)));
+    add_left_lines(p, two_column_lines("추가 요금", won(park.fee_extra)));
     if (park.discount_amt > 0 || park.full_discount) {
-        std::string discount = "-";
-        discount += won(park.discount_amt);
-        p.push_back(left(two_column_line("할인", discount)));
-        for (const AppliedDiscount& d : park.discounts) {
-            const std::string tail = d.full ? " (전액)" : minutes_after_name(d.name, d.minutes);
-            p.push_back(left("  · " + fit_columns(d.name, kLineColumns - 4 - display_width(tail)) + tail));
-        }
+        add_left_lines(p, two_column_lines("할인", "-" + won(park.discount_amt)));
+        for (const AppliedDiscount& d : park.discounts) add_left_lines(p, discount_lines(d));
     }
     p.push_back(rule());
-    p.push_back(left(two_column_line("받은 돈", won(park.fee_after)), true, true));
+    add_left_lines(p, two_column_lines("받은 돈", won(park.fee_after)), true, true);
     append_shop_texts(p, shop);
     return p;
 }
@@ -82,14 +99,11 @@ Printout layout_park_list(std::string_view subtitle, const std::vector<Park>& pa
     p.push_back(rule());
     std::int64_t total = 0;
     for (const Park& park : parks) {
-        const char* mark = park.full_discount ? "전액 " : park.discount_amt > 0 ? "할인 " : "";
-        p.push_back(left(pad_right(park.last4, 6) + pad_right(first_chars(park.store_name, 3), 8) +
-                         pad_right(clock_time(park.in_at) + "-" + out_clock(park), 13) +
-                         pad_left(mark + money_text(park.fee_after), 15)));
+        add_left_lines(p, park_row(park));
         total = saturating_add(total, park.fee_after);
     }
     p.push_back(rule());
-    p.push_back(left(two_column_line(std::to_string(parks.size()) + "대", won(total)), true));
+    add_left_lines(p, two_column_lines(std::to_string(parks.size()) + "대", won(total)), true);
     append_shop_texts(p, shop);
     return p;
 }

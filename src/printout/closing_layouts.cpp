@@ -1,6 +1,7 @@
 #include "printout/closing_layouts.h"
 
 #include <string>
+#include <vector>
 
 #include "core/src/clock.h"
 #include "core/src/saturating.h"
@@ -28,20 +29,24 @@ std::string spaced(std::string_view figure) {
 }
 
 // Name 12, counts 8, discount 10, amount received 12 columns. Every figure keeps
-// a space before it; a figure too wide for its column takes from the name.
-std::string store_row(std::string_view name, std::string_view counts, std::int64_t discount, std::int64_t after) {
+// a space before it; a figure too wide for its column takes from the name. A name
+// too long for what is left prints whole on lines of its own, the figures on the
+// next line in their columns.
+std::vector<std::string> store_row(std::string_view name, std::string_view counts, std::int64_t discount,
+                                   std::int64_t after) {
     const std::string figures = pad_left(spaced(counts), 8) + pad_left(spaced(money_text(discount)), 10) +
                                 pad_left(spaced(money_text(after)), 12);
     const std::size_t width = display_width(figures);
     const std::size_t room = width < kLineColumns ? kLineColumns - width : 0;
-    return pad_right(fit_columns(name, room), room) + figures;
+    if (display_width(name) + width <= kLineColumns) return {pad_right(name, room) + figures};
+    return name_then_figures(name, figures);
 }
 
 // " {last4} 티켓{id} {store}" with the entry clock time: the handed-over and parked cars.
 void car_lines(Printout& p, const std::vector<Park>& parks) {
     for (const Park& park : parks) {
-        p.push_back(left(name_label_line(" " + park.last4 + " 티켓" + std::to_string(park.id) + " ", park.store_name,
-                                         "", clock_time(park.in_at))));
+        const std::string label = " " + park.last4 + " 티켓" + std::to_string(park.id) + " " + park.store_name;
+        add_left_lines(p, two_column_lines(label, clock_time(park.in_at)));
     }
 }
 
@@ -50,6 +55,15 @@ std::string month_day(std::string_view date) {
     if (date.size() < 5) return std::string(date);
     if (date.size() > 5 && (static_cast<unsigned char>(date[5]) & 0xC0) == 0x80) return std::string(date);
     return std::string(date.substr(5));
+}
+
+// "{name} {count}대" and the amount on one line; a name too long for it prints whole
+// on lines of its own, the count and the amount on the next.
+std::vector<std::string> period_store_lines(const StoreSummary& s) {
+    const std::string count = std::to_string(s.out_cnt) + "대";
+    const std::string amount = won(s.fee_after);
+    if (fits_one_line(s.name + " " + count, amount)) return {two_column_line(s.name + " " + count, amount)};
+    return name_then_figures(s.name, count + " " + amount);
 }
 
 }  // namespace
@@ -67,8 +81,8 @@ Printout layout_closing_summary(std::string_view date, const std::vector<StoreSu
     p.push_back(rule());
     std::int64_t in_cnt = 0, out_cnt = 0, discount = 0, after = 0, full = 0;
     for (const StoreSummary& s : stores) {
-        p.push_back(left(store_row(s.name, std::to_string(s.in_cnt) + "/" + std::to_string(s.out_cnt),
-                                   s.discount_amt, s.fee_after)));
+        add_left_lines(p, store_row(s.name, std::to_string(s.in_cnt) + "/" + std::to_string(s.out_cnt),
+                                    s.discount_amt, s.fee_after));
         in_cnt = saturating_add(in_cnt, s.in_cnt);
         out_cnt = saturating_add(out_cnt, s.out_cnt);
         discount = saturating_add(discount, s.discount_amt);
@@ -76,9 +90,10 @@ Printout layout_closing_summary(std::string_view date, const std::vector<StoreSu
         full = saturating_add(full, s.full_cnt);
     }
     p.push_back(rule());
-    p.push_back(left(store_row("합계", std::to_string(in_cnt) + "/" + std::to_string(out_cnt), discount, after), true));
-    p.push_back(left(two_column_line("받은 돈 합계", won(after)), true, true));
-    p.push_back(left(two_column_line("전액 할인", std::to_string(full) + "건")));
+    add_left_lines(p, store_row("합계", std::to_string(in_cnt) + "/" + std::to_string(out_cnt), discount, after),
+                   true);
+    add_left_lines(p, two_column_lines("받은 돈 합계", won(after)), true, true);
+    add_left_lines(p, two_column_lines("전액 할인", std::to_string(full) + "건"));
 
     if (!corrected.empty()) {
         std::int64_t corrected_sum = 0;
@@ -87,8 +102,8 @@ Printout layout_closing_summary(std::string_view date, const std::vector<StoreSu
         p.push_back(left("마감 보정(보안실) " + std::to_string(corrected.size()) + "대 · " + won(corrected_sum), true));
         for (const Park& park : corrected) {
             const std::string out = park.out_at ? clock_time(*park.out_at) : "";
-            p.push_back(left(two_column_line(" " + park.last4 + " 티켓" + std::to_string(park.id),
-                                             out + " " + won(park.fee_after))));
+            add_left_lines(p, two_column_lines(" " + park.last4 + " 티켓" + std::to_string(park.id),
+                                               out + " " + won(park.fee_after)));
         }
     }
     if (!handed_over.empty()) {
@@ -114,15 +129,15 @@ Printout layout_period_summary(std::string_view title, std::string_view label,
     p.push_back(rule());
     std::int64_t after = 0;
     for (const StoreSummary& s : stores) {
-        p.push_back(left(name_label_line("", s.name, spaced(std::to_string(s.out_cnt) + "대"), won(s.fee_after))));
+        add_left_lines(p, period_store_lines(s));
         after = saturating_add(after, s.fee_after);
     }
     p.push_back(rule());
-    p.push_back(left(two_column_line("합계", won(after)), true, true));
+    add_left_lines(p, two_column_lines("합계", won(after)), true, true);
     p.push_back(rule());
     for (const DayTotals& d : days) {
         if (d.out_cnt <= 0) continue;
-        p.push_back(left(two_column_line(month_day(d.date) + " " + std::to_string(d.out_cnt) + "대", won(d.fee_after))));
+        add_left_lines(p, two_column_lines(month_day(d.date) + " " + std::to_string(d.out_cnt) + "대", won(d.fee_after)));
     }
     append_shop_texts(p, shop);
     return p;

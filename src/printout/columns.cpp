@@ -1,20 +1,11 @@
 #include "printout/columns.h"
 
 #include "core/src/text.h"
+#include "printout/escpos.h"
 
 namespace pomi {
 
-namespace {
-
-std::size_t columns_of(char32_t cp) { return cp < 0x1100 ? 1 : 2; }
-
-}  // namespace
-
-std::size_t display_width(std::string_view text) {
-    std::size_t width = 0;
-    for (std::size_t pos = 0; pos < text.size();) width += columns_of(next_code_point(text, pos));
-    return width;
-}
+std::size_t display_width(std::string_view text) { return printed_columns(text); }
 
 std::string pad_right(std::string_view text, std::size_t n) {
     std::string out(text);
@@ -38,29 +29,47 @@ std::string two_column_line(std::string_view label, std::string_view value) {
     return line + std::string(value);
 }
 
-std::string fit_columns(std::string_view text, std::size_t n) {
+bool fits_one_line(std::string_view label, std::string_view value) {
+    const std::size_t space = !label.empty() && !value.empty() ? 1 : 0;
+    return display_width(label) + space + display_width(value) <= kLineColumns;
+}
+
+std::vector<std::string> wrap_columns(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
     std::size_t width = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t start = pos;
-        width += columns_of(next_code_point(text, pos));
-        if (width > n) return std::string(text.substr(0, start));
+        next_code_point(text, pos);
+        const std::string_view character = text.substr(start, pos - start);
+        const std::size_t columns = display_width(character);
+        if (width + columns > kLineColumns && !line.empty()) {
+            lines.push_back(std::move(line));
+            line.clear();
+            width = 0;
+        }
+        line += character;
+        width += columns;
     }
-    return std::string(text);
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
-std::size_t columns_left(std::size_t taken) { return taken + 1 < kLineColumns ? kLineColumns - taken - 1 : 0; }
-
-std::string name_value_line(std::string_view label, std::string_view name) {
-    return two_column_line(label, fit_columns(name, columns_left(display_width(label))));
+std::vector<std::string> right_aligned_lines(std::string_view text) {
+    std::vector<std::string> lines = wrap_columns(text);
+    for (std::string& line : lines) line = pad_left(line, kLineColumns);
+    return lines;
 }
 
-std::string name_label_line(std::string_view prefix, std::string_view name, std::string_view suffix,
-                            std::string_view value) {
-    const std::size_t room = columns_left(display_width(prefix) + display_width(suffix) + display_width(value));
-    std::string label(prefix);
-    label += fit_columns(name, room);
-    label += suffix;
-    return two_column_line(label, value);
+std::vector<std::string> name_then_figures(std::string_view name, std::string_view figures) {
+    std::vector<std::string> lines = wrap_columns(name);
+    for (std::string& line : right_aligned_lines(figures)) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> two_column_lines(std::string_view label, std::string_view value) {
+    if (fits_one_line(label, value)) return {two_column_line(label, value)};
+    return name_then_figures(label, value);
 }
 
 std::string dashes() { return std::string(kLineColumns, '-'); }

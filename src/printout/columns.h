@@ -1,15 +1,17 @@
 #pragma once
-// Column rules of the 42-column receipt line.
+// Column rules of the 42-column receipt line, counted as the printer prints.
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pomi {
 
 // Columns of one line at normal character size.
 inline constexpr std::size_t kLineColumns = 42;
 
-// Columns a text takes on paper: one per code point below U+1100, two from U+1100 upwards.
+// Columns a text takes on paper (`printed_columns`): a character EUC-KR writes in
+// two bytes takes two, one written as a numeric reference as many as the reference.
 std::size_t display_width(std::string_view text);
 
 // The text followed by spaces up to `n` columns; unchanged when already `n` or wider.
@@ -20,23 +22,28 @@ std::string pad_left(std::string_view text, std::size_t n);
 
 // The label on the left and the value ending at column 42; neither is cut here, so a
 // label and value wider together than the line follow each other with one space
-// between them. Layouts that print a name cut it first (`fit_columns`).
+// between them. Layouts use `two_column_lines`, which never lets that happen.
 std::string two_column_line(std::string_view label, std::string_view value);
 
-// The text cut on a character boundary to at most `n` columns; unchanged when it fits.
-std::string fit_columns(std::string_view text, std::size_t n);
+// Whether a label and a value fit on one line with a space between them (an empty
+// label or value needs no space).
+bool fits_one_line(std::string_view label, std::string_view value);
 
-// The columns left for a name on a line that also holds `taken` columns and one
-// space: 42 - taken - 1, or 0 when nothing is left.
-std::size_t columns_left(std::size_t taken);
+// The text whole, broken between characters into lines of at most 42 columns;
+// nothing for an empty text.
+std::vector<std::string> wrap_columns(std::string_view text);
 
-// `two_column_line` with a name as the value, cut so that the line keeps 42 columns.
-std::string name_value_line(std::string_view label, std::string_view name);
+// The text whole on lines of at most 42 columns, each ending at column 42.
+std::vector<std::string> right_aligned_lines(std::string_view text);
 
-// `two_column_line` whose label is `prefix`, a name and `suffix`: the name is cut so
-// that the value (an amount, a time) keeps its place at the end of the line.
-std::string name_label_line(std::string_view prefix, std::string_view name, std::string_view suffix,
-                            std::string_view value);
+// A name whole on lines of its own, then the figures that go with it ending at
+// column 42: how a row too narrow for its name prints.
+std::vector<std::string> name_then_figures(std::string_view name, std::string_view figures);
+
+// `two_column_line` when label and value fit on one line; otherwise the label whole
+// on lines of its own and the value on the next, ending at column 42. No line is
+// wider than 42 columns and nothing is cut.
+std::vector<std::string> two_column_lines(std::string_view label, std::string_view value);
 
 // A rule of 42 "-".
 std::string dashes();

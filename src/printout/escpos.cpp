@@ -1,5 +1,7 @@
 #include "printout/escpos.h"
 
+#include <mutex>
+
 #include "core/src/text.h"
 #include "printout/euc_kr.h"
 
@@ -30,7 +32,32 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// The bytes that reach the paper for a text.
+void append_printed(EucKrEncoder& encoder, std::string& out, std::string_view text) {
+    encoder.append(out, printable(text));
+}
+
 }  // namespace
+
+std::size_t printed_columns(std::string_view text) {
+    static std::mutex lock;
+    // Opened once and never closed, so no thread meets a closed converter at exit.
+    static EucKrEncoder* const encoder = [] {
+        auto opened = EucKrEncoder::open();
+        return opened ? new EucKrEncoder(std::move(*opened)) : nullptr;
+    }();
+    if (encoder == nullptr) {
+        // Nothing can be printed then; a character outside ASCII counts as a two-byte code.
+        std::size_t columns = 0;
+        const std::string kept = printable(text);
+        for (std::size_t pos = 0; pos < kept.size();) columns += next_code_point(kept, pos) < 0x80 ? 1 : 2;
+        return columns;
+    }
+    std::string bytes;
+    const std::lock_guard<std::mutex> hold(lock);
+    append_printed(*encoder, bytes, text);
+    return bytes.size();
+}
 
 Result<std::string> render_escpos(const Printout& printout) {
     auto encoder = EucKrEncoder::open();
@@ -42,7 +69,7 @@ Result<std::string> render_escpos(const Printout& printout) {
         const char mode = static_cast<char>((line.bold ? 0x08 : 0x00) | (line.double_size ? 0x30 : 0x00));
         const char kanji_mode = line.double_size ? 0x0C : 0x00;
         add(out, {kEsc, 'a', static_cast<char>(line.align), kEsc, '!', mode, kFs, '!', kanji_mode});
-        encoder->append(out, printable(line.text));
+        append_printed(*encoder, out, line.text);
         out += '\n';
     }
     add(out, {kEsc, '!', 0x00, kFs, '!', 0x00, kEsc, 'd', 0x04, kGs, 'V', 0x42, 0x00});

@@ -16,4 +16,10 @@ struct PrintLine {
 // The lines of one printout, first line printed first.
 using Printout = std::vector<PrintLine>;
 
+// Appends each text as a line of its own, all left-aligned in one print mode.
+inline void add_left_lines(Printout& printout, std::vector<std::string> texts, bool bold = false,
+                           bool double_size = false) {
+    for (std::string& text : texts) printout.push_back({std::move(text), 0, bold, double_size});
+}
+
 }  // namespace pomi

@@ -1,6 +1,7 @@
 #include "printout/shop_texts.h"
 
 #include "core/src/text.h"
+#include "printout/columns.h"
 
 namespace pomi {
 
@@ -12,11 +13,9 @@ void append_shop_texts(Printout& printout, const ShopTexts& shop) {
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        std::string text = trim(line);
-        if (!text.empty()) printout.push_back({std::move(text), 0, false, false});
+        add_left_lines(printout, wrap_columns(trim(line)));
     }
-    std::string head = trim(shop.head);
-    if (!head.empty()) printout.push_back({std::move(head), 0, true, false});
+    add_left_lines(printout, wrap_columns(trim(shop.head)), true);
 }
 
 }  // namespace pomi

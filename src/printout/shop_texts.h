@@ -12,7 +12,8 @@ struct ShopTexts {
 };
 
 // Appends the common ending: an empty line, each non-empty trimmed line of the foot,
-// then the trimmed head in bold when it is not empty.
+// then the trimmed head in bold when it is not empty; a text wider than the paper
+// goes on over the next lines (`wrap_columns`).
 void append_shop_texts(Printout& printout, const ShopTexts& shop);
 
 }  // namespace pomi

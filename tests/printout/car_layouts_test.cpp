@@ -121,10 +121,15 @@ TEST_F(CarLayouts, ReceiptVariants) {
     EXPECT_EQ(open[8], "L-- 출차" + spaces(38));
     EXPECT_EQ(open[9], "L-- 주차 시간" + spaces(30) + "0분");
 
-    // A plate of 34 columns follows its label after a space.
+    // A plate of 33 columns follows its label after a space; one of 34 goes below it, ending at column 42.
     Park wide = settled_car();
+    wide.plate = std::string(33, '9');
+    EXPECT_EQ(lines_of(layout_receipt(wide, {}, false))[4], "LB- 차량번호 " + std::string(33, '9'));
     wide.plate = std::string(34, '9');
-    EXPECT_EQ(lines_of(layout_receipt(wide, {}, false))[4], "LB- 차량번호 " + std::string(34, '9'));
+    const Lines wider = lines_of(layout_receipt(wide, {}, false));
+    EXPECT_EQ(wider[4], "LB- 차량번호");
+    EXPECT_EQ(wider[5], "LB- " + spaces(8) + std::string(34, '9'));
+    EXPECT_EQ(wider[6], "L-- 티켓 번호" + spaces(31) + "57");
 }
 
 TEST_F(CarLayouts, ParkList) {
@@ -151,7 +156,7 @@ TEST_F(CarLayouts, ParkList) {
                   kDashes,
                   "L-- 1234  공예관  09:07-11:37       할인 3,000",
                   "L-- 0007  Fas     13:00-                12,000",
-                  "L-- 9999  외부주  2024-03-05-11:37         전액 0",
+                  "L-- 9999  외부주  2024-03-05-11:37      전액 0",  // a wide time: the amount keeps the line
                   kDashes,
                   "LB- 3대" + spaces(31) + "15,000원",
               }));

@@ -56,7 +56,7 @@ protected:
 TEST_F(ClosingLayouts, ClosedDayWithEverySection) {
     const std::vector<StoreSummary> stores = {
         store("공예관", 12, 10, 8000, 23000, 1),
-        store("패션관매장입니다", 3, 2, 0, 1000000, 0),  // 16 columns: cut to the 12 of its column
+        store("패션관매장입니다", 3, 2, 0, 1000000, 0),  // 16 columns: whole on its own line, figures below
     };
     const std::vector<Park> corrected = {
         car(40, "1111", "공예관", "2024-03-05 08:00:00", "2024-03-05 22:15:00", 5000),
@@ -74,7 +74,8 @@ TEST_F(ClosingLayouts, ClosedDayWithEverySection) {
                   "L-- 매장           입/출      할인     받은 돈",
                   kDashes,
                   "L-- 공예관         12/10     8,000      23,000",
-                  "L-- 패션관매장입     3/2         0   1,000,000",
+                  "L-- 패션관매장입니다",
+                  "L-- " + spaces(12) + "     3/2         0   1,000,000",
                   kDashes,
                   "LB- 합계           15/12     8,000   1,023,000",
                   "LBD 받은 돈 합계" + spaces(19) + "1,023,000원",

@@ -1,6 +1,6 @@
-// Every printout keeps its lines within the paper's 42 columns when a store name
-// is as long as the name bound allows: names are cut, amounts and times never,
-// and a label keeps a space before its value.
+// What reaches the paper when names are long or print wider than they look: every
+// line, read back from the rendered bytes as the printer counts columns, stays
+// within 42; no name is cut; figures that give way to a name end at column 42.
 #include <gtest/gtest.h>
 
 #include "core/src/clock.h"
@@ -9,6 +9,8 @@
 #include "printout/car_layouts.h"
 #include "printout/closing_layouts.h"
 #include "printout/columns.h"
+#include "printout/escpos.h"
+#include "printout/euc_kr.h"
 #include "printout_text.h"
 
 namespace pomi {
@@ -16,6 +18,65 @@ namespace {
 
 using testing::lines_of;
 using testing::spaces;
+
+// One line as the printer receives it: the text bytes after the line's mode commands.
+struct PaperLine {
+    std::string bytes;
+    bool double_size = false;
+};
+
+// The lines of a rendered job: "ESC @ FS &", then per line "ESC a n ESC ! n FS ! n",
+// the text and LF, then the closing commands.
+std::vector<PaperLine> paper_lines(const std::string& job) {
+    std::vector<PaperLine> lines;
+    std::size_t at = 4;
+    while (at + 9 <= job.size() && job[at] == '\x1B' && job[at + 1] == 'a') {
+        const std::size_t end = job.find('\n', at + 9);
+        if (end == std::string::npos) break;
+        lines.push_back({job.substr(at + 9, end - at - 9), (job[at + 5] & 0x30) != 0});
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Columns as the printer counts them: a byte below 0x80 one, a lead byte and its
+// trail byte together two.
+std::size_t paper_columns(const std::string& bytes) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) ++i, ++columns;
+        ++columns;
+    }
+    return columns;
+}
+
+std::string cp949(std::string_view text) {
+    auto bytes = encode_euc_kr(text);
+    EXPECT_TRUE(bytes.has_value()) << bytes.error();
+    return bytes.value_or("");
+}
+
+std::string without_spaces(std::string text) {
+    std::erase(text, ' ');  // never a trail byte in code page 949
+    return text;
+}
+
+// Every plain line within 42 columns and each name whole on the paper (read over
+// line ends and padding).
+void expect_on_paper(const Printout& printout, const std::vector<std::string>& names, const char* what) {
+    auto job = render_escpos(printout);
+    ASSERT_TRUE(job.has_value()) << job.error();
+    std::string paper;
+    for (const PaperLine& line : paper_lines(*job)) {
+        if (!line.double_size) {
+            EXPECT_LE(paper_columns(line.bytes), kLineColumns) << what << ": " << line.bytes;
+        }
+        paper += line.bytes;
+    }
+    for (const std::string& name : names) {
+        EXPECT_NE(without_spaces(paper).find(without_spaces(cp949(name))), std::string::npos) << what << ": " << name;
+    }
+}
 
 // 20 syllables, the most a store name may have: 40 columns.
 std::string longest_name() {
@@ -26,15 +87,22 @@ std::string longest_name() {
     return name;
 }
 
+// 20 characters without an EUC-KR code: each prints as "&#233;", 120 columns.
+std::string referenced_name() {
+    std::string name;
+    for (std::size_t i = 0; i < kMaxNameChars; ++i) name += "é";
+    return name;
+}
+
 const ShopTexts kShop{"포미 주차장", ""};
 
-Park long_named_car() {
+Park car_of(std::string store, std::string discount) {
     Park p;
     p.id = 12345;
     p.last4 = "1234";
     p.plate = "12가1234";
     p.status = ParkStatus::Out;
-    p.store_name = longest_name();
+    p.store_name = std::move(store);
     p.loc_short = "지하이층주차장동편";
     p.in_at = "2026-12-14 10:09:00";
     p.out_at = "2026-12-14 18:40:00";
@@ -43,13 +111,14 @@ Park long_named_car() {
     p.fee_extra = 10'000'000;
     p.discount_amt = 2000;
     p.fee_after = 10'000'000;
-    p.discounts = {{longest_name(), false, 90}, {longest_name(), true, 0}};
+    p.full_discount = true;
+    p.discounts = {{discount, false, 90}, {discount, true, 0}};
     return p;
 }
 
-StoreSummary long_named_store() {
+StoreSummary store_of(std::string name) {
     StoreSummary s;
-    s.name = longest_name();
+    s.name = std::move(name);
     s.in_cnt = 1234;
     s.out_cnt = 1230;
     s.discount_amt = 12'345'000;
@@ -63,50 +132,93 @@ protected:
     void TearDown() override { clock::use_system(); }
 };
 
-void expect_within_paper(const Printout& printout, const char* what) {
-    for (const PrintLine& line : printout)
-        EXPECT_LE(display_width(line.text), kLineColumns) << what << ": " << line.text;
-}
-
-TEST_F(LongNames, EveryLayoutKeeps42Columns) {
-    const Park car = long_named_car();
-    const std::vector<Park> cars{car, car};
-    expect_within_paper(layout_entry_ticket(car, kShop), "ticket");
-    expect_within_paper(layout_receipt(car, kShop, true), "receipt");
-    expect_within_paper(layout_park_list("2026-12-14", cars, kShop), "park list");
-    expect_within_paper(layout_closing_summary("2026-12-14", {long_named_store()}, cars, cars, cars, true, 2, kShop),
+TEST_F(LongNames, EveryLayoutKeeps42PrintedColumnsAndEveryNameWhole) {
+    const std::vector<std::string> names = {
+        longest_name(),
+        referenced_name(),
+        "포미빌딩 1층 카페",
+        "빵·커피×케이크 Ω공방",  // "·", "×", "Ω": two bytes each, two columns on paper
+        "Café 1층 Ω·뜰",       // a reference beside two-byte codes
+    };
+    for (const std::string& name : names) {
+        const Park car = car_of(name, name);
+        const std::vector<Park> cars{car, car};
+        const std::vector<std::string> whole{name};
+        expect_on_paper(layout_entry_ticket(car, kShop), whole, "ticket");
+        expect_on_paper(layout_receipt(car, kShop, true), whole, "receipt");
+        expect_on_paper(layout_park_list("2026-12-14", cars, kShop), {}, "park list");
+        expect_on_paper(layout_closing_summary("2026-12-14", {store_of(name)}, cars, cars, cars, true, 2, kShop), whole,
                         "day summary");
-    expect_within_paper(layout_period_summary("월 마감", "2026년 12월", {long_named_store()}, {}, kShop),
+        expect_on_paper(layout_period_summary("월 마감", "2026년 12월", {store_of(name)}, {}, kShop), whole,
                         "period summary");
+        expect_on_paper(layout_entry_ticket(car, ShopTexts{name + name, name + "\n" + name + name}), {name + name},
+                        "shop texts");
+    }
 }
 
-TEST_F(LongNames, NamesAreCutAndFiguresStayWhole) {
-    const Park car = long_named_car();
-    // The name cut to the 37 columns the label leaves: 18 syllables.
-    const std::string name18 = fit_columns(longest_name(), 36);
-    EXPECT_EQ(display_width(name18), 36u);
+TEST_F(LongNames, TwoStoresWithOneBeginningPrintTheirOwnRows) {
+    const auto day = lines_of(layout_closing_summary(
+        "2026-12-14", {store_of("포미빌딩 1층 카페"), store_of("포미빌딩 1층 약국")}, {}, {}, {}, false, 0, kShop));
+    // 17 columns in a 12-column place: the name on its line, the figures below in their columns.
+    const std::string figures = " 1234/1230 12,345,000  98,765,000";
+    EXPECT_EQ(day[5], "L-- 포미빌딩 1층 카페");
+    EXPECT_EQ(day[6], "L-- " + spaces(42 - figures.size()) + figures);
+    EXPECT_EQ(day[7], "L-- 포미빌딩 1층 약국");
+    EXPECT_EQ(day[8], day[6]);
+}
+
+TEST_F(LongNames, AMiddleDotTakesTwoColumnsInTheStoreColumn) {
+    StoreSummary s = store_of("빵·커피");  // 8 columns on paper, 7 if "·" were one
+    s.in_cnt = 3;
+    s.out_cnt = 2;
+    s.discount_amt = 1000;
+    s.fee_after = 5000;
+    const auto day = lines_of(layout_closing_summary("2026-12-14", {s}, {}, {}, {}, false, 0, kShop));
+    EXPECT_EQ(day[5], "L-- 빵·커피" + spaces(4) + spaces(5) + "3/2" + spaces(5) + "1,000" + spaces(7) + "5,000");
+
+    s.name = "빵·커피 공방";  // 13 columns: too wide for the 12 of its column
+    const auto wide = lines_of(layout_closing_summary("2026-12-14", {s}, {}, {}, {}, false, 0, kShop));
+    EXPECT_EQ(wide[5], "L-- 빵·커피 공방");
+    EXPECT_EQ(wide[6], "L-- " + spaces(12) + spaces(5) + "3/2" + spaces(5) + "1,000" + spaces(7) + "5,000");
+}
+
+TEST_F(LongNames, NamesTooLongForTheirRowGoOnTheirOwnLines) {
+    const std::string name = longest_name();
+    const Park car = car_of(name, name);
     const auto ticket = lines_of(layout_entry_ticket(car, kShop));
-    EXPECT_EQ(ticket[5], "L-- 매장  " + name18);
-    EXPECT_EQ(ticket[6], "L-- 위치" + spaces(20) + "지하이층주차장동편");
+    EXPECT_EQ(ticket[5], "L-- 매장");
+    EXPECT_EQ(ticket[6], "L--   " + name);
+    EXPECT_EQ(ticket[7], "L-- 위치" + spaces(20) + "지하이층주차장동편");
 
     const auto receipt = lines_of(layout_receipt(car, kShop, false));
-    EXPECT_EQ(receipt[6], "L-- 매장  " + name18);
-    EXPECT_EQ(receipt[14], "L--   · " + fit_columns(longest_name(), 38 - 11) + " 1시간 30분");
-    EXPECT_EQ(receipt[15], "L--   · " + fit_columns(longest_name(), 38 - 7) + " (전액)");
+    EXPECT_EQ(receipt[6], "L-- 매장");
+    EXPECT_EQ(receipt[7], "L--   " + name);
+    // "  · " and the name are 45 columns: the minutes and "(전액)", bracket and all, below.
+    EXPECT_EQ(receipt[15], "L--   · " + first_chars(name, 18));
+    EXPECT_EQ(receipt[16], "L-- " + char_slice(name, 18, 20));
+    EXPECT_EQ(receipt[17], "L-- " + spaces(32) + "1시간 30분");
+    EXPECT_EQ(receipt[20], "L-- " + spaces(36) + "(전액)");
 
-    // The day summary's store row keeps its four columns; the name gives way to wide figures.
-    const auto day = lines_of(layout_closing_summary("2026-12-14", {long_named_store()}, {car}, {}, {}, false, 0, kShop));
-    EXPECT_EQ(day[5], "L-- " + fit_columns(longest_name(), 9) + "  1234/1230 12,345,000  98,765,000");
-    // The hand-over line keeps its time at the end, after a space.
-    EXPECT_EQ(day.at(12), "L--  1234 티켓12345 " + fit_columns(longest_name(), 20) + " 10:09");
+    const auto day = lines_of(layout_closing_summary("2026-12-14", {store_of(name)}, {car}, {}, {}, false, 0, kShop));
+    EXPECT_EQ(day.at(13), "L--  1234 티켓12345 " + first_chars(name, 13));
+    EXPECT_EQ(day.at(14), "L-- " + char_slice(name, 13, 20));
+    EXPECT_EQ(day.at(15), "L-- " + spaces(37) + "10:09");
 
-    const auto period = lines_of(layout_period_summary("월 마감", "2026년 12월", {long_named_store()}, {}, kShop));
-    EXPECT_EQ(period[3], "L-- " + fit_columns(longest_name(), 22) + " 1230대 98,765,000원");
+    const auto period = lines_of(layout_period_summary("월 마감", "2026년 12월", {store_of(name)}, {}, kShop));
+    EXPECT_EQ(period[3], "L-- " + name);
+    EXPECT_EQ(period[4], "L-- " + spaces(23) + "1230대 98,765,000원");
+
+    // 120 columns of references: three lines of whole references, none split.
+    const auto referenced = lines_of(layout_entry_ticket(car_of(referenced_name(), ""), kShop));
+    std::string seven;
+    for (int i = 0; i < 7; ++i) seven += "é";
+    EXPECT_EQ(referenced[6], "L-- " + seven);
+    EXPECT_EQ(referenced[7], "L-- " + seven);
+    EXPECT_EQ(referenced[8], "L-- " + spaces(42 - 36) + first_chars(seven, 6));
 }
 
 TEST_F(LongNames, ShortNamesKeepTheirColumns) {
-    StoreSummary s = long_named_store();
-    s.name = "공예관";
+    StoreSummary s = store_of("공예관");
     s.in_cnt = 3;
     s.out_cnt = 2;
     s.discount_amt = 1000;
@@ -116,7 +228,7 @@ TEST_F(LongNames, ShortNamesKeepTheirColumns) {
 }
 
 TEST_F(LongNames, VoucherNameThatSaysItsMinutesIsNotRepeated) {
-    Park car = long_named_car();
+    Park car = car_of("공예관", "");
     car.discounts = {{"할인권 1시간", false, 60}, {"할인권 11시간", false, 60}, {"1시간", false, 60}};
     const auto receipt = lines_of(layout_receipt(car, kShop, false));
     EXPECT_EQ(receipt[14], "L--   · 할인권 1시간");

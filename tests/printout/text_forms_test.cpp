@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "printout/columns.h"
+#include "printout/escpos.h"
 #include "printout/number_text.h"
 
 namespace pomi {
@@ -40,25 +41,32 @@ TEST(DurationText, MinutesHoursAndBoth) {
     for (const auto& c : cases) EXPECT_EQ(duration_text(c.minutes), c.text) << c.minutes;
 }
 
-TEST(DisplayWidth, OneColumnBelowU1100TwoFromThere) {
+TEST(DisplayWidth, ColumnsAsPrinted) {
     const struct {
         const char* text;
         std::size_t width;
     } cases[] = {
         {"", 0},
         {"ABC 12", 6},
-        {"·", 1},            // U+00B7 middle dot
-        {"é", 1},            // precomposed Latin letter
-        {"\u10FF", 1},       // last code point below the wide range
-        {"\u1100", 2},       // Hangul jamo
         {"매장", 4},
-        {"—", 2},            // em dash
-        {"→", 2},
-        {"😀", 2},
         {"12,000원", 8},
-        {"티켓 12", 7},
+        {"·", 2},          // U+00B7 middle dot: a two-byte code
+        {"×", 2},
+        {"Ω", 2},
+        {"…", 2},
+        {"é", 6},          // no code: "&#233;"
+        {"—", 7},          // U+2014 em dash, no code: "&#8212;"
+        {"\u1100", 7},     // Hangul jamo, no code: "&#4352;"
+        {"😀", 9},         // "&#128512;"
+        {"A\x1B\tB", 2},   // control characters never reach the paper
     };
-    for (const auto& c : cases) EXPECT_EQ(display_width(c.text), c.width) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(display_width(c.text), c.width) << c.text;
+        // One byte on the wire is one column on paper.
+        auto bytes = render_escpos({{c.text, 0, false, false}});
+        ASSERT_TRUE(bytes.has_value()) << bytes.error();
+        EXPECT_EQ(bytes->size(), render_escpos({{"", 0, false, false}})->size() + c.width) << c.text;
+    }
 }
 
 TEST(Padding, WidensByColumnsAndNeverCuts) {
@@ -93,15 +101,31 @@ TEST(TwoColumnLine, WideValueFollowsTheWholeLabelAfterASpace) {
     EXPECT_EQ(two_column_line("", value42), value42);
 }
 
-TEST(FitColumns, CutsOnCharactersByColumns) {
-    EXPECT_EQ(fit_columns("포미빌딩", 8), "포미빌딩");
-    EXPECT_EQ(fit_columns("포미빌딩", 7), "포미빌");
-    EXPECT_EQ(fit_columns("A포B", 2), "A");
-    EXPECT_EQ(fit_columns("A포B", 3), "A포");
-    EXPECT_EQ(fit_columns("abc", 0), "");
-    EXPECT_EQ(columns_left(41), 0u);
-    EXPECT_EQ(columns_left(50), 0u);
-    EXPECT_EQ(columns_left(4), 37u);
+TEST(WrapColumns, BreaksBetweenCharactersWithinTheLine) {
+    EXPECT_TRUE(wrap_columns("").empty());
+    EXPECT_EQ(wrap_columns("포미빌딩"), (std::vector<std::string>{"포미빌딩"}));
+    // 41 columns and a two-column syllable: the syllable starts the next line.
+    const std::string a41(41, 'a');
+    EXPECT_EQ(wrap_columns(a41 + "가나"), (std::vector<std::string>{a41, "가나"}));
+    // A reference is one character: never split over two lines.
+    const std::string a40(40, 'a');
+    EXPECT_EQ(wrap_columns(a40 + "é"), (std::vector<std::string>{a40, "é"}));
+    EXPECT_EQ(wrap_columns(std::string(85, 'x')),
+              (std::vector<std::string>{std::string(42, 'x'), std::string(42, 'x'), "x"}));
+}
+
+TEST(TwoColumnLines, OneLineWhenBothFitElseTheValueBelowAtTheRight) {
+    EXPECT_EQ(two_column_lines("매장", "공예관"), (std::vector<std::string>{two_column_line("매장", "공예관")}));
+    const std::string value37 = "서울" + std::string(33, '9');  // 4 + 1 + 37 = 42: one line
+    EXPECT_EQ(two_column_lines("매장", value37), (std::vector<std::string>{"매장 " + value37}));
+    const std::string value38 = "서울" + std::string(34, '9');  // one column too many
+    EXPECT_EQ(two_column_lines("매장", value38), (std::vector<std::string>{"매장", "    " + value38}));
+    // A label wider than the line wraps; its value still ends at column 42.
+    const std::string label = std::string(45, 'L');
+    EXPECT_EQ(two_column_lines(label, "10:09"),
+              (std::vector<std::string>{std::string(42, 'L'), "LLL", std::string(37, ' ') + "10:09"}));
+    // Nothing after the label: no line for it.
+    EXPECT_EQ(two_column_lines(label, ""), (std::vector<std::string>{std::string(42, 'L'), "LLL"}));
 }
 
 }  // namespace
