@@ -3,20 +3,17 @@
 // history, the administrator's log, the closing screen's corrections). The
 // rows keep the texts they were written with; only their display changes:
 // parts left empty are left out with their separator, an empty discount list
-// ("할인[]", "할인 []") is left out, and amounts carry thousands commas.
+// ("할인[]", "할인 []") is left out, and amounts carry thousands commas; digits
+// in names ("1000원샵") stay as written.
 #include <string>
 #include <string_view>
 
 namespace pomi {
 
-// One stored value as a person reads it: "패션 · 90분 · 12,000원 → 8,000원" from
-// "패션 · 90분 · 12000원 → 8000원 · 할인[]", "1234 · 패션 · 2026-12-14 10:09:00"
-// from "1234 · 패션 ·  · 2026-12-14 10:09:00".
-std::string audit_value_text(std::string_view value);
-
 // " · {before} → {after}" for the row `what`; " · {after}" when nothing was
 // there before, " · {before} → 없음" when nothing is there after, "" when both
-// are empty. The amounts of a full discount ("12000" → "0") read as money.
+// are empty. The amounts of a full discount ("12000" → "0") read as money; the
+// other rows group the amounts at the places their writers put them.
 std::string audit_change_text(std::string_view what, std::string_view before, std::string_view after);
 
 }  // namespace pomi
