@@ -167,19 +167,25 @@ TEST_F(LongNames, TwoStoresWithOneBeginningPrintTheirOwnRows) {
     EXPECT_EQ(day[8], day[6]);
 }
 
-TEST_F(LongNames, AMiddleDotTakesTwoColumnsInTheStoreColumn) {
-    StoreSummary s = store_of("빵·커피");  // 8 columns on paper, 7 if "·" were one
-    s.in_cnt = 3;
-    s.out_cnt = 2;
-    s.discount_amt = 1000;
-    s.fee_after = 5000;
-    const auto day = lines_of(layout_closing_summary("2026-12-14", {s}, {}, {}, {}, false, 0, kShop));
-    EXPECT_EQ(day[5], "L-- 빵·커피" + spaces(4) + spaces(5) + "3/2" + spaces(5) + "1,000" + spaces(7) + "5,000");
-
-    s.name = "빵·커피 공방";  // 13 columns: too wide for the 12 of its column
-    const auto wide = lines_of(layout_closing_summary("2026-12-14", {s}, {}, {}, {}, false, 0, kShop));
-    EXPECT_EQ(wide[5], "L-- 빵·커피 공방");
-    EXPECT_EQ(wide[6], "L-- " + spaces(12) + spaces(5) + "3/2" + spaces(5) + "1,000" + spaces(7) + "5,000");
+TEST_F(LongNames, StoreColumnCountsPrintedColumns) {
+    const std::string figures = spaces(5) + "3/2" + spaces(5) + "1,000" + spaces(7) + "5,000";
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"공예관", {"L-- 공예관" + spaces(6) + figures}},
+        {"빵·커피", {"L-- 빵·커피" + spaces(4) + figures}},  // 8 columns on paper, 7 if "·" were one
+        {"빵·커피 공방", {"L-- 빵·커피 공방", "L-- " + spaces(12) + figures}},  // 13: wider than its 12
+    };
+    for (const auto& c : cases) {
+        StoreSummary s = store_of(c.name);
+        s.in_cnt = 3;
+        s.out_cnt = 2;
+        s.discount_amt = 1000;
+        s.fee_after = 5000;
+        const auto day = lines_of(layout_closing_summary("2026-12-14", {s}, {}, {}, {}, false, 0, kShop));
+        EXPECT_EQ(std::vector<std::string>(day.begin() + 5, day.begin() + 5 + c.rows.size()), c.rows) << c.name;
+    }
 }
 
 TEST_F(LongNames, NamesTooLongForTheirRowGoOnTheirOwnLines) {
@@ -215,16 +221,6 @@ TEST_F(LongNames, NamesTooLongForTheirRowGoOnTheirOwnLines) {
     EXPECT_EQ(referenced[6], "L-- " + seven);
     EXPECT_EQ(referenced[7], "L-- " + seven);
     EXPECT_EQ(referenced[8], "L-- " + spaces(42 - 36) + first_chars(seven, 6));
-}
-
-TEST_F(LongNames, ShortNamesKeepTheirColumns) {
-    StoreSummary s = store_of("공예관");
-    s.in_cnt = 3;
-    s.out_cnt = 2;
-    s.discount_amt = 1000;
-    s.fee_after = 5000;
-    const auto day = lines_of(layout_closing_summary("2026-12-14", {s}, {}, {}, {}, false, 0, kShop));
-    EXPECT_EQ(day[5], "L-- 공예관" + spaces(6) + spaces(5) + "3/2" + spaces(5) + "1,000" + spaces(7) + "5,000");
 }
 
 TEST_F(LongNames, VoucherNameThatSaysItsMinutesIsNotRepeated) {
