@@ -80,7 +80,9 @@ Printout layout_receipt(const Park& park, const ShopTexts& shop, bool reissue) {
     add_left_lines(p, two_column_lines("기본 요금", won(park.fee_base)));
     add_left_lines(p, two_column_lines("추가 요금", won(park.fee_extra)));
     if (park.discount_amt > 0 || park.full_discount) {
-        add_left_lines(p, two_column_lines("할인", "-" + won(park.discount_amt)));
+        std::string discount = "-";
+        discount += won(park.discount_amt);
+        add_left_lines(p, two_column_lines("할인", discount));
         for (const AppliedDiscount& d : park.discounts) add_left_lines(p, discount_lines(d));
     }
     p.push_back(rule());
