@@ -14,18 +14,28 @@ build() {
   mkdir -p "$out/obj"
   local flags=(-std=c++2b -g -O1 -I"$ROOT" -I"$ROOT/src" $(pkg-config --cflags libsodium))
   local san=address,undefined
+  # FUZZ_LAUNCHER: a compiler launcher such as ccache (the build passes its own).
+  local launch=()
+  [ -n "${FUZZ_LAUNCHER:-}" ] && launch=("$FUZZ_LAUNCHER")
   local readers=(src/online/signature.cpp src/online/json_reader.cpp src/online/payload.cpp
                  src/online/ticket.cpp src/online/manifest.cpp src/online/version.cpp core/src/text.cpp)
-  local objects=()
+  local objects=() src obj t
   for src in "${readers[@]}"; do
-    local obj="$out/obj/$(basename "${src%.cpp}").o"
-    "$CXX" "${flags[@]}" -fsanitize=fuzzer-no-link,$san -c "$ROOT/$src" -o "$obj"
+    obj="$out/obj/$(basename "${src%.cpp}").o"
+    "${launch[@]}" "$CXX" "${flags[@]}" -MD -MF "$obj.d" -fsanitize=fuzzer-no-link,$san -c "$ROOT/$src" -o "$obj"
     objects+=("$obj")
   done
   for t in "${TARGETS[@]}"; do
-    "$CXX" "${flags[@]}" -fsanitize=fuzzer,$san "$ROOT/fuzz/${t}_fuzz.cpp" "${objects[@]}" \
-      $(pkg-config --libs libsodium) -o "$out/${t}_fuzz"
+    "${launch[@]}" "$CXX" "${flags[@]}" -MD -MF "$out/obj/${t}_fuzz.o.d" -fsanitize=fuzzer-no-link,$san \
+      -c "$ROOT/fuzz/${t}_fuzz.cpp" -o "$out/obj/${t}_fuzz.o"
+    "$CXX" -fsanitize=fuzzer,$san "$out/obj/${t}_fuzz.o" "${objects[@]}" $(pkg-config --libs libsodium) -o "$out/${t}_fuzz"
   done
+  # Every file the compiles read (absolute: ccache writes them relative), as
+  # one make rule of the first target: the build compiles again when any of them changes.
+  { printf '%s:' "$out/${TARGETS[0]}_fuzz"
+    sed -e 's/^[^:]*://' -e 's/\\$//' "$out"/obj/*.o.d | tr -s ' \n' '\n' | grep -v '^$' \
+      | xargs realpath -m -- | sort -u | sed 's/^/ /' | tr -d '\n'
+    echo; } >"$out/fuzz.d"
 }
 
 run() {

@@ -26,6 +26,7 @@ struct State {
     std::deque<T> queue;
     std::size_t senders = 0;
     bool receiver_alive = true;
+    bool receiver_waiting = false;  // blocked in recv() on the empty queue
 };
 
 }  // namespace channel_detail
@@ -67,6 +68,15 @@ public:
         }
         state_->ready.notify_one();
         return true;
+    }
+
+    // Whether the receiver took every message and waits in recv() for the
+    // next: a thread that finishes each message before it takes the next has
+    // then finished them all.
+    bool all_taken_and_waiting() const {
+        if (!state_) return false;
+        std::lock_guard lock(state_->mutex);
+        return state_->queue.empty() && state_->receiver_waiting;
     }
 
     // Whether the receiving end still listens: a long job can stop early
@@ -135,7 +145,9 @@ public:
     std::optional<T> recv() {
         if (!state_) return std::nullopt;
         std::unique_lock lock(state_->mutex);
+        state_->receiver_waiting = true;
         state_->ready.wait(lock, [&] { return !state_->queue.empty() || state_->senders == 0; });
+        state_->receiver_waiting = false;
         if (state_->queue.empty()) return std::nullopt;
         T message = std::move(state_->queue.front());
         state_->queue.pop_front();
@@ -155,6 +167,13 @@ public:
         if (!state_) return Polled<T>{std::nullopt, true};
         std::lock_guard lock(state_->mutex);
         return take_locked();
+    }
+
+    // Whether no message waits to be taken; never blocks.
+    bool empty() const {
+        if (!state_) return true;
+        std::lock_guard lock(state_->mutex);
+        return state_->queue.empty();
     }
 
     explicit operator bool() const { return state_ != nullptr; }

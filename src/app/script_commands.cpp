@@ -33,6 +33,13 @@ bool script_state_reached(const App& app, std::string_view state) {
     if (state == "toast") return app.ui.toast && app.ui.toast->shown_at >= app.script.waiting_since;
     // An update check answered (up to date, failed, or an offer downloaded).
     if (state == "updatechecked") return app.update_state.last_update_check && !app.threads.update_receiver;
+    // All background work done: the worker finished every job and its answers
+    // are shown, and no login, update check, purge or purge still due runs.
+    if (state == "idle") {
+        const Threads& threads = app.threads;
+        return threads.job_sender.all_taken_and_waiting() && threads.message_receiver.empty() &&
+               !threads.login_receiver && !threads.update_receiver && !threads.purge && !app.upkeep.purge_pending;
+    }
     const Registry::StateFn* reached = app.registry.script_state_test(state);
     return reached == nullptr || (*reached)(app);
 }

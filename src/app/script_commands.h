@@ -16,7 +16,8 @@ void run_script_step(App& app, FrameContext& frame, std::string_view step);
 
 // Whether the state a "waitfor:<state>" step waits for is reached: the shell's
 // "dialog" (a dialog is open and takes keys), "toast" (one shown since the
-// step), "updatechecked" (an update check answered), or one a feature registered
+// step), "updatechecked" (an update check answered), "idle" (every print,
+// backup, login, update check and purge done, its toast shown), or one a feature registered
 // (the administration's "admin" and "master": the session unlocked, the master's).
 // An unknown state counts as reached.
 bool script_state_reached(const App& app, std::string_view state);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "core/src/clock.h"
@@ -81,16 +84,32 @@ TEST_F(PurgeThreadTest, StopsWithoutAnAnswerOnceNobodyWaits) {
 }
 
 TEST_F(PurgeThreadTest, DroppingTheRunStopsTheThreadBeforeItReturns) {
+    using std::chrono::steady_clock;
     fill(2000);
+    // The thread's own end, seen after the whole body has returned.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    const ThreadStarter start = [ended](const std::string& name, std::function<void()> body) {
+        return platform::start_detached_thread(name, [ended, body = std::move(body)] {
+            body();
+            ended->store(true);
+        });
+    };
     {
-        PurgeRun run = start_purge_thread(platform::start_detached_thread, data_dir(), 365,
-                                          PurgePace{std::chrono::milliseconds(0), std::chrono::milliseconds(20)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        PurgeRun run = start_purge_thread(start, data_dir(), 365,
+                                          PurgePace{std::chrono::milliseconds(0), std::chrono::milliseconds(100)});
+        // Dropped once it has removed its first slice, well before its last.
+        for (const auto until = steady_clock::now() + std::chrono::seconds(120);
+             records() == 2001 && steady_clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_LT(records(), 2001) << "the purge never started";
     }
-    // Gone with its owner: nothing more is deleted afterwards.
     const std::int64_t left = records();
     EXPECT_GT(left, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Gone with its owner: nothing is deleted between the drop and the thread's end.
+    for (const auto until = steady_clock::now() + std::chrono::seconds(120);
+         !ended->load() && steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ended->load()) << "the thread did not end";
     EXPECT_EQ(records(), left);
 }
 

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 namespace pomi {
 namespace {
@@ -171,6 +175,31 @@ TEST(Script, WaitforHoldsTheNextStepUntilItsStateHolds) {
     clock::advance(2'000);
     never.frames(10);
     EXPECT_EQ(never.app().ui.screen, Screen::Closing);
+}
+
+// "idle" holds once the worker has finished every job and its answer shows:
+// a print the printer is still busy with keeps the next step back however
+// many frames pass, and the step after it sees the print's toast.
+TEST(Script, WaitforIdleHoldsTheStepUntilThePrintIsDoneAndItsToastShows) {
+    AppHarness h({.script = "waitfor:idle|tab:close"});
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    h.services.worker.send_to_printer = [released](const PrinterTarget&, const std::string&) -> Status {
+        while (!released->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return fail("용지가 없어요");
+    };
+    h.app().threads.job_sender.send(PrintJob{PrinterTarget{}, "bytes", std::nullopt, "인쇄 실패: "});
+    h.frames(200);
+    EXPECT_EQ(h.app().ui.screen, Screen::Home) << "ran while the print was held";
+
+    released->store(true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (h.app().ui.screen != Screen::Closing && std::chrono::steady_clock::now() < until) {
+        h.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(h.app().ui.screen, Screen::Closing);
+    ASSERT_TRUE(h.app().ui.toast);
+    EXPECT_EQ(h.app().ui.toast->text, "인쇄 실패: 용지가 없어요");
 }
 
 // What the program saw goes to standard error, for the messages of failed

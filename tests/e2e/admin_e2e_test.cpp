@@ -78,15 +78,18 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     }
     const Screen screen(sized_display(1280, 720));
     screen.pointer_away();
-    // The script waits for the master's session, logged in through the card
-    // below, then shows the master's pages.
+    // The script shows the card once the window has maximised (card_shown),
+    // waits for the master's session, logged in through the card below, then
+    // shows the master's pages.
     Launch launch;
-    launch.script = "tab:admin|waitfor:master|shot:master_login|" + pages_in_each_theme(kMasterPages, "master") + "quit";
+    launch.script = "tab:admin|wait:30|shot:card_shown|waitfor:master|shot:master_login|" +
+                    pages_in_each_theme(kMasterPages, "master") + "quit";
     launch.display = sized_display(1280, 720);
     launch.env = test::test_build_environment(server, keys);
     Process program = folder.start(launch);
     std::filesystem::create_directories(folder.shots());
 
+    ASSERT_TRUE(folder.wait_for(folder.shots() / "card_shown.bmp", std::chrono::minutes(5))) << "no card shown";
     const auto answered = [&] { return !program.running() || server.hits("/api/master/login") > 0; };
     ASSERT_TRUE(log_in_until_answered(screen, folder.shots() / "card.bmp", "master", "any-password", answered))
         << "no login card on the screen";

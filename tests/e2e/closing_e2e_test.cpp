@@ -73,10 +73,10 @@ TEST_F(ClosingE2E, ClosingTheDayHandsTheCarsOverAndPrintsItsSummary) {
         }
         ASSERT_NO_FATAL_FAILURE(write_settings(folder_->data(), printer_settings(port.device())));
         Process program = folder_->start(
-            {.script = "tab:close|shot:close|closeday|wait:10|shot:confirm|waitfor:dialog|key:Enter|wait:30|shot:closed|"
+            {.script = "tab:close|shot:close|closeday|wait:10|shot:confirm|waitfor:dialog|key:Enter|waitfor:idle|shot:closed|"
                        "handover|wait:10|shot:correction"});
         ASSERT_TRUE(folder_->wait_for(folder_->shots() / "correction.bmp"));
-        bytes = port.read(std::string::npos, 2000ms);
+        bytes = port.read_printout();
         program.close_window();
         const Outcome run = program.wait();
         ASSERT_FALSE(run.timed_out) << run.output;

@@ -47,7 +47,7 @@ TEST(EntryRoadE2E, TicketBytesReachTheSerialPortAndReadAsTheTicket) {
     Settings settings = printer_settings(port.device());
     settings.emplace_back("print_ticket", "1");
     ASSERT_NO_FATAL_FAILURE(write_settings(folder.data(), settings));
-    const Outcome run = folder.run(std::string(kEnterFirstStore) + "|wait:60|quit");
+    const Outcome run = folder.run(std::string(kEnterFirstStore) + "|waitfor:idle|quit");
     ASSERT_FALSE(run.timed_out) << run.output;
     ASSERT_EQ(run.exit_code, 0) << run.output;
 

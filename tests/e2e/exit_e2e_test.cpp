@@ -169,7 +169,7 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
     // "출차 + 영수증".
     screen.click(buttons->receipt.x, buttons->receipt.y);
     wait_until([&] { return column("status") == "out"; });
-    const std::string bytes = port.read(std::string::npos, 2000ms);
+    const std::string bytes = port.read_printout();
     program.close_window();
     const Outcome run = program.wait();
     ASSERT_FALSE(run.timed_out) << run.output;

@@ -33,6 +33,18 @@ inline std::optional<ButtonRun> find_login_button(const Bmp& shot) {
     return best;
 }
 
+// Clicks a field of the card at (x, y) and types into it with `type`, the
+// pointer kept on the field until the screen shows the result: on a busy
+// machine the program may read the click frames later, at wherever the
+// pointer is by then.
+template <class Type>
+void click_and_type(const Screen& screen, const std::filesystem::path& capture, int x, int y, Type type) {
+    const Bmp over = screen.point_at(x, y, capture);
+    screen.press_release();
+    type();
+    screen.capture_settled(capture, &over, std::chrono::seconds(120));
+}
+
 // Waits (at most `limit`) for the login card on `screen`, captured into
 // `capture`, then logs in with `id` and `password`: the id field (its text
 // "admin" replaced), then the password field, stand above the button; Enter
@@ -40,7 +52,7 @@ inline std::optional<ButtonRun> find_login_button(const Bmp& shot) {
 // window is given the keyboard after the first click, as a window manager
 // would (Wine's windows take keys only then; the screens have no manager).
 inline bool log_in_through_card(const Screen& screen, const std::filesystem::path& capture, const std::string& id,
-                                const std::string& password, std::chrono::seconds limit = std::chrono::seconds(45),
+                                const std::string& password, std::chrono::seconds limit = std::chrono::seconds(300),
                                 bool focus = false) {
     // The window maximises in its first frames: the card counts as found once
     // two captures half a second apart show it in the same place.
@@ -54,13 +66,14 @@ inline bool log_in_through_card(const Screen& screen, const std::filesystem::pat
         if (settled) break;
     }
     if (!button) return false;
-    screen.click(button->left + 400, button->top - 85);
-    if (focus) screen.focus("포미 주차");
-    screen.key("BackSpace", 8);
-    screen.type(id);
-    screen.click(button->left + 100, button->top - 38);
-    screen.type(password);
+    click_and_type(screen, capture, button->left + 400, button->top - 85, [&] {
+        if (focus) screen.focus("포미 주차");
+        screen.key("BackSpace", 8);
+        screen.type(id);
+    });
+    click_and_type(screen, capture, button->left + 100, button->top - 38, [&] { screen.type(password); });
     screen.key("Return");
+    screen.pointer_away();
     return true;
 }
 
@@ -70,7 +83,7 @@ inline bool log_in_through_card(const Screen& screen, const std::filesystem::pat
 template <class Answered>
 bool log_in_until_answered(const Screen& screen, const std::filesystem::path& capture, const std::string& id,
                            const std::string& password, Answered answered,
-                           std::chrono::seconds limit = std::chrono::seconds(45), bool focus = false) {
+                           std::chrono::seconds limit = std::chrono::seconds(300), bool focus = false) {
     if (!log_in_through_card(screen, capture, id, password, limit, focus)) return false;
     for (int attempt = 1; attempt < 3 && !answered(); ++attempt) {
         for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);

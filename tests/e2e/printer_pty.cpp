@@ -5,6 +5,10 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <string>
+#include <string_view>
+
 namespace pomi::e2e {
 
 PrinterPty::PrinterPty() {
@@ -23,6 +27,23 @@ std::string PrinterPty::read(std::size_t count, std::chrono::milliseconds quiet)
     while (out.size() < count) {
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) break;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+std::string PrinterPty::read_printout(std::chrono::milliseconds limit) {
+    static constexpr std::string_view kCut{"\x1dV\x42\x00", 4};
+    const auto until = std::chrono::steady_clock::now() + limit;
+    std::string out;
+    char buffer[4096];
+    while (!out.ends_with(kCut)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
         out.append(buffer, static_cast<std::size_t>(n));

@@ -19,6 +19,10 @@ public:
 
     // Reads until `count` bytes arrived or nothing more came within `quiet`.
     std::string read(std::size_t count, std::chrono::milliseconds quiet);
+    // Reads until a whole printout arrived (it ends with the paper cut), or
+    // `limit` passed: the program prints on its worker thread, a busy machine
+    // late.
+    std::string read_printout(std::chrono::milliseconds limit = std::chrono::minutes(2));
 
 private:
     int master_ = -1;

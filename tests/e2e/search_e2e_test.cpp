@@ -52,7 +52,7 @@ TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
     });
     ASSERT_TRUE(reprint) << "no record-history dialog on the screen";
     screen.click(reprint->mid_x(), reprint->mid_y());
-    const std::string bytes = port.read(std::string::npos, 3000ms);
+    const std::string bytes = port.read_printout();
     program.close_window();
     const Outcome run = program.wait();
     ASSERT_FALSE(run.timed_out) << run.output;

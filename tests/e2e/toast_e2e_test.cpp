@@ -36,7 +36,7 @@ TEST(ToastE2E, TwoToastsOverTheExitDialogInEveryTheme) {
     for (const char* theme : {"C", "B", "A"}) {
         const std::string t(theme);
         const std::string number = "56" + std::to_string(10 + n++);
-        script += "theme:" + t + "|wait:10|type:" + number + "|key:Enter|waitfor:dialog|key:1|key:Enter|wait:30|type:4821|"
+        script += "theme:" + t + "|wait:10|type:" + number + "|key:Enter|waitfor:dialog|key:1|key:Enter|waitfor:idle|type:4821|"
                   "key:Enter|waitfor:dialog|wait:10|shot:toasts_exit_" + t + "|key:Escape|wait:5|";
     }
     Process program = folder.start({.script = script + "quit", .display = sized_display(1280, 720)});

@@ -64,12 +64,14 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
     launch.script = update_script("shot:updated|quit");
     Process old = folder.start(launch);
 
-    // The new program, started by the old one, is not our child: look for it.
+    // The new program, started by the old one, is not our child: look for it,
+    // also after the old one ended (until it has started, a new process shows
+    // its parent's command line).
+    const std::vector<std::string> started{folder.program().string(), "--updated"};
     std::optional<Found> updated;
     const auto until = std::chrono::steady_clock::now() + 240s;
     while (!updated && std::chrono::steady_clock::now() < until) {
-        updated = find_process([&](const auto& args) { return args[0] == folder.program().string(); }, old.pid());
-        if (!updated && !old.running()) break;
+        updated = find_process([&](const auto& args) { return args == started; }, old.pid());
         if (!updated) std::this_thread::sleep_for(20ms);
     }
     if (!updated) {
@@ -79,8 +81,6 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
         FAIL() << "no new program was started; exit " << first.exit_code << ", hits " << online.lists() << "/"
                << online.downloads() << "\n" << first.output << seen;
     }
-    EXPECT_EQ(updated->args, (std::vector<std::string>{folder.program().string(), "--updated"}));
-
     const Outcome first = old.wait();
     EXPECT_EQ(first.exit_code, 0) << first.output;
 

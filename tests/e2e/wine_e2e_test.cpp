@@ -135,7 +135,7 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     }
 
     // The entry: four digits, Enter, the first store, Enter; the ticket goes out.
-    const Outcome entered = folder.run("type:1234|key:Enter|waitfor:dialog|key:1|key:Enter|wait:60|quit", kWineLimit);
+    const Outcome entered = folder.run("type:1234|key:Enter|waitfor:dialog|key:1|key:Enter|waitfor:idle|quit", kWineLimit);
     ASSERT_FALSE(entered.timed_out) << entered.output;
     ASSERT_EQ(entered.exit_code, 0) << entered;
     std::optional<Park> car;
@@ -152,7 +152,7 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     // The exit at 1280 × 720, with its receipt.
     restart_wine_server();
     Process program = exit_with_receipt_by_click(folder, sized_display(1280, 720));
-    const std::string receipt = port.read(std::string::npos, 3000ms);
+    const std::string receipt = port.read_printout();
     program.close_window();
     program.wait(30s);
     restart_wine_server();

@@ -150,7 +150,8 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
     Process old = folder.start(launch);
 
     // The new program, started by the old one under Wine, is not our child: it
-    // is known by its arguments, the program in this folder and "--updated".
+    // is known by its arguments, the program in this folder and "--updated",
+    // and looked for also after the old one ended (Wine may show it only then).
     const std::string folder_name = folder.path().filename().string();
     const auto is_updated = [&](const std::vector<std::string>& args) {
         return args.size() >= 2 && args[0].find(folder_name) != std::string::npos && args[0].ends_with("pomi.exe") &&
@@ -159,9 +160,7 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
     std::optional<Found> updated;
     const auto until = std::chrono::steady_clock::now() + kWineLimit;
     while (!updated && std::chrono::steady_clock::now() < until) {
-        const bool old_running = old.running();
         updated = find_process(is_updated, old.pid());
-        if (!updated && !old_running) break;
         if (!updated) std::this_thread::sleep_for(20ms);
     }
     const Outcome first = old.wait(kWineLimit);

@@ -88,7 +88,7 @@ TEST_F(WinePrintE2E, TicketAndReceiptReachTheSpoolerQueueByteForByte) {
     const std::unique_ptr<PomiFolder> folder = folder_printing_to(testing::PrivateCupsd::kRawQueue);
     ASSERT_FALSE(HasFailure());
 
-    const Outcome entered = folder->run(std::string(kEnterFirstStore) + "|wait:60|quit", kWineLimit);
+    const Outcome entered = folder->run(std::string(kEnterFirstStore) + "|waitfor:idle|quit", kWineLimit);
     ASSERT_FALSE(entered.timed_out) << entered.output;
     ASSERT_EQ(entered.exit_code, 0) << entered;
     const std::optional<Park> parked = stored_park(*folder, 1);
@@ -123,7 +123,7 @@ TEST_F(WinePrintE2E, APrinterThatDoesNotExistGivesTheErrorToastAndKeepsTheEntry)
     const std::unique_ptr<PomiFolder> folder = folder_printing_to("없는 프린터");
     ASSERT_FALSE(HasFailure());
 
-    const Outcome entered = folder->run(std::string(kEnterFirstStore) + "|wait:60|shot:no-printer|quit", kWineLimit);
+    const Outcome entered = folder->run(std::string(kEnterFirstStore) + "|waitfor:idle|shot:no-printer|quit", kWineLimit);
     ASSERT_FALSE(entered.timed_out) << entered.output;
     ASSERT_EQ(entered.exit_code, 0) << entered;
     EXPECT_EQ(park_status(*folder, 1), "in");

@@ -1,6 +1,8 @@
 #pragma once
 // The screen of an X display and its pointer, as a user would see and move
 // them: screenshots of the whole screen and clicks with the primary button.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,13 +54,31 @@ public:
                             " +repage -type TrueColor 'BMP3:" + file.string() + "'");
         return read_bmp(file);
     }
-    // A press and a release of the primary button at (x, y), each held a moment
-    // so that the program draws frames in between; then the pointer leaves.
+    // A click of the primary button at (x, y), then the pointer leaves. A busy
+    // program reads input frames late, at wherever the pointer is by then: the
+    // pointer waits over its target until the program drew it there (when the
+    // target shows it), and leaves once the screen shows what the click did.
     void click(int x, int y) const {
-        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-            " sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 sleep 0.4 mousemove 1 1");
+        const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                           ("pomi-click-" + std::to_string(::getpid()) + ".bmp");
+        const Bmp over = point_at(x, y, file);
+        press_release();
+        capture_settled(file, &over, std::chrono::seconds(60));
+        pointer_away();
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
     }
     void pointer_away() const { run_again_if_failed("xdotool mousemove 1 1"); }
+    // The pointer to (x, y), where it stays; the screen once the program drew
+    // it there (the target's hover look; a target without one is waited for
+    // 10 s at most), captured into `file`.
+    Bmp point_at(int x, int y, const std::filesystem::path& file) const {
+        const Bmp away = capture(file);
+        run_again_if_failed("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+        return capture_settled(file, &away, std::chrono::seconds(10));
+    }
+    // A press and a release of the primary button where the pointer is.
+    void press_release() const { run("xdotool mousedown 1 sleep 0.3 mouseup 1"); }
     // Gives the keyboard to the window titled `title`, as a window manager does on a click.
     void focus(const std::string& title) const {
         run_again_if_failed("xdotool search --name '^" + title + "$' windowfocus");

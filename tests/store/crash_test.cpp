@@ -62,10 +62,10 @@ TEST(CrashSafety, KilledWriterLosesNothingCommitted) {
 
     std::mt19937 rng(12345);
     Reported all;
-    const auto started = std::chrono::steady_clock::now();
     int kills = 0;
-    // At least 40 kills, bounded in time.
-    while (kills < 40 && std::chrono::steady_clock::now() - started < std::chrono::seconds(90)) {
+    // 40 kills, and more while the writer has settled too few cars to tell
+    // (a busy machine lets it write less before each kill), up to 200.
+    while (kills < 40 || (all.settled.size() <= 30 && kills < 200)) {
         const Reported r = run_writer_and_kill(data, 20 + static_cast<int>(rng() % 180));
         ++kills;
         all.entered.insert(r.entered.begin(), r.entered.end());
@@ -96,8 +96,7 @@ TEST(CrashSafety, KilledWriterLosesNothingCommitted) {
     }
     std::printf("%d kills, %zu entries and %zu settlements reported\n", kills, all.entered.size(),
                 all.settled.size());
-    EXPECT_GE(kills, 30);
-    EXPECT_GT(all.settled.size(), 30u) << "the writer hardly committed anything";
+    EXPECT_GT(all.settled.size(), 30u) << "the writer hardly committed anything in " << kills << " runs";
 }
 
 }  // namespace
