@@ -195,7 +195,7 @@ Process PomiFolder::start(const Launch& launch) {
     std::vector<std::string> env = environment_without({"POMI_SCRIPT", "DISPLAY", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"});
     if (launch.with_display) env.push_back("DISPLAY=" + (launch.display.empty() ? display() : launch.display));
     if (!launch.script.empty()) env.push_back("POMI_SCRIPT=" + launch.script);
-    env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
+    if (!launch.env.contains("XDG_RUNTIME_DIR")) env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
     // No session bus: otherwise the video start-up's bus client forks a bus
     // launcher from the already threaded program, which can hang under the
     // sanitizers' allocator.

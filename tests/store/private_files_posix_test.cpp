@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/error_text.h"
 #include "store/backup.h"
 #include "store/owner_only_vfs.h"
 #include "store/store.h"
@@ -39,16 +40,24 @@ TEST(PrivateRecords, FoldersAndCopiesAreTheOwnersUnderAnOpenUmask) {
 
 TEST(PrivateRecords, ALinkAtASideFileStopsTheOpenAndIsNotFollowed) {
     ASSERT_TRUE(sql::prepare_owner_only_layer());
-    for (const char* side : {"-wal", "-shm"}) {
+    const struct {
+        const char* side;
+        bool made_before;  // the database is there (WAL files), or this is a first start (its journal)
+    } cases[] = {{"-wal", true}, {"-shm", true}, {"-journal", false}};
+    for (const auto& c : cases) {
         TempDir dir;
         const fs::path data = dir.path() / "data";
-        ASSERT_TRUE(Store::open(data));  // made once, closed: the side files are gone
+        if (c.made_before) ASSERT_TRUE(Store::open(data));  // made once, closed: the side files are gone
+        else fs::create_directories(data);
         const fs::path victim = dir.path() / "victim.txt";
         std::ofstream(victim) << "kept";
-        fs::create_symlink(victim, data / (std::string(kDatabaseFileName) + side));
+        fs::create_symlink(victim, data / (std::string(kDatabaseFileName) + c.side));
         auto store = Store::open(data);
-        EXPECT_FALSE(store) << side;
-        EXPECT_EQ(testing::read_file(victim), "kept") << side;
+        ASSERT_FALSE(store) << c.side;
+        EXPECT_EQ(testing::read_file(victim), "kept") << c.side;
+        // Said as what it is: a link in the way, not a file that cannot be opened.
+        EXPECT_NE(store.error().find(platform::error_kind_text(platform::ErrorKind::LinkInTheWay)), std::string::npos)
+            << c.side << ": " << store.error();
     }
 }
 
