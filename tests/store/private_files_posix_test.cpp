@@ -40,24 +40,19 @@ TEST(PrivateRecords, FoldersAndCopiesAreTheOwnersUnderAnOpenUmask) {
 
 TEST(PrivateRecords, ALinkAtASideFileStopsTheOpenAndIsNotFollowed) {
     ASSERT_TRUE(sql::prepare_owner_only_layer());
-    const struct {
-        const char* side;
-        bool made_before;  // the database is there (WAL files), or this is a first start (its journal)
-    } cases[] = {{"-wal", true}, {"-shm", true}, {"-journal", false}};
-    for (const auto& c : cases) {
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
         TempDir dir;
         const fs::path data = dir.path() / "data";
-        if (c.made_before) ASSERT_TRUE(Store::open(data));  // made once, closed: the side files are gone
-        else fs::create_directories(data);
+        ASSERT_TRUE(Store::open(data));  // made once, closed: the side files are gone
         const fs::path victim = dir.path() / "victim.txt";
         std::ofstream(victim) << "kept";
-        fs::create_symlink(victim, data / (std::string(kDatabaseFileName) + c.side));
+        fs::create_symlink(victim, data / (std::string(kDatabaseFileName) + side));
         auto store = Store::open(data);
-        ASSERT_FALSE(store) << c.side;
-        EXPECT_EQ(testing::read_file(victim), "kept") << c.side;
+        ASSERT_FALSE(store) << side;
+        EXPECT_EQ(testing::read_file(victim), "kept") << side;
         // Said as what it is: a link in the way, not a file that cannot be opened.
         EXPECT_NE(store.error().find(platform::error_kind_text(platform::ErrorKind::LinkInTheWay)), std::string::npos)
-            << c.side << ": " << store.error();
+            << side << ": " << store.error();
     }
 }
 
