@@ -139,17 +139,6 @@ TEST(OpenFailure, FolderThatCannotBeMadeGivesTheFolderError) {
     EXPECT_TRUE(opened.error().starts_with("data 폴더를 못 만듦: ")) << opened.error();
 }
 
-TEST(OpenFailure, APathTooLongForSQLiteSaysSoAndLeavesNoFile) {
-    TempDir dir;
-    fs::path data = dir.path();
-    while (data.string().size() < 600) data /= std::string(100, 'd');
-    auto store = Store::open(data);
-    ASSERT_FALSE(store);
-    EXPECT_NE(store.error().find(platform::error_kind_text(platform::ErrorKind::NameTooLong)), std::string::npos)
-        << store.error();
-    EXPECT_FALSE(fs::exists(data / kDatabaseFileName));  // no empty file for the next start to find
-}
-
 TEST(OpenFailure, FailedSeedingLeavesEveryTableEmptySoTheNextStartSeedsAgain) {
     TempDir dir;
     {

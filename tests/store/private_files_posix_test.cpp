@@ -56,5 +56,17 @@ TEST(PrivateRecords, ALinkAtASideFileStopsTheOpenAndIsNotFollowed) {
     }
 }
 
+// SQLite's POSIX layer takes paths of 512 bytes at most (Windows' takes far longer ones).
+TEST(OpenFailure, APathTooLongForSQLiteSaysSoAndLeavesNoFile) {
+    TempDir dir;
+    fs::path data = dir.path();
+    while (data.string().size() < 600) data /= std::string(100, 'd');
+    auto store = Store::open(data);
+    ASSERT_FALSE(store);
+    EXPECT_NE(store.error().find(platform::error_kind_text(platform::ErrorKind::NameTooLong)), std::string::npos)
+        << store.error();
+    EXPECT_FALSE(fs::exists(data / kDatabaseFileName));  // no empty file for the next start to find
+}
+
 }  // namespace
 }  // namespace pomi::test
