@@ -8,6 +8,7 @@
 #include "platform/exe_path.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
+#include "platform/new_file.h"
 #include "platform/threads.h"
 #include "printout/printer_transport.h"
 #include "store/backup.h"
@@ -48,9 +49,16 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // side files would take the folder's access.
     if (Status layer = sql::prepare_owner_only_layer(); !layer) warn_and_end(layer.error());
     const bool updated = has_updated_flag(platform::program_arguments(argc, argv));
+    // The executable's path is read once: an update replaces that file.
+    const std::optional<std::filesystem::path> executable = platform::executable_path();
+    const std::filesystem::path data = data_folder_beside(executable);
+    // The data folder holds a lock of its own; a folder that cannot be made
+    // shows in the lock's error.
+    (void)platform::make_private_folders(data);
     bool said_waiting = false;
-    const Result<bool> locked =
-        acquire_with_retry(updated, platform::try_single_instance, [&](std::chrono::milliseconds ms) {
+    const Result<bool> locked = acquire_with_retry(
+        updated, [&] { return platform::try_single_instance(data); },
+        [&](std::chrono::milliseconds ms) {
             if (!said_waiting) std::fprintf(stderr, "%s\n", kWaitingForOldCopyText);
             said_waiting = true;
             std::this_thread::sleep_for(ms);
@@ -58,11 +66,11 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     if (!locked) warn_and_end(locked.error());  // no lock file could be made: say why
     if (!*locked) warn_and_end(kAlreadyRunningText);
 
-    // The executable's path is read once: an update replaces that file.
-    const std::optional<std::filesystem::path> executable = platform::executable_path();
-    const std::filesystem::path data = data_folder_beside(executable);
     Result<Store> store = Store::open(data);
     if (!store) warn_and_end(store_open_failure_text(store.error(), data));
+    // Folders an earlier version made open to everyone are the owner's alone again.
+    for (const std::filesystem::path& folder : {data, backup_folder(data), data / "update"})
+        platform::make_folder_private_again(folder);
     cleanup_after_update(data);
 
     static FontSet fonts;  // built by the window runner while the window opens

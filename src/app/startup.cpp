@@ -45,9 +45,11 @@ bool says(std::string_view error, platform::ErrorKind kind) {
 std::string store_open_failure_text(const std::string& error, const std::filesystem::path& data_folder) {
     const std::string head = "기록 파일을 열지 못했어요.\n" + error;
     // A file held by another program, or one this program must not change,
-    // is sound: the backups are no help there. Nor with a full disk, whose
-    // text says what to do.
-    if (is_sound_file_refusal(error) || says(error, platform::ErrorKind::DiskFull)) return head;
+    // is sound: the backups are no help there. Nor with a full disk, a link
+    // at a side file's name or a path too long, whose texts say what to do.
+    if (is_sound_file_refusal(error) || says(error, platform::ErrorKind::DiskFull) ||
+        says(error, platform::ErrorKind::LinkInTheWay) || says(error, platform::ErrorKind::NameTooLong))
+        return head;
     // A folder or file this account cannot write: the file is sound where it is.
     if (says(error, platform::ErrorKind::NoPermission) || says(error, platform::ErrorKind::ReadOnly))
         return head + "\n\n" + kUnwritableFolderAdvice + " (" + platform::path_text(data_folder) + ")";

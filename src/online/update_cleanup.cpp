@@ -9,7 +9,7 @@
 #include "online/update_install.h"
 #include "online/version.h"
 #include "platform/exe_path.h"
-#include "platform/leftover_files.h"
+#include "platform/new_file.h"
 #include "platform/utf8_path.h"
 
 namespace pomi {
@@ -17,12 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kPrefix = "PomiParking-";
+constexpr std::string_view kSuffix = ".exe";
+
+// Whether `name` has the form of a kept download ("PomiParking-<version>.exe").
+bool is_download_name(std::string_view name) {
+    return name.size() > kPrefix.size() + kSuffix.size() && name.starts_with(kPrefix) && name.ends_with(kSuffix);
+}
+
 // The version part of a download's name.
-std::string version_in_name(std::string name) {
-    constexpr std::string_view prefix = "PomiParking-";
-    constexpr std::string_view suffix = ".exe";
-    while (name.starts_with(prefix)) name.erase(0, prefix.size());
-    while (name.ends_with(suffix)) name.erase(name.size() - suffix.size());
+std::string_view version_in_name(std::string_view name) {
+    while (name.starts_with(kPrefix)) name.remove_prefix(kPrefix.size());
+    while (name.ends_with(kSuffix)) name.remove_suffix(kSuffix.size());
     return name;
 }
 
@@ -38,12 +44,16 @@ void cleanup_after_update(const fs::path& data_dir, const std::optional<fs::path
         if (executable) remove_file_only(executable->parent_path() / kOldExecutableName);
         // Downloads cut off by the program's end (the second: the name of earlier versions).
         remove_file_only(data_dir / ".update-download.part");
-        platform::remove_leftover_files(data_dir, [](const fs::path& p) { return is_download_temporary(p.filename()); });
+        platform::remove_leftover_temporaries(data_dir, kDownloadTempName);
 
+        // Never listed through a link: what another folder holds is not this program's.
+        const fs::path updates = data_dir / "update";
+        if (!platform::is_plain_folder(updates)) return;
         std::error_code ec;
-        for (fs::directory_iterator it(data_dir / "update", ec), end; !ec && it != end; it.increment(ec)) {
+        for (fs::directory_iterator it(updates, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = platform::path_text(it->path().filename());
-            if (!version_is_newer(version_in_name(name), running_version)) remove_file_only(it->path());
+            if (is_download_name(name) && !version_is_newer(version_in_name(name), running_version))
+                remove_file_only(it->path());
         }
     } catch (...) {
         // nothing is reported

@@ -8,9 +8,10 @@ namespace pomi {
 
 // Called at every start, after the record store has opened and before the
 // window opens: removes "old.exe" beside the running executable and every
-// file in the folder `update` of `data_dir` whose name (without leading
-// "PomiParking-" and trailing ".exe") is not a version newer than the running
-// one. Folders are never removed. Every failure is ignored and nothing is shown.
+// download in the folder `update` of `data_dir` ("PomiParking-<version>.exe")
+// whose version is not newer than the running one. Other names, folders and
+// a folder `update` that is a link are never touched. Every failure is
+// ignored and nothing is shown.
 void cleanup_after_update(const std::filesystem::path& data_dir);
 
 // The same for a given executable path and running version.

@@ -40,24 +40,29 @@ Status install(const UpdateOffer& offer, const std::optional<fs::path>& executab
     const fs::path old = folder / kOldExecutableName;
     std::error_code ignored;
 
-    const Result<fs::path> staged = platform::stage_executable(offer.path, folder);
-    if (!staged) return fail("새 판을 두지 못했어요(되돌림): " + staged.error());
+    // One byte past the verified size is enough to see a longer file: nothing
+    // at the waiting file's name is ever copied to its end.
+    const Result<std::optional<fs::path>> staging = platform::stage_executable(offer.path, folder, offer.size + 1);
+    if (!staging) return fail("새 판을 두지 못했어요(되돌림): " + staging.error());
+    // A link, a pipe or a device at that name is not the file the check verified.
+    if (!*staging) return fail(kChangedSinceCheckText);
+    const fs::path staged = **staging;
     // The copy that will run is checked against what the update check verified:
     // a file replaced in the folder `update` since then is never installed.
-    const std::optional<FileDigest> digest = digest_of_file(*staged);
+    const std::optional<FileDigest> digest = digest_of_file(staged);
     if (!digest || offer.sha256.empty() || digest->sha256 != offer.sha256 || digest->size != offer.size) {
-        fs::remove(*staged, ignored);
+        fs::remove(staged, ignored);
         return fail(kChangedSinceCheckText);
     }
 
     if (Status kept = set_old_aside(*executable, old, swap); !kept) {
-        fs::remove(*staged, ignored);
+        fs::remove(staged, ignored);
         return fail("지금 파일을 옮기지 못했어요: " + kept.error());
     }
 
     // From here on a name that is empty (the running file moved aside) gets it back on every failure.
-    if (Status placed = platform::move_replacing(*staged, *executable); !placed) {
-        fs::remove(*staged, ignored);
+    if (Status placed = platform::move_replacing(staged, *executable); !placed) {
+        fs::remove(staged, ignored);
         if (swap == platform::ExecutableSwap::MoveAside) (void)platform::move_replacing(old, *executable);
         else fs::remove(old, ignored);
         return fail("새 판을 두지 못했어요(되돌림): " + placed.error());

@@ -1,6 +1,8 @@
 #pragma once
 // Files that never stand half-written under their final name.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/src/result.h"
@@ -13,11 +15,14 @@ namespace pomi::platform {
 // temporary file is gone. The error text is the system's. Portable.
 Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
 
-// Copies `source` into a new temporary file in `folder` (a hidden name),
-// flushed to disk and executable (POSIX: rwxr-xr-x), and gives its path. On failure
-// nothing is left behind.
-Result<std::filesystem::path> stage_executable(const std::filesystem::path& source,
-                                               const std::filesystem::path& folder);
+// Copies the first `limit` bytes of `source` into a new temporary file in
+// `folder` (a NewFile named after `source`), flushed to disk and executable
+// (POSIX: rwxr-xr-x), and gives its path, which the caller then owns. Nothing,
+// when `source` is not a plain file (a link, a pipe, a device): it is never
+// followed or waited on. On failure nothing is left behind.
+Result<std::optional<std::filesystem::path>> stage_executable(const std::filesystem::path& source,
+                                                              const std::filesystem::path& folder,
+                                                              std::uintmax_t limit);
 
 // Flushes a folder's entries (renames, new names) to disk. Windows flushes
 // no folder on request: there it does nothing, and move_replacing writes

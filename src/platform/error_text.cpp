@@ -19,6 +19,9 @@ ErrorKind errno_kind(int value) {
         case ENOTDIR: return ErrorKind::NotFound;
         case ENOEXEC: return ErrorKind::NotAProgram;
         case EIO: return ErrorKind::DiskError;
+        case ELOOP: return ErrorKind::LinkInTheWay;
+        case ENAMETOOLONG: return ErrorKind::NameTooLong;
+        case EXDEV: return ErrorKind::OtherDisk;
         case ETIMEDOUT: return ErrorKind::TimedOut;
         case ECONNRESET:
         case ECONNABORTED:
@@ -54,6 +57,12 @@ std::string_view error_kind_text(ErrorKind kind) {
             return "디스크를 읽거나 쓰지 못했어요. 디스크나 USB 연결 상태를 확인해 주세요.";
         case ErrorKind::Damaged:
             return "파일이 망가졌어요.";
+        case ErrorKind::LinkInTheWay:
+            return "파일 자리에 링크(바로 가기)가 있어서 쓰지 않았어요. 파일은 그대로예요. 그 링크를 지운 뒤 다시 해 주세요.";
+        case ErrorKind::NameTooLong:
+            return "폴더 경로가 너무 길어요. 포미 주차 폴더를 더 짧은 경로(예: C:\\포미주차)로 옮긴 뒤 다시 해 주세요.";
+        case ErrorKind::OtherDisk:
+            return "두 폴더가 서로 다른 디스크에 있어서 옮기지 못했어요. 같은 디스크의 폴더로 바꾼 뒤 다시 해 주세요.";
         case ErrorKind::Other:
             break;
     }

@@ -22,6 +22,9 @@ enum class ErrorKind {
     NoConnection,      // the other side could not be reached
     DiskError,         // the disk failed to read or write (EIO)
     Damaged,           // the file's contents are broken (a damaged database)
+    LinkInTheWay,      // a link stands where a file was to be opened or made (ELOOP)
+    NameTooLong,       // the path is longer than the system or SQLite takes
+    OtherDisk,         // a rename across two disks or file systems (EXDEV)
     Other,             // none of these: the system's words alone
 };
 

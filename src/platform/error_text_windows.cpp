@@ -28,6 +28,10 @@ ErrorKind windows_error_kind(unsigned long code) {
         case ERROR_IO_DEVICE: return ErrorKind::DiskError;
         case ERROR_FILE_CORRUPT:
         case ERROR_DISK_CORRUPT: return ErrorKind::Damaged;
+        case ERROR_CANT_RESOLVE_FILENAME: return ErrorKind::LinkInTheWay;
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_BUFFER_OVERFLOW: return ErrorKind::NameTooLong;
+        case ERROR_NOT_SAME_DEVICE: return ErrorKind::OtherDisk;
         case ERROR_TIMEOUT:
         case WAIT_TIMEOUT: return ErrorKind::TimedOut;
         default: return ErrorKind::Other;

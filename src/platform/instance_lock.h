@@ -1,6 +1,8 @@
 #pragma once
-// One running copy per user session: an exclusive lock on a file named after
-// the session-wide name "Local\PomiParking2".
+// One running copy per user session and per data folder: an exclusive lock
+// on a file named after the session-wide name "Local\PomiParking2", and one
+// on a file inside the data folder, so a copy started with other
+// surroundings (another run-time folder) is still a second copy.
 #include <filesystem>
 #include <vector>
 
@@ -8,17 +10,23 @@
 
 namespace pomi::platform {
 
-// Where the lock file may lie, in the order tried: in $XDG_RUNTIME_DIR when it
-// names an absolute folder, then in the temporary folder with the user id in
-// the name (the temporary folder is shared by every user).
+// The lock file's name inside the data folder.
+inline constexpr const char* kDataFolderLockName = "pomi-parking.lock";
+
+// Where the session's lock file may lie, in the order tried: in
+// $XDG_RUNTIME_DIR when it names an absolute folder, then in the temporary
+// folder with the user id in the name (the temporary folder is shared by
+// every user).
 std::vector<std::filesystem::path> instance_lock_paths();
 
-// True when this process now holds the lock, false when another copy holds it.
-// A lock file that cannot be opened (a missing or read-only run-time folder)
-// passes on to the next place; the error, when no place could hold the lock,
-// names each file and the system's reason. The descriptor stays open (and the
-// lock held) until the process ends; it is close-on-exec, so a program this
-// process starts never inherits it.
-Result<bool> try_single_instance();
+// True when this process now holds both locks, false when another copy holds
+// either. A session lock file that cannot be made (a missing or read-only
+// run-time folder) passes on to the next place; one that is there but cannot
+// be opened (a link, another user's file) is an error, as is a lock file in
+// `data_folder` that cannot be made. The error names each file and the
+// system's reason. Lock files are made for the owner alone whatever the
+// umask, never through a link. What is held stays held until the process
+// ends and is never inherited by a program this process starts.
+Result<bool> try_single_instance(const std::filesystem::path& data_folder);
 
 }  // namespace pomi::platform

@@ -2,23 +2,66 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <system_error>
+
+#include "platform/error_text.h"
+#include "platform/unique_fd.h"
 
 namespace pomi::platform {
 
 namespace {
+
+constexpr const char* kNoLockText = "한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.";
 
 // Adds a line "<path>: <reason of err>" to `reasons`.
 void add_reason(std::string& reasons, const std::filesystem::path& path, int err) {
     reasons += '\n';
     reasons += path.string();
     reasons += ": ";
-    reasons += std::generic_category().message(err);
+    reasons += error_text(std::error_code(err, std::generic_category()));
+}
+
+// What trying one lock file came to.
+struct Attempt {
+    enum Outcome { Held, HeldByOther, NotMade, Failed } outcome;
+    int fd = -1;     // the held descriptor
+    int error = 0;   // why not, for NotMade and Failed
+};
+
+// Opens the lock file at `path`, made when missing, and tries to lock it.
+Attempt lock_file(const std::filesystem::path& path) {
+    // Read-only is enough for flock, so a file an earlier start made under a
+    // strict umask still opens. No link is followed: in the shared temporary
+    // folder another user could plant one.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+    if (fd.get() < 0) {
+        const int err = errno;
+        struct stat st {};
+        // A file that is there and cannot be opened is not a place to pass over.
+        const bool there = ::lstat(path.c_str(), &st) == 0;
+        return Attempt{there ? Attempt::Failed : Attempt::NotMade, -1, err};
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != (S_IRUSR | S_IWUSR))
+        (void)::fchmod(fd.get(), S_IRUSR | S_IWUSR);  // the umask took or gave bits
+    int rc;
+    do {
+        rc = ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        const int held = fd.get();
+        (void)fd.release();
+        return Attempt{Attempt::Held, held, 0};
+    }
+    if (errno == EWOULDBLOCK) return Attempt{Attempt::HeldByOther, -1, 0};
+    return Attempt{Attempt::Failed, -1, errno};
 }
 
 }  // namespace
@@ -35,26 +78,30 @@ std::vector<std::filesystem::path> instance_lock_paths() {
     return paths;
 }
 
-Result<bool> try_single_instance() {
+Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
     std::string reasons;
+    std::optional<UniqueFd> session;
     for (const std::filesystem::path& path : instance_lock_paths()) {
-        // No link is followed: in the shared temporary folder another user could plant one.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            add_reason(reasons, path, errno);
-            continue;
+        const Attempt attempt = lock_file(path);
+        if (attempt.outcome == Attempt::HeldByOther) return false;
+        if (attempt.outcome == Attempt::Held) {
+            session.emplace(attempt.fd);
+            break;
         }
-        int rc;
-        do {
-            rc = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
-        if (rc == 0) return true;  // held for the life of the process: never closed
-        const int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK) return false;
-        add_reason(reasons, path, err);
+        add_reason(reasons, path, attempt.error);
+        if (attempt.outcome == Attempt::Failed) return fail(kNoLockText + reasons);
     }
-    return fail("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요." + reasons);
+    if (!session) return fail(kNoLockText + reasons);
+
+    const std::filesystem::path data_lock = data_folder / kDataFolderLockName;
+    const Attempt attempt = lock_file(data_lock);
+    if (attempt.outcome == Attempt::HeldByOther) return false;  // the session lock goes with `session`
+    if (attempt.outcome != Attempt::Held) {
+        add_reason(reasons, data_lock, attempt.error);
+        return fail(kNoLockText + reasons);
+    }
+    (void)session->release();  // both held for the life of the process: never closed
+    return true;
 }
 
 }  // namespace pomi::platform

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/durable_file.h"
 #include "platform/error_text.h"
 
 namespace pomi::platform {
@@ -35,6 +34,20 @@ std::error_code make_private_folders(const std::filesystem::path& folder) {
         if (!S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::not_a_directory);
     }
     return {};
+}
+
+void make_folder_private_again(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;  // missing, or a link
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        (void)::fchmod(fd, S_IRWXU);  // one that stays open is tried again at the next start
+    ::close(fd);
+}
+
+bool is_plain_folder(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 Result<NewFile::Made> NewFile::make_temporary(const std::filesystem::path& folder, std::string_view name,
@@ -68,15 +81,16 @@ Status NewFile::write(std::string_view bytes) {
     return ok();
 }
 
-Status NewFile::place(const std::filesystem::path& target) {
+Status NewFile::close_handle(bool flush) {
     const int fd = static_cast<int>(std::exchange(handle_, -1));
-    const bool flushed = ::fsync(fd) == 0;
-    std::string text = flushed ? std::string() : last_error_text();
+    std::string text = flush && ::fsync(fd) != 0 ? last_error_text() : std::string();
     if (::close(fd) != 0 && text.empty()) text = last_error_text();
-    if (text.empty() && ::rename(path_.c_str(), target.c_str()) != 0) text = last_error_text();
-    if (!text.empty()) return fail(std::move(text));  // the destructor removes the file
-    placed_ = true;
-    (void)sync_folder(target.parent_path().empty() ? "." : target.parent_path());  // the file is whole either way
+    if (!text.empty()) return fail(std::move(text));
+    return ok();
+}
+
+Status NewFile::set_executable() {
+    if (::fchmod(static_cast<int>(handle_), 0755) != 0) return fail(last_error_text());
     return ok();
 }
 

@@ -47,6 +47,14 @@ std::error_code make_private_folders(const std::filesystem::path& folder) {
     return {};
 }
 
+void make_folder_private_again(const std::filesystem::path&) {}
+
+bool is_plain_folder(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
 // CREATE_NEW never opens what is at the name, a link included; a name taken
 // by another file is tried again with the next counter.
 Result<NewFile::Made> NewFile::make_temporary(const std::filesystem::path& folder, std::string_view name,
@@ -76,18 +84,16 @@ Status NewFile::write(std::string_view bytes) {
     return ok();
 }
 
-// The rename is written through: Windows flushes no folder on request.
-Status NewFile::place(const std::filesystem::path& target) {
+Status NewFile::close_handle(bool flush) {
     const HANDLE file = handle_of(std::exchange(handle_, -1));
-    const bool flushed = FlushFileBuffers(file) != 0;
-    std::string text = flushed ? std::string() : last_error_text();
+    std::string text = flush && !FlushFileBuffers(file) ? last_error_text() : std::string();
     if (!CloseHandle(file) && text.empty()) text = last_error_text();
-    if (text.empty() && !MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        text = last_error_text();
-    if (!text.empty()) return fail(std::move(text));  // the destructor removes the file
-    placed_ = true;
+    if (!text.empty()) return fail(std::move(text));
     return ok();
 }
+
+// A Windows file runs by its name, whatever its access bits.
+Status NewFile::set_executable() { return ok(); }
 
 // Closed first: a file open without sharing cannot be deleted.
 void NewFile::discard() {

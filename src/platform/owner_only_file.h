@@ -2,6 +2,7 @@
 // Files that hold the records: readable by the user who runs the program only.
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/src/result.h"
 
@@ -18,6 +19,13 @@ Status create_new_owner_only_file(const std::filesystem::path& file);
 
 // The error text of a link found where a file was to be made.
 std::string link_refused_text(const std::filesystem::path& file);
+
+// Whether a link (POSIX) or reparse point (Windows) is at `path` itself.
+bool is_link(const std::filesystem::path& path);
+
+// The system's error for a link in the way (ELOOP; Windows: the name that
+// cannot be resolved), of the kind ErrorKind::LinkInTheWay.
+std::error_code link_in_the_way_error();
 
 // Whether only the file's owner may read or write it: no permission for the
 // group or others (POSIX), or an access list that allows the owner alone

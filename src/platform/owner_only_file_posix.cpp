@@ -21,8 +21,7 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        struct stat st {};
-        if (error == EEXIST && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return fail(link_refused_text(file));
+        if (error == EEXIST && is_link(file)) return fail(link_refused_text(file));
         if (error == EEXIST && existing_kept) return ok();
         return fail("파일을 만들지 못했어요(" + file.string() + "): " + error_text(std::error_code(error, std::generic_category())));
     }
@@ -42,6 +41,13 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
 Status create_owner_only_file(const std::filesystem::path& file) { return create(file, true); }
 
 Status create_new_owner_only_file(const std::filesystem::path& file) { return create(file, false); }
+
+bool is_link(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::error_code link_in_the_way_error() { return {ELOOP, std::system_category()}; }
 
 bool is_owner_only(const std::filesystem::path& file) {
     struct stat st {};

@@ -12,11 +12,6 @@
 namespace pomi::platform {
 namespace {
 
-bool is_reparse_point(const std::filesystem::path& file) {
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
 // The new file's access list grants every right to the user who runs the
 // program alone. FILE_FLAG_OPEN_REPARSE_POINT with CREATE_NEW: a link at the
 // name is never followed.
@@ -28,7 +23,7 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     const DWORD error = GetLastError();
     if (handle == INVALID_HANDLE_VALUE) {
-        if (error == ERROR_FILE_EXISTS && is_reparse_point(file)) return fail(link_refused_text(file));
+        if (error == ERROR_FILE_EXISTS && is_link(file)) return fail(link_refused_text(file));
         if (error == ERROR_FILE_EXISTS && existing_kept) return ok();
         return fail("파일을 만들지 못했어요(" + utf8_of_wide(file.native()) + "): " + windows_error_text(error));
     }
@@ -41,6 +36,13 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
 Status create_owner_only_file(const std::filesystem::path& file) { return create(file, true); }
 
 Status create_new_owner_only_file(const std::filesystem::path& file) { return create(file, false); }
+
+bool is_link(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+std::error_code link_in_the_way_error() { return {ERROR_CANT_RESOLVE_FILENAME, std::system_category()}; }
 
 // Every entry that allows access names the file's owner, the user who runs the
 // program, "OWNER RIGHTS" or the system itself (as root on POSIX); entries that

@@ -7,11 +7,13 @@
 #include "app/registry.h"
 #include "app/time_input.h"
 #include "core/src/clock.h"
+#include "platform/new_file.h"
 #include "records/closing_report_step.h"
 #include "records/closing_screen.h"
 #include "records/records_state.h"
 #include "records/register_closing.h"
 #include "records/register_search.h"
+#include "records/report_files.h"
 
 namespace pomi {
 namespace {
@@ -31,6 +33,8 @@ void register_records(Registry& registry) {
     });
 
     registry.start_step([](App& app) { records_state(app).closing_date = local_today(); });
+    // An earlier version may have left the reports folder open to everyone.
+    registry.start_step([](App& app) { platform::make_folder_private_again(reports_folder(app.store.data_dir())); });
     registry.update_step(load_closing_report);
 
     registry.script_command("closeday", ask_close_today);

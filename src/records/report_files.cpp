@@ -4,7 +4,6 @@
 
 #include "core/src/clock.h"
 #include "platform/error_text.h"
-#include "platform/leftover_files.h"
 #include "platform/new_file.h"
 #include "platform/profile_folder.h"
 #include "platform/utf8_path.h"
@@ -23,11 +22,9 @@ std::string cut_mark(bool cut) { return cut ? "_최근" + std::to_string(kSearch
 constexpr std::string_view kTemporaryMark = ".part";
 
 // Removes what an export that was interrupted (the program quit or killed
-// mid-write) left in `folder`: hidden files with the temporary mark. Only the
-// window thread exports, so none of them is being written now.
+// mid-write) left in `folder`: hidden files with the temporary mark.
 void remove_leftovers(const fs::path& folder) {
-    platform::remove_leftover_files(folder, [](const fs::path& path) {
-        const std::string name = path.filename().string();
+    platform::remove_leftover_temporaries(folder, [](std::string_view name) {
         return name.size() > 1 + kTemporaryMark.size() && name.starts_with('.') && name.ends_with(kTemporaryMark);
     });
 }

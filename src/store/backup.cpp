@@ -2,20 +2,14 @@
 #include "store/backup.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <system_error>
 
 #include "core/src/clock.h"
 #include "core/src/text.h"
-#include "platform/durable_file.h"
 #include "platform/error_text.h"
 #include "platform/file_sync.h"
-#include "platform/leftover_files.h"
 #include "platform/new_file.h"
-#include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/sqlite.h"
 #include "store/store.h"
@@ -35,44 +29,8 @@ bool is_backup_name(const fs::path& name) { return starts_with(platform::path_te
 
 // A copy in progress, or its SQLite side files: hidden, and not beginning with
 // the backup prefix, so pruning never counts or deletes it as a backup.
-bool is_temporary_name(const fs::path& name) {
-    const std::string text = platform::path_text(name);
-    return starts_with(text, kTemporaryPrefix) && text.find(kTemporaryMark) != std::string::npos;
-}
-
-// The temporary copies this process is writing now: a backup on the worker
-// thread and one on the GUI thread may share a folder, and neither removes
-// the other's copy as a leftover.
-class CopiesInProgress {
-public:
-    void add(const fs::path& p) {
-        std::lock_guard lock(mutex_);
-        paths_.insert(p);
-    }
-    void remove(const fs::path& p) {
-        std::lock_guard lock(mutex_);
-        paths_.erase(p);
-    }
-    bool has(const fs::path& p) {
-        std::lock_guard lock(mutex_);
-        return paths_.contains(p);
-    }
-
-private:
-    std::mutex mutex_;
-    std::set<fs::path> paths_;
-};
-
-CopiesInProgress& copies_in_progress() {
-    static CopiesInProgress copies;
-    return copies;
-}
-
-// A name of its own for every copy in progress.
-fs::path temporary_path(const fs::path& folder, const std::string& file_name) {
-    static std::atomic<std::uint64_t> counter{0};
-    return folder / platform::utf8_path("." + file_name + "." + std::to_string(clock::mono_millis()) + "-" +
-                                       std::to_string(counter.fetch_add(1)) + std::string(kTemporaryMark));
+bool is_temporary_name(std::string_view name) {
+    return starts_with(name, kTemporaryPrefix) && name.find(kTemporaryMark) != std::string_view::npos;
 }
 
 void remove_quietly(const fs::path& file) {
@@ -83,9 +41,7 @@ void remove_quietly(const fs::path& file) {
 // Removes the temporary copies that an interrupted backup (the program
 // quit or killed mid-copy) left in `folder`.
 void remove_leftover_copies(const fs::path& folder) {
-    platform::remove_leftover_files(folder, [](const fs::path& path) {
-        return is_temporary_name(path.filename()) && !copies_in_progress().has(path);
-    });
+    platform::remove_leftover_temporaries(folder, is_temporary_name);
 }
 
 // The answer of PRAGMA quick_check on the copy: nothing when it is sound.
@@ -102,19 +58,22 @@ std::optional<std::string> check_copy(const fs::path& copy) {
     return std::nullopt;
 }
 
-// Writes the copy at `temp` (registered as in progress by the caller) and
-// gives it the name `target` once it is flushed to disk and checked.
-Status write_copy(sql::Db& db, const fs::path& temp, const fs::path& target) {
+// Fills the empty temporary file `temp` with the copy and gives it the name
+// `target` once it is flushed to disk and checked.
+Status write_copy(sql::Db& db, platform::NewFile& temp, const fs::path& target) {
+    // SQLite fills the file by its name (absolute, so a folder typed as
+    // "file:..." is never read as a URI).
+    if (Status closed = temp.close(); !closed) return fail("복사 실패(" + closed.error() + ")");
+    const fs::path& path = temp.path();
     auto st = db.prepare("VACUUM INTO ?1");
     if (!st) return fail("복사 실패(" + st.error() + ")");
-    if (auto b = st->bind(1, std::string_view(platform::path_text(temp))); !b) return fail("복사 실패(" + b.error() + ")");
+    if (auto b = st->bind(1, std::string_view(platform::path_text(path))); !b) return fail("복사 실패(" + b.error() + ")");
     if (auto copied = st->run(); !copied) return fail("복사 실패(" + copied.error() + ")");
-    if (auto flushed = platform::flush_file_and_folder(temp); !flushed) return fail(std::move(flushed.error()));
-    if (auto problem = check_copy(temp)) return fail("복사본 검사 실패(" + *problem + ")");
+    if (auto flushed = platform::flush_file_and_folder(path); !flushed) return fail(std::move(flushed.error()));
+    if (auto problem = check_copy(path)) return fail("복사본 검사 실패(" + *problem + ")");
     // The copy is whole under its name; a folder that cannot be flushed now
     // at worst loses the new name at a power cut, never a good copy.
-    if (Status moved = platform::move_replacing(temp, target); !moved)
-        return fail("이름을 바꾸지 못했어요(" + moved.error() + ")");
+    if (Status moved = temp.place(target); !moved) return fail("이름을 바꾸지 못했어요(" + moved.error() + ")");
     return ok();
 }
 
@@ -127,18 +86,11 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
     const fs::path target = folder / file_name;
     if (fs::exists(fs::symlink_status(target, ec))) return target;  // today's copy is there already
 
-    // Absolute, so a folder typed as "file:..." is never read as a URI.
-    const fs::path temp = fs::absolute(temporary_path(folder, file_name), ec);
-    if (ec) return fail("경로 오류(" + platform::error_text(ec) + ")");
-    copies_in_progress().add(temp);
-    remove_quietly(temp);
     // Made new, owner-only and empty first (never through a link placed at
-    // the name): VACUUM INTO fills an empty file.
-    Status written = platform::create_new_owner_only_file(temp);
-    if (written) written = write_copy(db, temp, target);
-    if (!written) remove_quietly(temp);
-    copies_in_progress().remove(temp);
-    if (!written) return fail(std::move(written.error()));
+    // the name): VACUUM INTO fills an empty file. A failed copy is removed with it.
+    Result<platform::NewFile> temp = platform::NewFile::create(folder, file_name);
+    if (!temp) return fail("복사 실패(" + temp.error() + ")");
+    if (Status written = write_copy(db, *temp, target); !written) return fail(std::move(written.error()));
     return target;
 }
 

@@ -57,6 +57,19 @@ std::string failure_text(sqlite3* db, std::string raw) {
 }
 
 
+// Whether SQLite can open `file` and its side files by their full path.
+Status path_fits(const std::filesystem::path& file, const char* layer) {
+    constexpr std::size_t kLongestSideSuffix = sizeof("-journal") - 1;
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(layer);
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    const std::size_t length = platform::path_text(ec ? file : full).size() + kLongestSideSuffix;
+    if (vfs == nullptr || length < static_cast<std::size_t>(vfs->mxPathname)) return ok();
+    return fail(platform::described_error(platform::ErrorKind::NameTooLong,
+                                          "path of " + std::to_string(length) + " bytes, at most " +
+                                              std::to_string(vfs->mxPathname - 1)));
+}
+
 }  // namespace
 
 // Prepared statements by SQL text, most recently returned first.
@@ -245,6 +258,9 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     // folder's access; without the owner-only layer nothing is made at all.
     const char* layer = owner_only_vfs();
     if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
+    // SQLite takes a path up to its layer's length; a longer one would fail
+    // as "unable to open database file", after the file was made empty.
+    if (Status fits = path_fits(file, layer); !fits) return fail(std::move(fits.error()));
     // A new database is made readable by its owner only before SQLite opens
     // it; the owner-only layer does the same for its side files.
     if ((flags & SQLITE_OPEN_CREATE) != 0) {

@@ -1,6 +1,8 @@
 #include "ui/screen_image.h"
 
-#include <fstream>
+#include <string_view>
+
+#include "platform/durable_file.h"
 
 namespace pomi {
 namespace {
@@ -49,11 +51,8 @@ std::vector<std::uint8_t> encode_bmp(const ScreenImage& image) {
 
 bool write_bmp(const std::filesystem::path& path, const ScreenImage& image) {
     const std::vector<std::uint8_t> bytes = encode_bmp(image);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return static_cast<bool>(file);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return platform::write_file_replacing(path, text).has_value();
 }
 
 }  // namespace pomi

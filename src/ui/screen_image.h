@@ -19,7 +19,9 @@ struct ScreenImage {
 // bytes to a multiple of 4.
 std::vector<std::uint8_t> encode_bmp(const ScreenImage& image);
 
-// Writes the BMP of `image` to `path` in one go, replacing any file there. False on failure.
+// Writes the BMP of `image` to `path` as a new file for the owner alone,
+// placed whole, replacing any file there (a link at the name is replaced
+// itself, never written through). False on failure.
 bool write_bmp(const std::filesystem::path& path, const ScreenImage& image);
 
 }  // namespace pomi

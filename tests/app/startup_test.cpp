@@ -97,6 +97,9 @@ TEST(Startup, TheStoreFailureNamesTheBackupFolderOnlyWhereTheFileMayBeDamaged) {
         {kFileInUseText, ""},
         {kForeignFileText, ""},
         {newer_file_text(7), ""},
+        // A link at a side file's name, a path too long: the file is sound, the text says what to do.
+        {"기록 파일 열기 실패: " + described_error(ErrorKind::LinkInTheWay, "unable to open database file"), ""},
+        {"기록 파일 열기 실패: " + described_error(ErrorKind::NameTooLong, "path of 620 bytes, at most 511"), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(store_open_failure_text(c.error, "/opt/pomi/data"), "기록 파일을 열지 못했어요.\n" + c.error + c.after);

@@ -192,10 +192,13 @@ PomiFolder::~PomiFolder() {
 }
 
 Process PomiFolder::start(const Launch& launch) {
-    std::vector<std::string> env = environment_without({"POMI_SCRIPT", "DISPLAY", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"});
+    // A variable of the launch's own replaces the one this process has.
+    std::vector<std::string> dropped{"POMI_SCRIPT", "DISPLAY", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
+    for (const auto& [name, value] : launch.env) dropped.push_back(name);
+    std::vector<std::string> env = environment_without(dropped);
     if (launch.with_display) env.push_back("DISPLAY=" + (launch.display.empty() ? display() : launch.display));
     if (!launch.script.empty()) env.push_back("POMI_SCRIPT=" + launch.script);
-    env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
+    if (!launch.env.contains("XDG_RUNTIME_DIR")) env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "run").string());
     // No session bus: otherwise the video start-up's bus client forks a bus
     // launcher from the already threaded program, which can hang under the
     // sanitizers' allocator.

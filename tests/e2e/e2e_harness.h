@@ -49,7 +49,7 @@ struct Launch {
     std::vector<std::string> args;         // e.g. {"--updated"}
     bool with_display = true;              // false: DISPLAY unset (warning boxes go to stderr)
     std::string display;                   // empty: display(); else e.g. sized_display(1280, 720)
-    std::map<std::string, std::string> env;  // more variables
+    std::map<std::string, std::string> env;  // more variables, each replacing one of this process or the folder's own
 };
 
 class Process {

@@ -66,12 +66,19 @@ TEST(WindowE2E, ASecondCopyWarnsAndEndsWhileTheFirstRunsOn) {
     Process first = folder.start(up);
     ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the first copy did not start";
 
-    Launch second;
-    second.with_display = false;  // the warning then goes to standard error
-    const Outcome run = folder.start(second).wait();
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_NE(run.output.find("포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요."), std::string::npos) << run.output;
+    // One copy per data folder, also for a copy that sees another run-time folder.
+    const std::filesystem::path other_run = folder.path() / "other-run";
+    std::filesystem::create_directories(other_run);
+    for (const std::string& run_time : {std::string(), other_run.string()}) {
+        Launch second;
+        second.with_display = false;  // the warning then goes to standard error
+        if (!run_time.empty()) second.env = {{"XDG_RUNTIME_DIR", run_time}};
+        const Outcome run = folder.start(second).wait();
+        EXPECT_FALSE(run.timed_out) << run_time;
+        EXPECT_EQ(run.exit_code, 0) << run_time;
+        EXPECT_NE(run.output.find("포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요."), std::string::npos)
+            << run_time << ": " << run.output;
+    }
 
     EXPECT_TRUE(first.running());
     first.close_window();

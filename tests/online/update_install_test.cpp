@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -141,7 +144,44 @@ TEST_P(Install, EveryFailurePutsTheRunningVersionBack) {
     EXPECT_EQ(apply_update(offer, std::nullopt, GetParam()), Status(fail("실행 파일 위치를 알 수 없어요")));
 }
 
-TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {
+// The waiting download is read without following a link or waiting on a
+// pipe, and never past the verified size: anything else at its name is
+// refused at once and nothing of it is kept.
+TEST(InstallWaitingFile, APipeOrALinkAtItsNameIsRefusedAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    } cases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to an endless file", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a link to the verified file",
+         [](const fs::path& p) {
+             fs::rename(p.string() + ".verified", p.string() + ".moved");
+             fs::create_symlink(p.string() + ".moved", p);
+         }},
+    };
+    for (const auto& c : cases) {
+        ProgramFolder t;
+        fs::rename(t.offer.path, t.offer.path.string() + ".verified");
+        c.plant(t.offer.path);
+        std::future<Status> installing = std::async(std::launch::async, [&t] {
+            return apply_update(t.offer, t.executable, platform::ExecutableSwap::KeepBeside);
+        });
+        if (installing.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+            // A reader stuck on the pipe gets its end, so the test can finish.
+            const int writer = ::open(t.offer.path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            installing.wait();
+            ADD_FAILURE() << c.what << ": the install waited on it";
+            continue;
+        }
+        EXPECT_EQ(installing.get(), Status(fail(kChangedSinceCheckText))) << c.what;
+        EXPECT_EQ(read_file(t.executable), ProgramFolder::kOldProgram) << c.what;
+        EXPECT_EQ(t.program_files(), std::vector<std::string>{"pomi"}) << c.what;
+    }
+}
+
+TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFoldersAndNoOtherNames) {
     test::TempDir dir;
     const fs::path update = dir.path() / "data" / "update";
     fs::create_directories(update / "PomiParking-0.1.0.exe");  // a folder stays
@@ -159,8 +199,9 @@ TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(update)) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"PomiParking-0.1.0.exe", "PomiParking-0.3.0.exe",
-                                              "PomiParking-PomiParking-0.4.exe.exe"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".PomiParking-0.3.0.exe.Ab12Cd", "PomiParking-0.1.0.exe",
+                                              "PomiParking-0.3.0.exe", "PomiParking-PomiParking-0.4.exe.exe",
+                                              "notes.txt"}));
     EXPECT_FALSE(fs::exists(dir.path() / "old.exe"));
     EXPECT_FALSE(fs::exists(dir.path() / "data" / ".update-download.part"));
     EXPECT_FALSE(fs::exists(dir.path() / "data" / ".update-download.Ab12Cd.part"));
@@ -170,6 +211,21 @@ TEST(UpdateCleanup, RemovesOldCopyAndDownloadsNotNewerButNoFolders) {
     cleanup_after_update(empty.path() / "data", empty.path() / "pomi", "0.2.0");
     cleanup_after_update(empty.path() / "data", std::nullopt, "0.2.0");
     EXPECT_TRUE(fs::is_empty(empty.path()));
+}
+
+TEST(UpdateCleanup, NeverListsOrDeletesThroughALinkedUpdateFolder) {
+    test::TempDir dir;
+    const fs::path documents = dir.path() / "Documents";
+    fs::create_directories(documents);
+    fs::create_directories(dir.path() / "data");
+    for (const char* name : {"장부.xlsx", "notes.txt", "PomiParking-0.1.0.exe"}) write_file(documents / name, "keep");
+    fs::create_directory_symlink(documents, dir.path() / "data" / "update");
+
+    cleanup_after_update(dir.path() / "data", dir.path() / "pomi", "0.2.0");
+
+    for (const char* name : {"장부.xlsx", "notes.txt", "PomiParking-0.1.0.exe"})
+        EXPECT_EQ(read_file(documents / name), "keep") << name;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "data" / "update"));
 }
 
 }  // namespace

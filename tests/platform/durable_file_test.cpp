@@ -62,13 +62,18 @@ TEST(DurableFile, StagesACopyBesideTheProgram) {
     // What a staging cut off by the program's end left is cleared by the next.
     std::ofstream(folder / ".download.exe.1234-0-99.part") << "half";
 
-    const Result<fs::path> staged = stage_executable(source, folder);
-    ASSERT_TRUE(staged) << staged.error();
-    EXPECT_EQ(staged->parent_path(), folder);
-    EXPECT_EQ(read_file(*staged), "new version");
+    const Result<std::optional<fs::path>> staged = stage_executable(source, folder, 100);
+    ASSERT_TRUE(staged && *staged) << (staged ? "not a plain file" : staged.error());
+    EXPECT_EQ((*staged)->parent_path(), folder);
+    EXPECT_EQ(read_file(**staged), "new version");
     EXPECT_TRUE(fs::exists(source));
-    EXPECT_FALSE(stage_executable(dir.path() / "none.exe", folder));
+    EXPECT_FALSE(stage_executable(dir.path() / "none.exe", folder, 100));
     EXPECT_EQ(names_in(folder).size(), 1u);
+
+    // Never more than asked for: a file that grew is copied only that far.
+    const Result<std::optional<fs::path>> cut = stage_executable(source, folder, 3);
+    ASSERT_TRUE(cut && *cut);
+    EXPECT_EQ(read_file(**cut), "new");
 }
 
 TEST(RandomBytes, FillsEveryByteAndNeverRepeats) {

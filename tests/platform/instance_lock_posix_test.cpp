@@ -1,8 +1,9 @@
-// The single-instance lock: one holder per session, never inherited by a started
-// program, and a missing run-time folder is no other copy.
+// The single-instance lock: one holder per session and per data folder, never
+// inherited by a started program, and a missing run-time folder is no other copy.
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,12 +25,15 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "run");
         fs::create_directories(dir_ / "tmp");
+        fs::create_directories(data());
     }
     void TearDown() override {
         unsetenv("XDG_RUNTIME_DIR");
         unsetenv("TMPDIR");
         fs::remove_all(dir_);
     }
+    fs::path data() const { return dir_ / "data"; }
+    Result<bool> take() const { return try_single_instance(data()); }
     fs::path temp_lock() const { return dir_ / "tmp" / ("Local-PomiParking2-" + std::to_string(::getuid()) + ".lock"); }
 
     fs::path dir_;
@@ -40,9 +44,10 @@ TEST_F(InstanceLock, TheFirstTakerHoldsItAndAStartedProgramDoesNotInheritIt) {
     setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
     EXPECT_EQ(instance_lock_paths(), (std::vector<fs::path>{dir_ / "run" / "Local-PomiParking2.lock", temp_lock()}));
 
-    EXPECT_EQ(try_single_instance(), true);
-    EXPECT_EQ(try_single_instance(), false);  // a second taker, even in the same process
+    EXPECT_EQ(take(), true);
+    EXPECT_EQ(take(), false);  // a second taker, even in the same process
     EXPECT_FALSE(fs::exists(temp_lock()));    // the run-time folder held it
+    EXPECT_TRUE(fs::exists(data() / kDataFolderLockName));
 
     // A child lists its open files: the lock file is not among them.
     const fs::path out = dir_ / "fds.txt";
@@ -61,20 +66,62 @@ TEST_F(InstanceLock, AMissingRunTimeFolderFallsBackToTheTemporaryFolder) {
         EXPECT_EQ(instance_lock_paths().back(), temp_lock()) << runtime;
     }
     setenv("XDG_RUNTIME_DIR", "/pomi-no-such-run-time-folder", 1);
-    EXPECT_EQ(try_single_instance(), true);
+    EXPECT_EQ(take(), true);
     EXPECT_TRUE(fs::exists(temp_lock()));
-    EXPECT_EQ(try_single_instance(), false);  // and the fallback lock counts for a second copy
+    EXPECT_EQ(take(), false);  // and the fallback lock counts for a second copy
 }
 
 TEST_F(InstanceLock, NoPlaceForTheLockIsAnErrorNotAnotherCopy) {
     setenv("XDG_RUNTIME_DIR", "/pomi-no-such-run-time-folder", 1);
     setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
     fs::create_directories(temp_lock());  // a folder where the lock file belongs
-    const Result<bool> held = try_single_instance();
+    const Result<bool> held = take();
     ASSERT_FALSE(held.has_value());
     EXPECT_TRUE(held.error().starts_with("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.")) << held.error();
     EXPECT_NE(held.error().find("/pomi-no-such-run-time-folder/Local-PomiParking2.lock: "), std::string::npos);
     EXPECT_NE(held.error().find(temp_lock().string() + ": "), std::string::npos) << held.error();
+}
+
+TEST_F(InstanceLock, ASecondCopyOfTheDataFolderIsRefusedWhateverItsRunTimeFolder) {
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    EXPECT_EQ(take(), true);
+    fs::create_directories(dir_ / "other-run");
+    setenv("XDG_RUNTIME_DIR", (dir_ / "other-run").c_str(), 1);
+    EXPECT_EQ(take(), false);
+    // The session lock it took on the way is not kept: the next try in that
+    // session meets only the data folder's lock again.
+    EXPECT_EQ(take(), false);
+    // And the session's lock still counts for another data folder.
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    fs::create_directories(dir_ / "data2");
+    EXPECT_EQ(try_single_instance(dir_ / "data2"), false);
+}
+
+TEST_F(InstanceLock, LockFilesAreOwnerOnlyAndHeldUnderAStrictUmask) {
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    const mode_t old_mask = ::umask(0277);
+    const Result<bool> first = take();
+    const Result<bool> second = take();
+    ::umask(old_mask);
+    EXPECT_EQ(first, true);
+    EXPECT_EQ(second, false);  // not passed on to the temporary folder
+    EXPECT_FALSE(fs::exists(temp_lock()));
+    for (const fs::path& file : {dir_ / "run" / "Local-PomiParking2.lock", data() / kDataFolderLockName})
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+}
+
+TEST_F(InstanceLock, ALockFileThatIsThereButWillNotOpenIsAnErrorNotAPass) {
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    std::ofstream(dir_ / "elsewhere") << "";
+    fs::create_symlink(dir_ / "elsewhere", dir_ / "run" / "Local-PomiParking2.lock");
+    const Result<bool> held = take();
+    ASSERT_FALSE(held.has_value()) << "taken: " << *held;
+    EXPECT_NE(held.error().find((dir_ / "run" / "Local-PomiParking2.lock").string() + ": "), std::string::npos)
+        << held.error();
+    EXPECT_FALSE(fs::exists(temp_lock()));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/durable_file.h"
+#include "platform/error_text.h"
 #include "platform/owner_only_file.h"
 #include "tests/support/file_mode.h"
 #include "tests/support/file_text.h"
@@ -36,6 +40,41 @@ TEST(PrivateModes, FoldersAndFilesAreTheOwnersWhateverTheUmask) {
         ASSERT_TRUE(create_owner_only_file(folder / "c.db")) << mask;
         EXPECT_EQ(test::mode_of(folder / "c.db"), 0600) << mask;
     }
+}
+
+TEST(PrivateModes, AFolderLeftOpenIsTheOwnersAgainButALinkIsNotFollowed) {
+    test::TempDir dir;
+    const fs::path open = dir.path() / "data";
+    const fs::path elsewhere = dir.path() / "Documents";
+    fs::create_directories(open);
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, dir.path() / "update");
+    for (const fs::path& folder : {open, elsewhere}) fs::permissions(folder, fs::perms::all);
+
+    for (const fs::path& folder : {open, dir.path() / "update", dir.path() / "missing"}) make_folder_private_again(folder);
+    EXPECT_EQ(test::mode_of(open), 0700);
+    EXPECT_EQ(test::mode_of(elsewhere), 0777);
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+    EXPECT_TRUE(is_plain_folder(open));
+    EXPECT_FALSE(is_plain_folder(dir.path() / "update"));
+}
+
+TEST(NewFilePlace, ATargetOnAnotherFileSystemIsSaidInKoreanAndLeavesNothing) {
+    test::TempDir dir;
+    const fs::path other = "/dev/shm";
+    struct stat here {}, there {};
+    if (::stat(dir.path().c_str(), &here) != 0 || ::stat(other.c_str(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at " << other;
+    const fs::path target = other / ("pomi-new-file-test-" + std::to_string(::getpid()));
+    {
+        Result<NewFile> file = NewFile::create(dir.path(), "PomiParking-0.3.0.exe");
+        ASSERT_TRUE(file);
+        const Status placed = file->place(target);
+        ASSERT_FALSE(placed);
+        EXPECT_TRUE(placed.error().starts_with(error_kind_text(ErrorKind::OtherDisk))) << placed.error();
+        EXPECT_FALSE(fs::exists(target));
+    }  // its temporary file goes with it
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(NoLinkFollowed, ALinkAtTheTargetIsReplacedAndTheFileItNamesKept) {

@@ -74,6 +74,21 @@ TEST(NewFile, RemovesLeftoversOfItsNameButNotThoseBeingWritten) {
     EXPECT_EQ(names_in(folder), expected);
 }
 
+TEST(NewFile, AFileBeingWrittenIsNoLeftoverHoweverItsFolderIsSpelled) {
+    test::TempDir dir;
+    const fs::path folder = dir.path() / "copies";
+    fs::create_directories(folder / "below");
+    Result<NewFile> writing = NewFile::create(folder, "a.db");
+    ASSERT_TRUE(writing);
+    std::ofstream(folder / ".a.db.Left12.part") << "left";
+    for (const fs::path& spelling : {fs::relative(folder, fs::current_path()), folder / "below" / "..", folder / "."}) {
+        remove_leftover_temporaries(spelling, "a.db");
+        EXPECT_TRUE(fs::exists(writing->path())) << spelling;
+    }
+    EXPECT_FALSE(fs::exists(folder / ".a.db.Left12.part"));  // a true leftover went
+    ASSERT_TRUE(writing->place(folder / "a.db"));
+}
+
 TEST(NewFile, TemporaryNamesOfAName) {
     const struct {
         const char* file;

@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "platform/new_file.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/backup.h"
@@ -149,6 +150,26 @@ TEST_F(BackupTest, UnusableSecondFolderIsReportedWhileTheFirstCopySucceeds) {
     EXPECT_EQ(made->failures[0].rfind(second.string() + ": 폴더를 만들지 못했어요(", 0), 0u) << made->failures[0];
     EXPECT_EQ(made->text(), (first() / "pomi-parking-20261122.db").string() + " (못 쓴 곳: " + made->failures[0] + ")");
     EXPECT_GE(records_in_sound_copy(first() / "pomi-parking-20261122.db"), 0);
+}
+
+// Backups on two threads may share a folder, one named as the setting spells
+// it (relative, say), the other by the data folder: neither removes the
+// other's copy in progress as a leftover.
+TEST_F(BackupTest, TwoBackupsIntoOneFolderAtOnceKeepEachOthersCopy) {
+    add_car("1111");
+    fs::create_directories(first());
+    // The other backup's copy, half written: a file of the temporary-file rule like every copy in progress.
+    Result<platform::NewFile> other = platform::NewFile::create(first(), "pomi-parking-20261122-090000.db");
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->write("half"));
+    const std::string same_folder = fs::relative(first(), fs::current_path()).string();
+
+    auto made = run_backup(data(), same_folder, false);
+    ASSERT_TRUE(made.has_value()) << made.error();
+    EXPECT_TRUE(fs::exists(other->path()));
+    auto again = run_backup(dir.path() / "data" / "backup" / "..", same_folder, true);
+    ASSERT_TRUE(again.has_value()) << again.error();
+    EXPECT_TRUE(fs::exists(other->path()));
 }
 
 TEST_F(BackupTest, FailuresLeaveNoFileUnderAFinalOrTemporaryName) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/error_text.h"
 #include "store/backup.h"
 #include "store/owner_only_vfs.h"
 #include "store/store.h"
@@ -39,7 +40,7 @@ TEST(PrivateRecords, FoldersAndCopiesAreTheOwnersUnderAnOpenUmask) {
 
 TEST(PrivateRecords, ALinkAtASideFileStopsTheOpenAndIsNotFollowed) {
     ASSERT_TRUE(sql::prepare_owner_only_layer());
-    for (const char* side : {"-wal", "-shm"}) {
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
         TempDir dir;
         const fs::path data = dir.path() / "data";
         ASSERT_TRUE(Store::open(data));  // made once, closed: the side files are gone
@@ -47,9 +48,24 @@ TEST(PrivateRecords, ALinkAtASideFileStopsTheOpenAndIsNotFollowed) {
         std::ofstream(victim) << "kept";
         fs::create_symlink(victim, data / (std::string(kDatabaseFileName) + side));
         auto store = Store::open(data);
-        EXPECT_FALSE(store) << side;
+        ASSERT_FALSE(store) << side;
         EXPECT_EQ(testing::read_file(victim), "kept") << side;
+        // Said as what it is: a link in the way, not a file that cannot be opened.
+        EXPECT_NE(store.error().find(platform::error_kind_text(platform::ErrorKind::LinkInTheWay)), std::string::npos)
+            << side << ": " << store.error();
     }
+}
+
+// SQLite's POSIX layer takes paths of 512 bytes at most (Windows' takes far longer ones).
+TEST(OpenFailure, APathTooLongForSQLiteSaysSoAndLeavesNoFile) {
+    TempDir dir;
+    fs::path data = dir.path();
+    while (data.string().size() < 600) data /= std::string(100, 'd');
+    auto store = Store::open(data);
+    ASSERT_FALSE(store);
+    EXPECT_NE(store.error().find(platform::error_kind_text(platform::ErrorKind::NameTooLong)), std::string::npos)
+        << store.error();
+    EXPECT_FALSE(fs::exists(data / kDatabaseFileName));  // no empty file for the next start to find
 }
 
 }  // namespace
