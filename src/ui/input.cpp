@@ -87,8 +87,11 @@ std::string key_name(Key key) {
     if (auto d = key_digit(key)) return std::string(1, static_cast<char>('0' + *d));
     if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z))
         return std::string(1, static_cast<char>('A' + (k - static_cast<int>(Key::A))));
-    if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F12))
-        return "F" + std::to_string(k - static_cast<int>(Key::F1) + 1);
+    if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F12)) {
+        std::string name = "F";
+        name += std::to_string(k - static_cast<int>(Key::F1) + 1);
+        return name;
+    }
     for (const Named& n : kNamed) {
         if (n.key == key) return std::string(n.name);
     }
