@@ -64,8 +64,9 @@ TEST(Frame, KeysBecomeActionsOncePerFrameInTheirOrder) {
     h.frame();
     EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kDigit, kBackspace}));
     h.press(Key::Escape);
-    keys_taken();
+    h.frame();
     EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kClear}));
+    keys_taken();
 
     // A held Enter confirms once: its repeats in later frames do nothing, while
     // a held Backspace deletes once for each repeat.
