@@ -37,6 +37,7 @@ Result<App> App::create(Store store_in, AppServices services_in, Registry regist
 
     app.timers.started_at = now;
     app.script.steps = script_steps_from_environment();
+    app.script.says_keys = !app.script.steps.empty();
 
     // A PC clock that went back behind the newest audit row is only pointed out.
     const std::optional<std::string> last = app.store.last_audit_at();

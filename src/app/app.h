@@ -96,6 +96,10 @@ struct Ui {
     // when the dialog it shows was first drawn.
     std::optional<std::size_t> dialog_kind_kept;
     Instant dialog_shown_at = 0;
+    // The open dialog was drawn to be seen (not only measured) in the last
+    // frame; from when that frame was on the screen, or none yet.
+    bool dialog_drawn = false;
+    std::optional<Instant> dialog_on_screen_at;
     // When the open dialog last ignored a key typed before it could be seen.
     std::optional<Instant> keys_refused_at;
     // Keys came after the Enter that confirmed the keypad, in that Enter's
@@ -122,6 +126,9 @@ struct Script {
     Instant paused_until = 0;  // a `pause` step: no step before this time
     std::string waiting_for;   // a `waitfor` step: no step before this state
     Instant waiting_since = 0;
+    // A test script was given: when a dialog came on screen and each key it
+    // got are printed, for the end-to-end tests to judge by.
+    bool says_keys = false;
 };
 
 // Changes the master password on the server (blocking); installs a waiting

@@ -33,7 +33,8 @@ struct DialogContext {
     // after drawing.
     bool keep_open = true;
     // From when keys count: kDialogKeysDelayMillis after the dialog came on
-    // screen. Keys typed before then choose and confirm nothing.
+    // screen (its first frame that showed it presented). Keys typed before
+    // then choose and confirm nothing.
     Instant keys_from = 0;
     // When a key typed ahead was last ignored in this frame; the modal layer
     // keeps it for its notice.

@@ -97,6 +97,23 @@ void update_answer(App& app) {
                *answer);
 }
 
+// The open dialog is on the screen once the frame that first showed it is.
+// A test script is told when, and when each key the dialog gets came.
+void dialog_on_screen(App& app, const FrameContext& frame) {
+    if (!app.ui.dialog) return;
+    if (!app.ui.dialog_on_screen_at && app.ui.dialog_drawn && frame.last_frame_shown_at) {
+        app.ui.dialog_on_screen_at = frame.last_frame_shown_at;
+        if (app.script.says_keys)
+            std::fprintf(stderr, "script: dialog on screen at %lld\n",
+                         static_cast<long long>(*app.ui.dialog_on_screen_at));
+    }
+    if (!app.script.says_keys) return;
+    for (const KeyPress& press : app.input.keys()) {
+        std::fprintf(stderr, "script: key %s%s at %lld\n", key_name(press.key).c_str(), press.repeat ? " repeat" : "",
+                     static_cast<long long>(press.typed_at));
+    }
+}
+
 void keys_to_actions(App& app) {
     // A typed or pasted character the fields cannot keep is refused aloud, whatever has the focus.
     if (const std::optional<char32_t> unkept = app.input.unkept_input())
@@ -104,23 +121,29 @@ void keys_to_actions(App& app) {
     if (app.ui.dialog) return;
     app.ui.keys_typed_ahead = false;  // kept for the dialog of the last frame's Enter only
     if (app.input.focus_at_start()) return;
-    // Only a fresh Enter confirms: held after a save, its repeats would open the
-    // exit dialog of the car just entered. What a slow frame gathered after
-    // that Enter was typed for the dialog it opens, before it could be seen:
-    // it goes to no keypad, and the dialog says it ignored it.
+    // The keypad's digits, Backspace and Escape act in the order typed, up to
+    // the first fresh Enter, which confirms: held after a save, its repeats
+    // would open the exit dialog of the car just entered. What a slow frame
+    // gathered after that Enter was typed for the dialog it opens, before it
+    // could be seen: it goes to no keypad, and the dialog says it ignored it.
     const std::vector<KeyPress>& keys = app.input.keys();
-    const auto enter =
-        std::find_if(keys.begin(), keys.end(), [](const KeyPress& p) { return p.key == Key::Enter && !p.repeat; });
-    const std::size_t typed_before = enter != keys.end() ? enter->text_before : app.input.text().size();
-    for (char digit : app.input.typed_digits(typed_before)) app.actions.push_back(Action::Digit{digit});
-    const auto before_enter = [&](Key key) {
-        return std::any_of(keys.begin(), enter, [key](const KeyPress& p) { return p.key == key; });
+    std::size_t text_done = 0;
+    const auto digits_until = [&](std::size_t text_end) {
+        const std::string typed = app.input.typed_digits(text_end);
+        const std::string before = app.input.typed_digits(text_done);
+        for (char digit : std::string_view(typed).substr(before.size())) app.actions.push_back(Action::Digit{digit});
+        text_done = std::max(text_done, text_end);
     };
-    if (before_enter(Key::Backspace)) app.actions.push_back(Action::Backspace{});
-    if (before_enter(Key::Escape)) app.actions.push_back(Action::Clear{});
-    if (enter == keys.end()) return;
-    app.actions.push_back(Action::Confirm{});
-    app.ui.keys_typed_ahead = std::next(enter) != keys.end() || typed_before < app.input.text().size();
+    for (auto press = keys.begin(); press != keys.end(); ++press) {
+        digits_until(press->text_before);
+        if (press->key == Key::Backspace) app.actions.push_back(Action::Backspace{});
+        if (press->key == Key::Escape) app.actions.push_back(Action::Clear{});
+        if (press->key != Key::Enter || press->repeat) continue;
+        app.actions.push_back(Action::Confirm{});
+        app.ui.keys_typed_ahead = std::next(press) != keys.end() || press->text_before < app.input.text().size();
+        return;
+    }
+    digits_until(app.input.text().size());
 }
 
 // The toasts whose time is over go; the newest still showing is drawn on top
@@ -181,6 +204,7 @@ void App::update_and_draw(FrameContext& frame) {
         give_back_memory(*this);
     }
     // Keys become actions while nothing else takes them.
+    dialog_on_screen(*this, frame);
     keys_to_actions(*this);
     // Panels, the open dialog over them, the toast over everything.
     set_dialog_backdrop();

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "app/app.h"
@@ -83,6 +84,8 @@ void modal_dialog_layer(App& app) {
     if (!taken) {
         app.ui.dialog_kind_kept.reset();
         app.ui.keys_refused_at.reset();
+        app.ui.dialog_drawn = false;
+        app.ui.dialog_on_screen_at.reset();
         close_stale_layer();
         return;
     }
@@ -91,6 +94,8 @@ void modal_dialog_layer(App& app) {
     const Instant now = clock::mono_millis();
     if (app.ui.dialog_kind_kept != taken->index()) {
         app.ui.dialog_shown_at = now;
+        app.ui.dialog_drawn = false;
+        app.ui.dialog_on_screen_at.reset();
         app.ui.keys_refused_at.reset();
         if (app.ui.keys_typed_ahead) app.ui.keys_refused_at = now;
     }
@@ -125,8 +130,12 @@ void modal_dialog_layer(App& app) {
 
     ActionSink sink(app.actions);
     DialogContext ctx{app, sink, palette};
-    ctx.keys_from = app.ui.dialog_shown_at + kDialogKeysDelayMillis;
+    // No key counts before the dialog is known to be on the screen.
+    ctx.keys_from = app.ui.dialog_on_screen_at ? *app.ui.dialog_on_screen_at + kDialogKeysDelayMillis
+                                               : std::numeric_limits<Instant>::max();
     if (drawn) {
+        // ImGui measures a new window in a frame that shows nothing of it.
+        if (!ImGui::GetCurrentWindow()->Hidden) app.ui.dialog_drawn = true;
         // Widgets of one kind of dialog keep no state into another kind.
         ImGui::PushID(static_cast<int>(taken->index()));
         // A kind no feature draws stays open empty; Escape closes it as any other.

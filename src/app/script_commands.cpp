@@ -26,8 +26,8 @@ int theme_of(std::string_view code) {
 bool script_state_reached(const App& app, std::string_view state) {
     if (state == "dialog") {
         // Seen long enough that its keys count.
-        return app.ui.dialog && app.ui.dialog_kind_kept == app.ui.dialog->index() &&
-               clock::mono_millis() - app.ui.dialog_shown_at >= kDialogKeysDelayMillis;
+        return app.ui.dialog && app.ui.dialog_kind_kept == app.ui.dialog->index() && app.ui.dialog_on_screen_at &&
+               clock::mono_millis() - *app.ui.dialog_on_screen_at >= kDialogKeysDelayMillis;
     }
     // A toast shown since the step began (the answer to a login, say).
     if (state == "toast") return app.ui.toast && app.ui.toast->shown_at >= app.script.waiting_since;

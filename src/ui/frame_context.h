@@ -5,6 +5,8 @@
 #include "ui/screen_image.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pomi {
@@ -21,6 +23,11 @@ struct FrameContext {
     bool repaint_now = false;         // draw the next frame at once
     double repaint_within_s = 1.0;    // draw the next frame within this many seconds at the latest
     std::vector<WindowCommand> commands;
+    // When the previous frame was on the screen (on the monotonic clock): once
+    // it was presented, or found to look as the one already there, and the
+    // events that came in meanwhile were taken in (they were typed before
+    // anyone could see it). None before the first frame.
+    std::optional<std::int64_t> last_frame_shown_at;
 
     void request_repaint() { repaint_now = true; }
     void request_repaint_after(double seconds) { repaint_within_s = std::min(repaint_within_s, seconds); }

@@ -82,6 +82,22 @@ std::optional<Key> key_from_name(std::string_view name) {
     return std::nullopt;
 }
 
+std::string key_name(Key key) {
+    const int k = static_cast<int>(key);
+    if (auto d = key_digit(key)) return std::string(1, static_cast<char>('0' + *d));
+    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z))
+        return std::string(1, static_cast<char>('A' + (k - static_cast<int>(Key::A))));
+    if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F12)) {
+        std::string name = "F";
+        name += std::to_string(k - static_cast<int>(Key::F1) + 1);
+        return name;
+    }
+    for (const Named& n : kNamed) {
+        if (n.key == key) return std::string(n.name);
+    }
+    return "?";
+}
+
 std::optional<int> key_digit(Key key) {
     const int k = static_cast<int>(key);
     const int zero = static_cast<int>(Key::Num0);
@@ -92,7 +108,6 @@ std::optional<int> key_digit(Key key) {
 void InputLayer::clear() {
     text_.clear();
     keys_.clear();
-    gathering_since_ = clock::mono_millis();
     focus_at_start_ = false;
     unkept_ = std::exchange(pasted_unkept_, std::nullopt);
 }
@@ -125,7 +140,7 @@ void InputLayer::copied_text(void* layer, const char* text) {
 }
 
 void InputLayer::add_key(Key key, bool repeat, std::optional<std::int64_t> typed_at) {
-    keys_.push_back(KeyPress{key, repeat, text_.size(), typed_at.value_or(gathering_since_)});
+    keys_.push_back(KeyPress{key, repeat, text_.size(), typed_at ? *typed_at : clock::mono_millis()});
 }
 
 void InputLayer::inject_text(std::string_view utf8) {

@@ -30,6 +30,9 @@ enum class Key : std::uint8_t {
 // give nothing.
 std::optional<Key> key_from_name(std::string_view name);
 
+// The name of a key as key_from_name reads it ("Enter", "ArrowLeft", "7", "A", "F5").
+std::string key_name(Key key);
+
 // The digit 0-9 of a digit key, or nothing.
 std::optional<int> key_digit(Key key);
 
@@ -37,10 +40,9 @@ struct KeyPress {
     Key key;
     bool repeat = false;  // sent by the keyboard's auto-repeat while the key is held
     std::size_t text_before = 0;  // how much of the frame's typed text came before it
-    // The earliest it can have been typed (on the monotonic clock): the window
-    // hands over keys with no time of their own, so a key gathered for this
-    // frame counts from when the gathering began, not from when the frame,
-    // perhaps much later on a busy PC, reads it.
+    // When it reached the program (on the monotonic clock): the time the
+    // window's event carries, not when a frame read it, perhaps much later on
+    // a busy PC.
     std::int64_t typed_at = 0;
 };
 
@@ -49,11 +51,9 @@ public:
     // The runner: starts a new frame's input (after the previous frame ended).
     void clear();
     // The runner: what arrived since the last frame. A key without `typed_at`
-    // is taken as typed when this frame's input began to be gathered.
+    // is taken as typed now.
     void add_text(std::string_view utf8);
     void add_key(Key key, bool repeat, std::optional<std::int64_t> typed_at = std::nullopt);
-    // When this frame's input began to be gathered.
-    std::int64_t gathering_since() const { return gathering_since_; }
     // The runner, once the toolkit's clipboard functions are set: every paste
     // into a field passes the layer, which checks it as it checks typed text.
     void watch_pastes(ImGuiIO& io);
@@ -104,7 +104,6 @@ private:
 
     std::string text_;
     std::vector<KeyPress> keys_;
-    std::int64_t gathering_since_ = 0;  // when this frame's input began to be gathered
     std::vector<Key> injected_;
     bool focus_at_start_ = false;
     std::optional<char32_t> unkept_;

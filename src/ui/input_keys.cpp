@@ -43,6 +43,37 @@ std::optional<Key> key_from_sdl(SDL_Keycode sym) {
     }
 }
 
+SDL_Keycode sdl_key_of(Key key) {
+    const int k = static_cast<int>(key);
+    if (auto d = key_digit(key)) return SDLK_0 + *d;
+    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z)) return SDLK_a + (k - static_cast<int>(Key::A));
+    if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F12)) return SDLK_F1 + (k - static_cast<int>(Key::F1));
+    // The rest are named by their scancode: the symbol of a key that types no character.
+    if (key == Key::Plus) return SDLK_PLUS;
+    const int index = imgui_key_index(key);
+    const SDL_Keycode plain = index == SDL_SCANCODE_UNKNOWN ? SDLK_UNKNOWN : SDL_SCANCODE_TO_KEYCODE(index);
+    switch (key) {
+        case Key::Enter: return SDLK_RETURN;
+        case Key::Escape: return SDLK_ESCAPE;
+        case Key::Backspace: return SDLK_BACKSPACE;
+        case Key::Tab: return SDLK_TAB;
+        case Key::Space: return SDLK_SPACE;
+        case Key::Delete: return SDLK_DELETE;
+        case Key::Minus: return SDLK_MINUS;
+        case Key::Equals: return SDLK_EQUALS;
+        case Key::Comma: return SDLK_COMMA;
+        case Key::Period: return SDLK_PERIOD;
+        case Key::Slash: return SDLK_SLASH;
+        case Key::Backslash: return SDLK_BACKSLASH;
+        case Key::Semicolon: return SDLK_SEMICOLON;
+        case Key::Quote: return SDLK_QUOTE;
+        case Key::Backtick: return SDLK_BACKQUOTE;
+        case Key::OpenBracket: return SDLK_LEFTBRACKET;
+        case Key::CloseBracket: return SDLK_RIGHTBRACKET;
+        default: return plain;
+    }
+}
+
 int imgui_key_index(Key key) {
     const int k = static_cast<int>(key);
     if (auto d = key_digit(key)) return *d == 0 ? SDL_SCANCODE_0 : SDL_SCANCODE_1 + (*d - 1);
@@ -105,6 +136,45 @@ void install_key_map(ImGuiIO& io) {
     io.KeyMap[ImGuiKey_Z] = SDL_SCANCODE_Z;
 }
 
+std::int64_t event_time(Uint32 timestamp, Uint32 ticks_now, std::int64_t mono_now) {
+    const Uint32 age = ticks_now - timestamp;  // the counter wraps after 49 days
+    return age > 0x7fffffffU ? mono_now : mono_now - static_cast<std::int64_t>(age);
+}
+
+bool feed_key_event(const SDL_Event& event, std::int64_t typed_at, InputLayer& input, ImGuiIO& io) {
+    if (event.type == SDL_TEXTINPUT) {
+        io.AddInputCharactersUTF8(event.text.text);
+        input.add_text(event.text.text);
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    const bool down = event.type == SDL_KEYDOWN;
+    const int index = event.key.keysym.scancode;
+    constexpr int kCount = static_cast<int>(sizeof(io.KeysDown) / sizeof(io.KeysDown[0]));
+    if (index > 0 && index < kCount) {
+        io.KeysDown[index] = down;
+        // Read as just pressed when the frame starts, though held in the last one.
+        if (down) io.KeysDownDuration[index] = -1.0f;
+    }
+    // The modifiers as they stood at this event, not when the frame reads it.
+    const Uint16 mod = event.key.keysym.mod;
+    io.KeyShift = (mod & KMOD_SHIFT) != 0;
+    io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+    io.KeyAlt = (mod & KMOD_ALT) != 0;
+#ifdef _WIN32
+    io.KeySuper = false;
+#else
+    io.KeySuper = (mod & KMOD_GUI) != 0;
+#endif
+    if (down) {
+        if (std::optional<Key> key = key_from_sdl(event.key.keysym.sym))
+            input.add_key(*key, event.key.repeat != 0, typed_at);
+    }
+    return true;
+}
+
+void take_repeats_from_keyboard(ImGuiIO& io) { io.KeyRepeatDelay = 1.0e9f; }
+
 void InjectedKeyPresser::before_new_frame(ImGuiIO& io, const std::vector<Key>& keys) {
     constexpr int kCount = static_cast<int>(sizeof(io.KeysDown) / sizeof(io.KeysDown[0]));
     for (int index : held_) {
@@ -115,6 +185,7 @@ void InjectedKeyPresser::before_new_frame(ImGuiIO& io, const std::vector<Key>& k
         const int index = imgui_key_index(key);
         if (index > 0 && index < kCount) {
             io.KeysDown[index] = true;
+            io.KeysDownDuration[index] = -1.0f;  // a fresh press, held in the last frame or not
             held_.push_back(index);
         }
     }

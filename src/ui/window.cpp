@@ -1,5 +1,6 @@
 #include "ui/window.h"
 
+#include "core/src/clock.h"
 #include "platform/free_memory.h"
 #include "ui/fonts.h"
 #include "ui/input_keys.h"
@@ -163,6 +164,7 @@ struct Runner {
     bool running = true;
     std::size_t shown_look = 0;  // of the frame on screen
     bool window_changed = true;  // the window needs drawing whatever the frame looks like
+    std::optional<std::int64_t> shown_at;  // when the last frame was on screen
 };
 
 // The window with OpenGL 3.3 where the driver offers it, else with SDL's renderer.
@@ -207,6 +209,7 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the window is kept between runs
     io.LogFilename = nullptr;
+    take_repeats_from_keyboard(io);
     r.renderer->start_backends();
     r.renderer->upload_atlas(*fonts.atlas());
     fonts.drop_uploaded_pixels();
@@ -221,11 +224,12 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
 }
 
 // Waits for input, at most until the frame the last one asked for, and hands
-// every waiting event on. False once the window is to close.
+// every event this frame takes on (ui/key_batch.h), each key dated by when it
+// reached the program. False once the window is to close.
 bool pump(Runner& r) {
     SDL_Event event;
     bool have = false;
-    if (std::optional<SDL_Event> kept = r.keys.start(r.input->gathering_since())) {
+    if (std::optional<SDL_Event> kept = r.keys.start()) {
         event = *kept;
         have = true;
     } else if (!r.draw_now && r.extra_frames == 0) {
@@ -235,15 +239,13 @@ bool pump(Runner& r) {
     } else {
         have = SDL_PollEvent(&event) != 0;
     }
+    ImGuiIO& io = ImGui::GetIO();
     for (; have; have = SDL_PollEvent(&event) != 0) {
         if (!r.keys.takes(event)) break;
-        ImGui_ImplSDL2_ProcessEvent(&event);
+        // SDL stamps an event when it takes it in from the system.
+        const std::int64_t arrived = event_time(event.common.timestamp, SDL_GetTicks(), clock::mono_millis());
+        if (!feed_key_event(event, arrived, *r.input, io)) ImGui_ImplSDL2_ProcessEvent(&event);
         if (is_input(event)) r.extra_frames = kFramesAfterInput;
-        if (event.type == SDL_TEXTINPUT) r.input->add_text(event.text.text);
-        if (event.type == SDL_KEYDOWN) {
-            if (auto key = key_from_sdl(event.key.keysym.sym))
-                r.input->add_key(*key, event.key.repeat != 0, r.keys.typed_by());
-        }
         if (event.type == SDL_QUIT) r.running = false;
         if (event.type == SDL_WINDOWEVENT) {
             r.window_changed = true;  // exposed, resized, shown...
@@ -280,7 +282,7 @@ void render(Runner& r, FontSet& fonts) {
     ImGui::NewFrame();
     r.input->set_focus_at_start(io.WantTextInput);
 
-    FrameContext frame{*r.input, std::move(r.images), false, 1.0, {}};
+    FrameContext frame{*r.input, std::move(r.images), false, 1.0, {}, r.shown_at};
     r.images.clear();
     if (r.client.update) r.client.update(frame);
 
@@ -301,6 +303,10 @@ void render(Runner& r, FontSet& fonts) {
         r.window_changed = false;
         if (r.client.presented) r.client.presented();
     }
+    // The events that came while the frame was made are taken in (and dated)
+    // before it counts as on screen: they were typed before it could be seen.
+    SDL_PumpEvents();
+    r.shown_at = clock::mono_millis();
 
     r.injected = r.input->take_injected_keys();
     r.input->clear();

@@ -43,33 +43,46 @@ TEST(Frame, AsksToMaximiseInFrames3And15And40Only) {
 TEST(Frame, KeysBecomeActionsOncePerFrameInTheirOrder) {
     AppHarness h;
     h.frame();
+    const auto keys_taken = [&] {
+        while (h.window().keys_waiting()) h.frame();
+    };
     // Digits typed before the Enter of the frame go to the keypad, then the
     // Enter confirms once; what came after it was typed ahead of the dialog
     // it opens and goes to no keypad.
     h.type("12");
     h.press(Key::Enter);
     h.type("3a4");
-    h.press(Key::Enter, true);
     h.frame();
     EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kDigit, kDigit, kConfirm}));
     EXPECT_EQ(h.actions()[1].get<Action::Digit>()->digit, '2');
+    keys_taken();
 
+    // Text and a press of one frame act in the order typed.
     h.app().ui.dialog.reset();  // the four digits opened the new-entry dialog
-    h.press(Key::Escape);
+    h.type("5");
     h.press(Key::Backspace);
-    h.press(Key::Backspace, true);
     h.frame();
-    EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kBackspace, kClear}));
+    EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kDigit, kBackspace}));
+    h.press(Key::Escape);
+    h.frame();
+    EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kClear}));
+    keys_taken();
 
     // A held Enter confirms once: its repeats in later frames do nothing, while
-    // a held Backspace keeps deleting.
-    h.app().ui.dialog.reset();
-    h.press(Key::Enter);
+    // a held Backspace deletes once for each repeat.
+    h.window().key_down(Key::Enter);
     h.frame();
     EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kConfirm}));
     for (int i = 0; i < 3; ++i) {
         h.app().ui.dialog.reset();
         h.press(Key::Enter, true);
+        h.frame();
+        EXPECT_TRUE(h.actions().empty()) << "repeat " << i;
+    }
+    h.window().key_up(Key::Enter);
+    h.window().key_down(Key::Backspace);
+    keys_taken();
+    for (int i = 0; i < 3; ++i) {
         h.press(Key::Backspace, true);
         h.frame();
         EXPECT_EQ(kinds(h.actions()), (std::vector<std::size_t>{kBackspace})) << "repeat " << i;

@@ -96,7 +96,7 @@ TEST_F(TypedAheadFramesTest, IgnoredKeysShowANoticeInTheDialog) {
     EXPECT_EQ(rows_in_parks(), 1u);
 }
 
-// A slow frame gathers what was typed at 100 ms a key: the keypad takes the
+// What was typed at 100 ms a key waits for a slow frame: the keypad takes the
 // digits typed before the Enter, the dialog of that number opens, and keys
 // typed after the Enter are ignored aloud, never added to the number.
 TEST_F(TypedAheadFramesTest, KeysAFrameGathersAfterTheEnterAreIgnoredAloud) {
@@ -118,7 +118,9 @@ TEST_F(TypedAheadFramesTest, KeysAFrameGathersAfterTheEnterAreIgnoredAloud) {
                 win().type(std::string(1, *k));
             }
         }
-        fresh_frames(2);
+        fresh_frames();
+        while (win().keys_waiting()) win().frame();
+        win().frame();
         NewEntryDialog* d = dialog<NewEntryDialog>();
         ASSERT_TRUE(d);
         EXPECT_EQ(d->number, "4821");

@@ -122,11 +122,15 @@ bool Process::running() {
     return true;
 }
 
+std::string Process::output_now() const {
+    std::ifstream in(output_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 bool Process::wait_for_output(const std::string& text, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        std::ifstream in(output_);
-        const std::string seen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string seen = output_now();
         if (seen.find(text) != std::string::npos) return true;
         if (!running() || std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

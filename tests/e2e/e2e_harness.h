@@ -64,6 +64,8 @@ public:
     // generous for a loaded machine); kills it after that.
     Outcome wait(std::chrono::milliseconds limit = std::chrono::seconds(180));
     bool running();
+    // What it printed on its standard output and error so far.
+    std::string output_now() const;
     // Waits (at most `limit`) until its standard output or error holds `text`.
     bool wait_for_output(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(180));
     // Asks it to close its window, as the window manager would (SIGTERM becomes SDL_QUIT).

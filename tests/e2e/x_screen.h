@@ -93,6 +93,8 @@ public:
     void keys(const std::string& names, int delay_ms) const {
         run("xdotool key --delay " + std::to_string(delay_ms) + " " + names);
     }
+    // Any xdotool command chain ("keydown BackSpace sleep 0.9 keyup BackSpace").
+    void xdotool(const std::string& commands) const { run("xdotool " + commands); }
 
 private:
     bool succeeds(const std::string& command) const {

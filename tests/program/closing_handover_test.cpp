@@ -27,7 +27,7 @@ TEST(ClosingHandover, HandedOverCarsWaitInTheListUntilTheirCorrectionSettlesThem
     app.refresh_lists();
 
     app.ui.dialog = CloseDayDialog{"2026-12-11"};
-    h.frame();
+    h.frames(2);  // measured, then shown
     h.advance_seconds(kDialogKeysDelayMillis / 1000.0);  // the confirmation is seen before Enter counts
     h.press(Key::Enter);
     h.frame();

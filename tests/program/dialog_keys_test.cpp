@@ -75,16 +75,24 @@ TEST(DialogKeys, EveryKindIgnoresKeysTypedAheadAndSaysSo) {
         app.refresh_lists();
         const Park car = *app.store.park_by_id(*id);
 
+        // Each key pressed for a frame of its own, and frames until every one was taken.
+        const auto press_all = [&h](const std::vector<Key>& keys, std::vector<Action>& actions) {
+            for (const Key key : keys) {
+                h.press(key);
+                h.frame();
+                actions.insert(actions.end(), h.actions().begin(), h.actions().end());
+            }
+            while (h.window().keys_waiting()) {
+                h.frame();
+                actions.insert(actions.end(), h.actions().begin(), h.actions().end());
+            }
+        };
         // The keys arrive in the very frames the dialog first shows.
         app.ui.dialog = c.open(app, car);
         const std::size_t kind = app.ui.dialog->index();
         std::vector<Action> seen;
         widgets.clear();
-        for (const Key key : c.keys) {
-            h.press(key);
-            h.frame();
-            seen.insert(seen.end(), h.actions().begin(), h.actions().end());
-        }
+        press_all(c.keys, seen);
         EXPECT_TRUE(seen.empty());
         ASSERT_TRUE(app.ui.dialog);
         EXPECT_EQ(app.ui.dialog->index(), kind);
@@ -100,11 +108,7 @@ TEST(DialogKeys, EveryKindIgnoresKeysTypedAheadAndSaysSo) {
         EXPECT_FALSE(widgets.has(kKeysRefusedText));
         if (!c.acted) continue;
         seen.clear();
-        for (const Key key : c.keys) {
-            h.press(key);
-            h.frame();
-            seen.insert(seen.end(), h.actions().begin(), h.actions().end());
-        }
+        press_all(c.keys, seen);
         EXPECT_TRUE(c.acted(app, seen));
     }
 }

@@ -282,7 +282,7 @@ TEST_F(ClosingFrames, ADayClosedTwiceGetsVersionsOneAndTwoAndItsSummaryPrinted) 
         printer->failure = "COM1을 열지 못했어요";
     }
     h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
-    h.frame();
+    h.frames(2);  // measured, then shown
     h.advance_seconds(0.3);
     h.press(Key::Enter);
     h.frames(2);
@@ -307,7 +307,7 @@ TEST_F(ClosingFrames, AClosingTheStoreRefusesShowsItsErrorAndChangesNothing) {
         "CREATE TRIGGER refuse BEFORE INSERT ON closings BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
     h.app().refresh_lists();
     h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
-    h.frame();
+    h.frames(2);  // measured, then shown
     h.advance_seconds(0.3);
     h.press(Key::Enter);
     h.frames(3);
@@ -424,7 +424,7 @@ TEST_P(BusyClosingDay, ClosingAndCorrectingMoveNoButtonAndNoCard) {
     const ImRect cards = widgets.rect("card:stores");
 
     h.app().ui.dialog = CloseDayDialog{"2026-12-11"};
-    h.frame();
+    h.frames(2);  // measured, then shown
     h.advance_seconds(0.3);
     h.press(Key::Enter);
     h.frames(2);

@@ -27,9 +27,13 @@ TEST(Input, KeypadKeysCountAsTheirMainKeys) {
     EXPECT_EQ(key_from_sdl(SDLK_KP_7), Key::Num7);
     EXPECT_EQ(key_from_sdl(SDLK_7), Key::Num7);
     EXPECT_EQ(key_from_sdl(SDLK_LCTRL), std::nullopt);
-    // Every key the layer names reaches ImGui's key array.
+    // Every key the layer names reaches ImGui's key array, and the headless
+    // window's SDL events and the script's key lines name it back.
     for (int k = static_cast<int>(Key::Enter); k <= static_cast<int>(Key::CloseBracket); ++k) {
-        EXPECT_GT(imgui_key_index(static_cast<Key>(k)), 0) << k;
+        const Key key = static_cast<Key>(k);
+        EXPECT_GT(imgui_key_index(key), 0) << k;
+        EXPECT_EQ(key_from_sdl(sdl_key_of(key)), key) << k;
+        EXPECT_EQ(key_from_name(key_name(key)), key) << k;
     }
 }
 

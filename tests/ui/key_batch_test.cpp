@@ -1,9 +1,11 @@
-// Which events a frame takes: a key pressed and let go before the frame began
-// is seen held in that frame and let go in the next, in the order typed.
+// Which events a frame takes: one press each, with its text, and one change
+// of each key, so every press reaches the toolkit once and in the order typed.
 #include "ui/key_batch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,78 +27,95 @@ SDL_Event motion() {
     event.motion.state = 1920;  // where a key event holds its key
     return event;
 }
+SDL_Event text(const char* typed) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", typed);
+    return event;
+}
 
 std::string name(const SDL_Event& event) {
     if (event.type == SDL_MOUSEMOTION) return "motion";
+    if (event.type == SDL_TEXTINPUT) return std::string("'") + event.text.text + "'";
     return std::string(event.type == SDL_KEYDOWN ? "+" : "-") + SDL_GetScancodeName(event.key.keysym.scancode);
 }
 
 // The frames' events when `waiting` are all queued, taken as the window's
-// event pump takes them: the release kept from the last frame first, then the
-// queue until a release the frame must keep.
+// event pump takes them: the event kept from the last frame first, then the
+// queue until an event the frame must keep. A frame that takes nothing is "".
 std::vector<std::string> frames_of(const std::vector<SDL_Event>& waiting) {
     KeyBatch batch;
     std::vector<std::string> frames;
     std::size_t next = 0;
-    for (;;) {
+    for (bool kept = false;;) {
         std::string frame;
-        std::optional<SDL_Event> event = batch.start(0);
+        std::optional<SDL_Event> event = batch.start();
+        kept = false;
         if (!event && next < waiting.size()) event = waiting[next++];
-        while (event && batch.takes(*event)) {
+        if (!event) return frames;
+        while (event) {
+            if (!batch.takes(*event)) {
+                kept = true;
+                break;
+            }
             frame += (frame.empty() ? "" : " ") + name(*event);
             event = next < waiting.size() ? std::optional<SDL_Event>(waiting[next++]) : std::nullopt;
         }
-        if (frame.empty()) return frames;
         frames.push_back(frame);
+        if (!kept && next == waiting.size()) return frames;
     }
 }
 
-TEST(KeyBatch, AKeyLetGoBeforeItsFrameIsSeenHeldForOneFrame) {
+// A key typed: down, its text, up.
+std::vector<SDL_Event> typed(SDL_Scancode key, const char* chars) {
+    return {down(key), text(chars), up(key)};
+}
+std::vector<SDL_Event> pressed(SDL_Scancode key) { return {down(key), up(key)}; }
+std::vector<SDL_Event> joined(std::initializer_list<std::vector<SDL_Event>> parts) {
+    std::vector<SDL_Event> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(KeyBatch, EachFrameTakesOnePressAndOneChangeOfEachKey) {
     struct Case {
         const char* what;
         std::vector<SDL_Event> waiting;
         std::vector<std::string> frames;
     };
     const Case cases[] = {
-        {"a quick Enter", {down(SDL_SCANCODE_RETURN), up(SDL_SCANCODE_RETURN)}, {"+Return", "-Return"}},
-        {"a quick Enter, then a letter held",
-         {down(SDL_SCANCODE_RETURN), up(SDL_SCANCODE_RETURN), down(SDL_SCANCODE_A)},
+        {"a quick Enter", pressed(SDL_SCANCODE_RETURN), {"+Return", "-Return"}},
+        {"a quick Enter, then a letter held", joined({pressed(SDL_SCANCODE_RETURN), {down(SDL_SCANCODE_A)}}),
          {"+Return", "-Return +A"}},
-        {"Backspace pressed twice",
-         {down(SDL_SCANCODE_BACKSPACE), up(SDL_SCANCODE_BACKSPACE), down(SDL_SCANCODE_BACKSPACE),
-          up(SDL_SCANCODE_BACKSPACE)},
-         {"+Backspace", "-Backspace +Backspace", "-Backspace"}},
-        {"the release of a key pressed in an earlier frame", {up(SDL_SCANCODE_A), down(SDL_SCANCODE_B)},
-         {"-A +B"}},
+        // The release held back never meets the next press of the key in one
+        // frame, where the toolkit would see one long press.
+        {"Backspace pressed twice", joined({pressed(SDL_SCANCODE_BACKSPACE), pressed(SDL_SCANCODE_BACKSPACE)}),
+         {"+Backspace", "-Backspace", "+Backspace", "-Backspace"}},
+        {"two digits typed", joined({typed(SDL_SCANCODE_9, "9"), typed(SDL_SCANCODE_0, "0")}),
+         {"+9 '9'", "-9 +0 '0'", "-0"}},
+        // The toolkit takes a frame's text before its keys: Backspace after a
+        // letter has a frame of its own.
+        {"a letter, then Backspace", joined({typed(SDL_SCANCODE_X, "x"), pressed(SDL_SCANCODE_BACKSPACE)}),
+         {"+X 'x'", "-X +Backspace", "-Backspace"}},
+        {"Left, then a letter", joined({pressed(SDL_SCANCODE_LEFT), typed(SDL_SCANCODE_A, "a")}),
+         {"+Left", "-Left +A 'a'", "-A"}},
+        {"text of an input method, then Enter", {text("가"), text("나"), down(SDL_SCANCODE_RETURN)},
+         {"'가' '나' +Return"}},
+        {"the release of a key pressed in an earlier frame", {up(SDL_SCANCODE_A), down(SDL_SCANCODE_B)}, {"-A +B"}},
         {"a pointer move between a key's press and release",
-         {down(SDL_SCANCODE_RETURN), motion(), up(SDL_SCANCODE_RETURN)},
-         {"+Return motion", "-Return"}},
-        {"two keys held over each other",
-         {down(SDL_SCANCODE_LSHIFT), down(SDL_SCANCODE_A), up(SDL_SCANCODE_A), up(SDL_SCANCODE_LSHIFT)},
-         {"+Left Shift +A", "-A -Left Shift"}},
+         {down(SDL_SCANCODE_RETURN), motion(), up(SDL_SCANCODE_RETURN)}, {"+Return motion", "-Return"}},
+        {"presses held over each other",
+         {down(SDL_SCANCODE_BACKSPACE), down(SDL_SCANCODE_4), text("4"), up(SDL_SCANCODE_BACKSPACE),
+          up(SDL_SCANCODE_4)},
+         {"+Backspace", "+4 '4' -Backspace", "-4"}},
+        {"a held key's auto-repeats", {down(SDL_SCANCODE_BACKSPACE), down(SDL_SCANCODE_BACKSPACE),
+                                       down(SDL_SCANCODE_BACKSPACE), up(SDL_SCANCODE_BACKSPACE)},
+         {"+Backspace", "+Backspace", "+Backspace", "-Backspace"}},
+        // The focus moves to the next field in the frame after Tab.
+        {"Tab, then a digit", joined({pressed(SDL_SCANCODE_TAB), typed(SDL_SCANCODE_0, "0")}),
+         {"+Tab", "-Tab", "+0 '0'", "-0"}},
     };
     for (const Case& c : cases) EXPECT_EQ(frames_of(c.waiting), c.frames) << c.what;
-}
-
-// Keys split into later frames were all waiting when the first of those frames
-// began gathering: they count as typed then, as a dialog's guard against keys
-// typed ahead of it needs; a frame after the queue emptied has its own time.
-TEST(KeyBatch, KeysOfASplitFrameCountAsTypedWhenTheirFirstFrameBeganGathering) {
-    KeyBatch batch;
-    EXPECT_FALSE(batch.start(100));
-    EXPECT_TRUE(batch.takes(down(SDL_SCANCODE_RETURN)));
-    EXPECT_FALSE(batch.takes(up(SDL_SCANCODE_RETURN)));
-    EXPECT_EQ(batch.typed_by(), 100);
-
-    const std::optional<SDL_Event> kept = batch.start(700);
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(name(*kept), "-Return");
-    EXPECT_TRUE(batch.takes(*kept));
-    EXPECT_TRUE(batch.takes(down(SDL_SCANCODE_2)));
-    EXPECT_EQ(batch.typed_by(), 100);
-
-    EXPECT_FALSE(batch.start(900));
-    EXPECT_EQ(batch.typed_by(), 900);
 }
 
 }  // namespace
