@@ -73,7 +73,7 @@ Status finish_temp(UniqueFd& fd, const std::string& path) {
     return ok();
 }
 
-std::unexpected<std::string> fail_and_remove(const std::string& path) {
+std::unexpected<Error> fail_and_remove(const std::string& path) {
     const std::string text = errno_text();
     ::unlink(path.c_str());
     return fail(text);

@@ -55,19 +55,21 @@ std::string_view error_kind_text(ErrorKind kind) {
         case ErrorKind::Damaged:
             return "파일이 망가졌어요.";
         case ErrorKind::Other:
+        case ErrorKind::ForeignFile:
+        case ErrorKind::NewerFile:
             break;
     }
     return {};
 }
 
-std::string described_error(ErrorKind kind, std::string_view raw) {
+Error described_error(ErrorKind kind, std::string_view raw) {
     const std::string_view sentence = error_kind_text(kind);
-    if (sentence.empty()) return std::string(raw);
-    if (raw.empty()) return std::string(sentence);
-    return std::string(sentence) + " (" + std::string(raw) + ")";
+    if (sentence.empty()) return Error(std::string(raw), kind);
+    if (raw.empty()) return Error(std::string(sentence), kind);
+    return Error(std::string(sentence) + " (" + std::string(raw) + ")", kind);
 }
 
-std::string error_text(const std::error_code& error) {
+Error error_text(const std::error_code& error) {
     return described_error(error_kind(error), system_error_words(error));
 }
 
