@@ -130,6 +130,17 @@ public:
     // Nothing when it cannot be told (read the lists then).
     std::optional<DataStamp> data_stamp();
 
+    // ---- this connection (store_connection.cpp) ----
+    // Gives back the pages SQLite caches for this connection (what a screen
+    // read and let go); later reads fill the cache again. Nothing to report
+    // when it cannot.
+    void release_cached_pages();
+    // Lets this connection's commits go without waiting for the disk: a power
+    // cut may lose its last commits, never the file's wholeness. Only for a
+    // connection whose lost work is simply done again (the retention purge);
+    // the desk's commits stay synchronous.
+    void relax_commit_sync();
+
     // ---- park queries ----
     // "SELECT <kParkColumns> FROM parks <clause>" with ?1.. bound from `params`,
     // through the statement cache.

@@ -71,6 +71,8 @@ TEST_F(OpenTest, RunsInWalWithFullSync) {
     ASSERT_TRUE(st && st->step().value_or(false));
     EXPECT_EQ(st->column_text(0), "wal");
     EXPECT_EQ(count("PRAGMA synchronous"), 2);  // FULL
+    s().relax_commit_sync();  // the purge's own connection
+    EXPECT_EQ(count("PRAGMA synchronous"), 1);  // NORMAL
 }
 
 TEST_F(OpenTest, ReopeningInsertsNothingAndRestoresOnlyEmptyTables) {
