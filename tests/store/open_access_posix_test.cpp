@@ -131,7 +131,8 @@ TEST(OpenFailure, AnOlderFileThatCannotBeWrittenLeavesEveryBackupAsItWas) {
     for (int start = 0; start < 4; ++start) {
         const std::string error = open_error_without_write_access(data);
         if (error == "no other account") GTEST_SKIP() << "no account without write access";
-        EXPECT_TRUE(error.starts_with("기록 파일 열기 실패: ") && error.find(read_only) != std::string::npos) << error;
+        const std::string head = std::to_string(static_cast<int>(ErrorKind::ReadOnly)) + " 기록 파일 열기 실패: ";
+        EXPECT_TRUE(error.starts_with(head) && error.find(read_only) != std::string::npos) << error;
     }
     EXPECT_EQ(backups_of(data), before);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
