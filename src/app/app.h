@@ -151,6 +151,8 @@ struct AppServices {
 // Whether the shell itself carries out this kind of action (the theme,
 // applying an update); every other kind goes to its feature's handler.
 bool handled_by_shell(std::size_t action_kind);
+// The error toast of an action whose kind has no handler.
+std::string unhandled_action_text(std::size_t action_kind);
 
 class App {
 public:

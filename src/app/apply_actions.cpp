@@ -2,7 +2,9 @@
 // The shell's own kinds (the theme, applying an update, the screen shown, the
 // banner) are handled here; every
 // other kind goes to the handler its feature registered (a test checks that
-// the program registers one for each).
+// the program registers one for each). A kind nobody handles is an error
+// toast, never a button that silently does nothing.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,11 @@ bool handled_by_shell(std::size_t action_kind) {
            action_kind == variant_index<Action::DismissBanner, Action::Variant>::value;
 }
 
+std::string unhandled_action_text(std::size_t action_kind) {
+    return "이 동작을 맡은 곳이 없어 아무것도 하지 않았어요(동작 " + std::to_string(action_kind) +
+           "번). 프로그램 오류이니 만든 곳에 알려 주세요.";
+}
+
 void App::apply_actions() {
     // The whole queue is taken first: what an action pushes waits for the next frame.
     std::vector<Action> batch = std::exchange(actions, {});
@@ -33,6 +40,8 @@ void App::apply_actions() {
             ui.banner.reset();
         } else if (const Registry::ActionFn& handler = registry.action_handler(action)) {
             handler(*this, action);
+        } else {
+            show_error(unhandled_action_text(action.kind()));
         }
     }
 }

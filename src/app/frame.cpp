@@ -71,7 +71,7 @@ void run_script(App& app, FrameContext& frame) {
 // What a screen read and let go when it was left: SQLite's cached pages of
 // this connection and the heap pages the allocator still holds.
 void give_back_memory(App& app) {
-    (void)app.store.db().exec("PRAGMA shrink_memory");
+    app.store.release_cached_pages();
     platform::return_free_memory();
 }
 

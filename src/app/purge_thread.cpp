@@ -17,7 +17,7 @@ void purge_thread(const std::filesystem::path& data_dir, std::int64_t keep_days,
             // lost to a power cut comes back whole (its audit row with it) and
             // is purged again at the next start. The desk's own commits stay
             // synchronous, and the file stays whole either way.
-            (void)store->db().exec("PRAGMA synchronous=NORMAL");
+            store->relax_commit_sync();
             for (bool first = true;; first = false) {
                 if (!first) std::this_thread::sleep_for(pace.pause);
                 if (!answer.receiver_alive()) return;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "store/file_version.h"
-#include "platform/error_text.h"
 #include "platform/utf8_path.h"
 
 namespace pomi {
@@ -34,25 +32,42 @@ std::filesystem::path shots_folder_of(const std::filesystem::path& data_folder) 
     return "shots";
 }
 
-namespace {
-
-bool says(std::string_view error, platform::ErrorKind kind) {
-    return error.find(platform::error_kind_text(kind)) != std::string_view::npos;
+StoreOpenAdvice store_open_advice(ErrorKind kind) {
+    switch (kind) {
+        // A file held by another program, or one this program must not
+        // change, is sound: the backups are no help there. Nor with a full
+        // disk, a link at a side file's name, a path too long or a move
+        // between two disks, whose texts say what to do.
+        case ErrorKind::InUse:
+        case ErrorKind::ForeignFile:
+        case ErrorKind::NewerFile:
+        case ErrorKind::DiskFull:
+        case ErrorKind::LinkInTheWay:
+        case ErrorKind::NameTooLong:
+        case ErrorKind::OtherDisk: return StoreOpenAdvice::None;
+        // A folder or file this account cannot write: the file is sound where it is.
+        case ErrorKind::NoPermission:
+        case ErrorKind::ReadOnly: return StoreOpenAdvice::MoveFolder;
+        case ErrorKind::NotFound:
+        case ErrorKind::NotAProgram:
+        case ErrorKind::TimedOut:
+        case ErrorKind::ConnectionClosed:
+        case ErrorKind::NoConnection:
+        case ErrorKind::DiskError:
+        case ErrorKind::Damaged:
+        case ErrorKind::Other: break;
+    }
+    return StoreOpenAdvice::Backups;
 }
 
-}  // namespace
-
-std::string store_open_failure_text(const std::string& error, const std::filesystem::path& data_folder) {
-    const std::string head = "기록 파일을 열지 못했어요.\n" + error;
-    // A file held by another program, or one this program must not change,
-    // is sound: the backups are no help there. Nor with a full disk, a link
-    // at a side file's name or a path too long, whose texts say what to do.
-    if (is_sound_file_refusal(error) || says(error, platform::ErrorKind::DiskFull) ||
-        says(error, platform::ErrorKind::LinkInTheWay) || says(error, platform::ErrorKind::NameTooLong))
-        return head;
-    // A folder or file this account cannot write: the file is sound where it is.
-    if (says(error, platform::ErrorKind::NoPermission) || says(error, platform::ErrorKind::ReadOnly))
-        return head + "\n\n" + kUnwritableFolderAdvice + " (" + platform::path_text(data_folder) + ")";
+std::string store_open_failure_text(const Error& error, const std::filesystem::path& data_folder) {
+    const std::string head = "기록 파일을 열지 못했어요.\n" + error.text();
+    switch (store_open_advice(error.kind())) {
+        case StoreOpenAdvice::None: return head;
+        case StoreOpenAdvice::MoveFolder:
+            return head + "\n\n" + kUnwritableFolderAdvice + " (" + platform::path_text(data_folder) + ")";
+        case StoreOpenAdvice::Backups: break;
+    }
     // The daily copies lie in the "backup" folder of the data folder.
     return head + "\n\n" + platform::path_text(data_folder / "backup") + " 에 매일 사본이 있어요.";
 }

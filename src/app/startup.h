@@ -39,12 +39,16 @@ inline constexpr const char* kWaitingForOldCopyText = "이전 판이 끝나기�
 // The warning texts of start-up.
 inline constexpr const char* kAlreadyRunningText =
     "포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요.";
-// What the box says after `error` of Store::open: the backups are named only
-// where the file may be damaged; a folder that cannot be written gets
-// kUnwritableFolderAdvice instead.
+// What the box adds to an error of Store::open, chosen by its kind: the
+// backups are named only where the file may be damaged; a folder that cannot
+// be written gets kUnwritableFolderAdvice instead; a sound file (in use,
+// another program's, a newer format) and a full disk get nothing more.
+enum class StoreOpenAdvice { None, MoveFolder, Backups };
+StoreOpenAdvice store_open_advice(ErrorKind kind);
 inline constexpr const char* kUnwritableFolderAdvice =
     "기록 파일은 그대로예요. 포미 주차 폴더를 이 계정이 쓸 수 있는 곳(예: 내 문서 안)으로 옮긴 뒤 다시 켜 주세요.";
-std::string store_open_failure_text(const std::string& error, const std::filesystem::path& data_folder);
+// The box's text: the error and the advice of its kind.
+std::string store_open_failure_text(const Error& error, const std::filesystem::path& data_folder);
 std::string window_failure_text(const std::string& error);
 
 }  // namespace pomi

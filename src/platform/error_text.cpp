@@ -64,19 +64,21 @@ std::string_view error_kind_text(ErrorKind kind) {
         case ErrorKind::OtherDisk:
             return "두 폴더가 서로 다른 디스크에 있어서 옮기지 못했어요. 같은 디스크의 폴더로 바꾼 뒤 다시 해 주세요.";
         case ErrorKind::Other:
+        case ErrorKind::ForeignFile:
+        case ErrorKind::NewerFile:
             break;
     }
     return {};
 }
 
-std::string described_error(ErrorKind kind, std::string_view raw) {
+Error described_error(ErrorKind kind, std::string_view raw) {
     const std::string_view sentence = error_kind_text(kind);
-    if (sentence.empty()) return std::string(raw);
-    if (raw.empty()) return std::string(sentence);
-    return std::string(sentence) + " (" + std::string(raw) + ")";
+    if (sentence.empty()) return Error(std::string(raw), kind);
+    if (raw.empty()) return Error(std::string(sentence), kind);
+    return Error(std::string(sentence) + " (" + std::string(raw) + ")", kind);
 }
 
-std::string error_text(const std::error_code& error) {
+Error error_text(const std::error_code& error) {
     return described_error(error_kind(error), system_error_words(error));
 }
 

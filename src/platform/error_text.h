@@ -8,25 +8,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/src/result.h"
+
 namespace pomi::platform {
 
-enum class ErrorKind {
-    NoPermission,      // the account may not do it (EACCES, ERROR_ACCESS_DENIED)
-    ReadOnly,          // the file, folder or disk is read-only
-    InUse,             // another program holds the file (a lock, a sharing violation)
-    DiskFull,          // no room left on the disk
-    NotFound,          // no such file or folder
-    NotAProgram,       // a file that cannot be started as a program
-    TimedOut,          // no answer within the time
-    ConnectionClosed,  // the connection ended half way
-    NoConnection,      // the other side could not be reached
-    DiskError,         // the disk failed to read or write (EIO)
-    Damaged,           // the file's contents are broken (a damaged database)
-    LinkInTheWay,      // a link stands where a file was to be opened or made (ELOOP)
-    NameTooLong,       // the path is longer than the system or SQLite takes
-    OtherDisk,         // a rename across two disks or file systems (EXDEV)
-    Other,             // none of these: the system's words alone
-};
+// The kinds live in core, where every error carries one.
+using ErrorKind = pomi::ErrorKind;
 
 // The kind of a system error: errno values of either category, and on
 // Windows the codes of GetLastError in the system category.
@@ -34,12 +21,13 @@ ErrorKind error_kind(const std::error_code& error);
 // The kind of an errno value.
 ErrorKind errno_kind(int value);
 
-// The Korean sentence of a kind; empty for Other.
+// The Korean sentence of a kind; empty for Other and for the program's own
+// refusals, whose texts say everything.
 std::string_view error_kind_text(ErrorKind kind);
 
 // The sentence of `kind` followed by `raw` in brackets:
 // "디스크가 꽉 찼어요. … (No space left on device)"; `raw` alone for Other.
-std::string described_error(ErrorKind kind, std::string_view raw);
+Error described_error(ErrorKind kind, std::string_view raw);
 
 // The system's own words for an error. On Windows the C++ library gives them
 // in the ANSI code page (CP949 on a Korean PC); this reads them again in
@@ -47,6 +35,6 @@ std::string described_error(ErrorKind kind, std::string_view raw);
 std::string system_error_words(const std::error_code& error);
 
 // described_error of the error's kind and the system's words.
-std::string error_text(const std::error_code& error);
+Error error_text(const std::error_code& error);
 
 }  // namespace pomi::platform

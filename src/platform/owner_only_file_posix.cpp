@@ -23,7 +23,7 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
         const int error = errno;
         if (error == EEXIST && is_link(file)) return fail(link_refused_text(file));
         if (error == EEXIST && existing_kept) return ok();
-        return fail("파일을 만들지 못했어요(" + file.string() + "): " + error_text(std::error_code(error, std::generic_category())));
+        return fail(error_text(std::error_code(error, std::generic_category())).wrapped("파일을 만들지 못했어요(" + file.string() + "): "));
     }
     // Read and write for the owner whatever the umask took away.
     const bool private_mode = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
@@ -31,7 +31,7 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
     ::close(fd);
     if (!private_mode) {
         ::unlink(file.c_str());
-        return fail("파일을 만들지 못했어요(" + file.string() + "): " + error_text(std::error_code(error, std::generic_category())));
+        return fail(error_text(std::error_code(error, std::generic_category())).wrapped("파일을 만들지 못했어요(" + file.string() + "): "));
     }
     return ok();
 }

@@ -25,7 +25,7 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
     if (handle == INVALID_HANDLE_VALUE) {
         if (error == ERROR_FILE_EXISTS && is_link(file)) return fail(link_refused_text(file));
         if (error == ERROR_FILE_EXISTS && existing_kept) return ok();
-        return fail("파일을 만들지 못했어요(" + utf8_of_wide(file.native()) + "): " + windows_error_text(error));
+        return fail(windows_error_text(error).wrapped("파일을 만들지 못했어요(" + utf8_of_wide(file.native()) + "): "));
     }
     CloseHandle(handle);
     return ok();

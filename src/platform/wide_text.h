@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/src/result.h"
+
 namespace pomi::platform {
 
 // UTF-16 of a UTF-8 text; a malformed sequence becomes U+FFFD.
@@ -18,9 +20,9 @@ std::string utf8_of_wide(std::wstring_view wide);
 std::string windows_system_words(unsigned long code);
 // error_text (platform/error_text.h) of an error code of GetLastError: the
 // Korean sentence of its kind and the system's words in brackets.
-std::string windows_error_text(unsigned long code);
+Error windows_error_text(unsigned long code);
 
 // windows_error_text of the calling thread's last error.
-std::string last_windows_error();
+Error last_windows_error();
 
 }  // namespace pomi::platform

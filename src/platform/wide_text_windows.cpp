@@ -70,10 +70,10 @@ std::string windows_system_words(unsigned long code) {
     return utf8_of_wide(text);
 }
 
-std::string windows_error_text(unsigned long code) {
+Error windows_error_text(unsigned long code) {
     return error_text(std::error_code(static_cast<int>(code), std::system_category()));
 }
 
-std::string last_windows_error() { return windows_error_text(GetLastError()); }
+Error last_windows_error() { return windows_error_text(GetLastError()); }
 
 }  // namespace pomi::platform

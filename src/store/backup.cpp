@@ -63,24 +63,24 @@ std::optional<std::string> check_copy(const fs::path& copy) {
 Status write_copy(sql::Db& db, platform::NewFile& temp, const fs::path& target) {
     // SQLite fills the file by its name (absolute, so a folder typed as
     // "file:..." is never read as a URI).
-    if (Status closed = temp.close(); !closed) return fail("복사 실패(" + closed.error() + ")");
+    if (Status closed = temp.close(); !closed) return fail(closed.error().wrapped("복사 실패(", ")"));
     const fs::path& path = temp.path();
     auto st = db.prepare("VACUUM INTO ?1");
-    if (!st) return fail("복사 실패(" + st.error() + ")");
-    if (auto b = st->bind(1, std::string_view(platform::path_text(path))); !b) return fail("복사 실패(" + b.error() + ")");
-    if (auto copied = st->run(); !copied) return fail("복사 실패(" + copied.error() + ")");
+    if (!st) return fail(st.error().wrapped("복사 실패(", ")"));
+    if (auto b = st->bind(1, std::string_view(platform::path_text(path))); !b) return fail(b.error().wrapped("복사 실패(", ")"));
+    if (auto copied = st->run(); !copied) return fail(copied.error().wrapped("복사 실패(", ")"));
     if (auto flushed = platform::flush_file_and_folder(path); !flushed) return fail(std::move(flushed.error()));
     if (auto problem = check_copy(path)) return fail("복사본 검사 실패(" + *problem + ")");
     // The copy is whole under its name; a folder that cannot be flushed now
     // at worst loses the new name at a power cut, never a good copy.
-    if (Status moved = temp.place(target); !moved) return fail("이름을 바꾸지 못했어요(" + moved.error() + ")");
+    if (Status moved = temp.place(target); !moved) return fail(moved.error().wrapped("이름을 바꾸지 못했어요(", ")"));
     return ok();
 }
 
 // One target: the copy made (or found) at folder/file_name, or why not.
 Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::string& file_name) {
     std::error_code ec = platform::make_private_folders(folder);
-    if (ec) return fail("폴더를 만들지 못했어요(" + platform::error_text(ec) + ")");
+    if (ec) return fail(platform::error_text(ec).wrapped("폴더를 만들지 못했어요(", ")"));
     remove_leftover_copies(folder);
 
     const fs::path target = folder / file_name;
@@ -89,7 +89,7 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
     // Made new, owner-only and empty first (never through a link placed at
     // the name): VACUUM INTO fills an empty file. A failed copy is removed with it.
     Result<platform::NewFile> temp = platform::NewFile::create(folder, file_name);
-    if (!temp) return fail("복사 실패(" + temp.error() + ")");
+    if (!temp) return fail(temp.error().wrapped("복사 실패(", ")"));
     if (Status written = write_copy(db, *temp, target); !written) return fail(std::move(written.error()));
     return target;
 }
@@ -97,7 +97,7 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
 // The connection a backup copies through: its own, beside the store's.
 Result<sql::Db> open_for_backup(const fs::path& data_dir) {
     auto db = sql::Db::open(data_dir / kDatabaseFileName);
-    if (!db) return fail("백업용으로 못 열었어요: " + db.error());
+    if (!db) return fail(db.error().wrapped("백업용으로 못 열었어요: "));
     return db;
 }
 

@@ -16,9 +16,10 @@ inline constexpr const char* kFileInUseText =
 // "{not_done}: 다른 프로그램이 기록 파일을 쓰고 있어요. 그 프로그램을 닫고 다시 해 주세요."
 std::string file_in_use_text(std::string_view not_done);
 
-// The error of a failed write: file_in_use_text(not_done) when the lock of
-// another connection kept it out (Db::failed_on_lock), else `error`.
-std::string write_failure_text(const sql::Db& db, std::string_view not_done, std::string error);
+// The error of a failed write: file_in_use_text(not_done), of kind InUse,
+// when the lock of another connection kept it out (Db::failed_on_lock), else
+// `error`.
+Error write_failure_text(const sql::Db& db, std::string_view not_done, Error error);
 
 // `result` as it is, or, when it failed on the lock, the same failure worded
 // by file_in_use_text(not_done). Ask it right after the write.

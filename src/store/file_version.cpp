@@ -17,8 +17,8 @@ constexpr const char* kUpgradeSteps[] = {
     kSchemaBatch,
 };
 
-std::unexpected<std::string> prepare_failure(const sql::Db& db, const std::string& text) {
-    return fail(open_failure_text(db, "기록 파일 준비 실패: ", text));
+std::unexpected<Error> prepare_failure(const sql::Db& db, const Error& error) {
+    return fail(open_failure_text(db, "기록 파일 준비 실패: ", error));
 }
 
 Result<std::int64_t> read_pragma(sql::Db& db, const char* pragma) {
@@ -30,11 +30,13 @@ Result<std::int64_t> read_pragma(sql::Db& db, const char* pragma) {
 // The start of the error of an upgrade whose copy could not be made.
 constexpr std::string_view kNoUpgradeCopy = "백업하지 못해 기록 파일을 새 형식으로 바꾸지 않았어요: ";
 
+Error foreign_file() { return Error(kForeignFileText, ErrorKind::ForeignFile); }
+
 // The refusal of a version of our id that this program cannot read: one
 // below 0 was never written by it, one above the newest is a newer format.
-std::optional<std::string> version_refusal(std::int64_t version) {
-    if (version < 0) return std::string(kForeignFileText);
-    if (version > current_file_version()) return newer_file_text(version);
+std::optional<Error> version_refusal(std::int64_t version) {
+    if (version < 0) return foreign_file();
+    if (version > current_file_version()) return Error(newer_file_text(version), ErrorKind::NewerFile);
     return std::nullopt;
 }
 
@@ -47,13 +49,9 @@ std::string newer_file_text(std::int64_t file_version) {
            std::to_string(current_file_version()) + "판까지 읽어요). 포미 주차를 새 판으로 업데이트한 뒤 다시 켜 주세요.";
 }
 
-bool is_sound_file_refusal(std::string_view error) {
-    return error == kFileInUseText || error == kForeignFileText || error.starts_with(kNewerFileHead);
-}
-
-std::string open_failure_text(const sql::Db& db, std::string_view prefix, const std::string& detail) {
-    if (db.failed_on_lock()) return kFileInUseText;
-    return std::string(prefix) + detail;
+Error open_failure_text(const sql::Db& db, std::string_view prefix, const Error& detail) {
+    if (db.failed_on_lock()) return Error(kFileInUseText, ErrorKind::InUse);
+    return detail.wrapped(prefix);
 }
 
 Result<std::int64_t> check_file_version(sql::Db& db) {
@@ -62,7 +60,7 @@ Result<std::int64_t> check_file_version(sql::Db& db) {
     auto version = read_pragma(db, "user_version");
     if (!version) return prepare_failure(db, version.error());
     // Files made before versions existed carry neither number.
-    if (*app_id != kApplicationId && (*app_id != 0 || *version != 0)) return fail(kForeignFileText);
+    if (*app_id != kApplicationId && (*app_id != 0 || *version != 0)) return fail(foreign_file());
     if (auto refused = version_refusal(*version)) return fail(std::move(*refused));
     return version;
 }
@@ -73,18 +71,27 @@ Status upgrade_file(sql::Db& db, const std::filesystem::path& data_dir, std::int
     // program holds it, or it is read-only) gets no copy, so the backups
     // stay exactly as they were.
     std::optional<UpgradeCopy> copy;
+    // A refusal and a copy that could not be made are worded already; any
+    // other failure is the database's and gets the text of a failed step.
+    bool worded = false;
     auto upgraded = sql::in_transaction(db, [&]() -> Status {
         // Read again under the write lock: another program may have done it meanwhile.
         auto now = read_pragma(db, "user_version");
         if (!now) return fail(std::move(now.error()));
-        if (auto refused = version_refusal(*now)) return fail(std::move(*refused));
+        if (auto refused = version_refusal(*now)) {
+            worded = true;
+            return fail(std::move(*refused));
+        }
         if (*now == current_file_version()) return ok();
 
         auto tables = db.query_int("SELECT count(*) FROM sqlite_schema");
         if (!tables) return fail(std::move(tables.error()));
         if (tables->value_or(0) > 0) {
             auto made = backup_before_upgrade(data_dir);
-            if (!made) return fail(std::string(kNoUpgradeCopy) + made.error());
+            if (!made) {
+                worded = true;
+                return fail(made.error().wrapped(kNoUpgradeCopy));
+            }
             copy = std::move(*made);
         }
         for (std::int64_t step = *now; step < current_file_version(); ++step)
@@ -98,7 +105,7 @@ Status upgrade_file(sql::Db& db, const std::filesystem::path& data_dir, std::int
             std::error_code ec;
             std::filesystem::remove(copy->path, ec);
         }
-        if (is_sound_file_refusal(upgraded.error()) || upgraded.error().starts_with(kNoUpgradeCopy)) return upgraded;
+        if (worded) return upgraded;
         return prepare_failure(db, upgraded.error());
     }
     // At most one such copy: the one of an earlier upgrade goes once this one is done.

@@ -21,18 +21,17 @@ inline constexpr std::int64_t kApplicationId = 0x504F4D49;
 std::int64_t current_file_version();
 
 // The refusals of Store::open for a sound file that this program must not
-// use or cannot use now (with kFileInUseText); a backup does not help with
-// any of them.
+// use (kinds ForeignFile and NewerFile) or cannot use now (kFileInUseText, of
+// kind InUse); a backup does not help with any of them.
 inline constexpr const char* kForeignFileText =
     "이 기록 파일은 포미 주차의 파일이 아니에요. data 폴더에 다른 프로그램의 파일이 있는지 확인해 주세요.";
 // The start of the refusal of a newer file; newer_file_text adds both versions.
 inline constexpr std::string_view kNewerFileHead = "이 기록 파일은 더 새 포미 주차가 만들었어요";
 std::string newer_file_text(std::int64_t file_version);
-// Whether an error of Store::open is one of the refusals above.
-bool is_sound_file_refusal(std::string_view error);
-// The text of a failed step of opening: kFileInUseText when another
-// connection held the lock past the busy time, else `prefix` and `detail`.
-std::string open_failure_text(const sql::Db& db, std::string_view prefix, const std::string& detail);
+// The error of a failed step of opening: kFileInUseText (kind InUse) when
+// another connection held the lock past the busy time, else `prefix` and
+// `detail`, of the kind of `detail`.
+Error open_failure_text(const sql::Db& db, std::string_view prefix, const Error& detail);
 
 // The file's format version after checking that it is this program's file of
 // a format it knows (0: made before versions existed, or new and empty; a

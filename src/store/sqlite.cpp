@@ -50,9 +50,9 @@ platform::ErrorKind failure_kind(sqlite3* db) {
 // sentence of the failure's kind (read-only, no permission, disk full). A lock
 // held by another connection keeps SQLite's words alone: whoever met it says
 // what did not happen (Db::failed_on_lock).
-std::string failure_text(sqlite3* db, std::string raw) {
+Error failure_text(sqlite3* db, std::string raw) {
     const platform::ErrorKind kind = failure_kind(db);
-    if (kind == platform::ErrorKind::InUse) return raw;
+    if (kind == platform::ErrorKind::InUse) return Error(std::move(raw), kind);
     return platform::described_error(kind, raw);
 }
 
@@ -180,7 +180,7 @@ Result<bool> Stmt::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    std::string text = failure_text(db_, errmsg(db_));
+    Error text = failure_text(db_, errmsg(db_));
     sqlite3_reset(stmt_);
     return fail(std::move(text));
 }
@@ -269,7 +269,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, layer);
     if (rc != SQLITE_OK) {
-        std::string text = raw ? failure_text(raw, errmsg(raw)) : std::string(sqlite3_errstr(rc));
+        Error text = raw ? failure_text(raw, errmsg(raw)) : Error(sqlite3_errstr(rc));
         sqlite3_close_v2(raw);
         return fail(std::move(text));
     }
@@ -314,7 +314,7 @@ Result<Stmt> Db::prepare(std::string_view sql) {
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s, nullptr);
     if (rc != SQLITE_OK || !s) {
         sqlite3_finalize(s);
-        return fail(rc == SQLITE_OK ? std::string("empty statement") : failure_text(db_, errmsg(db_)));
+        return fail(rc == SQLITE_OK ? Error("empty statement") : failure_text(db_, errmsg(db_)));
     }
     return Stmt(s, db_, nullptr, {});
 }
@@ -329,7 +329,7 @@ Result<Stmt> Db::cached(std::string_view sql) {
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK || !s) {
         sqlite3_finalize(s);
-        return fail(rc == SQLITE_OK ? std::string("empty statement") : failure_text(db_, errmsg(db_)));
+        return fail(rc == SQLITE_OK ? Error("empty statement") : failure_text(db_, errmsg(db_)));
     }
     return Stmt(s, db_, cache_.get(), std::move(key));
 }
@@ -340,7 +340,7 @@ Status Db::exec(const std::string& sql) {
     char* msg = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        std::string text = failure_text(db_, msg ? std::string(msg) : errmsg(db_));
+        Error text = failure_text(db_, msg ? std::string(msg) : errmsg(db_));
         sqlite3_free(msg);
         return fail(std::move(text));
     }

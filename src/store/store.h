@@ -69,9 +69,11 @@ public:
     // damage, and the text names the backup folder; and for a file this
     // account cannot write, which is never opened for reading only),
     // "기록 파일 준비 실패: {}", a seeding error text alone, or one of the refusals of a sound file
-    // (is_sound_file_refusal): in use by another program past the busy time,
-    // of another program, or of a newer format. Failures of the system and of
-    // SQLite carry the Korean sentence of their kind (platform/error_text.h).
+    // (file_version.h): in use by another program past the busy time (kind
+    // InUse), of another program (ForeignFile), or of a newer format
+    // (NewerFile). Failures of the system and of SQLite carry their kind and
+    // its Korean sentence (platform/error_text.h); an empty file beside
+    // backups is of kind Damaged.
     static Result<Store> open(const std::filesystem::path& data_dir);
 
     Store(Store&&) noexcept = default;
@@ -127,6 +129,17 @@ public:
     // the stamp of its last read and skip lists that cannot have changed.
     // Nothing when it cannot be told (read the lists then).
     std::optional<DataStamp> data_stamp();
+
+    // ---- this connection (store_connection.cpp) ----
+    // Gives back the pages SQLite caches for this connection (what a screen
+    // read and let go); later reads fill the cache again. Nothing to report
+    // when it cannot.
+    void release_cached_pages();
+    // Lets this connection's commits go without waiting for the disk: a power
+    // cut may lose its last commits, never the file's wholeness. Only for a
+    // connection whose lost work is simply done again (the retention purge);
+    // the desk's commits stay synchronous.
+    void relax_commit_sync();
 
     // ---- park queries ----
     // "SELECT <kParkColumns> FROM parks <clause>" with ?1.. bound from `params`,

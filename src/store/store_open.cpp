@@ -36,14 +36,14 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
 
 Result<Store> Store::open(const std::filesystem::path& data_dir) {
     std::error_code ec = platform::make_private_folders(data_dir);
-    if (ec) return fail("data 폴더를 못 만듦: " + platform::error_text(ec));
+    if (ec) return fail(platform::error_kind(ec), "data 폴더를 못 만듦: " + platform::error_text(ec));
 
     // An empty file where backups exist is a lost database, not a first
     // start: seeding it would hide the loss behind an empty program.
     const std::filesystem::path file = data_dir / kDatabaseFileName;
     if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec &&
         !backup_files(backup_folder(data_dir)).empty())
-        return fail("기록 파일 열기 실패: " + std::string(kDatabaseFileName) +
+        return fail(ErrorKind::Damaged, "기록 파일 열기 실패: " + std::string(kDatabaseFileName) +
                     " 파일이 비어 있어요(0바이트). 백업 폴더의 복사본으로 되살려 주세요: " +
                     platform::path_text(backup_folder(data_dir)));
 
@@ -54,7 +54,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     std::optional<std::int64_t> version;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         auto read_only = sql::Db::open_read_only(file);
-        if (!read_only) return fail("기록 파일 열기 실패: " + read_only.error());
+        if (!read_only) return fail(read_only.error().wrapped("기록 파일 열기 실패: "));
         auto read = check_file_version(*read_only);
         if (read) version = *read;
         // A hot journal can only be rolled back by a writer: any other failure ends here.
@@ -62,12 +62,12 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     }
 
     auto db = sql::Db::open(file);
-    if (!db) return fail("기록 파일 열기 실패: " + db.error());
+    if (!db) return fail(db.error().wrapped("기록 파일 열기 실패: "));
     // A file this account cannot write opens for reading only: every entry
     // and exit would fail later, so it is refused now, and said so.
     if (db->read_only())
-        return fail("기록 파일 열기 실패: " +
-                    platform::described_error(platform::ErrorKind::ReadOnly, platform::path_text(file)));
+        return fail(ErrorKind::ReadOnly, "기록 파일 열기 실패: " + platform::described_error(ErrorKind::ReadOnly,
+                                                                                        platform::path_text(file)));
 
     if (!version) {  // a new file, or one only a writer can read
         auto read = check_file_version(*db);

@@ -343,6 +343,19 @@ TEST_F(AppTest, AJobTheWorkerCanNoLongerTakeIsAnErrorToastNotASilentDrop) {
     EXPECT_EQ(app.ui.toast->text, std::string("백업 실패: ") + kWorkerGoneText);
 }
 
+TEST_F(AppTest, AnActionNobodyHandlesIsAnErrorToastAndTheQueueGoesOn) {
+    App app = make_app();  // no feature registered: only the shell's own kinds have a handler
+    app.actions.push_back(Action::Digit{'7'});
+    app.actions.push_back(Action::DismissBanner{});
+    app.ui.banner = "배너";
+    app.apply_actions();
+
+    ASSERT_TRUE(app.ui.toast);
+    EXPECT_TRUE(app.ui.toast->is_error);
+    EXPECT_EQ(app.ui.toast->text, unhandled_action_text(Action{Action::Digit{}}.kind()));
+    EXPECT_FALSE(app.ui.banner) << "the action after it is still carried out";
+}
+
 TEST_F(AppTest, AtMostOneLoginAndOneCheckRunAtATime) {
     int logins = 0;
     int checks = 0;

@@ -76,35 +76,57 @@ TEST(Startup, DataAndShotsFoldersSitBesideTheExecutable) {
 
 TEST(Startup, TheStoreFailureNamesTheBackupFolderOnlyWhereTheFileMayBeDamaged) {
     using platform::described_error;
-    using platform::ErrorKind;
     const std::string backups = "\n\n/opt/pomi/data/backup 에 매일 사본이 있어요.";
     const std::string move = std::string("\n\n") + kUnwritableFolderAdvice + " (/opt/pomi/data)";
     const struct {
-        std::string error;
+        Error error;
         std::string after;  // what follows the error in the box
     } cases[] = {
-        {"기록 파일 준비 실패: " + described_error(ErrorKind::Damaged, "database disk image is malformed"), backups},
-        {"기록 파일 준비 실패: " + described_error(ErrorKind::DiskError, "disk I/O error"), backups},
-        {"disk I/O error", backups},
+        {described_error(ErrorKind::Damaged, "database disk image is malformed").wrapped("기록 파일 준비 실패: "), backups},
+        {described_error(ErrorKind::DiskError, "disk I/O error").wrapped("기록 파일 준비 실패: "), backups},
+        {Error("disk I/O error"), backups},
         // A sound file this account cannot write: move the program, not the backups.
-        {"data 폴더를 못 만듦: " + described_error(ErrorKind::NoPermission, "Permission denied"), move},
-        {"기록 파일 준비 실패: " + described_error(ErrorKind::ReadOnly, "attempt to write a readonly database"), move},
-        {"기록 파일 열기 실패: 파일을 만들지 못했어요(/opt/pomi/data/pomi-parking.db): " +
-             described_error(ErrorKind::NoPermission, "Permission denied"),
+        {described_error(ErrorKind::NoPermission, "Permission denied").wrapped("data 폴더를 못 만듦: "), move},
+        {described_error(ErrorKind::ReadOnly, "attempt to write a readonly database").wrapped("기록 파일 준비 실패: "),
          move},
         // A sound file held, refused or on a full disk: the text itself says what to do.
-        {"기록 파일 준비 실패: " + described_error(ErrorKind::DiskFull, "database or disk is full"), ""},
-        {kFileInUseText, ""},
-        {kForeignFileText, ""},
-        {newer_file_text(7), ""},
+        {described_error(ErrorKind::DiskFull, "database or disk is full").wrapped("기록 파일 준비 실패: "), ""},
+        {Error(kFileInUseText, ErrorKind::InUse), ""},
+        {Error(kForeignFileText, ErrorKind::ForeignFile), ""},
+        {Error(newer_file_text(7), ErrorKind::NewerFile), ""},
         // A link at a side file's name, a path too long: the file is sound, the text says what to do.
-        {"기록 파일 열기 실패: " + described_error(ErrorKind::LinkInTheWay, "unable to open database file"), ""},
-        {"기록 파일 열기 실패: " + described_error(ErrorKind::NameTooLong, "path of 620 bytes, at most 511"), ""},
+        {described_error(ErrorKind::LinkInTheWay, "unable to open database file").wrapped("기록 파일 열기 실패: "), ""},
+        {described_error(ErrorKind::NameTooLong, "path of 620 bytes, at most 511").wrapped("기록 파일 열기 실패: "), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(store_open_failure_text(c.error, "/opt/pomi/data"), "기록 파일을 열지 못했어요.\n" + c.error + c.after);
     EXPECT_EQ(window_failure_text("Couldn't open X11 display"),
               "화면을 띄우지 못했어요(그래픽 드라이버 확인).\nCouldn't open X11 display");
+}
+
+TEST(Startup, TheAdviceFollowsTheKindOfTheErrorNotItsWords) {
+    const std::string in_use_words = kFileInUseText;
+    const std::string full_words = std::string(platform::error_kind_text(ErrorKind::DiskFull));
+    const struct {
+        Error error;
+        StoreOpenAdvice advice;
+    } cases[] = {
+        // The words of a sound refusal or a full disk, on an error of another kind.
+        {Error(in_use_words, ErrorKind::Damaged), StoreOpenAdvice::Backups},
+        {Error("복사 실패(" + full_words + ")", ErrorKind::Other), StoreOpenAdvice::Backups},
+        {Error(full_words, ErrorKind::ReadOnly), StoreOpenAdvice::MoveFolder},
+        // Any words at all on the kinds that decide.
+        {Error("다르게 쓴 문장", ErrorKind::InUse), StoreOpenAdvice::None},
+        {Error("다르게 쓴 문장", ErrorKind::NewerFile), StoreOpenAdvice::None},
+        {Error("다르게 쓴 문장", ErrorKind::NoPermission), StoreOpenAdvice::MoveFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.text());
+        EXPECT_EQ(store_open_advice(c.error.kind()), c.advice);
+        const std::string box = store_open_failure_text(c.error, "/opt/pomi/data");
+        EXPECT_EQ(box.find("에 매일 사본이 있어요.") != std::string::npos, c.advice == StoreOpenAdvice::Backups);
+        EXPECT_EQ(box.find(kUnwritableFolderAdvice) != std::string::npos, c.advice == StoreOpenAdvice::MoveFolder);
+    }
 }
 
 }  // namespace

@@ -83,12 +83,13 @@ TEST(FileVersion, AFailedUpgradeLeavesEveryBackupAsItWas) {
         bool hold_lock;
         int starts;
         std::string error;
+        ErrorKind kind;
     };
     const Case cases[] = {
         // Each start waits the busy time of 5 s, so one start shows it.
-        {"another program holds the write lock", "", true, 1, kFileInUseText},
+        {"another program holds the write lock", "", true, 1, kFileInUseText, ErrorKind::InUse},
         {"an upgrade step fails", "id INTEGER PRIMARY KEY, last4 TEXT", false, 3,
-         "기록 파일 준비 실패: no such column: status"},
+         "기록 파일 준비 실패: no such column: status", ErrorKind::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +109,7 @@ TEST(FileVersion, AFailedUpgradeLeavesEveryBackupAsItWas) {
             auto opened = Store::open(data);
             ASSERT_FALSE(opened.has_value());
             EXPECT_EQ(opened.error(), c.error);
+            EXPECT_EQ(opened.error().kind(), c.kind);
         }
         EXPECT_EQ(backups_of(data), before);
         other = sql::Db();
@@ -127,11 +129,13 @@ TEST(FileVersion, NewerAndForeignFilesAreRefusedUntouched) {
         std::int64_t application_id;
         std::int64_t version;
         std::string error;
+        ErrorKind kind = ErrorKind::ForeignFile;
     };
     const Case cases[] = {
         {"a newer version of ours", kApplicationId, current_file_version() + 1,
          "이 기록 파일은 더 새 포미 주차가 만들었어요(파일 형식 2판, 이 프로그램은 1판까지 읽어요). "
-         "포미 주차를 새 판으로 업데이트한 뒤 다시 켜 주세요."},
+         "포미 주차를 새 판으로 업데이트한 뒤 다시 켜 주세요.",
+         ErrorKind::NewerFile},
         {"our id with a version below 0", kApplicationId, -1, kForeignFileText},
         {"our id with the lowest version there is", kApplicationId, INT32_MIN, kForeignFileText},
         {"another program's id", 0x12345678, 1, kForeignFileText},
@@ -177,7 +181,7 @@ TEST(FileVersion, NewerAndForeignFilesAreRefusedUntouched) {
             auto opened = Store::open(data);
             ASSERT_FALSE(opened.has_value());
             EXPECT_EQ(opened.error(), c.error);
-            EXPECT_TRUE(is_sound_file_refusal(opened.error()));
+            EXPECT_EQ(opened.error().kind(), c.kind);
             EXPECT_TRUE(testing::read_file(file) == file_bytes);
             EXPECT_TRUE(testing::read_file(wal_file) == wal_bytes);
             EXPECT_TRUE(backup_files(backup_folder(data)).empty());

@@ -20,13 +20,16 @@ namespace fs = std::filesystem;
 constexpr fs::perms kReadAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 
+// The error of Store::open as one line: the number of its kind, a blank, its text.
+std::string error_line(const Result<Store>& opened) {
+    if (opened) return "opened";
+    return std::to_string(static_cast<int>(opened.error().kind())) + " " + opened.error();
+}
+
 // Store::open of `data` by an account that may not write what `arrange` made
 // read-only: this process when it is not root, else a child as "nobody".
 std::string open_error_without_write_access(const fs::path& data) {
-    if (::geteuid() != 0) {
-        auto opened = Store::open(data);
-        return opened ? std::string("opened") : opened.error();
-    }
+    if (::geteuid() != 0) return error_line(Store::open(data));
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) return "no pipe";
     const pid_t child = ::fork();
@@ -34,8 +37,7 @@ std::string open_error_without_write_access(const fs::path& data) {
         ::close(pipe_ends[0]);
         std::string text = "no other account";
         if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            auto opened = Store::open(data);
-            text = opened ? std::string("opened") : opened.error();
+            text = error_line(Store::open(data));
         }
         (void)!::write(pipe_ends[1], text.data(), text.size());
         ::_exit(0);
@@ -92,7 +94,10 @@ TEST(OpenFailure, AFolderOrFileThatCannotBeWrittenIsSaidSo) {
         fs::permissions(data.parent_path(), fs::perms::owner_all);  // for the clean-up
         if (fs::exists(data)) fs::permissions(data, fs::perms::owner_all);
         if (error == "no other account") GTEST_SKIP() << "no account without write access";
-        EXPECT_TRUE(error.starts_with(c.head)) << error;
+        // The kind, which start-up's advice follows, and the words the attendant reads.
+        const std::string kinds[] = {std::to_string(static_cast<int>(ErrorKind::NoPermission)) + " ",
+                                     std::to_string(static_cast<int>(ErrorKind::ReadOnly)) + " "};
+        EXPECT_TRUE(error.starts_with(kinds[0] + c.head) || error.starts_with(kinds[1] + c.head)) << error;
         EXPECT_TRUE(error.find(no_permission) != std::string::npos || error.find(read_only) != std::string::npos)
             << error;
     }
@@ -126,7 +131,8 @@ TEST(OpenFailure, AnOlderFileThatCannotBeWrittenLeavesEveryBackupAsItWas) {
     for (int start = 0; start < 4; ++start) {
         const std::string error = open_error_without_write_access(data);
         if (error == "no other account") GTEST_SKIP() << "no account without write access";
-        EXPECT_TRUE(error.starts_with("기록 파일 열기 실패: ") && error.find(read_only) != std::string::npos) << error;
+        const std::string head = std::to_string(static_cast<int>(ErrorKind::ReadOnly)) + " 기록 파일 열기 실패: ";
+        EXPECT_TRUE(error.starts_with(head) && error.find(read_only) != std::string::npos) << error;
     }
     EXPECT_EQ(backups_of(data), before);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);

@@ -71,6 +71,8 @@ TEST_F(OpenTest, RunsInWalWithFullSync) {
     ASSERT_TRUE(st && st->step().value_or(false));
     EXPECT_EQ(st->column_text(0), "wal");
     EXPECT_EQ(count("PRAGMA synchronous"), 2);  // FULL
+    s().relax_commit_sync();  // the purge's own connection
+    EXPECT_EQ(count("PRAGMA synchronous"), 1);  // NORMAL
 }
 
 TEST_F(OpenTest, ReopeningInsertsNothingAndRestoresOnlyEmptyTables) {
@@ -96,6 +98,7 @@ TEST(OpenFailure, FileThatIsNotADatabaseGivesTheOpenError) {
     auto opened = Store::open(dir.path());
     ASSERT_FALSE(opened.has_value());
     EXPECT_EQ(opened.error(), "기록 파일 준비 실패: 파일이 망가졌어요. (file is not a database)");
+    EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged);
 }
 
 TEST(OpenFailure, EmptyFileBesideBackupsIsDamageNotAFirstStart) {
@@ -127,6 +130,7 @@ TEST(OpenFailure, EmptyFileBesideBackupsIsDamageNotAFirstStart) {
         }
         EXPECT_EQ(opened.error(), "기록 파일 열기 실패: pomi-parking.db 파일이 비어 있어요(0바이트). "
                                   "백업 폴더의 복사본으로 되살려 주세요: " + backups.string());
+        EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged);
         EXPECT_EQ(std::filesystem::file_size(dir.path() / "pomi-parking.db"), 0u);  // left as it was
     }
 }

@@ -202,6 +202,7 @@ TEST_F(SecondWriterTest, AStartUnderAHeldLockWritesOnlyWhatIsMissing) {
         auto opened = Store::open(data);
         ASSERT_FALSE(opened.has_value());
         EXPECT_EQ(opened.error(), kFileInUseText);
+        EXPECT_EQ(opened.error().kind(), ErrorKind::InUse);
     }
     auto opened = Store::open(data);  // the lock is gone: seeded now
     ASSERT_TRUE(opened.has_value()) << opened.error();
