@@ -17,16 +17,17 @@ namespace pomi {
 namespace {
 
 constexpr float kBoxHeight = 132.0f;
+constexpr float kMinBoxHeight = 100.0f;
 constexpr float kKeyGap = 8.0f;
 constexpr float kKeyHeight = 78.0f;
 constexpr float kMinKeyHeight = 48.0f;
 constexpr float kConfirmHeight = 84.0f;
 constexpr float kReminderHeight = 52.0f;
 
-void number_box(const std::string& number, const ThemePalette& p, float width) {
+void number_box(const std::string& number, const ThemePalette& p, float width, float height) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImVec2 pos = window->DC.CursorPos;
-    const ImRect box(pos, pos + ImVec2(width, kBoxHeight));
+    const ImRect box(pos, pos + ImVec2(width, height));
     ImGui::ItemSize(box.GetSize());
     if (!ImGui::ItemAdd(box, 0)) return;
     ImDrawList* dl = window->DrawList;
@@ -73,6 +74,10 @@ std::string handover_reminder_text(std::size_t cars) {
     return "보안실 처리 기다림 " + std::to_string(cars) + "대 — 입력";
 }
 
+float keypad_box_height(float available_height, float fixed_height) {
+    return std::clamp(available_height - fixed_height - 4.0f * kMinKeyHeight, kMinBoxHeight, kBoxHeight);
+}
+
 float keypad_key_height(float available_height, float fixed_height) {
     const float per_row = (available_height - fixed_height) / 4.0f;
     return std::clamp(per_row, kMinKeyHeight, kKeyHeight);
@@ -89,12 +94,13 @@ void keypad_panel(const App& app, ActionSink& actions) {
     const float hint_height = text_size(keypad.hint, 15.0f, false).y;
     // The reminder's place is kept while it is not shown: the keys keep their
     // size and place when cars start waiting for the security office.
-    const float fixed = 4.0f + kBoxHeight + 6.0f + hint_height + 6.0f + 4.0f * kKeyGap +
-                        kConfirmHeight + 14.0f + kReminderHeight;
-    const float key_height = keypad_key_height(ImGui::GetContentRegionAvail().y, fixed);
+    const float fixed = 4.0f + 6.0f + hint_height + 6.0f + 4.0f * kKeyGap + kConfirmHeight + 14.0f + kReminderHeight;
+    const float available = ImGui::GetContentRegionAvail().y;
+    const float box_height = keypad_box_height(available, fixed);
+    const float key_height = keypad_key_height(available, fixed + box_height);
 
     add_space(4.0f);
-    number_box(keypad.number, p, width);
+    number_box(keypad.number, p, width, box_height);
     add_space(6.0f);
     keypad_frame(keypad.hint, p[Slot::weak_text]);
     add_space(6.0f);
