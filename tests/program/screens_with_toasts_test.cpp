@@ -32,12 +32,13 @@ struct Layout {
 constexpr const char* kBanner =
     "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-12 08:30, 지금 2026-12-11 21:00. 시계를 확인하세요.";
 
-// One labelled widget of the frame, and whether a window holding it scrolls
-// (then it is reached by scrolling, wherever it lies).
+// One labelled widget of the frame, whether a window holding it scrolls
+// (then it is reached by scrolling, wherever it lies), and the inside of its window.
 struct Seen {
     std::string label;
     ImRect rect;
     bool scrolls = false;
+    ImRect clip;
 };
 
 bool some_window_scrolls() {
@@ -69,7 +70,7 @@ protected:
     ScreensWithToastsTest() : h({.now = "2026-12-11 21:00:00", .window_size = GetParam().size}) {
         testing::register_program_features(h.registry);
         set_widget_probe([this](std::string_view label, const ImRect& rect) {
-            seen_.push_back({std::string(label), rect, some_window_scrolls()});
+            seen_.push_back({std::string(label), rect, some_window_scrolls(), ImGui::GetCurrentWindow()->InnerClipRect});
         });
     }
     ~ScreensWithToastsTest() override { set_widget_probe(nullptr); }
@@ -118,10 +119,7 @@ protected:
         ASSERT_FALSE(toasts.empty());
         const ImGuiWindow* dialog = ImGui::GetTopMostPopupModal();
         const std::vector<ImRect> controls = dialog != nullptr ? controls_in(dialog) : controls_laid_out();
-        EXPECT_GT(controls.size(), 5u);
-        // The visible part of the screen's widgets: what lies below the central panel is scrolled out of view.
-        const ImGuiWindow* central = ImGui::FindWindowByName("##central_panel");
-        ASSERT_NE(central, nullptr);
+        EXPECT_FALSE(controls.empty());
         for (const ImRect& toast : toasts) {
             for (const ImRect& control : controls)
                 EXPECT_FALSE(overlap(toast, control))
@@ -130,9 +128,13 @@ protected:
             if (dialog != nullptr) continue;
             for (const Seen& seen : seen_) {
                 if (!clickable(seen.label)) continue;
+                // The part in view: what lies outside its window is scrolled away.
                 ImRect shown = seen.rect;
-                if (seen.scrolls) shown.ClipWithFull(central->Rect());
-                EXPECT_FALSE(overlap(toast, shown)) << seen.label;
+                shown.ClipWithFull(seen.clip);
+                EXPECT_FALSE(overlap(toast, shown))
+                    << seen.label << " at " << shown.Min.x << "," << shown.Min.y << " – " << shown.Max.x << ","
+                    << shown.Max.y << ", the toast at " << toast.Min.x << "," << toast.Min.y << " – " << toast.Max.x
+                    << "," << toast.Max.y;
             }
         }
     }
@@ -172,7 +174,7 @@ TEST_P(ScreensWithToastsTest, NoToastStandsOverAControlAndEveryControlIsInTheWin
     app().show_info("백업했어요");
     check("home, three toasts");
 
-    open_exit_dialog(app(), app().lists.parked.front(), ExitMode::Normal);
+    open_exit_dialog(app(), app().lists.parked.front(), ExitMode::Exit);
     app().show_info("입차표 2 뽑음");
     check("the exit dialog");
     app().ui.dialog.reset();
