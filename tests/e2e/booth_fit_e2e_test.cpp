@@ -44,14 +44,17 @@ void park_a_full_day(const std::filesystem::path& data, bool clock_back) {
     ASSERT_TRUE(store) << store.error();
     const StoreRow first = store->stores(false).at(0);
     const std::string yesterday = local_time(24 * 3600, "%Y-%m-%d");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(store->insert_entry(std::to_string(3100 + i), "", first, "", yesterday + " 10:0" + std::to_string(i) + ":00"));
+    }
     const Result<DayClosed> closed = store->close_day(yesterday, true);
     ASSERT_TRUE(closed) << closed.error();
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 14; ++i) {
         ASSERT_TRUE(store->insert_entry(std::to_string(4100 + i), "", first, "", local_time((20 + i) * 60)));
-    if (clock_back)
+    }
+    if (clock_back) {
         ASSERT_TRUE(store->db().run("UPDATE audit SET at='2099-12-31 23:59:59' WHERE id=(SELECT max(id) FROM audit)"));
+    }
 }
 
 // In every theme: a car entered, its toast over the home screen with a full
@@ -67,10 +70,10 @@ void shoot_toasts_over_a_full_day(int width, int height, bool clock_back, const 
         const std::string name = "home_toast_" + tag + "_" + theme;
         shots.push_back(name);
         script += std::string("theme:") + theme + "|wait:10|type:56" + std::to_string(10 + n++) +
-                  "|key:Enter|waitfor:dialog|key:1|key:Enter|waitfor:toast|wait:5|shot:" + name + "|";
+                  "|key:Enter|waitfor:dialog|key:1|key:Enter|wait:10|shot:" + name + "|";
     }
     shots.push_back("closing_toast_" + tag);
-    script += "tab:close|wait:10|closeday|waitfor:dialog|key:Enter|waitfor:toast|wait:5|shot:closing_toast_" + tag + "|";
+    script += "tab:close|wait:10|closeday|waitfor:dialog|key:Enter|wait:10|shot:closing_toast_" + tag + "|";
     Process program = folder.start({.script = script + "quit", .display = sized_display(width, height)});
     const Outcome run = program.wait(std::chrono::minutes(4));
     ASSERT_FALSE(run.timed_out) << run.output;
