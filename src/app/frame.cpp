@@ -162,7 +162,7 @@ void toast_step(App& app) {
     std::vector<const Toast*> stack;
     for (const Toast& earlier : app.ui.earlier_toasts) stack.push_back(&earlier);
     stack.push_back(&*app.ui.toast);
-    draw_toasts(stack, theme_palette(app.ui.theme));
+    draw_toasts(stack, theme_palette(app.ui.theme), toast_strip());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "ui/theme.h"
+#include "ui/toast.h"
 #include "ui/widgets.h"
 
 namespace pomi {
@@ -56,7 +57,15 @@ void banner_panel(const App& app, ActionSink& out) {
     if (message_line(*app.ui.banner, theme_palette(app.ui.theme)[Slot::bad])) out.push(Action::DismissBanner{});
 }
 
+float keypad_panel_width() { return std::min(kKeypadPanelWidth, ImGui::GetIO().DisplaySize.x); }
+
 }  // namespace
+
+ImRect toast_strip() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float top = std::max(0.0f, display.y - toast_strip_height());
+    return ImRect(ImVec2(0.0f, top), ImVec2(std::max(0.0f, display.x - keypad_panel_width()), display.y));
+}
 
 void draw_panels(App& app) {
     const ThemePalette& p = theme_palette(app.ui.theme);
@@ -82,16 +91,21 @@ void draw_panels(App& app) {
     }
 
     const float rest = std::max(0.0f, display.y - below);
-    const float keypad_width = std::min(kKeypadPanelWidth, display.x);
+    const float keypad_width = keypad_panel_width();
     panel(PanelFrame{"##keypad_panel", ImVec2(display.x - keypad_width, below),
                      ImVec2(keypad_width, rest), p[Slot::surface], 1.0f, p[Slot::border],
                      ImVec2(20, 20)},
           [&] { draw_with(app, app.registry.panel_drawing(Panel::Keypad)); });
 
+    const ImRect strip = toast_strip();
     panel(PanelFrame{"##central_panel", ImVec2(0, below),
-                     ImVec2(std::max(0.0f, display.x - keypad_width), rest),
+                     ImVec2(strip.GetWidth(), std::max(0.0f, strip.Min.y - below)),
                      p[Slot::background], 0.0f, p[Slot::border], ImVec2(20, 20)},
           [&] { draw_with(app, app.registry.screen_drawing(app.ui.screen)); });
+    // The strip holds nothing but the toasts, drawn later over everything.
+    panel(PanelFrame{"##toast_strip", strip.Min, strip.GetSize(), p[Slot::background], 0.0f, p[Slot::border],
+                     ImVec2(0, 0), ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoScrollbar},
+          [] {});
 }
 
 }  // namespace pomi

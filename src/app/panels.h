@@ -1,8 +1,10 @@
 #pragma once
 // The four panels of the window: the top bar, the banner line (while there is
 // something to warn about), the keypad panel at the right and the central
-// panel with the current screen. Drawn anew every frame from the App.
+// panel with the current screen, over the toast strip. Drawn anew every frame
+// from the App.
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace pomi {
 
@@ -17,5 +19,11 @@ inline constexpr float kTopBarRowHeight = 64.0f;
 // the screen of App.ui.screen). Called by App::update once per frame inside
 // the toolkit's frame.
 void draw_panels(App& app);
+
+// The toast strip: the band along the bottom edge under the central panel,
+// left of the keypad panel, where no screen lays out a control. The toasts
+// stand there; a screen ends above it whether a toast shows or not, so no
+// control moves when one comes or goes.
+ImRect toast_strip();
 
 }  // namespace pomi

@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/app.h"
 #include "desk/desk_state.h"
@@ -17,16 +18,18 @@ namespace pomi {
 namespace {
 
 constexpr float kBoxHeight = 132.0f;
+constexpr float kMinBoxHeight = 96.0f;
 constexpr float kKeyGap = 8.0f;
 constexpr float kKeyHeight = 78.0f;
 constexpr float kMinKeyHeight = 48.0f;
 constexpr float kConfirmHeight = 84.0f;
+constexpr float kMinConfirmHeight = 60.0f;
 constexpr float kReminderHeight = 52.0f;
 
-void number_box(const std::string& number, const ThemePalette& p, float width) {
+void number_box(const std::string& number, const ThemePalette& p, float width, float height) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImVec2 pos = window->DC.CursorPos;
-    const ImRect box(pos, pos + ImVec2(width, kBoxHeight));
+    const ImRect box(pos, pos + ImVec2(width, height));
     ImGui::ItemSize(box.GetSize());
     if (!ImGui::ItemAdd(box, 0)) return;
     ImDrawList* dl = window->DrawList;
@@ -73,9 +76,17 @@ std::string handover_reminder_text(std::size_t cars) {
     return "보안실 처리 기다림 " + std::to_string(cars) + "대 — 입력";
 }
 
-float keypad_key_height(float available_height, float fixed_height) {
-    const float per_row = (available_height - fixed_height) / 4.0f;
-    return std::clamp(per_row, kMinKeyHeight, kKeyHeight);
+KeypadHeights keypad_heights(float available_height, float fixed_height) {
+    const float room = available_height - fixed_height;
+    KeypadHeights heights;
+    heights.key = std::clamp((room - kBoxHeight - kConfirmHeight) / 4.0f, kMinKeyHeight, kKeyHeight);
+    // Still short with the least keys: the number box and the confirm key give way alike.
+    const float short_by = kBoxHeight + kConfirmHeight + 4.0f * heights.key - room;
+    const float can_give = (kBoxHeight - kMinBoxHeight) + (kConfirmHeight - kMinConfirmHeight);
+    const float share = std::clamp(short_by / can_give, 0.0f, 1.0f);
+    heights.box = std::floor(kBoxHeight - (kBoxHeight - kMinBoxHeight) * share);
+    heights.confirm = std::floor(kConfirmHeight - (kConfirmHeight - kMinConfirmHeight) * share);
+    return heights;
 }
 
 void keypad_panel(const App& app, ActionSink& actions) {
@@ -89,12 +100,11 @@ void keypad_panel(const App& app, ActionSink& actions) {
     const float hint_height = text_size(keypad.hint, 15.0f, false).y;
     // The reminder's place is kept while it is not shown: the keys keep their
     // size and place when cars start waiting for the security office.
-    const float fixed = 4.0f + kBoxHeight + 6.0f + hint_height + 6.0f + 4.0f * kKeyGap +
-                        kConfirmHeight + 14.0f + kReminderHeight;
-    const float key_height = keypad_key_height(ImGui::GetContentRegionAvail().y, fixed);
+    const float fixed = 4.0f + 6.0f + hint_height + 6.0f + 4.0f * kKeyGap + 14.0f + kReminderHeight;
+    const KeypadHeights heights = keypad_heights(ImGui::GetContentRegionAvail().y, fixed);
 
     add_space(4.0f);
-    number_box(keypad.number, p, width);
+    number_box(keypad.number, p, width, heights.box);
     add_space(6.0f);
     keypad_frame(keypad.hint, p[Slot::weak_text]);
     add_space(6.0f);
@@ -102,10 +112,10 @@ void keypad_panel(const App& app, ActionSink& actions) {
     const KeyColors colors{p[Slot::control], p[Slot::border], p[Slot::text],
                            p[Slot::weak_text]};
     for (const auto& row : kKeypadRows) {
-        keypad_keys(row, colors, key_width, key_height, actions);
+        keypad_keys(row, colors, key_width, heights.key, actions);
         add_space(kKeyGap);
     }
-    if (themed_button(app.ui.theme, "확인", true, width, kConfirmHeight))
+    if (themed_button(app.ui.theme, "확인", true, width, heights.confirm))
         actions.push(Action::Confirm{});
     add_space(14.0f);
     if (reminder && reminder_box(handover_reminder_text(app.lists.handover.size()), p, width))

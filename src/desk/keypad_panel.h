@@ -37,8 +37,15 @@ inline constexpr std::array<std::array<const char*, 3>, 4> kKeypadRows = {{
 // "보안실 처리 기다림 {}대 — 입력"
 std::string handover_reminder_text(std::size_t cars);
 
-// The height of a key: 78, less when the panel is too short for the whole
-// keypad (never below 48).
-float keypad_key_height(float available_height, float fixed_height);
+// The heights of the keypad's parts in a panel `available_height` high, of
+// which its other parts take `fixed_height`: a key 78, less when the panel is
+// too short for the whole keypad (never below 48); then, still short, the
+// number box (132) and the confirm key (84) give way alike, down to 96 and 60.
+struct KeypadHeights {
+    float box = 0.0f;
+    float key = 0.0f;
+    float confirm = 0.0f;
+};
+KeypadHeights keypad_heights(float available_height, float fixed_height);
 
 }  // namespace pomi

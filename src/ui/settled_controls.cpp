@@ -14,6 +14,7 @@ namespace {
 // Where one control lay, since when, and in which frame it was last laid out.
 struct Place {
     ImRect rect;
+    ImRect visible;  // the part of `rect` inside its window, where a click reaches it
     std::int64_t since = 0;  // the monotonic instant from which it counts as in place
     int frame = -1;
     ImGuiID root = 0;  // the window the control belongs to
@@ -120,6 +121,8 @@ bool settle_control(ImGuiID id, const ImRect& rect) {
         place.since = under_pointer && !l.scrolling ? l.now : l.now - kSettleMillis;
     }
     place.rect = rect;
+    place.visible = rect;
+    place.visible.ClipWithFull(ImGui::GetCurrentWindow()->InnerClipRect);
     place.frame = l.frame;
     place.root = root;
     return settled(l, place);
@@ -162,12 +165,14 @@ bool last_item_settled_at_press() {
 
 namespace {
 
-// The rectangles of the controls laid out in this frame, of the window `root` or of any.
+// The visible parts of the controls laid out in this frame, of the window `root` or of any.
 std::vector<ImRect> controls_of(std::optional<ImGuiID> root) {
     std::vector<ImRect> rects;
     Ledger& l = ledger();
     for (const auto& [id, place] : l.places)
-        if (place.frame == l.frame && (!root || place.root == *root)) rects.push_back(place.rect);
+        if (place.frame == l.frame && (!root || place.root == *root) && place.visible.GetWidth() > 0.0f &&
+            place.visible.GetHeight() > 0.0f)
+            rects.push_back(place.visible);
     return rects;
 }
 

@@ -56,11 +56,12 @@ private:
 // had settled.
 bool last_item_settled_at_press();
 
-// The rectangles of the controls laid out in this frame inside the window
-// `root` and its child windows (the open dialog's controls, say).
+// Where a click reaches the controls laid out in this frame inside the window
+// `root` and its child windows (the open dialog's controls, say): each one's
+// rectangle cut to the inside of its window, none for a control scrolled out of view.
 std::vector<ImRect> controls_in(const ImGuiWindow* root);
 
-// The rectangles of every control laid out in this frame, in any window.
+// The same for every control laid out in this frame, in any window.
 std::vector<ImRect> controls_laid_out();
 
 // How long from now until every control of the last frame under `pos` has

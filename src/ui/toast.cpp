@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr float kTextSize = 18.0f;
 constexpr float kMinWidth = 420.0f;
-constexpr float kMaxWidth = 900.0f;
 constexpr float kMarginX = 20.0f;
 constexpr float kMarginY = 14.0f;
 constexpr float kDistance = 20.0f;
@@ -25,9 +25,9 @@ constexpr float kRounding = 12.0f;
 
 // The width the text wraps in: its own width, within the least and the most,
 // rounded up (a width rounded down would wrap a text that fits one line).
-float content_width(ImFont* f, const std::string& text) {
+float content_width(ImFont* f, const std::string& text, float max_width) {
     const ImVec2 natural = f->CalcTextSizeA(kTextSize, FLT_MAX, 0.0f, text.c_str(), text.c_str() + text.size());
-    return std::ceil(std::clamp(natural.x, kMinWidth, kMaxWidth) * 32.0f) / 32.0f;
+    return std::ceil(std::clamp(natural.x, kMinWidth, std::max(kMinWidth, max_width)) * 32.0f) / 32.0f;
 }
 
 bool needs_bound(const std::string& text) {
@@ -40,20 +40,22 @@ std::string toast_bounded(std::string_view text) { return bounded_lines(bounded_
 
 int toast_seconds(const Toast& toast) { return toast.is_error ? 8 : 5; }
 
-ImVec2 toast_text_size(const std::string& text) {
-    if (needs_bound(text)) return toast_text_size(toast_bounded(text));
+float toast_strip_height() { return kDistance + 2.0f * kMarginY + static_cast<float>(kToastStripLines) * kTextSize; }
+
+ImVec2 toast_text_size(const std::string& text, float max_width) {
+    if (needs_bound(text)) return toast_text_size(toast_bounded(text), max_width);
     ImFont* f = font(kTextSize, true);
-    const float width = content_width(f, text);
+    const float width = content_width(f, text, max_width);
     // Every wrapped line is measured: a maximum width here would stop at the first
     // line that reaches it and leave the rest of the text out of the height.
     const ImVec2 wrapped = f->CalcTextSizeA(kTextSize, FLT_MAX, width, text.c_str(), text.c_str() + text.size());
     return ImVec2(width, wrapped.y);
 }
 
-ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour) {
-    if (needs_bound(text)) return toast_text(list, pos, toast_bounded(text), colour);
+ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour, float max_width) {
+    if (needs_bound(text)) return toast_text(list, pos, toast_bounded(text), colour, max_width);
     ImFont* f = font(kTextSize, true);
-    const ImVec2 size = toast_text_size(text);
+    const ImVec2 size = toast_text_size(text, max_width);
     list->AddText(f, kTextSize, pos, colour, text.c_str(), text.c_str() + text.size(), size.x);
     return size;
 }
@@ -66,12 +68,17 @@ constexpr Corner kCorners[] = {Corner::BottomLeft, Corner::TopLeft, Corner::Bott
 // The step of the places between the corners along the window's sides.
 constexpr float kSideStep = 8.0f;
 
-ImVec2 toast_outer_size(const Toast& toast) {
-    const ImVec2 inner = toast_text_size(toast.text);
+// How wide a toast's text wraps so that the toast stands inside the strip.
+float wrap_width(const ImRect& strip) {
+    return std::min(kToastMaxTextWidth, strip.GetWidth() - 2.0f * (kDistance + kMarginX));
+}
+
+ImVec2 toast_outer_size(const std::string& text, float wrap) {
+    const ImVec2 inner = toast_text_size(text, wrap);
     return ImVec2(inner.x + 2 * kMarginX, inner.y + 2 * kMarginY);
 }
 
-// The frames of toasts of `sizes` stacked from `corner`, the first nearest it.
+// The frames of toasts of `sizes` stacked from `corner` of the window, the first nearest it.
 std::vector<ImRect> corner_frames(const std::vector<ImVec2>& sizes, Corner corner) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const bool left = corner == Corner::BottomLeft || corner == Corner::TopLeft;
@@ -83,6 +90,18 @@ std::vector<ImRect> corner_frames(const std::vector<ImVec2>& sizes, Corner corne
         const float y = bottom ? display.y - offset - size.y : offset;
         frames.emplace_back(ImVec2(x, y), ImVec2(x + size.x, y + size.y));
         offset += size.y + kToastGap;
+    }
+    return frames;
+}
+
+// The frames of toasts of `sizes` stacked up from the bottom-left corner of the strip.
+std::vector<ImRect> strip_frames(const std::vector<ImVec2>& sizes, const ImRect& strip) {
+    std::vector<ImRect> frames;
+    const float x = strip.Min.x + kDistance;
+    float bottom = strip.Max.y - kDistance;
+    for (const ImVec2& size : sizes) {
+        frames.emplace_back(ImVec2(x, bottom - size.y), ImVec2(x + size.x, bottom));
+        bottom -= size.y + kToastGap;
     }
     return frames;
 }
@@ -99,9 +118,12 @@ std::vector<ImRect> side_frames(const std::vector<ImVec2>& sizes, bool left, flo
     return frames;
 }
 
-// Every place a stack of `sizes` may stand, in the order they are tried: the
+// Every place a stack of `sizes` may stand, in the order they are tried: with
+// no dialog open only up from the strip's corner; over a dialog the window's
 // corners, then down the left side and down the right.
-std::vector<std::vector<ImRect>> candidate_places(const std::vector<ImVec2>& sizes) {
+std::vector<std::vector<ImRect>> candidate_places(const std::vector<ImVec2>& sizes, const ImRect& strip,
+                                                  bool over_dialog) {
+    if (!over_dialog) return {strip_frames(sizes, strip)};
     std::vector<std::vector<ImRect>> places;
     for (const Corner corner : kCorners) places.push_back(corner_frames(sizes, corner));
     float height = -kToastGap;
@@ -124,55 +146,73 @@ float covered_area(const std::vector<ImRect>& frames, const std::vector<ImRect>&
     return area;
 }
 
-// Where the toasts go, and from which one on (the oldest left out go first).
-struct Placement {
-    std::size_t first = 0;
-    std::vector<ImRect> frames;
+// One toast as it shows: its text (cut to the strip's lines where nothing
+// else had room) and its frame.
+struct PlacedToast {
+    const Toast* toast = nullptr;
+    std::string text;
+    ImRect frame;
 };
 
-// With no dialog open every toast shows, along the bottom edge: in the
-// bottom-left corner, or as little right of it as clears every control of the
-// screen (the side menu's "잠그기" on the administration pages); where no place
-// along the edge is clear, in the corner, over what lies there.
-Placement place_along_bottom(const std::vector<ImVec2>& sizes) {
-    const std::vector<ImRect> controls = controls_laid_out();
-    const std::vector<ImRect> corner = corner_frames(sizes, Corner::BottomLeft);
-    float widest = 0.0f;
-    for (const ImVec2& size : sizes) widest = std::max(widest, size.x);
-    const float last_left = ImGui::GetIO().DisplaySize.x - kDistance - widest;
-    for (float shift = 0.0f; kDistance + shift <= last_left; shift += kSideStep) {
-        std::vector<ImRect> frames = corner;
-        for (ImRect& frame : frames) frame.Translate(ImVec2(shift, 0.0f));
-        if (covered_area(frames, controls) <= 0.0f) return Placement{0, std::move(frames)};
-    }
-    return Placement{0, corner};
+std::vector<PlacedToast> placed(const std::vector<const Toast*>& toasts, std::vector<std::string> texts,
+                                const std::vector<ImRect>& frames) {
+    std::vector<PlacedToast> shown;
+    for (std::size_t i = 0; i < frames.size(); ++i) shown.push_back({toasts[i], std::move(texts[i]), frames[i]});
+    return shown;
 }
 
-// Over an open dialog the toasts stand clear of its controls and, where there
-// is room, of its texts too (the car's number, the amount); with no room for
-// every toast, the oldest are left out before a control is covered.
-Placement place_toasts(const std::vector<const Toast*>& stack) {
-    std::vector<ImVec2> sizes;
-    for (const Toast* toast : stack) sizes.push_back(toast_outer_size(*toast));
+// The newest toast's text cut to the lines the strip holds, ending in "…".
+std::string cut_to_strip(const std::string& text, float wrap) {
+    const float most = static_cast<float>(kToastStripLines) * kTextSize;
+    return fit_with_ellipsis(text, most + 0.5f, [wrap](std::string_view part) {
+        return toast_text_size(std::string(part), wrap).y;
+    });
+}
+
+// Where the toasts go, and which of them. The stack stands where it covers no
+// control and, over a dialog where there is room, none of its texts either
+// (the car's number, the amount); the oldest are left out before a control is
+// covered. A newest toast too high for any place shows the lines the strip
+// holds; over a dialog that leaves no room even for that, it goes where it
+// covers the least.
+std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, const ImRect& strip) {
+    const float wrap = wrap_width(strip);
     const ImGuiWindow* dialog = ImGui::GetTopMostPopupModal();
-    if (dialog == nullptr) return place_along_bottom(sizes);
-    const std::vector<ImRect> controls = controls_in(dialog);
+    const std::vector<ImRect> controls = dialog != nullptr ? controls_in(dialog) : controls_laid_out();
     std::vector<ImRect> controls_and_texts = texts_in(dialog);
     controls_and_texts.insert(controls_and_texts.end(), controls.begin(), controls.end());
+    const auto clear_place = [&](const std::vector<ImVec2>& sizes,
+                                 const std::vector<ImRect>& kept) -> std::optional<std::vector<ImRect>> {
+        for (std::vector<ImRect>& frames : candidate_places(sizes, strip, dialog != nullptr))
+            if (covered_area(frames, kept) <= 0.0f) return std::move(frames);
+        return std::nullopt;
+    };
 
-    for (std::size_t first = 0; first < stack.size(); ++first) {
-        const std::vector<ImVec2> shown(sizes.begin() + static_cast<std::ptrdiff_t>(first), sizes.end());
-        const std::vector<std::vector<ImRect>> places = candidate_places(shown);
-        for (const std::vector<ImRect>* kept : {&std::as_const(controls_and_texts), &controls})
-            for (const std::vector<ImRect>& frames : places)
-                if (covered_area(frames, *kept) <= 0.0f) return Placement{first, frames};
+    std::vector<std::string> texts;
+    std::vector<ImVec2> sizes;
+    for (const Toast* toast : stack) {
+        texts.push_back(toast->text);
+        sizes.push_back(toast_outer_size(toast->text, wrap));
     }
-    // No place has room even for the newest: it goes where it covers the least.
-    const std::vector<ImVec2> newest{sizes.back()};
-    Placement best{stack.size() - 1, corner_frames(newest, kCorners[0])};
-    for (std::vector<ImRect>& frames : candidate_places(newest))
-        if (covered_area(frames, controls) < covered_area(best.frames, controls)) best.frames = std::move(frames);
-    return best;
+    for (std::size_t first = 0; first < stack.size(); ++first) {
+        const auto from = static_cast<std::ptrdiff_t>(first);
+        const std::vector<ImVec2> shown(sizes.begin() + from, sizes.end());
+        for (const std::vector<ImRect>* kept : {&std::as_const(controls_and_texts), &controls})
+            if (std::optional<std::vector<ImRect>> frames = clear_place(shown, *kept))
+                return placed(std::vector<const Toast*>(stack.begin() + from, stack.end()),
+                              std::vector<std::string>(texts.begin() + from, texts.end()), *frames);
+    }
+    const std::vector<const Toast*> newest{stack.back()};
+    std::string cut = cut_to_strip(stack.back()->text, wrap);
+    const std::vector<ImVec2> cut_size{toast_outer_size(cut, wrap)};
+    if (std::optional<std::vector<ImRect>> frames = clear_place(cut_size, controls))
+        return placed(newest, {std::move(cut)}, *frames);
+    // No place has room even for that: the whole newest goes where it covers the least.
+    const std::vector<ImVec2> newest_size{sizes.back()};
+    std::vector<ImRect> best = strip_frames(newest_size, strip);
+    for (std::vector<ImRect>& frames : candidate_places(newest_size, strip, true))
+        if (covered_area(frames, controls) < covered_area(best, controls)) best = std::move(frames);
+    return placed(newest, {texts.back()}, best);
 }
 
 // A window over the toast's frame in front of every other, the dialog's too:
@@ -195,17 +235,19 @@ void take_clicks(std::size_t index, const ImRect& frame) {
 
 }  // namespace
 
-void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette) {
+void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette, const ImRect& strip) {
     if (stack.empty()) return;
-    const Placement placement = place_toasts(stack);
+    const float wrap = wrap_width(strip);
+    const std::vector<PlacedToast> shown = place_toasts(stack, strip);
     ImDrawList* list = ImGui::GetForegroundDrawList();
-    for (std::size_t i = 0; i < placement.frames.size(); ++i) {
-        const Toast& toast = *stack[placement.first + i];
-        const ImRect& frame = placement.frames[i];
-        take_clicks(i, frame);
-        list->AddRectFilled(frame.Min, frame.Max, palette[toast.is_error ? Slot::bad : Slot::text], kRounding);
-        toast_text(list, ImVec2(frame.Min.x + kMarginX, frame.Min.y + kMarginY), toast.text, palette[Slot::background]);
-        report_widget("toast:" + toast.text, frame);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const PlacedToast& toast = shown[i];
+        take_clicks(i, toast.frame);
+        list->AddRectFilled(toast.frame.Min, toast.frame.Max, palette[toast.toast->is_error ? Slot::bad : Slot::text],
+                            kRounding);
+        toast_text(list, ImVec2(toast.frame.Min.x + kMarginX, toast.frame.Min.y + kMarginY), toast.text,
+                   palette[Slot::background], wrap);
+        report_widget("toast:" + toast.toast->text, toast.frame);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The toast: the one transient message at the bottom left of the window.
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdint>
 #include <cstddef>
@@ -25,20 +26,30 @@ struct Toast {
 // How long a toast stays: 5 whole seconds, 8 for an error.
 int toast_seconds(const Toast& toast);
 
+// The lines of text a toast in the toast strip holds.
+inline constexpr int kToastStripLines = 2;
+
+// The height of the toast strip, the band along the bottom edge that the
+// window's layout keeps free of controls: a toast of kToastStripLines lines
+// and its 20 points from the edge.
+float toast_strip_height();
+
 // Draws the toasts of `stack` (the oldest first, the newest last) over
 // everything else, also over an open dialog. Each is a frame filled with the
 // theme's `text` colour (`bad` for an error), corner radius 12, margins 20
-// left and right and 14 top and bottom, holding `toast_text` in `background`.
+// left and right and 14 top and bottom, holding `toast_text` in `background`,
+// its text wrapped to stand inside `strip`, the toast strip.
 // They stack kToastGap apart, the oldest nearest the corner: the bottom-left
-// one, 20 points in from the window's edges. With no dialog open they stand
-// along the bottom edge, as little right of that corner as clears every
-// control of the screen, or in the corner where no place there is clear.
-// While a dialog is open they keep clear of its controls: they go to the first corner (bottom-left, top-left,
-// bottom-right, top-right) where the stack covers none, leaving the oldest
-// out while none has room for them all (they come back once the dialog
-// closes, while their time lasts). A toast takes the clicks that land on it:
-// nothing under it sees them.
-void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette);
+// one, 20 points in from the strip's left and bottom edges. A toast never
+// stands over a control: with no dialog open they stack up from that corner,
+// leaving the oldest out while the stack would reach a control (they come
+// back once room is made, while their time lasts). While a dialog is open
+// they go to the first corner (bottom-left, top-left, bottom-right,
+// top-right) or place down the sides where the stack covers none of its
+// controls, leaving the oldest out while none has room for them all. A newest
+// toast too high for any such place shows the lines the strip holds, ending
+// in "…". A toast takes the clicks that land on it: nothing under it sees them.
+void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette, const ImRect& strip);
 
 // The most lines (split at "\n") a toast shows.
 inline constexpr std::size_t kToastLines = 4;
@@ -52,9 +63,14 @@ std::string toast_bounded(std::string_view text);
 // The gap between two stacked toasts.
 inline constexpr float kToastGap = 10.0f;
 
+// The widest a toast's text wraps in.
+inline constexpr float kToastMaxTextWidth = 900.0f;
+
 // The inside of the toast: the text in bold 18 (cut by `toast_bounded`),
-// wrapped in a width of at least 420 and at most 900 points. Draws at `pos` into `list`; returns the size used.
-ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour);
-ImVec2 toast_text_size(const std::string& text);
+// wrapped in a width of at least 420 and at most `max_width` points. Draws at
+// `pos` into `list`; returns the size used.
+ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour,
+                  float max_width = kToastMaxTextWidth);
+ImVec2 toast_text_size(const std::string& text, float max_width = kToastMaxTextWidth);
 
 }  // namespace pomi

@@ -295,7 +295,8 @@ TEST_F(SmallAdminFrameTest, ALongAccountNameKeepsItsButtonsInsideThePage) {
 }
 
 // The login's toasts stand at the bottom, clear of the side menu and of every
-// other control: the lock takes a click while they show.
+// other control (the older one waits while the stack would reach one): the
+// lock takes a click while they show.
 TEST_F(SmallAdminFrameTest, TheLoginToastsLeaveTheLockAndEveryControlClear) {
     h.services.master_login = [](const std::string&) { return LoginResult::success(false); };
     h.answer_at_once();
@@ -304,7 +305,8 @@ TEST_F(SmallAdminFrameTest, TheLoginToastsLeaveTheLockAndEveryControlClear) {
     std::vector<ImRect> toasts;
     for (const auto& [label, rect] : finder_.all())
         if (label.starts_with("toast:")) toasts.push_back(rect);
-    ASSERT_EQ(toasts.size(), 2u);
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_TRUE(finder_.has("toast:마스터로 들어왔어요(30분)"));
     const std::vector<ImRect> controls = controls_laid_out();
     ASSERT_GT(controls.size(), 10u);
     float lowest = 0.0f;

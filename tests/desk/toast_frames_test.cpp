@@ -1,5 +1,5 @@
 // Toasts at the booth's window sizes: they keep clear of the controls, over an
-// open dialog and on the home screen, and a click on a toast reaches nothing under it.
+// open dialog and on the home screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,29 +74,6 @@ TEST_P(ToastFramesTest, AToastOnTheHomeScreenStandsClearOfTheRows) {
     EXPECT_FLOAT_EQ(shown.front().Max.y, window_size().y - 20.0f);
     for (const Park& car : cars) EXPECT_FALSE(overlap(shown.front(), rect_of("parked:" + std::to_string(car.id))));
     for (const ImRect& control : controls_laid_out()) EXPECT_FALSE(overlap(shown.front(), control));
-}
-
-// A toast too wide for any clear place stays in the corner over the table:
-// a click on it opens no car.
-TEST_P(ToastFramesTest, AClickOnAToastReachesNothingUnderIt) {
-    const std::vector<Park> cars = park_a_dozen();
-    app().show_error("프린터 COM3 을 못 열었어요: 다른 프로그램이 쓰고 있거나 꽂혀 있지 않아요. 프린터 전원과 선을 보고, 관리자 → 프린터에서 시험 인쇄를 해 보세요");
-    fresh_frames(2);
-    const std::vector<ImRect> shown = toasts();
-    ASSERT_EQ(shown.size(), 1u);
-    const ImRect toast = shown.front();
-    std::optional<ImVec2> spot;
-    for (const Park& car : cars) {
-        const ImRect row = rect_of("parked:" + std::to_string(car.id));
-        if (!row.Overlaps(toast)) continue;
-        ImRect both = row;
-        both.ClipWith(toast);
-        spot = both.GetCenter();
-    }
-    ASSERT_TRUE(spot) << "no row of the table lies under the toast";
-    click_at(*spot);
-    win().frames(2);
-    EXPECT_FALSE(app().ui.dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(BoothSizes, ToastFramesTest, ::testing::Values(ImVec2(1280, 720), ImVec2(1280, 640)),

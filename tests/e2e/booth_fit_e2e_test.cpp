@@ -1,6 +1,8 @@
 // The real program at 1280 x 720: the theme C top bar with its chosen theme
-// marked, and the exit dialog with every row open, kept inside the window.
-// The screenshots are for a look (POMI_E2E_SHOTS=<folder> keeps them).
+// marked, and the exit dialog with every row open, kept inside the window;
+// the home screen with a full table and a toast, at 1280 x 720 and with the
+// clock banner at 1280 x 640. The screenshots are for a look
+// (POMI_E2E_SHOTS=<folder> keeps them).
 #include "tests/e2e/e2e_harness.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +16,76 @@
 namespace pomi::e2e {
 namespace {
 
+// The local time `seconds_ago` before now, as the store writes it.
+std::string local_time(std::time_t seconds_ago, const char* format = "%Y-%m-%d %H:%M:%S") {
+    const std::time_t t = std::time(nullptr) - seconds_ago;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
 // A car that came in twenty minutes ago.
 void park_one_car(const std::filesystem::path& data) {
     Result<Store> store = Store::open(data);
     ASSERT_TRUE(store) << store.error();
-    const std::time_t t = std::time(nullptr) - 20 * 60;
-    std::tm local{};
-    localtime_r(&t, &local);
-    char in_at[32];
-    std::strftime(in_at, sizeof in_at, "%Y-%m-%d %H:%M:%S", &local);
-    const Result<std::int64_t> id = store->insert_entry("4821", "12가4821", store->stores(false).at(0), "", in_at);
+    const Result<std::int64_t> id =
+        store->insert_entry("4821", "12가4821", store->stores(false).at(0), "", local_time(20 * 60));
     ASSERT_TRUE(id) << id.error();
+}
+
+// Five cars of yesterday handed over to the security office by its closing,
+// and fourteen cars of today, more than the table shows; with `clock_back`
+// the newest audit row lies in the future, so the program starts with the
+// banner "PC 시계가 뒤로 갔어요".
+void park_a_full_day(const std::filesystem::path& data, bool clock_back) {
+    Result<Store> store = Store::open(data);
+    ASSERT_TRUE(store) << store.error();
+    const StoreRow first = store->stores(false).at(0);
+    const std::string yesterday = local_time(24 * 3600, "%Y-%m-%d");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(store->insert_entry(std::to_string(3100 + i), "", first, "", yesterday + " 10:0" + std::to_string(i) + ":00"));
+    }
+    const Result<DayClosed> closed = store->close_day(yesterday, true);
+    ASSERT_TRUE(closed) << closed.error();
+    for (int i = 0; i < 14; ++i) {
+        ASSERT_TRUE(store->insert_entry(std::to_string(4100 + i), "", first, "", local_time((20 + i) * 60)));
+    }
+    if (clock_back) {
+        ASSERT_TRUE(store->db().run("UPDATE audit SET at='2099-12-31 23:59:59' WHERE id=(SELECT max(id) FROM audit)"));
+    }
+}
+
+// In every theme: a car entered, its toast over the home screen with a full
+// table and the keypad's reminder of the handed-over cars; last, the day
+// closed on the closing screen, its toast beside the hand-over card's "입력".
+void shoot_toasts_over_a_full_day(int width, int height, bool clock_back, const std::string& tag) {
+    PomiFolder folder;
+    park_a_full_day(folder.data(), clock_back);
+    std::vector<std::string> shots;
+    std::string script;
+    int n = 0;
+    for (const char* theme : {"C", "B", "A"}) {
+        const std::string name = "home_toast_" + tag + "_" + theme;
+        shots.push_back(name);
+        script += std::string("theme:") + theme + "|wait:10|type:56" + std::to_string(10 + n++) +
+                  "|key:Enter|waitfor:dialog|key:1|key:Enter|wait:10|shot:" + name + "|";
+    }
+    shots.push_back("closing_toast_" + tag);
+    script += "tab:close|wait:10|closeday|waitfor:dialog|key:Enter|wait:10|shot:closing_toast_" + tag + "|";
+    Process program = folder.start({.script = script + "quit", .display = sized_display(width, height)});
+    const Outcome run = program.wait(std::chrono::minutes(4));
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const std::string& name : shots) {
+        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
+        EXPECT_EQ(bmp.width(), width) << name;
+        EXPECT_EQ(bmp.height(), height) << name;
+    }
+    // The three entries were saved, and the closing handed every car over.
+    EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM parks WHERE status='handover'"),
+              (std::vector<std::vector<std::string>>{{"22"}}));
 }
 
 TEST(BoothFitE2E, ThemeCTopBarAndTheExitDialogWithEveryRowOpen) {
@@ -94,6 +155,12 @@ TEST(BoothFitE2E, EveryScreenAndDialogInAWorkAreaOf1280x640) {
         EXPECT_EQ(bmp.height(), 640) << name;
     }
     EXPECT_EQ(query(folder.database(), "SELECT status FROM parks"), (std::vector<std::vector<std::string>>{{"in"}}));
+}
+
+TEST(BoothFitE2E, HomeWithAFullTableAndAToastAt1280x720) { shoot_toasts_over_a_full_day(1280, 720, false, "720"); }
+
+TEST(BoothFitE2E, HomeWithAFullTableAToastAndTheClockBannerAt1280x640) {
+    shoot_toasts_over_a_full_day(1280, 640, true, "640_banner");
 }
 
 }  // namespace
