@@ -54,6 +54,9 @@ std::string_view error_kind_text(ErrorKind kind) {
             return "디스크를 읽거나 쓰지 못했어요. 디스크나 USB 연결 상태를 확인해 주세요.";
         case ErrorKind::Damaged:
             return "파일이 망가졌어요.";
+        case ErrorKind::NotTheFileOpened:
+            return "열어 둔 파일이 지워졌거나 옮겨졌거나 다른 파일로 바뀌어서 쓰지 않았어요. 프로그램을 닫고 파일이 "
+                   "제자리에 있는지 확인한 뒤 다시 켜 주세요.";
         case ErrorKind::Other:
             break;
     }

@@ -22,6 +22,7 @@ enum class ErrorKind {
     NoConnection,      // the other side could not be reached
     DiskError,         // the disk failed to read or write (EIO)
     Damaged,           // the file's contents are broken (a damaged database)
+    NotTheFileOpened,  // the file opened earlier was deleted, moved or replaced since
     Other,             // none of these: the system's words alone
 };
 
