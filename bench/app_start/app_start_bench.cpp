@@ -43,8 +43,8 @@ using bench::percentile;
 std::optional<App> make_app(Store store) {
     AppServices services;
     services.start_thread = platform::start_detached_thread;
-    services.worker.backup_database = [](const fs::path&, const std::string&, bool) -> Result<std::string> {
-        return std::string("copy");
+    services.worker.backup_database = [](const fs::path&, std::string_view, bool) -> Result<BackupReport> {
+        return BackupReport{{"copy"}, {}};
     };
     Registry registry;
     register_desk(registry);

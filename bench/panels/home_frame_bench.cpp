@@ -65,8 +65,8 @@ int main() {
 
     AppServices services;
     services.start_thread = platform::start_detached_thread;
-    services.worker.backup_database = [](const std::filesystem::path&, const std::string&,
-                                         bool) -> Result<std::string> { return std::string("copy"); };
+    services.worker.backup_database = [](const std::filesystem::path&, std::string_view,
+                                         bool) -> Result<BackupReport> { return BackupReport{{"copy"}, {}}; };
     Registry registry;
     register_desk(registry);
     Result<App> made = App::create(std::move(*store), services, std::move(registry));

@@ -26,10 +26,10 @@ pomi::Result<RecordsApp> records_app(pomi::Store store) {
     RecordsApp out;
     pomi::AppServices services;
     services.start_thread = pomi::platform::start_detached_thread;
-    services.worker.backup_database = [ticks = out.backup_ticks](const std::filesystem::path&, const std::string&,
-                                                                 bool) -> pomi::Result<std::string> {
+    services.worker.backup_database = [ticks = out.backup_ticks](const std::filesystem::path&, std::string_view,
+                                                                 bool) -> pomi::Result<pomi::BackupReport> {
         ticks->store(Clock::now().time_since_epoch().count());
-        return std::string("copy");
+        return pomi::BackupReport{{"copy"}, {}};
     };
     pomi::Registry registry;
     pomi::register_records(registry);

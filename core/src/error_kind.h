@@ -22,6 +22,7 @@ enum class ErrorKind {
     LinkInTheWay,      // a link stands where a file was to be opened or made (ELOOP)
     NameTooLong,       // the path is longer than the system or SQLite takes
     OtherDisk,         // a rename across two disks or file systems (EXDEV)
+    NotTheFileOpened,  // the file opened earlier was deleted, moved or replaced since
     Other,             // none of these: the system's words alone
 
     // Refusals of the program itself.

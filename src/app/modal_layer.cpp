@@ -70,9 +70,15 @@ bool end_dialog_frame(App& app, Dialog dialog, bool keep_open) {
     if (placeholder != app.actions.end()) {
         std::string reason = std::move(placeholder->get<Action::ConfirmReason>()->reason);
         app.actions.erase(placeholder);
-        if (auto* asked = std::get_if<ReasonDialog>(&dialog))
-            app.actions.push_back(Action::ConfirmReason{std::move(reason), std::move(asked->kind)});
-        return false;  // the confirmation closes the dialog
+        const auto* asked = std::get_if<ReasonDialog>(&dialog);
+        if (asked == nullptr) return false;  // under another dialog: dropped, and that dialog closes
+        app.actions.push_back(Action::ConfirmReason{std::move(reason), asked->kind});
+        // The dialog stays until its confirmation is carried out, which takes
+        // it away once the change is saved and leaves it, with what was typed,
+        // when the change is refused.
+        if (app.ui.dialog) return false;
+        app.ui.dialog = std::move(dialog);
+        return true;
     }
     if (!keep_open || app.ui.dialog) return false;
     app.ui.dialog = std::move(dialog);

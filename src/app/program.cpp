@@ -33,7 +33,7 @@ AppServices real_services(const ProgramParts& parts, const std::optional<std::fi
     services.worker.send_to_printer = [](const PrinterTarget& target, const std::string& bytes) {
         return send_to_printer(target, bytes);
     };
-    services.worker.backup_database = backup_database;
+    services.worker.backup_database = run_backup;
     return services;
 }
 

@@ -44,7 +44,8 @@ StoreOpenAdvice store_open_advice(ErrorKind kind) {
         case ErrorKind::DiskFull:
         case ErrorKind::LinkInTheWay:
         case ErrorKind::NameTooLong:
-        case ErrorKind::OtherDisk: return StoreOpenAdvice::None;
+        case ErrorKind::OtherDisk:
+        case ErrorKind::NotTheFileOpened: return StoreOpenAdvice::None;
         // A folder or file this account cannot write: the file is sound where it is.
         case ErrorKind::NoPermission:
         case ErrorKind::ReadOnly: return StoreOpenAdvice::MoveFolder;

@@ -17,14 +17,17 @@ std::optional<WorkerMessage> run_print(const PrintJob& job, const WorkerServices
     return WorkerMessage{*job.success, true};
 }
 
-std::optional<WorkerMessage> run_backup(const BackupJob& job, const WorkerServices& services) {
-    const Result<std::string> written =
+std::optional<WorkerMessage> run_backup_job(const BackupJob& job, const WorkerServices& services) {
+    const Result<BackupReport> report =
         services.backup_database
             ? services.backup_database(job.data_dir, job.second_dir, job.timestamped)
-            : Result<std::string>(fail("백업 기능이 준비되지 않았어요"));
-    if (!written) return WorkerMessage{"백업 실패: " + written.error(), false};
+            : Result<BackupReport>(fail("백업 기능이 준비되지 않았어요"));
+    if (!report) return WorkerMessage{"백업 실패: " + report.error(), false};
+    // A folder that got no copy is said also after a quiet backup, first.
+    if (!report->failures.empty())
+        return WorkerMessage{"백업 못 한 폴더가 있어요: " + report->partial_failure_text(), false};
     if (job.quiet) return std::nullopt;
-    return WorkerMessage{"백업했어요 — " + *written, true};
+    return WorkerMessage{"백업했어요 — " + report->text(), true};
 }
 
 }  // namespace
@@ -34,7 +37,7 @@ std::optional<WorkerMessage> run_worker_job(const WorkerJob& job, const WorkerSe
     // A job that throws fails like one that reports its error; the worker goes on.
     const Status done = platform::run_guarded([&] {
         if (const auto* print = std::get_if<PrintJob>(&job)) answer = run_print(*print, services);
-        else answer = run_backup(std::get<BackupJob>(job), services);
+        else answer = run_backup_job(std::get<BackupJob>(job), services);
     });
     if (done) return answer;
     if (const auto* print = std::get_if<PrintJob>(&job)) return WorkerMessage{print->failure_prefix + done.error(), false};

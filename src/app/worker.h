@@ -12,6 +12,7 @@
 
 #include "app/channel.h"
 #include "printout/printer_target.h"
+#include "store/backup.h"
 #include "core/src/result.h"
 
 namespace pomi {
@@ -29,7 +30,7 @@ struct BackupJob {
     std::filesystem::path data_dir;
     std::string second_dir;  // the setting backup_dir2 when the job was made
     bool timestamped = false;
-    bool quiet = false;  // no answer when the backup succeeds
+    bool quiet = false;  // no answer when every folder got its copy
 };
 
 using WorkerJob = std::variant<PrintJob, BackupJob>;
@@ -45,9 +46,10 @@ struct WorkerMessage {
 // on a connection of its own. Main wires the real ones; tests use fakes.
 struct WorkerServices {
     std::function<Status(const PrinterTarget& target, const std::string& bytes)> send_to_printer;
-    // Written copies as one text ("a, b") or the error text.
-    std::function<Result<std::string>(const std::filesystem::path& data_dir,
-                                       const std::string& second_dir, bool timestamped)>
+    // What was written and what failed (run_backup), or the error text when
+    // no folder got a copy.
+    std::function<Result<BackupReport>(const std::filesystem::path& data_dir,
+                                        std::string_view second_dir, bool timestamped)>
         backup_database;
 };
 

@@ -158,14 +158,23 @@ void confirm_reason(App& app, const Action::ConfirmReason& confirmed) {
     if (!confirmed.kind) return;  // the reason dialog's own placeholder; never carried out
     const ReasonKind& kind = *confirmed.kind;
     const std::string& reason = confirmed.reason;
+    // The reason dialog that asked stays open until the change is saved: a
+    // refusal leaves it with what was typed.
+    std::optional<Dialog> asking;
+    if (app.ui.dialog && std::holds_alternative<ReasonDialog>(*app.ui.dialog))
+        asking = std::exchange(app.ui.dialog, std::nullopt);
+    const auto refuse = [&](std::string text) {
+        if (asking && !app.ui.dialog) app.ui.dialog = std::move(asking);
+        app.show_error(std::move(text));
+    };
     if (const std::optional<std::string> problem = reason_problem(reason)) {
-        app.show_error(*problem);
+        refuse(*problem);
         return;
     }
 
     std::optional<Park> car = app.store.park_by_id(kind.park_id());
     if (!car) {
-        app.show_error("기록이 없어요");
+        refuse("기록이 없어요");
         return;
     }
     const std::string ticket = std::to_string(car->id);
@@ -181,7 +190,7 @@ void confirm_reason(App& app, const Action::ConfirmReason& confirmed) {
     } else if (const auto* fix = kind.get<ReasonKind::FixEntryTime>()) {
         std::optional<std::string> in_at = parse_hhmm(car->biz_in, fix->new_time);
         if (!in_at) {
-            app.show_error("새 입차 시각은 숫자 4개(예 0930)");
+            refuse("새 입차 시각은 숫자 4개(예 0930)");
             return;
         }
         done = app.store.set_in_at(*car, *in_at, reason);
@@ -189,7 +198,7 @@ void confirm_reason(App& app, const Action::ConfirmReason& confirmed) {
     } else if (const auto* change = kind.get<ReasonKind::ChangeStore>()) {
         std::optional<StoreRow> row = app.store_by_id(change->store_id);
         if (!row) {
-            app.show_error("기록이 없어요");
+            refuse("기록이 없어요");
             return;
         }
         done = app.store.set_park_store(*car, *row, reason);
@@ -197,7 +206,7 @@ void confirm_reason(App& app, const Action::ConfirmReason& confirmed) {
     }
 
     if (!done) {
-        app.show_error(std::move(done.error()));
+        refuse(std::move(done.error()));
         return;
     }
     finish_record_change(app, std::move(message));

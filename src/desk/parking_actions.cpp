@@ -126,7 +126,9 @@ void apply_save_entry(App& app, const Action::SaveEntry& entry) {
     Result<std::int64_t> id =
         app.store.insert_entry(entry.number, entry.plate, *store, entry.location, in_at->in_at, in_at->typed);
     if (!id) {
+        // Nothing was saved: what was chosen and typed stays for another try.
         app.show_error(id.error());
+        reopen_entry_dialog(app, entry, store->id);
         return;
     }
 

@@ -63,6 +63,9 @@ std::string_view error_kind_text(ErrorKind kind) {
             return "폴더 경로가 너무 길어요. 포미 주차 폴더를 더 짧은 경로(예: C:\\포미주차)로 옮긴 뒤 다시 해 주세요.";
         case ErrorKind::OtherDisk:
             return "두 폴더가 서로 다른 디스크에 있어서 옮기지 못했어요. 같은 디스크의 폴더로 바꾼 뒤 다시 해 주세요.";
+        case ErrorKind::NotTheFileOpened:
+            return "열어 둔 파일이 지워졌거나 옮겨졌거나 다른 파일로 바뀌어서 쓰지 않았어요. 프로그램을 닫고 파일이 "
+                   "제자리에 있는지 확인한 뒤 다시 켜 주세요.";
         case ErrorKind::Other:
         case ErrorKind::ForeignFile:
         case ErrorKind::NewerFile:

@@ -52,7 +52,10 @@ std::string period_csv_name(ClosingPeriod period, std::string_view from, std::st
 
 Result<fs::path> write_report_file(const fs::path& folder, const std::string& file_name, std::string_view text) {
     std::error_code ec = platform::make_private_folders(folder);
-    if (ec || !fs::is_directory(folder, ec)) return fail(kReportsFolderError);
+    if (!ec && !fs::is_directory(folder, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec)
+        return fail(std::string(kReportsFolderError) + "(" + platform::path_text(folder) + "): " +
+                    platform::error_text(ec));
 
     remove_leftovers(folder);
     const fs::path target = folder / platform::utf8_path(file_name);

@@ -25,7 +25,8 @@ std::string period_csv_name(ClosingPeriod period, std::string_view from, std::st
 
 inline constexpr const char* kReportsFolderError = "장표 폴더를 못 만들었어요";
 
-// Creates the folder with its missing parents ("장표 폴더를 못 만들었어요"),
+// Creates the folder with its missing parents ("장표 폴더를 못 만들었어요({folder}):
+// {why}" with the system's reason),
 // removes the temporary files that interrupted exports left there, then
 // writes the byte-order mark and the text under a temporary name in the
 // folder and renames it to `file_name`, replacing an older file. A failed

@@ -55,6 +55,11 @@ std::optional<std::string> check_copy(const fs::path& copy) {
     if (!*row) return std::string("no answer");
     const std::string answer = st->column_text(0).value_or("?");
     if (answer != "ok") return answer;
+    // A sound but empty file is no copy of the records: every file of this
+    // program holds its records table.
+    auto tables = db->query_int("SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='parks'");
+    if (!tables) return tables.error();
+    if (tables->value_or(0) == 0) return std::string("기록 표가 없는 빈 파일");
     return std::nullopt;
 }
 
@@ -94,9 +99,10 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
     return target;
 }
 
-// The connection a backup copies through: its own, beside the store's.
+// The connection a backup copies through: its own, beside the store's. It
+// never makes the file: a database that is gone is an error, not an empty copy.
 Result<sql::Db> open_for_backup(const fs::path& data_dir) {
-    auto db = sql::Db::open(data_dir / kDatabaseFileName);
+    auto db = sql::Db::open_existing(data_dir / kDatabaseFileName);
     if (!db) return fail(db.error().wrapped("백업용으로 못 열었어요: "));
     return db;
 }
@@ -121,6 +127,15 @@ std::string BackupReport::text() const {
         }
         out += ")";
     }
+    return out;
+}
+
+std::string BackupReport::partial_failure_text() const {
+    std::string out;
+    for (const std::string& failure : failures) out += (out.empty() ? "" : ", ") + failure;
+    std::string copies;
+    for (const fs::path& p : written) copies += (copies.empty() ? "" : ", ") + platform::path_text(p);
+    if (!copies.empty()) out += " — 백업한 곳: " + copies;
     return out;
 }
 

@@ -30,6 +30,10 @@ struct BackupReport {
 
     // The written paths joined by ", ", then the failed targets in brackets.
     std::string text() const;
+    // The failed targets first, each with its reason, then the written
+    // paths: "{failures} — 백업한 곳: {written}". A toast cut for length
+    // loses the end, never the folder that failed.
+    std::string partial_failure_text() const;
 };
 
 // Backs up the database of `data_dir` into each target. Fails only when no

@@ -18,10 +18,78 @@ constexpr std::string_view kIndexSuffix = "-shm";
 
 sqlite3_vfs* system_layer = nullptr;
 
+thread_local int file_error = 0;
+
 // The system's error for the latest file this layer refused on this thread
 // because a link stood at its name: SQLite asks for it as the reason of the
 // failed open, so the failure reads as a link in the way, not as a bad file.
 thread_local int refused_error = 0;
+
+// A file of this layer: the system layer's file right behind it.
+struct LayerFile {
+    sqlite3_file base;
+    sqlite3_file* inner;
+};
+
+sqlite3_file* inner(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(file)->inner; }
+
+// Keeps the system's error of a failed call on `file`, as its file layer noted it.
+int noted(sqlite3_file* file, int rc) {
+    if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) return rc;
+    int value = 0;
+    if (file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &value) == SQLITE_OK && value != 0)
+        file_error = value;
+    return rc;
+}
+
+int file_close(sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); }
+int file_read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+    return noted(inner(f), inner(f)->pMethods->xRead(inner(f), data, amount, offset));
+}
+int file_write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    return noted(inner(f), inner(f)->pMethods->xWrite(inner(f), data, amount, offset));
+}
+int file_truncate(sqlite3_file* f, sqlite3_int64 size) {
+    return noted(inner(f), inner(f)->pMethods->xTruncate(inner(f), size));
+}
+int file_sync(sqlite3_file* f, int flags) { return noted(inner(f), inner(f)->pMethods->xSync(inner(f), flags)); }
+int file_size(sqlite3_file* f, sqlite3_int64* size) { return inner(f)->pMethods->xFileSize(inner(f), size); }
+int file_lock(sqlite3_file* f, int level) { return inner(f)->pMethods->xLock(inner(f), level); }
+int file_unlock(sqlite3_file* f, int level) { return inner(f)->pMethods->xUnlock(inner(f), level); }
+int file_reserved(sqlite3_file* f, int* out) { return inner(f)->pMethods->xCheckReservedLock(inner(f), out); }
+int file_control(sqlite3_file* f, int op, void* arg) { return inner(f)->pMethods->xFileControl(inner(f), op, arg); }
+int file_sector(sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); }
+int file_traits(sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); }
+int shm_map(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    return inner(f)->pMethods->xShmMap(inner(f), page, size, extend, out);
+}
+int shm_lock(sqlite3_file* f, int offset, int n, int flags) {
+    return inner(f)->pMethods->xShmLock(inner(f), offset, n, flags);
+}
+void shm_barrier(sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); }
+int shm_unmap(sqlite3_file* f, int remove) { return inner(f)->pMethods->xShmUnmap(inner(f), remove); }
+int file_fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    return inner(f)->pMethods->xFetch(inner(f), offset, amount, out);
+}
+int file_unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
+    return inner(f)->pMethods->xUnfetch(inner(f), offset, page);
+}
+
+// The methods of a file of this layer, of the same version as the system
+// layer's file they pass on to (a version-1 file has no shared memory).
+const sqlite3_io_methods* methods_of_version(int version) {
+    static const sqlite3_io_methods by_version[] = {
+        {1, file_close, file_read, file_write, file_truncate, file_sync, file_size, file_lock, file_unlock,
+         file_reserved, file_control, file_sector, file_traits, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {2, file_close, file_read, file_write, file_truncate, file_sync, file_size, file_lock, file_unlock,
+         file_reserved, file_control, file_sector, file_traits, shm_map, shm_lock, shm_barrier, shm_unmap, nullptr,
+         nullptr},
+        {3, file_close, file_read, file_write, file_truncate, file_sync, file_size, file_lock, file_unlock,
+         file_reserved, file_control, file_sector, file_traits, shm_map, shm_lock, shm_barrier, shm_unmap, file_fetch,
+         file_unfetch},
+    };
+    return &by_version[version <= 1 ? 0 : version == 2 ? 1 : 2];
+}
 
 // A side file that cannot be made owner-only (a link at its name, a folder
 // that refuses it) is not opened at all: SQLite would make it with the
@@ -40,6 +108,10 @@ int last_error(sqlite3_vfs*, int size, char* text) {
 
 int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out_flags) {
     refused_error = 0;
+    auto* layer_file = reinterpret_cast<LayerFile*>(file);
+    layer_file->base.pMethods = nullptr;
+    layer_file->inner = reinterpret_cast<sqlite3_file*>(layer_file + 1);
+    layer_file->inner->pMethods = nullptr;
     // Temporary files (no name, or made exclusively) stay SQLite's own.
     if (name != nullptr && (flags & SQLITE_OPEN_CREATE) != 0 && (flags & SQLITE_OPEN_EXCLUSIVE) == 0) {
         const std::string_view path(name);
@@ -51,7 +123,11 @@ int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
             if (!make_owner_only(index.append(kIndexSuffix))) return SQLITE_CANTOPEN;
         }
     }
-    return system_layer->xOpen(system_layer, name, file, flags, out_flags);
+    const int rc = system_layer->xOpen(system_layer, name, layer_file->inner, flags, out_flags);
+    // SQLite closes a file whose methods are set, also after a failed open.
+    if (layer_file->inner->pMethods != nullptr)
+        layer_file->base.pMethods = methods_of_version(layer_file->inner->pMethods->iVersion);
+    return rc;
 }
 
 bool register_layer() {
@@ -63,6 +139,7 @@ bool register_layer() {
     layer.zName = kName;
     layer.xOpen = open_file;
     layer.xGetLastError = last_error;
+    layer.szOsFile = static_cast<int>(sizeof(LayerFile)) + system_layer->szOsFile;
     return sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
 }
 
@@ -79,5 +156,9 @@ Status prepare_owner_only_layer() {
 }
 
 const char* owner_only_vfs() { return layer_registered() ? kName : nullptr; }
+
+int last_file_error() { return file_error; }
+
+void forget_file_error() { file_error = 0; }
 
 }  // namespace pomi::sql

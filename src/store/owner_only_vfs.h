@@ -3,6 +3,9 @@
 // database (the rollback journal, the write-ahead log and the log's index)
 // is first made empty and readable by its owner alone, as the database file
 // is. The system layer of Windows would give them the folder's access instead.
+// It also keeps the system's error of the latest failed read, write, flush or
+// truncation of a file on this thread: SQLite keeps only its own code for it,
+// and the system's error it reports later may be another call's.
 
 #include "core/src/result.h"
 
@@ -19,5 +22,11 @@ Status prepare_owner_only_layer();
 // The layer's name for sqlite3_open_v2; nullptr when it could not be
 // registered (a database is then not opened at all).
 const char* owner_only_vfs();
+
+// The system's error (errno, or GetLastError on Windows) of the latest file
+// read, write, flush or truncation that failed on this thread since
+// forget_file_error; 0 when none did.
+int last_file_error();
+void forget_file_error();
 
 }  // namespace pomi::sql

@@ -6,11 +6,19 @@
 #include <system_error>
 
 #include "platform/error_text.h"
+#include "platform/file_identity.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/owner_only_vfs.h"
 
 namespace pomi::sql {
+
+// The file a connection opened, for telling at each commit whether its path
+// still names it.
+struct OpenedFile {
+    std::filesystem::path path;
+    platform::FileIdentity identity;
+};
 
 namespace {
 
@@ -25,9 +33,12 @@ std::string errmsg(sqlite3* db) {
 }
 
 // The kind of the latest failure of `db`, from SQLite's result code and, for
-// a failed open or read or write of a file, the system's error behind it.
+// a failed open or read or write of a file, the system's error behind it: the
+// one the file layer kept when a file call failed (SQLite's own may belong to
+// a later call by then).
 platform::ErrorKind failure_kind(sqlite3* db) {
     if (db == nullptr) return platform::ErrorKind::Other;
+    if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_COMMITHOOK) return platform::ErrorKind::NotTheFileOpened;
     switch (sqlite3_extended_errcode(db) & 0xff) {
         case SQLITE_BUSY: return platform::ErrorKind::InUse;
         case SQLITE_READONLY: return platform::ErrorKind::ReadOnly;
@@ -38,7 +49,7 @@ platform::ErrorKind failure_kind(sqlite3* db) {
         case SQLITE_NOTADB: return platform::ErrorKind::Damaged;
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR: {
-            const int system = sqlite3_system_errno(db);
+            const int system = last_file_error() != 0 ? last_file_error() : sqlite3_system_errno(db);
             if (system == 0) return platform::ErrorKind::Other;
             return platform::error_kind(std::error_code(system, std::system_category()));
         }
@@ -53,8 +64,22 @@ platform::ErrorKind failure_kind(sqlite3* db) {
 Error failure_text(sqlite3* db, std::string raw) {
     const platform::ErrorKind kind = failure_kind(db);
     if (kind == platform::ErrorKind::InUse) return Error(std::move(raw), kind);
+    // SQLite's words for a refused commit say nothing: the file's path does.
+    if (kind == platform::ErrorKind::NotTheFileOpened) {
+        const char* file = sqlite3_db_filename(db, "main");
+        return platform::described_error(kind, file ? file : "");
+    }
     return platform::described_error(kind, raw);
 }
+
+// Refuses a commit (SQLite rolls it back) once the file opened is no longer
+// the one at its path.
+int refuse_other_file(void* opened) {
+    const auto* file = static_cast<const OpenedFile*>(opened);
+    const std::optional<platform::FileIdentity> now = platform::file_identity(file->path);
+    return now && *now == file->identity ? 0 : 1;
+}
+
 
 
 // Whether SQLite can open `file` and its side files by their full path.
@@ -177,6 +202,7 @@ Status Stmt::bind_all(const std::vector<Value>& values) {
 }
 
 Result<bool> Stmt::step() {
+    forget_file_error();
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -249,6 +275,10 @@ bool Stmt::column_is_null(int col) const {
 
 Result<Db> Db::open(const std::filesystem::path& file) { return open_with(file, kOpenFlags); }
 
+Result<Db> Db::open_existing(const std::filesystem::path& file) {
+    return open_with(file, kOpenFlags & ~SQLITE_OPEN_CREATE);
+}
+
 Result<Db> Db::open_read_only(const std::filesystem::path& file) {
     return open_with(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE);
 }
@@ -277,6 +307,17 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     Db db;
     db.db_ = raw;
     db.cache_ = std::make_unique<StmtCache>();
+    if ((flags & SQLITE_OPEN_READWRITE) != 0) {
+        // The file SQLite holds now; when it cannot be told, the connection
+        // commits as it would without the check.
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+        if (ec) absolute = file;
+        if (std::optional<platform::FileIdentity> identity = platform::file_identity(absolute)) {
+            db.opened_ = std::make_unique<OpenedFile>(OpenedFile{std::move(absolute), *identity});
+            sqlite3_commit_hook(raw, refuse_other_file, db.opened_.get());
+        }
+    }
     return db;
 }
 
@@ -285,6 +326,7 @@ Db::Db() = default;
 Db::Db(Db&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)),
       cache_(std::move(o.cache_)),
+      opened_(std::move(o.opened_)),
       savepoint_depth_(std::exchange(o.savepoint_depth_, 0)),
       rolled_back_on_lock_(std::exchange(o.rolled_back_on_lock_, false)) {}
 
@@ -293,6 +335,7 @@ Db& Db::operator=(Db&& o) noexcept {
         close();
         db_ = std::exchange(o.db_, nullptr);
         cache_ = std::move(o.cache_);
+        opened_ = std::move(o.opened_);
         savepoint_depth_ = std::exchange(o.savepoint_depth_, 0);
         rolled_back_on_lock_ = std::exchange(o.rolled_back_on_lock_, false);
     }
@@ -305,6 +348,7 @@ void Db::close() {
     cache_.reset();  // finalizes the cached statements first
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    opened_.reset();  // after the connection, whose commit hook points at it
 }
 
 Result<Stmt> Db::prepare(std::string_view sql) {
@@ -337,6 +381,7 @@ Result<Stmt> Db::cached(std::string_view sql) {
 Status Db::exec(const std::string& sql) {
     if (!db_) return fail("database is not open");
     rolled_back_on_lock_ = false;
+    forget_file_error();
     char* msg = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {

@@ -31,6 +31,7 @@ inline Value flag(bool v) { return Value{std::int64_t{v ? 1 : 0}}; }
 
 class Db;
 class StmtCache;
+struct OpenedFile;
 
 // One prepared statement. Its destructor resets it and clears its bindings,
 // so a statement never stays active after use (an active statement blocks
@@ -93,8 +94,15 @@ public:
     // Opens (and creates when missing) the database file with the flags every
     // connection of the program uses, and a busy time-out of 5000 ms.
     static Result<Db> open(const std::filesystem::path& file);
+    // The same for a file that must exist already: a missing one is an
+    // error and is never made.
+    static Result<Db> open_existing(const std::filesystem::path& file);
     // Opens an existing file for reading only (nothing is created beside it).
     static Result<Db> open_read_only(const std::filesystem::path& file);
+    // A connection that may write commits only while its path still names the
+    // file it opened: once that file was deleted, moved away or replaced, every
+    // commit is refused and rolled back (ErrorKind::NotTheFileOpened), so no
+    // write goes to a file nobody will find again.
 
     Db();
     Db(Db&& other) noexcept;
@@ -149,6 +157,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<StmtCache> cache_;
+    std::unique_ptr<OpenedFile> opened_;  // the file a commit must still find at its path
     int savepoint_depth_ = 0;
     bool rolled_back_on_lock_ = false;  // a rollback after a lock failure ran since the last statement
 };

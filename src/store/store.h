@@ -42,6 +42,8 @@ inline constexpr const char* kDefaultMasterInitialPassword = "pepper";
 
 // The day closing's error when the day's per-store totals cannot be read.
 inline constexpr const char* kClosingTotalsUnread = "매장별 합계를 읽지 못해 마감하지 않았어요";
+// The start of every other failed closing's error: "마감 안 됨: {why}".
+inline constexpr const char* kDayNotClosed = "마감 안 됨";
 
 // See Store::data_stamp.
 struct DataStamp {
@@ -229,9 +231,9 @@ public:
     // In one transaction: with hand_over, every parked car with biz_in on or
     // before `date` goes to the security office; then the next closing version
     // of `date` with its per-store totals and its audit row ("영업 마감", or
-    // "마감 다시 확정" for a later version). The database error text on
-    // failure, or kClosingTotalsUnread when the totals cannot be read (nothing
-    // changed either way).
+    // "마감 다시 확정" for a later version). On failure "마감 안 됨: {why}" with
+    // the database's reason, or kClosingTotalsUnread when the totals cannot be
+    // read (nothing changed either way).
     Result<DayClosed> close_day(std::string_view date, bool hand_over);
 
     // ---- removing records (store_purge.cpp) ----

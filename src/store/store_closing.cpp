@@ -64,7 +64,10 @@ Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {
         if (!st) return fail(std::move(st.error()));
         return result;
     });
-    return with_file_in_use_text(db_, "마감 안 됨", std::move(closed));
+    // Every failure says that the day was not closed; the unread totals say so themselves.
+    if (!closed && closed.error() != kClosingTotalsUnread)
+        return fail(write_failure_text(db_, kDayNotClosed, std::string(kDayNotClosed) + ": " + closed.error()));
+    return closed;
 }
 
 }  // namespace pomi

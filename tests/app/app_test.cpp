@@ -58,11 +58,11 @@ protected:
             rec->bytes.push_back(bytes);
             return ok();
         };
-        s.worker.backup_database = [rec](const fs::path& data_dir, const std::string& second,
-                                         bool timestamped) -> Result<std::string> {
+        s.worker.backup_database = [rec](const fs::path& data_dir, std::string_view second,
+                                         bool timestamped) -> Result<BackupReport> {
             std::lock_guard lock(rec->mutex);
-            rec->backups.push_back(BackupJob{data_dir, second, timestamped, false});
-            return (data_dir / "backup" / "copy.db").string();
+            rec->backups.push_back(BackupJob{data_dir, std::string(second), timestamped, false});
+            return BackupReport{{data_dir / "backup" / "copy.db"}, {}};
         };
         return s;
     }

@@ -302,10 +302,10 @@ TEST(Frame, TheRetentionPurgeWaitsUntilTheFirstFrameIsDrawnThenTheDailyBackupFol
     AppHarness h;
     h.answer_at_once();  // the purge runs within the frame that starts it
     auto backups = std::make_shared<std::atomic<int>>(0);
-    h.services.worker.backup_database = [backups](const std::filesystem::path&, const std::string&,
-                                                  bool) -> Result<std::string> {
+    h.services.worker.backup_database = [backups](const std::filesystem::path&, std::string_view,
+                                                  bool) -> Result<BackupReport> {
         ++*backups;
-        return std::string("copy");
+        return BackupReport{{"copy"}, {}};
     };
     std::int64_t old = 0;
     {

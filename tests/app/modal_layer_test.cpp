@@ -31,8 +31,11 @@ TEST_F(ModalLayerTest, DialogGoesBackOnlyWhileItStaysOpenAndNothingReplacedIt) {
 
 TEST_F(ModalLayerTest, ReasonConfirmationIsCompletedWithTheDialogsKindAtTheEndOfTheQueue) {
     app().actions = {Action::ConfirmReason{"시각 잘못 넣음", std::nullopt}, Action::Digit{'5'}};
-    EXPECT_FALSE(end_dialog_frame(app(), fix_time_dialog(), true));
-    EXPECT_FALSE(app().ui.dialog);
+    // The dialog stays until the confirmation is carried out (a refused one keeps it).
+    EXPECT_TRUE(end_dialog_frame(app(), fix_time_dialog(), false));
+    ASSERT_TRUE(app().ui.dialog);
+    EXPECT_TRUE(std::holds_alternative<ReasonDialog>(*app().ui.dialog));
+    app().ui.dialog.reset();
     ASSERT_EQ(app().actions.size(), 2u);
     EXPECT_EQ(app().actions[0], Action(Action::Digit{'5'}));
     EXPECT_EQ(app().actions[1],

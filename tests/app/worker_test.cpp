@@ -18,12 +18,13 @@ WorkerServices fake_services(bool printer_ok, bool backup_ok) {
         if (printer_ok) return ok();
         return fail("COM1 포트를 열지 못했어요");
     };
-    s.backup_database = [backup_ok](const std::filesystem::path& dir, const std::string& second,
-                                    bool) -> Result<std::string> {
+    s.backup_database = [backup_ok](const std::filesystem::path& dir, std::string_view second,
+                                    bool) -> Result<BackupReport> {
         if (!backup_ok) return fail("백업 폴더에 쓰지 못했어요");
-        std::string out = (dir / "backup" / "pomi-parking-20261211.db").string();
-        if (!second.empty()) out += ", " + second + "/pomi-parking-20261211.db";
-        return out;
+        BackupReport report{{dir / "backup" / "pomi-parking-20261211.db"}, {}};
+        if (second == "/usb") report.written.push_back("/usb/pomi-parking-20261211.db");
+        else if (!second.empty()) report.failures.push_back(std::string(second) + ": 폴더를 만들지 못했어요");
+        return report;
     };
     return s;
 }
@@ -56,6 +57,16 @@ TEST(WorkerJob, AnswersOnlyWhenThereIsSomethingToSay) {
          WorkerMessage{"백업했어요 — /d/backup/pomi-parking-20261211.db, "
                        "/usb/pomi-parking-20261211.db",
                        true}},
+        // A folder that failed is named, with its reason, before the one
+        // written, and also after a quiet backup.
+        {"second folder fails", BackupJob{"/d", "/gone", true, false}, true, true,
+         WorkerMessage{"백업 못 한 폴더가 있어요: /gone: 폴더를 만들지 못했어요 — 백업한 곳: "
+                       "/d/backup/pomi-parking-20261211.db",
+                       false}},
+        {"second folder fails quietly", BackupJob{"/d", "/gone", false, true}, true, true,
+         WorkerMessage{"백업 못 한 폴더가 있어요: /gone: 폴더를 만들지 못했어요 — 백업한 곳: "
+                       "/d/backup/pomi-parking-20261211.db",
+                       false}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run_worker_job(c.job, fake_services(c.printer_ok, c.backup_ok)), c.answer)
@@ -71,12 +82,11 @@ TEST(WorkerThread, DoesJobsOneAtATimeInOrderAndEndsWhenTheSenderIsDropped) {
     std::atomic<int> busy{0};
     std::atomic<bool> overlapped{false};
     WorkerServices services;
-    services.backup_database = [&](const std::filesystem::path&, const std::string&,
-                                   bool) -> Result<std::string> {
+    services.backup_database = [&](const std::filesystem::path&, std::string_view, bool) -> Result<BackupReport> {
         if (busy.fetch_add(1) != 0) overlapped = true;
         while (!release_backup) std::this_thread::yield();
         busy.fetch_sub(1);
-        return std::string("b.db");
+        return BackupReport{{"b.db"}, {}};
     };
     services.send_to_printer = [&](const PrinterTarget& target, const std::string&) -> Status {
         if (busy.fetch_add(1) != 0) overlapped = true;
@@ -124,7 +134,7 @@ TEST(WorkerThread, AThrowingJobAnswersWithItsFailureAndTheWorkerGoesOn) {
         if (target.port == "throw") throw std::runtime_error("포트 고장");
         return ok();
     };
-    services.backup_database = [](const std::filesystem::path&, const std::string&, bool) -> Result<std::string> {
+    services.backup_database = [](const std::filesystem::path&, std::string_view, bool) -> Result<BackupReport> {
         throw std::bad_alloc();
     };
     std::thread worker(worker_thread, std::move(jobs_rx), std::move(answers_tx), services);

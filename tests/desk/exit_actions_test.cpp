@@ -484,13 +484,23 @@ TEST_F(ExitActionsTest, ACorrectionThatCannotBeMadeChangesNothing) {
         {ReasonKind::FixEntryTime{"9999", car.id}, "새 입차 시각은 숫자 4개(예 0930)"},
         {ReasonKind::FixEntryTime{"930", car.id}, "새 입차 시각은 숫자 4개(예 0930)"},
     };
+    // The reason dialog that asked stays open with what was typed.
+    const auto expect_dialog_kept = [&](const ReasonKind& kind) {
+        const auto* kept = app().ui.dialog ? std::get_if<ReasonDialog>(&*app().ui.dialog) : nullptr;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->reason_text, "사유");
+        EXPECT_EQ(kept->time_text, "0930");
+        EXPECT_EQ(kept->kind, kind);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toast);
         desk_state(app()).keypad.number = "1234";
+        app().ui.dialog = ReasonDialog{"고침", {"사유"}, "사유", "0930", c.kind};
         confirm_reason(app(), {"사유", c.kind});
         EXPECT_EQ(toast(), c.toast);
         EXPECT_TRUE(toast_is_error());
         EXPECT_EQ(desk_state(app()).keypad.number, "1234");
+        expect_dialog_kept(c.kind);
     }
     EXPECT_EQ(reread(car), car);
 
@@ -501,10 +511,18 @@ TEST_F(ExitActionsTest, ACorrectionThatCannotBeMadeChangesNothing) {
 
     // A failing write shows the database's text.
     block_park_updates();
+    app().ui.dialog = ReasonDialog{"입차 취소", {"사유"}, "사유", "0930", ReasonKind::VoidEntry{car.id}};
     confirm_reason(app(), {"두 번 넣음", ReasonKind::VoidEntry{car.id}});
     EXPECT_TRUE(toast_is_error());
     EXPECT_NE(toast().find("디스크 막힘"), std::string::npos) << toast();
     EXPECT_EQ(reread(car).status, ParkStatus::In);
+    expect_dialog_kept(ReasonKind::VoidEntry{car.id});
+
+    // Saved, the dialog goes.
+    ASSERT_TRUE(store().db().exec("DROP TRIGGER no_update"));
+    confirm_reason(app(), {"두 번 넣음", ReasonKind::VoidEntry{car.id}});
+    EXPECT_FALSE(toast_is_error());
+    EXPECT_FALSE(app().ui.dialog);
 }
 
 }  // namespace

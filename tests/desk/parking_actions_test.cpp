@@ -3,6 +3,7 @@
 #include "desk/parking_actions.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "desk/desk_state.h"
 #include "tests/desk/desk_app_fixture.h"
@@ -173,6 +174,32 @@ TEST_F(ParkingActionsTest, RefusedEntriesSaveNothing) {
         EXPECT_TRUE(app.store.parked_cars().empty());
         EXPECT_EQ(desk_state(app).keypad.number, "3456");
     }
+}
+
+// Another program holding the write lock refuses the entry: the dialog comes
+// back with the store, location, plate and time chosen, and nothing is saved.
+TEST_F(ParkingActionsTest, AnEntryTheLockRefusedKeepsItsDialogAndWhatWasChosen) {
+    App& app = this->app();
+    const std::int64_t store_id = app.lists.stores.at(1).id;
+    auto other = sql::Db::open(app.store.database_path());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    sqlite3_busy_timeout(app.store.db().raw(), 0);  // the refusal at once, not after the busy time
+
+    run({entry("3456", store_id, "0845", "12가3456", "B2")});
+    ASSERT_TRUE(app.ui.toast);
+    EXPECT_TRUE(app.ui.toast->is_error);
+    EXPECT_EQ(app.ui.toast->text.rfind("입차 안 됨: 다른 프로그램이 기록 파일을 쓰고 있어요", 0), 0u) << app.ui.toast->text;
+    auto* dialog = app.ui.dialog ? std::get_if<NewEntryDialog>(&*app.ui.dialog) : nullptr;
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->number, "3456");
+    EXPECT_EQ(dialog->store, std::optional<std::int64_t>(store_id));
+    EXPECT_EQ(dialog->location, "B2");
+    EXPECT_EQ(dialog->plate, "12가3456");
+    EXPECT_EQ(dialog->time_text, "0845");
+
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    EXPECT_TRUE(app.store.parked_cars().empty());
 }
 
 TEST_F(ParkingActionsTest, EntryTicketIsQueuedOnlyWhenTheSettingIsExactlyOne) {

@@ -103,7 +103,8 @@ TEST_F(ClosingExport, TheWeekFileHoldsEveryDayAnEmptyLineAndTheStores) {
 TEST_F(ClosingExport, AFolderThatCannotBeMadeIsSaidAndTheSearchFileIsNotTheClosings) {
     std::ofstream(dir_ / "profile") << "a file where the folder would go";
     EXPECT_TRUE(export_closing_csv(app(), "day"));
-    EXPECT_EQ(toast(), "장표 폴더를 못 만들었어요");
+    EXPECT_EQ(toast().rfind("장표 폴더를 못 만들었어요(", 0), 0u) << toast();
+    EXPECT_NE(toast().find("(Not a directory)"), std::string::npos) << toast();
     EXPECT_TRUE(toast_is_error());
 
     app().ui.toast.reset();

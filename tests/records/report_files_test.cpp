@@ -116,7 +116,9 @@ TEST(WriteReportFile, AFolderOrFileThatCannotBeWrittenGivesAnErrorAndNoFile) {
     std::ofstream(dir.path() / "blocked") << "x";
     auto blocked = write_report_file(dir.path() / "blocked" / "장표", "a.csv", "text\n");
     ASSERT_FALSE(blocked.has_value());
-    EXPECT_EQ(blocked.error(), "장표 폴더를 못 만들었어요");
+    // The folder and the system's reason are named.
+    EXPECT_EQ(blocked.error(), "장표 폴더를 못 만들었어요(" + (dir.path() / "blocked" / "장표").string() +
+                                   "): 파일이나 폴더가 없어요. 경로를 확인해 주세요. (Not a directory)");
     EXPECT_FALSE(fs::exists(dir.path() / "blocked" / "장표"));
 
     // A folder stands where the file should be: the rename fails.

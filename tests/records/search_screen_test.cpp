@@ -242,7 +242,8 @@ TEST_F(SearchScreenTest, CsvSaveIntoAFolderThatCannotBeMadeIsAnErrorAndNoFile) {
     click("CSV 저장");
     ASSERT_TRUE(app().ui.toast);
     EXPECT_TRUE(app().ui.toast->is_error);
-    EXPECT_EQ(app().ui.toast->text, "장표 폴더를 못 만들었어요");
+    EXPECT_EQ(app().ui.toast->text.rfind("장표 폴더를 못 만들었어요(", 0), 0u) << app().ui.toast->text;
+    EXPECT_NE(app().ui.toast->text.find("(Not a directory)"), std::string::npos) << app().ui.toast->text;
     EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
 }
 

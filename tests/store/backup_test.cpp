@@ -197,5 +197,46 @@ TEST_F(BackupTest, FailuresLeaveNoFileUnderAFinalOrTemporaryName) {
     EXPECT_EQ(missing.error().rfind("백업용으로 못 열었어요: ", 0), 0u) << missing.error();
 }
 
+// A database that is gone or empty gives no copy: the backup never makes the
+// database file, never keeps a copy without the records table under a backup
+// name, and every good copy stays.
+TEST_F(BackupTest, AMissingOrEmptyDatabaseGivesNoCopyAndKeepsTheGoodOnes) {
+    add_car("1111");
+    for (int day = 1; day <= 30; ++day) {
+        char name[40];
+        std::snprintf(name, sizeof name, "pomi-parking-202610%02d.db", day);
+        ASSERT_TRUE(backup_database(data(), "", false).has_value());
+        fs::rename(first() / "pomi-parking-20261122.db", first() / name);
+    }
+    const std::vector<std::string> good = names_in(first());
+    ASSERT_EQ(good.size(), 30u);
+    const fs::path file = s().database_path();
+    store.reset();
+
+    struct Case {
+        const char* what;
+        bool file_left;  // an empty file stays at the database's name
+        const char* error;
+    };
+    const Case cases[] = {
+        {"deleted", false, "백업용으로 못 열었어요: 파일이나 폴더가 없어요."},
+        {"empty", true, "복사본 검사 실패(기록 표가 없는 빈 파일)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(fs::path(file) += side);
+        if (c.file_left) touch(file, "");
+        auto made = backup_database(data(), "", false);
+        ASSERT_FALSE(made.has_value());
+        EXPECT_NE(made.error().find(c.error), std::string::npos) << made.error();
+        EXPECT_EQ(fs::exists(file), c.file_left);
+        if (c.file_left) {
+            EXPECT_EQ(fs::file_size(file), 0u);
+        }
+        EXPECT_EQ(names_in(first()), good);
+        for (const std::string& name : good) EXPECT_EQ(records_in_sound_copy(first() / name), 1) << name;
+    }
+}
+
 }  // namespace
 }  // namespace pomi::test

@@ -78,7 +78,7 @@ TEST_F(ClosingTest, FailureLeavesNoCarHandedOverAndNoTransactionOpen) {
     exec("CREATE TRIGGER refuse BEFORE INSERT ON closings BEGIN SELECT RAISE(ABORT, 'closing refused'); END");
     auto closed = s().close_day(kDay, true);
     ASSERT_FALSE(closed.has_value());
-    EXPECT_EQ(closed.error(), "closing refused");
+    EXPECT_EQ(closed.error(), "마감 안 됨: closing refused");  // says that the day was not closed
     EXPECT_EQ(status_of(car), "in");
     EXPECT_FALSE(db().in_transaction());
     EXPECT_TRUE(closing_audit().empty());

@@ -49,8 +49,8 @@ protected:
             if (printer->failure) return fail(*printer->failure);
             return ok();
         };
-        services.worker.backup_database = [](const std::filesystem::path&, const std::string&,
-                                             bool) -> Result<std::string> { return std::string("copy"); };
+        services.worker.backup_database = [](const std::filesystem::path&, std::string_view,
+                                             bool) -> Result<BackupReport> { return BackupReport{{"copy"}, {}}; };
         Registry registry;
         register_features(registry);
         Result<App> app = App::create(std::move(*store), std::move(services), std::move(registry));

@@ -58,8 +58,8 @@ public:
         std::filesystem::remove_all(dir_);
         services.start_thread = platform::start_detached_thread;
         services.worker.send_to_printer = [](const PrinterTarget&, const std::string&) -> Status { return ok(); };
-        services.worker.backup_database = [](const std::filesystem::path&, const std::string&,
-                                             bool) -> Result<std::string> { return std::string("copy"); };
+        services.worker.backup_database = [](const std::filesystem::path&, std::string_view,
+                                             bool) -> Result<BackupReport> { return BackupReport{{"copy"}, {}}; };
     }
 
     ~AppHarness() {
