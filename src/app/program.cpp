@@ -37,9 +37,17 @@ AppServices real_services(const ProgramParts& parts, const std::optional<std::fi
     return services;
 }
 
+// Ends the process with `code`. A scripted run says so first: a test under
+// Wine reads the code from this line when Wine's server killed the rest of the
+// process on a busy machine, before it could end by itself.
+[[noreturn]] void end_program(int code) {
+    if (platform::environment_text("POMI_SCRIPT")) std::fprintf(stderr, "script: exit %d\n", code);
+    platform::finish_process(code);
+}
+
 [[noreturn]] void warn_and_end(const std::string& text) {
     platform::show_warning_box(text);
-    platform::finish_process(0);
+    end_program(0);
 }
 
 }  // namespace
@@ -82,7 +90,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
         if (!made) {
             // The worker thread could not start: no box, the error on standard error.
             std::fprintf(stderr, "%s\n", made.error().c_str());
-            platform::finish_process(1);
+            end_program(1);
         }
         app = std::make_unique<App>(std::move(*made));
         return WindowClient{[&](FrameContext& frame) { app->update(frame); }, &app->input, parts.presented};
@@ -101,7 +109,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
         fonts.build();  // the atlas threads have ended before the box
         warn_and_end(window_failure_text(window.error()));
     }
-    platform::finish_process(0);
+    end_program(0);
 }
 
 }  // namespace pomi

@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -43,6 +46,18 @@ std::vector<std::string> environment_without(const std::vector<std::string>& dro
         if (!dropped) env.push_back(entry);
     }
     return env;
+}
+
+// The code of the last "script: exit <code>" line, if the program printed one.
+std::optional<int> printed_exit_code(const std::string& output) {
+    static constexpr std::string_view kLine = "script: exit ";
+    const std::size_t at = output.rfind(kLine);
+    if (at == std::string::npos || (at > 0 && output[at - 1] != '\n')) return std::nullopt;
+    const char* digits = output.c_str() + at + kLine.size();
+    char* end = nullptr;
+    const long code = std::strtol(digits, &end, 10);
+    if (end == digits || (*end != '\n' && *end != '\r')) return std::nullopt;
+    return static_cast<int>(code);
 }
 
 struct Xvfb {
@@ -93,7 +108,10 @@ const std::string& sized_display(int width, int height) {
 }
 
 Process::Process(Process&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), output_(std::move(other.output_)), status_(other.status_) {}
+    : pid_(std::exchange(other.pid_, -1)),
+      output_(std::move(other.output_)),
+      status_(other.status_),
+      under_wine_(other.under_wine_) {}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
@@ -101,6 +119,7 @@ Process& Process::operator=(Process&& other) noexcept {
         pid_ = std::exchange(other.pid_, -1);
         output_ = std::move(other.output_);
         status_ = other.status_;
+        under_wine_ = other.under_wine_;
     }
     return *this;
 }
@@ -158,6 +177,20 @@ Outcome Process::wait(std::chrono::milliseconds limit) {
     if (status_ && WIFSIGNALED(*status_) && !run.timed_out) run.signal = WTERMSIG(*status_);
     std::ifstream in(output_);
     run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Wine's server kills a process that has not gone within about half a
+    // second of its last thread's end; on a busy machine the Unix side's own
+    // tear-down takes that long. A scripted program printed its exit code
+    // before: that is how it ended.
+    if (under_wine_ && run.signal == SIGKILL) {
+        if (const std::optional<int> code = printed_exit_code(run.output)) {
+            run.exit_code = *code;
+            run.signal = 0;
+            const std::string note = "[exit code " + std::to_string(*code) +
+                                     " as the program printed it; Wine's server then killed what was left of the process]\n";
+            std::fputs(note.c_str(), stderr);
+            run.output += note;
+        }
+    }
     return run;
 }
 
@@ -182,10 +215,15 @@ PomiFolder::PomiFolder(const fs::path& program_file, Runner runner) : runner_(st
 
 PomiFolder::~PomiFolder() {
     std::error_code ignored;
-    // POMI_E2E_SHOTS=<folder> keeps every screenshot (as PNG too) for a look.
-    if (const char* keep = std::getenv("POMI_E2E_SHOTS"); keep != nullptr && fs::exists(shots())) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const fs::path to = fs::path(keep) / (info != nullptr ? info->name() : "shots");
+    // POMI_E2E_SHOTS=<folder> keeps every screenshot (as PNG too) for a look;
+    // a failed test keeps its own in failed-shots beside the test program.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const char* keep = std::getenv("POMI_E2E_SHOTS");
+    const bool failed = info != nullptr && info->result() != nullptr && info->result()->Failed();
+    if ((keep != nullptr || failed) && fs::exists(shots())) {
+        const fs::path to = (keep != nullptr ? fs::path(keep) : fs::read_symlink("/proc/self/exe", ignored).parent_path() / "failed-shots") /
+                            (info != nullptr ? info->name() : "shots");
+        if (keep == nullptr) std::fprintf(stderr, "the screenshots of this failed test: %s\n", to.c_str());
         fs::create_directories(to, ignored);
         for (const auto& entry : fs::directory_iterator(shots(), ignored)) {
             fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, ignored);
@@ -232,7 +270,7 @@ Process PomiFolder::start(const Launch& launch) {
         ADD_FAILURE() << "could not start " << program() << ": " << std::strerror(rc);
         return Process();
     }
-    return Process(pid, output);
+    return Process(pid, output, !runner_.emulator.empty());
 }
 
 Outcome PomiFolder::run(const std::string& script, std::chrono::milliseconds limit) {

@@ -55,7 +55,9 @@ struct Launch {
 class Process {
 public:
     Process() = default;
-    Process(pid_t pid, std::filesystem::path output) : pid_(pid), output_(std::move(output)) {}
+    // `under_wine`: a Windows program started by scripts/wine-run.
+    Process(pid_t pid, std::filesystem::path output, bool under_wine = false)
+        : pid_(pid), output_(std::move(output)), under_wine_(under_wine) {}
     Process(Process&& other) noexcept;
     Process& operator=(Process&& other) noexcept;
     ~Process();  // kills a process still running
@@ -76,6 +78,7 @@ private:
     pid_t pid_ = -1;
     std::filesystem::path output_;
     std::optional<int> status_;
+    bool under_wine_ = false;
 };
 
 // How a copy of the program is laid out and started: the Linux program

@@ -148,14 +148,25 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
 
     // The exit dialog as it comes up.
     std::optional<ExitButtons> buttons;
-    wait_until([&] { return (buttons = find_exit_buttons(screen.capture(folder_.shots() / "exit.bmp"))).has_value(); });
+    wait_until([&] {
+        return (buttons = find_exit_buttons(screen.capture(folder_.shots() / "exit.bmp"))).has_value() ||
+               !program.running();
+    });
     if (!buttons) {
         // What the program said, or how it ended, tells why no dialog came.
         const bool was_running = program.running();
+        const Bmp last = screen.capture(folder_.shots() / "exit.bmp");
+        const std::optional<ButtonRun> primary = find_dialog_primary_button(last);
         program.close_window();
         const Outcome ended = program.wait(std::chrono::seconds(30));
         FAIL() << "no exit dialog on the screen; the program " << (was_running ? "still ran" : "had ended")
-               << ", exit code " << ended.exit_code << "\n"
+               << ", exit code " << ended.exit_code << "; the last screen (" << last.width() << " × "
+               << last.height() << ") "
+               << (primary ? "has a primary button " + std::to_string(primary->width) + " wide at (" +
+                                 std::to_string(primary->left) + ", " + std::to_string(primary->top) +
+                                 ") but no discount chip above its footer"
+                           : std::string("has no dialog's primary button"))
+               << "\n"
                << ended;
     }
 

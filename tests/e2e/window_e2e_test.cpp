@@ -13,6 +13,8 @@ TEST(WindowE2E, AFirstStartCreatesTheDatabaseWithItsDefaultRows) {
     const Outcome run = folder.run("quit");
     ASSERT_FALSE(run.timed_out) << run.output;
     EXPECT_EQ(run.exit_code, 0) << run.output;
+    // Its last words: the exit code a test under Wine reads when the process was killed after it.
+    EXPECT_TRUE(run.output.ends_with("script: exit 0\n")) << run.output;
     ASSERT_TRUE(std::filesystem::exists(folder.database()));
     EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM stores"), (std::vector<std::vector<std::string>>{{"3"}}));
     EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM users WHERE name='admin'")[0][0], "1");

@@ -30,19 +30,21 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Points the Wine prefix's COM1 at `device`: the link itself, and the ports
-// setting Wine makes the link from again when its server starts anew.
+// Points the Wine prefix's COM1 at `device`: the ports setting Wine makes the
+// link from again when its server starts anew, then the link itself. In that
+// order: setting it may start a new server, whose device manager makes the
+// links from the setting it finds then (COM1 on /dev/ttyS0 before it is set).
 void link_com1(const std::string& device) {
     const char* prefix = std::getenv("WINEPREFIX");
     ASSERT_NE(prefix, nullptr);
-    const fs::path link = fs::path(prefix) / "dosdevices" / "com1";
-    std::error_code ignored;
-    fs::remove(link, ignored);
-    fs::create_symlink(device, link);
     const std::string set_port = std::string("\"") + POMI_WINE_RUN +
                                  "\" reg add 'HKLM\\Software\\Wine\\Ports' /v COM1 /d '" + device +
                                  "' /f >/dev/null 2>&1";
     ASSERT_EQ(std::system(set_port.c_str()), 0) << set_port;
+    const fs::path link = fs::path(prefix) / "dosdevices" / "com1";
+    std::error_code ignored;
+    fs::remove(link, ignored);
+    fs::create_symlink(device, link);
 }
 
 // Text drawn with the font's grey edges gives many shades, an empty window few.
@@ -147,7 +149,7 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     ASSERT_TRUE(car);
     const Result<std::string> ticket = render_escpos(layout_entry_ticket(*car, ShopTexts{"포미 빌딩 주차장", ""}));
     ASSERT_TRUE(ticket);
-    EXPECT_EQ(port.read(ticket->size(), 5000ms), *ticket);
+    EXPECT_EQ(port.read(ticket->size(), 5000ms), *ticket) << entered;
 
     // The exit at 1280 × 720, with its receipt.
     restart_wine_server();

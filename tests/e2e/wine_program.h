@@ -60,10 +60,15 @@ inline Process exit_with_receipt_by_click(PomiFolder& folder, const std::string&
     std::filesystem::create_directories(folder.shots());
     std::optional<ButtonRun> confirm;
     wait_until([&] {
-        return (confirm = find_dialog_primary_button(screen.capture(folder.shots() / "exit.bmp"))).has_value();
+        return (confirm = find_dialog_primary_button(screen.capture(folder.shots() / "exit.bmp"))).has_value() ||
+               !program.running();
     });
     if (!confirm) {
-        ADD_FAILURE() << "no exit dialog on the screen";
+        if (program.running()) {
+            ADD_FAILURE() << "no exit dialog on the screen while the program ran";
+        } else {
+            ADD_FAILURE() << "the program ended before its exit dialog came on the screen:\n" << program.wait();
+        }
         return program;
     }
     // Clicked once the dialog holds still; on a busy machine a click can go by
