@@ -49,8 +49,10 @@ Attempt lock_file(const std::filesystem::path& path) {
         return Attempt{there ? Attempt::Failed : Attempt::NotMade, -1, err};
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != (S_IRUSR | S_IWUSR))
-        (void)::fchmod(fd.get(), S_IRUSR | S_IWUSR);  // the umask took or gave bits
+    if (::fstat(fd.get(), &st) != 0) return Attempt{Attempt::Failed, -1, errno};
+    // Another user's file at our name: its owner could hold the lock for good.
+    if (st.st_uid != ::geteuid()) return Attempt{Attempt::Failed, -1, EPERM};
+    if ((st.st_mode & 0777) != (S_IRUSR | S_IWUSR)) (void)::fchmod(fd.get(), S_IRUSR | S_IWUSR);  // the umask took or gave bits
     int rc;
     do {
         rc = ::flock(fd.get(), LOCK_EX | LOCK_NB);

@@ -113,29 +113,21 @@ std::string backup_file_name(bool timestamped) {
 
 }  // namespace
 
+std::string BackupReport::written_text() const {
+    std::vector<std::string> paths;
+    for (const fs::path& p : written) paths.push_back(platform::path_text(p));
+    return join_nonempty(paths, ", ");
+}
+
 std::string BackupReport::text() const {
-    std::string out;
-    for (const fs::path& p : written) {
-        if (!out.empty()) out += ", ";
-        out += platform::path_text(p);
-    }
-    if (!failures.empty()) {
-        out += " (못 쓴 곳: ";
-        for (std::size_t i = 0; i < failures.size(); ++i) {
-            if (i > 0) out += ", ";
-            out += failures[i];
-        }
-        out += ")";
-    }
+    std::string out = written_text();
+    if (!failures.empty()) out += " (못 쓴 곳: " + join_nonempty(failures, ", ") + ")";
     return out;
 }
 
 std::string BackupReport::partial_failure_text() const {
-    std::string out;
-    for (const std::string& failure : failures) out += (out.empty() ? "" : ", ") + failure;
-    std::string copies;
-    for (const fs::path& p : written) copies += (copies.empty() ? "" : ", ") + platform::path_text(p);
-    if (!copies.empty()) out += " — 백업한 곳: " + copies;
+    std::string out = join_nonempty(failures, ", ");
+    if (!written.empty()) out += " — 백업한 곳: " + written_text();
     return out;
 }
 
@@ -182,9 +174,7 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
         if (!existed) prune_backups(folder);
     }
     if (report.written.empty()) {
-        std::string why;
-        for (const std::string& f : report.failures) why += (why.empty() ? "" : ", ") + f;
-        return fail("백업 폴더에 쓰지 못했어요 (" + why + ")");
+        return fail("백업 폴더에 쓰지 못했어요 (" + join_nonempty(report.failures, ", ") + ")");
     }
     return report;
 }

@@ -28,6 +28,8 @@ struct BackupReport {
     std::vector<std::filesystem::path> written;  // copies made or already there
     std::vector<std::string> failures;           // "{folder}: {why}" of each failed target
 
+    // The written paths joined by ", ".
+    std::string written_text() const;
     // The written paths joined by ", ", then the failed targets in brackets.
     std::string text() const;
     // The failed targets first, each with its reason, then the written

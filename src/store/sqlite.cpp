@@ -80,8 +80,6 @@ int refuse_other_file(void* opened) {
     return now && *now == file->identity ? 0 : 1;
 }
 
-
-
 // Whether SQLite can open `file` and its side files by their full path.
 Status path_fits(const std::filesystem::path& file, const char* layer) {
     constexpr std::size_t kLongestSideSuffix = sizeof("-journal") - 1;
@@ -288,6 +286,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     // folder's access; without the owner-only layer nothing is made at all.
     const char* layer = owner_only_vfs();
     if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
+    forget_file_error();  // a failure of this open is not told by an earlier one's
     // SQLite takes a path up to its layer's length; a longer one would fail
     // as "unable to open database file", after the file was made empty.
     if (Status fits = path_fits(file, layer); !fits) return fail(std::move(fits.error()));
@@ -354,6 +353,7 @@ void Db::close() {
 Result<Stmt> Db::prepare(std::string_view sql) {
     if (!db_) return fail("database is not open");
     rolled_back_on_lock_ = false;
+    forget_file_error();
     sqlite3_stmt* s = nullptr;
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s, nullptr);
     if (rc != SQLITE_OK || !s) {

@@ -93,16 +93,16 @@ class Db {
 public:
     // Opens (and creates when missing) the database file with the flags every
     // connection of the program uses, and a busy time-out of 5000 ms.
+    // A connection that may write commits only while its path still names the
+    // file it opened: once that file was deleted, moved away or replaced, every
+    // commit is refused and rolled back (ErrorKind::NotTheFileOpened), so no
+    // write goes to a file nobody will find again.
     static Result<Db> open(const std::filesystem::path& file);
     // The same for a file that must exist already: a missing one is an
     // error and is never made.
     static Result<Db> open_existing(const std::filesystem::path& file);
     // Opens an existing file for reading only (nothing is created beside it).
     static Result<Db> open_read_only(const std::filesystem::path& file);
-    // A connection that may write commits only while its path still names the
-    // file it opened: once that file was deleted, moved away or replaced, every
-    // commit is refused and rolled back (ErrorKind::NotTheFileOpened), so no
-    // write goes to a file nobody will find again.
 
     Db();
     Db(Db&& other) noexcept;

@@ -22,6 +22,7 @@ Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {
     const std::string day(date);
     std::int64_t total_after = 0;
     std::int64_t handover_cnt = 0;
+    bool totals_unread = false;
 
     auto closed = sql::in_transaction(db_, [&]() -> Result<DayClosed> {
         DayClosed result;
@@ -34,7 +35,10 @@ Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {
 
         // Totals that cannot be read fail the closing: it never records 0 takings for a failed read.
         PeriodFigures figures = scan_period(db_, day, day, kPartStores);
-        if (!figures.whole) return fail(kClosingTotalsUnread);
+        if (!figures.whole) {
+            totals_unread = true;
+            return fail(kClosingTotalsUnread);
+        }
         const std::vector<StoreSummary> totals = std::move(figures.stores);
         total_after = 0;
         for (const StoreSummary& s : totals) total_after = saturating_add(total_after, s.fee_after);
@@ -65,8 +69,8 @@ Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {
         return result;
     });
     // Every failure says that the day was not closed; the unread totals say so themselves.
-    if (!closed && closed.error() != kClosingTotalsUnread)
-        return fail(write_failure_text(db_, kDayNotClosed, std::string(kDayNotClosed) + ": " + closed.error()));
+    if (!closed && !totals_unread)
+        return fail(write_failure_text(db_, kDayNotClosed, closed.error().wrapped(std::string(kDayNotClosed) + ": ")));
     return closed;
 }
 

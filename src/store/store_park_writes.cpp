@@ -69,7 +69,7 @@ Result<std::int64_t> Store::insert_entry(std::string_view last4, std::string_vie
             return fail(std::move(a.error()));
         return id;
     });
-    if (!saved) return fail(write_failure_text(db_, "입차 안 됨", "입차 저장 실패: " + saved.error()));
+    if (!saved) return fail(write_failure_text(db_, "입차 안 됨", saved.error().wrapped("입차 저장 실패: ")));
     return saved;
 }
 
@@ -134,7 +134,7 @@ Result<FeeResult> Store::settle_exit(const Park& park, const ExitRequest& req, s
         return ok();
     });
     if (!saved)
-        return fail(write_failure_text(db_, std::string(what) + " 안 됨", "출차 저장 실패: " + saved.error()));
+        return fail(write_failure_text(db_, std::string(what) + " 안 됨", saved.error().wrapped("출차 저장 실패: ")));
     return fee;
 }
 

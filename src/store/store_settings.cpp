@@ -17,7 +17,7 @@ std::string Store::setting(std::string_view key, std::string_view fallback) {
 Status Store::set_setting(std::string_view key, std::string_view value) {
     auto saved = db_.run("INSERT INTO settings(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v=excluded.v",
                          {sql::text(std::string(key)), sql::text(std::string(value))});
-    if (!saved) return fail(write_failure_text(db_, "설정 저장 안 됨", "설정을 저장하지 못했어요: " + saved.error()));
+    if (!saved) return fail(write_failure_text(db_, "설정 저장 안 됨", saved.error().wrapped("설정을 저장하지 못했어요: ")));
     return ok();
 }
 

@@ -115,32 +115,34 @@ TEST(KeyTimingE2E, AKeyAPauseAfterTheEntryOrExitDialogCameOnScreenIsTaken) {
     }
     ASSERT_NO_FATAL_FAILURE(booth.start());
 
+    // Opens a dialog by `number` and Enter, waits `pause` after it came on
+    // screen, types `keys`, and tells whether the row `saved_sql` then appears.
+    const auto dialog_takes = [&](const char* dialog, const std::string& number, std::int64_t pause,
+                                  const std::string& keys, const std::string& saved_sql) {
+        const std::optional<std::int64_t> shown = booth.open_dialog(spaced(number) + " Return");
+        if (!shown) {
+            ADD_FAILURE() << "no " << dialog << " dialog";
+            return;
+        }
+        sleep_until_mono(*shown + pause);
+        booth.screen().keys(keys, 0);
+        const bool taken = booth.row_appears(saved_sql);
+        std::printf("key timing: %s, pause %lld ms: %s (%s)\n", dialog, static_cast<long long>(pause),
+                    taken ? "taken" : "refused", printed_keys(booth.program(), *shown).c_str());
+        EXPECT_TRUE(taken) << printed_keys(booth.program(), *shown);
+        if (!taken) booth.screen().keys("Escape Escape", 100);
+    };
     for (std::size_t i = 0; i < std::size(kPauses); ++i) {
         const std::int64_t pause = kPauses[i];
         SCOPED_TRACE("pause " + std::to_string(pause) + " ms");
         // The new-entry dialog: "2" chooses the second store, Enter saves.
         const std::string entered = "60" + std::to_string(i) + "1";
-        std::optional<std::int64_t> shown = booth.open_dialog(spaced(entered) + " Return");
-        ASSERT_TRUE(shown) << "no new-entry dialog";
-        sleep_until_mono(*shown + pause);
-        booth.screen().keys("2 Return", 0);
-        const bool saved = booth.row_appears("SELECT id FROM parks WHERE last4='" + entered + "' AND store_id=2");
-        std::printf("key timing: new entry, pause %lld ms: %s (%s)\n", static_cast<long long>(pause),
-                    saved ? "taken" : "refused", printed_keys(booth.program(), *shown).c_str());
-        EXPECT_TRUE(saved) << printed_keys(booth.program(), *shown);
-        if (!saved) booth.screen().keys("Escape Escape", 100);
-
+        dialog_takes("new entry", entered, pause, "2 Return",
+                     "SELECT id FROM parks WHERE last4='" + entered + "' AND store_id=2");
         // The exit dialog of a parked car: Enter settles it.
         const std::string parked = "70" + std::to_string(i) + "1";
-        shown = booth.open_dialog(spaced(parked) + " Return");
-        ASSERT_TRUE(shown) << "no exit dialog";
-        sleep_until_mono(*shown + pause);
-        booth.screen().keys("Return", 0);
-        const bool out = booth.row_appears("SELECT id FROM parks WHERE last4='" + parked + "' AND status='out'");
-        std::printf("key timing: exit, pause %lld ms: %s (%s)\n", static_cast<long long>(pause),
-                    out ? "taken" : "refused", printed_keys(booth.program(), *shown).c_str());
-        EXPECT_TRUE(out) << printed_keys(booth.program(), *shown);
-        if (!out) booth.screen().keys("Escape Escape", 100);
+        dialog_takes("exit", parked, pause, "Return",
+                     "SELECT id FROM parks WHERE last4='" + parked + "' AND status='out'");
     }
     booth.finish();
 }

@@ -124,5 +124,20 @@ TEST_F(InstanceLock, ALockFileThatIsThereButWillNotOpenIsAnErrorNotAPass) {
     EXPECT_FALSE(fs::exists(temp_lock()));
 }
 
+// A file of another user at the lock's name opens, but its owner could hold
+// the lock for good: an error, never "already running".
+TEST_F(InstanceLock, AnotherUsersFileAtTheLocksNameIsAnError) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    const fs::path planted = dir_ / "run" / "Local-PomiParking2.lock";
+    std::ofstream(planted) << "";
+    fs::permissions(planted, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+    const Result<bool> held = take();
+    ASSERT_FALSE(held.has_value()) << "taken: " << *held;
+    EXPECT_NE(held.error().find(planted.string() + ": "), std::string::npos) << held.error();
+}
+
 }  // namespace
 }  // namespace pomi::platform
