@@ -61,6 +61,7 @@ TEST_F(ReadOnlyDiskTest, EveryWriteSaysTheDiskIsReadOnlyAndWhatWasNotDone) {
     auto entry = s().insert_entry("2222", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
     ASSERT_FALSE(entry.has_value());
     EXPECT_EQ(entry.error().rfind("입차 저장 실패: " + why, 0), 0u) << entry.error();
+    EXPECT_EQ(entry.error().kind(), ErrorKind::ReadOnly);  // kept through the text that wraps it
 
     ExitRequest request;
     request.out_at = "2026-11-22 10:00:00";
@@ -68,10 +69,12 @@ TEST_F(ReadOnlyDiskTest, EveryWriteSaysTheDiskIsReadOnlyAndWhatWasNotDone) {
     auto exit = s().settle_exit(*s().park_by_id(*parked), request, "출차");
     ASSERT_FALSE(exit.has_value());
     EXPECT_EQ(exit.error().rfind("출차 저장 실패: " + why, 0), 0u) << exit.error();
+    EXPECT_EQ(exit.error().kind(), ErrorKind::ReadOnly);
 
     auto closed = s().close_day("2026-11-22", true);
     ASSERT_FALSE(closed.has_value());
     EXPECT_EQ(closed.error().rfind("마감 안 됨: " + why, 0), 0u) << closed.error();
+    EXPECT_EQ(closed.error().kind(), ErrorKind::ReadOnly);
 
     read_only = false;
     EXPECT_EQ(count("SELECT count(*) FROM parks"), 1);
