@@ -46,7 +46,9 @@ bool is_input(const SDL_Event& e) {
 // known). Maximising: without a window manager (Xvfb) the request does
 // nothing (SDL still reports the window as maximised), so when no window
 // manager has put a frame around the window, it is set to the display's
-// usable bounds instead.
+// usable bounds instead, and set again after any later change of the window
+// (an early configure event the system delivers late can report the size the
+// window was created with).
 class WorkAreaFit {
 public:
     WorkAreaFit(SDL_Window* window, InnerSize wanted) : window_(window), wanted_(wanted) { fit(); }
@@ -60,6 +62,10 @@ public:
             case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 refit_ = true;
+                refill_ = true;
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                refill_ = true;
                 break;
             default:
                 break;
@@ -72,13 +78,11 @@ public:
             refit_ = false;
             fit();
         }
+        if (refill_ && filled_) fill_without_manager();
+        refill_ = false;
         if (check_after_ == 0 || --check_after_ != 0) return;
-        const FrameEdges edges = frame();
-        if ((edges.top | edges.left | edges.bottom | edges.right) != 0) return;  // a window manager maximises it
-        const std::optional<ScreenBox> area = work_area();
-        if (!area || inner() == *area) return;
-        SDL_SetWindowPosition(window_, area->x, area->y);
-        SDL_SetWindowSize(window_, area->w, area->h);
+        filled_ = true;
+        fill_without_manager();
     }
 
 private:
@@ -98,6 +102,16 @@ private:
         SDL_GetWindowPosition(window_, &box.x, &box.y);
         SDL_GetWindowSize(window_, &box.w, &box.h);
         return box;
+    }
+    // A maximised window with no frame around it (no window manager) is given the work area.
+    void fill_without_manager() {
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) == 0) return;
+        const FrameEdges edges = frame();
+        if ((edges.top | edges.left | edges.bottom | edges.right) != 0) return;  // a window manager maximises it
+        const std::optional<ScreenBox> area = work_area();
+        if (!area || inner() == *area) return;
+        SDL_SetWindowPosition(window_, area->x, area->y);
+        SDL_SetWindowSize(window_, area->w, area->h);
     }
     void fit() {
         const std::optional<ScreenBox> area = work_area();
@@ -120,7 +134,22 @@ private:
     InnerSize wanted_;
     int check_after_ = 0;
     bool refit_ = false;
+    bool refill_ = false;
+    bool filled_ = false;  // the first fill is done: later changes are filled again
 };
+
+// The pointer where SDL's own motion events left it, once one came since the
+// window last moved (until then the place relative to the window is out of
+// date, and the backend's own reading stays). ImGui's SDL backend reads the
+// desktop-wide pointer, which SDL refreshes on X11 only from raw input
+// events: a pointer moved without them (XTest, some remote desktops) kept its
+// old place, and no control under it looked hovered, until a click.
+void pointer_from_events(SDL_Window* window, bool moved_since, ImGuiIO& io) {
+    if (!moved_since || SDL_GetMouseFocus() != window) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+}
 
 // A fingerprint of everything a frame would draw.
 std::size_t frame_look(const ImDrawData* data, int width, int height) {
@@ -165,6 +194,7 @@ struct Runner {
     std::size_t shown_look = 0;  // of the frame on screen
     bool window_changed = true;  // the window needs drawing whatever the frame looks like
     std::optional<std::int64_t> shown_at;  // when the last frame was on screen
+    bool pointer_moved = false;  // SDL saw the pointer move since the window last moved
 };
 
 // The window with OpenGL 3.3 where the driver offers it, else with SDL's renderer.
@@ -247,8 +277,10 @@ bool pump(Runner& r) {
         if (!feed_key_event(event, arrived, *r.input, io)) ImGui_ImplSDL2_ProcessEvent(&event);
         if (is_input(event)) r.extra_frames = kFramesAfterInput;
         if (event.type == SDL_QUIT) r.running = false;
+        if (event.type == SDL_MOUSEMOTION) r.pointer_moved = true;
         if (event.type == SDL_WINDOWEVENT) {
             r.window_changed = true;  // exposed, resized, shown...
+            if (event.window.event == SDL_WINDOWEVENT_MOVED) r.pointer_moved = false;
             r.fit->window_event(event.window.event);
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -279,6 +311,7 @@ void render(Runner& r, FontSet& fonts) {
     r.fit->tick();
     r.presser.before_new_frame(io, r.injected);
     r.renderer->new_frame();
+    pointer_from_events(r.window, r.pointer_moved, io);
     ImGui::NewFrame();
     r.input->set_focus_at_start(io.WantTextInput);
 

@@ -157,6 +157,7 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
         const bool was_running = program.running();
         const Bmp last = screen.capture(folder_.shots() / "exit.bmp");
         const std::optional<ButtonRun> primary = find_dialog_primary_button(last);
+        const std::string windows = screen.windows();
         program.close_window();
         const Outcome ended = program.wait(std::chrono::seconds(30));
         FAIL() << "no exit dialog on the screen; the program " << (was_running ? "still ran" : "had ended")
@@ -166,8 +167,9 @@ TEST_F(ExitE2E, ClicksApplyADiscountAndSettleWithAReceiptOnTheSerialPort) {
                                  std::to_string(primary->left) + ", " + std::to_string(primary->top) +
                                  ") but no discount chip above its footer"
                            : std::string("has no dialog's primary button"))
-               << "\n"
-               << ended;
+               << ":\n"
+               << screen_outline(last) << "the windows on the screen:\n"
+               << windows << ended;
     }
 
     // The store's full discount "업무협의 (전액)", the first chip of the discount row.

@@ -24,6 +24,22 @@ inline bool coloured(std::uint32_t rgb) {
     return std::max({r, g, b}) - std::min({r, g, b}) >= 60;
 }
 
+// A coarse picture of a screenshot for a failure's message: a character per
+// cell, from the pixel at its middle (' ' black, '#' bright, '*' a strong
+// colour, '.' anything else).
+inline std::string screen_outline(const Bmp& shot, int columns = 64, int rows = 18) {
+    std::string text;
+    for (int row = 0; row < rows && shot.width() > 0; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::uint32_t c = shot.rgb((2 * column + 1) * shot.width() / (2 * columns),
+                                             (2 * row + 1) * shot.height() / (2 * rows));
+            text += (c & 0xFFFFFF) == 0 ? ' ' : bright(c) ? '#' : coloured(c) ? '*' : '.';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 // The one primary button of an open dialog on a screenshot: the widest run of
 // one strong colour with the dialog's bright surface at both ends, while the
 // screen behind the dialog is dimmed (never bright) at the left edge.

@@ -11,19 +11,9 @@
 #include <thread>
 
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/x_screen.h"
 
 namespace pomi::e2e {
-
-// Standard output of a shell command (the X tools read UTF-8 window names).
-inline std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
 
 struct Box {
     int width = 0, height = 0, x = 0, y = 0;

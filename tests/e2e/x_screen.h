@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,17 @@
 #include "tests/e2e/e2e_harness.h"
 
 namespace pomi::e2e {
+
+// Standard output of a shell command (the X tools read UTF-8 window names).
+inline std::string output_of(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(("LC_ALL=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
 
 class Screen {
 public:
@@ -92,6 +104,23 @@ public:
     // Keys named one after another ("4 8 2 1 Return"), `delay_ms` apart.
     void keys(const std::string& names, int delay_ms) const {
         run("xdotool key --delay " + std::to_string(delay_ms) + " " + names);
+    }
+    // The top-level windows, a line each: name, size and place, and whether
+    // each is mapped (for a failure's message when the screen shows nothing expected).
+    std::string windows() const {
+        std::string lines;
+        const std::string tree = output_of("xwininfo -display " + display_ + " -root -children");
+        std::size_t at = 0;
+        while ((at = tree.find("     0x", at)) != std::string::npos) {
+            const std::size_t end = tree.find('\n', at);
+            const std::string line = tree.substr(at + 5, end - at - 5);
+            const std::string id = line.substr(0, line.find(' '));
+            const std::string info = output_of("xwininfo -display " + display_ + " -id " + id);
+            const std::size_t state = info.find("Map State: ");
+            lines += line + (state == std::string::npos ? "" : ", " + info.substr(state, info.find('\n', state) - state)) + "\n";
+            at = end;
+        }
+        return lines.empty() ? "(no window)\n" : lines;
     }
     // Any xdotool command chain ("keydown BackSpace sleep 0.9 keyup BackSpace").
     void xdotool(const std::string& commands) const { run("xdotool " + commands); }
