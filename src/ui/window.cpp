@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -218,6 +219,15 @@ Result<RenderedWindow> open_rendered_window(const WindowOptions& options) {
 Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const WindowCreator& creator) {
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(sdl_error("SDL_Init"));
+    // When it cannot reach the display (an X server that refused the
+    // connection), SDL falls back to a driver that draws into memory: the
+    // program would run with a window nobody can see, holding the lock that
+    // turns away a second start.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (driver.empty() || driver == "offscreen" || driver == "dummy") {
+        SDL_Quit();
+        return fail("SDL_Init: 화면에 닿지 못해 보이지 않는 드라이버(" + std::string(driver) + ")만 남았어요");
+    }
     // The font atlas builds on other threads while the window and its renderer
     // are made. Not before SDL_Init: that may fork a helper (a D-Bus launcher),
     // which is only safe while no other thread allocates.

@@ -61,6 +61,19 @@ TEST(WindowE2E, WithoutOpenGl33TheWindowDrawsThroughSdlsRenderer) {
     EXPECT_EQ(bmp.rgb(200, 600), 0xF3F5F7u);
 }
 
+// Without a display SDL falls back to a driver that draws into memory: the
+// program must say so and end, not run on with a window nobody can see.
+TEST(WindowE2E, NoDisplayToReachEndsWithTheWindowErrorInsteadOfRunningUnseen) {
+    PomiFolder folder;
+    Launch launch;
+    launch.script = "quit";
+    launch.with_display = false;  // the warning then goes to standard error
+    const Outcome run = folder.start(launch).wait();
+    ASSERT_FALSE(run.timed_out) << run.output;
+    EXPECT_NE(run.output.find("화면을 띄우지 못했어요"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("보이지 않는 드라이버"), std::string::npos) << run.output;
+}
+
 TEST(WindowE2E, ASecondCopyWarnsAndEndsWhileTheFirstRunsOn) {
     PomiFolder folder;
     Launch up;
