@@ -152,6 +152,12 @@ void pointer_from_events(SDL_Window* window, bool moved_since, ImGuiIO& io) {
     io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
 }
 
+// SDL's drivers that draw into memory only, or no driver at all.
+bool shows_nothing(const char* driver) {
+    const std::string_view name = driver != nullptr ? driver : "";
+    return name.empty() || name == "offscreen" || name == "dummy";
+}
+
 // A fingerprint of everything a frame would draw.
 std::size_t frame_look(const ImDrawData* data, int width, int height) {
     std::size_t h = 0;
@@ -222,11 +228,21 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
     // When it cannot reach the display (an X server that refused the
     // connection), SDL falls back to a driver that draws into memory: the
     // program would run with a window nobody can see, holding the lock that
-    // turns away a second start.
-    const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    if (driver.empty() || driver == "offscreen" || driver == "dummy") {
-        SDL_Quit();
-        return fail("SDL_Init: 화면에 닿지 못해 보이지 않는 드라이버(" + std::string(driver) + ")만 남았어요");
+    // turns away a second start. The drivers that show a window are tried
+    // once more each; when none opens, their own reasons are the error.
+    if (shows_nothing(SDL_GetCurrentVideoDriver())) {
+        std::string reasons;
+        bool opened = false;
+        for (int i = 0; i < SDL_GetNumVideoDrivers() && !opened; ++i) {
+            const char* name = SDL_GetVideoDriver(i);
+            if (shows_nothing(name)) continue;
+            opened = SDL_VideoInit(name) == 0;
+            if (!opened) reasons += std::string("; ") + name + ": " + SDL_GetError();
+        }
+        if (!opened) {
+            SDL_Quit();
+            return fail("SDL_Init: 화면에 닿지 못해 보이지 않는 드라이버만 남았어요" + reasons);
+        }
     }
     // The font atlas builds on other threads while the window and its renderer
     // are made. Not before SDL_Init: that may fork a helper (a D-Bus launcher),
