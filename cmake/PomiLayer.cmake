@@ -36,6 +36,7 @@ function(pomi_layer folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   if(sources)
     add_library(pomi_${folder} STATIC ${sources})
+    pomi_unity_alone(${sources})
     target_link_libraries(pomi_${folder} PUBLIC pomi_options ${L_LIBS})
   else()
     # A layer without sources yet still stands in the chain for its users.
