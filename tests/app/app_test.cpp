@@ -11,6 +11,7 @@
 
 #include "core/src/clock.h"
 #include "platform/threads.h"
+#include "tests/support/temp_dir.h"
 
 namespace pomi {
 namespace {
@@ -29,9 +30,8 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clock::set_fixed(*clock::wall_from_local("2026-12-11 09:00:00"));
-        dir_ = fs::temp_directory_path() /
-               ("pomi-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = test::unique_temp_path(std::string("pomi-app-") +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         unsetenv("POMI_SCRIPT");
     }

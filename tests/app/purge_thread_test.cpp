@@ -14,6 +14,7 @@
 #include "core/src/clock.h"
 #include "platform/threads.h"
 #include "store/store.h"
+#include "tests/support/temp_dir.h"
 
 namespace pomi {
 namespace {
@@ -24,8 +25,8 @@ class PurgeThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clock::set_fixed(*clock::wall_from_local("2026-12-11 09:00:00"));
-        dir_ = fs::temp_directory_path() /
-               ("pomi-purge-thread-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = test::unique_temp_path(std::string("pomi-purge-thread-") +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
     }
     void TearDown() override {

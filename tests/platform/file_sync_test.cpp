@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "tests/support/temp_dir.h"
 
 namespace pomi::platform {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FileSync, FlushesRealFilesAndFoldersAndNamesWhatIsMissing) {
-    const fs::path dir = fs::temp_directory_path() / "pomi-file-sync-test";
+    const fs::path dir = test::unique_temp_path("pomi-file-sync-test");
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "copy.db") << "data";

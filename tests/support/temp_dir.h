@@ -8,13 +8,20 @@
 
 namespace pomi::test {
 
+// A name below the system temp folder that no other test process uses, also
+// one of another CI run on the same machine: `prefix`, the monotonic clock's
+// reading and a counter of this process.
+inline std::filesystem::path unique_temp_path(const std::string& prefix) {
+    static std::atomic<int> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::filesystem::temp_directory_path() /
+           (prefix + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+}
+
 class TempDir {
 public:
     TempDir() {
-        static std::atomic<int> counter{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("pomi-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+        path_ = unique_temp_path("pomi-test");
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {

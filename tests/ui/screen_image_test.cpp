@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+#include "tests/support/temp_dir.h"
 
 namespace pomi {
 namespace {
@@ -64,7 +65,7 @@ TEST(Bmp, RowsGoBottomUpAsBlueGreenRedPaddedWithZeros) {
 }
 
 TEST(Bmp, WritingReplacesAnOlderFile) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "pomi-bmp-test.bmp";
+    const std::filesystem::path path = test::unique_temp_path("pomi-bmp-test").replace_extension(".bmp");
     { std::ofstream(path) << std::string(10000, 'x'); }
     ASSERT_TRUE(write_bmp(path, ScreenImage{2, 2, std::vector<std::uint8_t>(16, 1)}));
     std::ifstream in(path, std::ios::binary);
