@@ -98,10 +98,16 @@ std::string local_stamp(std::int64_t seconds, const char* format) { return forma
 TEST(KeyTimingE2E, AKeyAPauseAfterTheEntryOrExitDialogCameOnScreenIsTaken) {
     Booth booth;
     ASSERT_NO_FATAL_FAILURE(booth.create());
-    // One car parked an hour ago for each pause, to take out.
-    const std::int64_t hour_ago = clock::wall_seconds() - 3600;
-    const std::string in_at = local_stamp(hour_ago, "%Y-%m-%d %H:%M:%S");
-    const std::string day = local_stamp(hour_ago, "%Y-%m-%d");
+    // One car parked an hour ago for each pause, to take out; in the first hour
+    // of a day, parked at midnight instead: a car of the day before is one the
+    // booth lists as left over, whose exit goes another way.
+    const std::int64_t now = clock::wall_seconds();
+    std::string in_at = local_stamp(now - 3600, "%Y-%m-%d %H:%M:%S");
+    std::string day = local_stamp(now - 3600, "%Y-%m-%d");
+    if (const std::string today = local_stamp(now, "%Y-%m-%d"); day != today) {
+        day = today;
+        in_at = today + " 00:00:00";
+    }
     {
         Result<Store> store = Store::open(booth.folder().data());
         ASSERT_TRUE(store) << store.error();
