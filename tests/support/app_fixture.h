@@ -5,7 +5,6 @@
 // the shell's dialog layer and of the features' actions and dialogs.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "app/app.h"
 #include "core/src/clock.h"
 #include "platform/threads.h"
+#include "tests/support/temp_dir.h"
 
 namespace pomi::test {
 
@@ -31,11 +31,9 @@ protected:
     };
 
     void SetUp() override {
-        static std::atomic<int> counter{0};
         set_now("2026-12-11 10:00:00");
         unsetenv("POMI_SCRIPT");
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pomi-desk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" + std::to_string(counter++));
+        dir_ = test::unique_temp_path("pomi-desk");
         std::filesystem::remove_all(dir_);
         Result<Store> store = Store::open(dir_ / "data");
         ASSERT_TRUE(store) << store.error();
