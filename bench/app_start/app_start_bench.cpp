@@ -52,7 +52,7 @@ std::optional<App> make_app(Store store) {
     register_admin(registry);
     Result<App> made = App::create(std::move(store), services, std::move(registry));
     if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
+        std::fprintf(stderr, "%s\n", made.error().text().c_str());
         return std::nullopt;
     }
     return std::move(*made);

@@ -45,7 +45,7 @@ bool prepare_year(const fs::path& cache, const fs::path& data_dir) {
                }
                Result<Store> store = Store::open(data_dir);
                if (!store) {
-                   std::fprintf(stderr, "%s\n", store.error().c_str());
+                   std::fprintf(stderr, "%s\n", store.error().text().c_str());
                    return std::nullopt;
                }
                const std::vector<StoreRow> stores = store->stores(false);
@@ -54,7 +54,7 @@ bool prepare_year(const fs::path& cache, const fs::path& data_dir) {
                    std::snprintf(in_at, sizeof in_at, "%s %02zu:%02zu:00", bench::kLastDay, 8 + i / 10, i % 60);
                    if (auto id = store->insert_entry(std::to_string(9000 + i), "", stores[i % stores.size()], "", in_at);
                        !id) {
-                       std::fprintf(stderr, "%s\n", id.error().c_str());
+                       std::fprintf(stderr, "%s\n", id.error().text().c_str());
                        return std::nullopt;
                    }
                }
@@ -74,12 +74,12 @@ std::optional<Desk> start_desk(const fs::path& data_dir) {
     static FontSet* fonts = new FontSet();
     Result<Store> store = Store::open(data_dir);
     if (!store) {
-        std::fprintf(stderr, "%s\n", store.error().c_str());
+        std::fprintf(stderr, "%s\n", store.error().text().c_str());
         return std::nullopt;
     }
     Result<bench::RecordsApp> made = bench::records_app(std::move(*store));
     if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
+        std::fprintf(stderr, "%s\n", made.error().text().c_str());
         return std::nullopt;
     }
     Desk desk{std::move(*made), nullptr};

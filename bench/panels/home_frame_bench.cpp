@@ -42,7 +42,7 @@ int main() {
 
     Result<Store> store = Store::open(dir / "data");
     if (!store) {
-        std::fprintf(stderr, "%s\n", store.error().c_str());
+        std::fprintf(stderr, "%s\n", store.error().text().c_str());
         return 1;
     }
     const std::vector<StoreRow> stores = store->stores(false);
@@ -58,7 +58,7 @@ int main() {
         if (auto id = store->insert_entry(last4, plate, stores[static_cast<std::size_t>(i) % stores.size()],
                                           locations[i % 4], in_at);
             !id) {
-            std::fprintf(stderr, "%s\n", id.error().c_str());
+            std::fprintf(stderr, "%s\n", id.error().text().c_str());
             return 1;
         }
     }
@@ -71,7 +71,7 @@ int main() {
     register_desk(registry);
     Result<App> made = App::create(std::move(*store), services, std::move(registry));
     if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
+        std::fprintf(stderr, "%s\n", made.error().text().c_str());
         return 1;
     }
     auto app = std::make_unique<App>(std::move(*made));

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (!store) return 1;
     Result<bench::RecordsApp> made = bench::records_app(std::move(*store));
     if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
+        std::fprintf(stderr, "%s\n", made.error().text().c_str());
         return 1;
     }
     App& app = *made->app;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
             const Result<fs::path> written = export_search_csv(work / "장표", search.found, clock::wall_seconds());
             csv.push_back(ms_since(t0));
             if (!written) {
-                std::fprintf(stderr, "%s\n", written.error().c_str());
+                std::fprintf(stderr, "%s\n", written.error().text().c_str());
                 return 1;
             }
         }

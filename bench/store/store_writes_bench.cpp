@@ -37,7 +37,7 @@ bool fill(pomi::Store& store) {
         "INSERT INTO audit(at, who, what, park_id, after) SELECT out_at, '근무자', '출차', id, plate FROM parks;"
         "COMMIT;";
     auto st = store.db().exec(sql);
-    if (!st) std::fprintf(stderr, "fill failed: %s\n", st.error().c_str());
+    if (!st) std::fprintf(stderr, "fill failed: %s\n", st.error().text().c_str());
     return st.has_value();
 }
 
@@ -51,7 +51,7 @@ double median_ms(std::vector<double> v) {
 int run(const std::filesystem::path& dir) {
     auto store = pomi::Store::open(dir);
     if (!store) {
-        std::fprintf(stderr, "%s\n", store.error().c_str());
+        std::fprintf(stderr, "%s\n", store.error().text().c_str());
         return 1;
     }
     if (!fill(*store)) return 1;
@@ -68,7 +68,7 @@ int run(const std::filesystem::path& dir) {
         auto id = store->insert_entry(last4, "", at, "공", pomi::now_text());
         const auto t1 = clk::now();
         if (!id) {
-            std::fprintf(stderr, "%s\n", id.error().c_str());
+            std::fprintf(stderr, "%s\n", id.error().text().c_str());
             return 1;
         }
         auto park = store->park_by_id(*id);
@@ -80,7 +80,7 @@ int run(const std::filesystem::path& dir) {
         auto fee = store->settle_exit(*park, req, "출차");
         const auto t3 = clk::now();
         if (!fee) {
-            std::fprintf(stderr, "%s\n", fee.error().c_str());
+            std::fprintf(stderr, "%s\n", fee.error().text().c_str());
             return 1;
         }
         entry_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     auto t_open = clk::now();
     auto opened = pomi::Store::open(work);
     if (!opened) {
-        std::fprintf(stderr, "%s\n", opened.error().c_str());
+        std::fprintf(stderr, "%s\n", opened.error().text().c_str());
         return 1;
     }
     const double open_ms = ms_since(t_open);
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
              10,
              [&](int) {
                  auto closed = store.close_day(bench::kLastDay, true);
-                 if (!closed) std::fprintf(stderr, "close_day: %s\n", closed.error().c_str());
+                 if (!closed) std::fprintf(stderr, "close_day: %s\n", closed.error().text().c_str());
                  else handed = closed->handed;
              },
              [&](int) {
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
         3,
         [&](int) {
             auto made = pomi::run_backup(work, "", true);
-            if (!made) std::fprintf(stderr, "backup: %s\n", made.error().c_str());
+            if (!made) std::fprintf(stderr, "backup: %s\n", made.error().text().c_str());
             else copy_bytes = file_bytes(made->written.front());
         },
         [&](int) {
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
         fs::copy_file(work / pomi::kDatabaseFileName, sliced / pomi::kDatabaseFileName);
         auto opened_copy = pomi::Store::open(sliced);
         if (!opened_copy) {
-            std::fprintf(stderr, "%s\n", opened_copy.error().c_str());
+            std::fprintf(stderr, "%s\n", opened_copy.error().text().c_str());
             return 1;
         }
         std::optional<pomi::Store> copy(std::move(*opened_copy));
@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
             if (slices.size() % 10 == 0) {
                 const auto e0 = clk::now();
                 auto id = copy->insert_entry("1234", "", desk, "공", pomi::now_text());
-                if (!id) std::fprintf(stderr, "entry: %s\n", id.error().c_str());
+                if (!id) std::fprintf(stderr, "entry: %s\n", id.error().text().c_str());
                 saves.push_back(ms_since(e0));
             }
         }

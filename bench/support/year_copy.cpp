@@ -62,8 +62,8 @@ std::string copy_year(const fs::path& cache, const fs::path& data_dir) {
     // Opened once, as the program did before: the schema of this version
     // (indexes added since the year was made) is in the file, not in its log.
     auto store = pomi::Store::open(data_dir);
-    if (!store) return store.error();
-    if (auto st = store->db().exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error();
+    if (!store) return store.error().text();
+    if (auto st = store->db().exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error().text();
     return {};
 }
 
@@ -83,7 +83,7 @@ std::optional<pomi::Store> open_year_copy(const fs::path& cache, const fs::path&
     }
     pomi::Result<pomi::Store> store = pomi::Store::open(data_dir);
     if (!store) {
-        std::fprintf(stderr, "%s\n", store.error().c_str());
+        std::fprintf(stderr, "%s\n", store.error().text().c_str());
         return std::nullopt;
     }
     return std::move(*store);

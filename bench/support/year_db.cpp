@@ -54,8 +54,8 @@ struct Inserter {
     long audit_rows = 0;
 
     std::string run(sql::Stmt& st, const std::vector<Value>& values) {
-        if (auto b = st.bind_all(values); !b) return b.error();
-        if (auto r = st.run(); !r) return r.error();
+        if (auto b = st.bind_all(values); !b) return b.error().text();
+        if (auto r = st.run(); !r) return r.error().text();
         return {};
     }
     std::string add_audit(const std::string& at, const char* who, const char* what, std::int64_t park_id,
@@ -84,7 +84,7 @@ std::string generate_year_db(const std::filesystem::path& data_dir) {
     std::error_code ec;
     std::filesystem::remove_all(data_dir, ec);
     auto opened = pomi::Store::open(data_dir);
-    if (!opened) return opened.error();
+    if (!opened) return opened.error().text();
     pomi::Store& store = *opened;
     sql::Db& db = store.db();
     const std::vector<pomi::StoreRow> stores = store.stores(false);
@@ -92,7 +92,7 @@ std::string generate_year_db(const std::filesystem::path& data_dir) {
     for (const auto& s : stores) policy_texts.push_back(pomi::policy_json(s.policy));
 
     auto tx = sql::Transaction::begin(db);
-    if (!tx) return tx.error();
+    if (!tx) return tx.error().text();
     Inserter ins;
     auto park = db.prepare(
         "INSERT INTO parks(last4, plate, status, store_id_in, store_id, store_name, loc_short, in_at, out_at, "
@@ -248,9 +248,9 @@ std::string generate_year_db(const std::filesystem::path& data_dir) {
         }
     }
     if (auto err = ins.write_audit_rows(); !err.empty()) return err;
-    if (auto st = store.set_setting("bench_year", kYearVersion); !st) return st.error();
-    if (auto st = tx->commit(); !st) return st.error();
-    if (auto st = db.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error();
+    if (auto st = store.set_setting("bench_year", kYearVersion); !st) return st.error().text();
+    if (auto st = tx->commit(); !st) return st.error().text();
+    if (auto st = db.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error().text();
     std::printf("generated: %d parks, %ld audit rows\n", kDays * kCarsPerDay, ins.audit_rows);
     return {};
 }

@@ -36,7 +36,7 @@ void BM_Frame(benchmark::State& state) {
     clock::set_fixed(*clock::wall_from_local("2026-12-11 18:00:00"));
     Result<Store> store = Store::open(dir / "data");
     if (!store) {
-        state.SkipWithError(store.error().c_str());
+        state.SkipWithError(store.error().text().c_str());
         return;
     }
     const std::vector<StoreRow> stores = store->stores(false);
@@ -48,7 +48,7 @@ void BM_Frame(benchmark::State& state) {
         if (auto id = store->insert_entry(last4, std::string("12가") + last4,
                                           stores[static_cast<std::size_t>(i) % stores.size()], "", in_at);
             !id) {
-            state.SkipWithError(id.error().c_str());
+            state.SkipWithError(id.error().text().c_str());
             return;
         }
     }
@@ -61,7 +61,7 @@ void BM_Frame(benchmark::State& state) {
     register_admin(registry);
     Result<App> made = App::create(std::move(*store), services, std::move(registry));
     if (!made) {
-        state.SkipWithError(made.error().c_str());
+        state.SkipWithError(made.error().text().c_str());
         return;
     }
     {

@@ -1,6 +1,6 @@
 #pragma once
 // Failures are values: a result holds either its value or an Error, a Korean
-// error text that carries its ErrorKind beside it. Both are [[nodiscard]]: a
+// error text with its ErrorKind beside it. Both are [[nodiscard]]: a
 // failure that nobody looks at is a silent one, so a caller that really means
 // to drop a result says so with (void).
 #include <expected>
@@ -12,25 +12,28 @@
 
 namespace pomi {
 
-// An error text with its kind. It is the text wherever a text is wanted;
-// handing it on whole (fail(std::move(r.error()))) keeps the kind, while
-// anything built from the text alone (a prefix added with +) is of kind Other
-// unless made with fail(kind, text) or `wrapped`.
-class Error : public std::string {
+// An error: a Korean text and its kind, kept apart. It never passes for a
+// text: `text()` reads it, and making one names its kind, so a failure of the
+// system cannot lose its kind on the way to the screen. Handing it on whole
+// (fail(std::move(r.error()))) or `wrapped` in more words keeps the kind; the
+// program's own refusals, whose texts say everything, are made with `refuse`
+// (kind Other).
+class Error {
 public:
-    Error() = default;
-    Error(std::string text, ErrorKind kind = ErrorKind::Other) : std::string(std::move(text)), kind_(kind) {}
-    Error(const char* text, ErrorKind kind = ErrorKind::Other) : std::string(text), kind_(kind) {}
+    Error(ErrorKind kind, std::string text) : text_(std::move(text)), kind_(kind) {}
 
     ErrorKind kind() const { return kind_; }
-    const std::string& text() const { return *this; }
+    const std::string& text() const { return text_; }
     // The text between `head` and `tail`, of the same kind.
     Error wrapped(std::string_view head, std::string_view tail = {}) const {
-        return Error(std::string(head) + text() + std::string(tail), kind_);
+        return Error(kind_, std::string(head) + text_ + std::string(tail));
     }
 
+    bool operator==(const Error&) const = default;
+
 private:
-    ErrorKind kind_ = ErrorKind::Other;
+    std::string text_;
+    ErrorKind kind_;
 };
 
 template <class T>
@@ -50,8 +53,10 @@ using Status = Result<void>;
 
 inline std::unexpected<Error> fail(Error error) { return std::unexpected<Error>(std::move(error)); }
 inline std::unexpected<Error> fail(ErrorKind kind, std::string text) {
-    return std::unexpected<Error>(Error(std::move(text), kind));
+    return std::unexpected<Error>(Error(kind, std::move(text)));
 }
+// The program's own refusal, whose text says everything (kind Other).
+inline std::unexpected<Error> refuse(std::string text) { return fail(ErrorKind::Other, std::move(text)); }
 
 inline Status ok() { return {}; }
 

@@ -23,7 +23,7 @@ AdminReply attempt_login(AdminSession& session, AdminForms& forms, Store& store,
     }
     const Result<bool> must_change = store.login(id, forms.login.password);
     forms.login.password.clear();
-    if (!must_change) return error_reply(must_change.error());
+    if (!must_change) return error_reply(must_change.error().text());
     session.admin = true;
     session.master = false;
     session.user = id;
@@ -36,7 +36,7 @@ AdminReply attempt_login(AdminSession& session, AdminForms& forms, Store& store,
 
 AdminReply apply_master_login(AdminSession& session, AdminForms& forms, Store& store, const Result<bool>& answer,
                               Instant now) {
-    if (!answer) return error_reply(answer.error());
+    if (!answer) return error_reply(answer.error().text());
     const bool initial = *answer;
     session.admin = true;
     session.must_change = false;

@@ -9,7 +9,7 @@ AdminReply info_reply(std::string text) { return AdminReply{.toast = AdminToast{
 AdminReply error_reply(std::string text) { return AdminReply{.toast = AdminToast{std::move(text), true}}; }
 
 AdminReply status_reply(const Status& status, std::string done) {
-    if (!status) return error_reply(status.error());
+    if (!status) return error_reply(status.error().text());
     return done.empty() ? AdminReply{} : info_reply(std::move(done));
 }
 

@@ -12,24 +12,24 @@ bool offered(const AdminSession& session, AdminTab tab) {
 }  // namespace
 
 Status require_admin(const AdminSession& session) {
-    if (!session.admin) return fail("관리자 화면이 잠겨 있어요 — 다시 들어가 주세요");
-    if (session.must_change) return fail("처음 비밀번호를 먼저 바꿔 주세요");
+    if (!session.admin) return refuse("관리자 화면이 잠겨 있어요 — 다시 들어가 주세요");
+    if (session.must_change) return refuse("처음 비밀번호를 먼저 바꿔 주세요");
     return ok();
 }
 
 Status require_master(const AdminSession& session) {
     if (Status st = require_admin(session); !st) return st;
-    if (!session.master) return fail("마스터만 할 수 있어요");
+    if (!session.master) return refuse("마스터만 할 수 있어요");
     return ok();
 }
 
 std::optional<AdminReply> admin_refusal(const AdminSession& session) {
-    if (Status st = require_admin(session); !st) return error_reply(st.error());
+    if (Status st = require_admin(session); !st) return error_reply(st.error().text());
     return std::nullopt;
 }
 
 std::optional<AdminReply> master_refusal(const AdminSession& session) {
-    if (Status st = require_master(session); !st) return error_reply(st.error());
+    if (Status st = require_master(session); !st) return error_reply(st.error().text());
     return std::nullopt;
 }
 

@@ -30,7 +30,7 @@ void take_master_login_answer(App& app) {
     std::optional<LoginResult> answer = app.take_login_answer();
     if (!answer) return;
     AdminState& state = admin_state(app);
-    const Result<bool> result = answer->ok ? Result<bool>(answer->initial) : Result<bool>(fail(answer->error));
+    const Result<bool> result = answer->ok ? Result<bool>(answer->initial) : Result<bool>(refuse(answer->error));
     apply_admin_reply(app, apply_master_login(state.session, state.forms, app.store, result, clock::mono_millis()));
 }
 

@@ -8,8 +8,8 @@ namespace pomi {
 
 Result<std::int64_t> keep_days_from_text(std::string_view typed) {
     const std::optional<std::int64_t> days = parse_int64_strict(trim(typed));
-    if (!days || *days < kKeepDaysLeast) return fail("보관은 30일 이상 숫자로");
-    if (*days > kKeepDaysMost) return fail("보관은 36500일(100년)까지예요");
+    if (!days || *days < kKeepDaysLeast) return refuse("보관은 30일 이상 숫자로");
+    if (*days > kKeepDaysMost) return refuse("보관은 36500일(100년)까지예요");
     return *days;
 }
 
@@ -22,7 +22,7 @@ std::string default_backup_line(const std::filesystem::path& data_dir) {
 AdminReply save_backup_settings(const AdminSession& session, const BackupForm& form, Store& store) {
     if (auto refused = admin_refusal(session)) return *refused;
     const Result<std::int64_t> days = keep_days_from_text(form.keep_days);
-    if (!days) return error_reply(days.error());
+    if (!days) return error_reply(days.error().text());
     const std::string dir2 = trim(form.backup_dir2);
     const std::string keep = std::to_string(*days);
     return status_reply(store.save_settings({{"keep_days", keep}, {"backup_dir2", dir2}}, kWhoAdmin,

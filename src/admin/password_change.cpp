@@ -12,7 +12,7 @@ AdminReply change_own_password(AdminSession& session, PasswordForm& form, Store&
     if (!session.admin || session.master) return error_reply("관리자 계정으로 들어와야 바꿀 수 있어요");
     if (form.new_password != form.new_password_again) return error_reply("두 칸이 달라요");
     if (Status changed = store.change_password(session.user, form.new_password); !changed)
-        return error_reply(changed.error());
+        return error_reply(changed.error().text());
     session.must_change = false;
     session.admin_tab = AdminTab::StoresFees;
     form.new_password.clear();
@@ -26,7 +26,7 @@ AdminReply change_master_password(AdminSession& session, PasswordForm& form, Sto
     if (form.new_password != form.new_password_again) return error_reply("새 비밀번호 두 칸이 달라요");
     if (!change) return error_reply("서버에 연결이 안 돼요");
     if (Status changed = change(form.master_current_password, form.new_password); !changed)
-        return error_reply(changed.error());
+        return error_reply(changed.error().text());
     form.master_current_password.clear();
     form.new_password.clear();
     form.new_password_again.clear();

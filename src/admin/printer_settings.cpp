@@ -24,7 +24,7 @@ AdminReply save_printer_settings(const AdminSession& session, const PrinterForm&
 AdminReply test_print(const AdminSession& session, const PrinterForm& form) {
     if (auto refused = admin_refusal(session)) return *refused;
     Result<std::string> bytes = render_escpos(layout_test_page(ShopTexts{form.head, form.foot}));
-    if (!bytes) return error_reply(bytes.error());
+    if (!bytes) return error_reply(bytes.error().text());
     AdminReply reply;
     reply.print = PrintJob{PrinterTarget{form.port, baud_from_text(trim(form.baud)).value_or(9600)},
                              std::move(*bytes), kTestPrintSent, ""};

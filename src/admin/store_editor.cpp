@@ -112,7 +112,7 @@ AdminReply save_edited_store(const AdminSession& session, StoreEditor& editor, S
     if (auto refused = admin_refusal(session)) return *refused;
     if (std::optional<std::string> problem = policy_problem(editor.policy)) return error_reply(*problem);
     Result<std::int64_t> saved = store.save_store(editor.store_id, editor.policy, editor.color);
-    if (!saved) return error_reply(saved.error());
+    if (!saved) return error_reply(saved.error().text());
     editor.store_id = *saved;
     AdminReply reply = info_reply("'" + editor.policy.name + "' 요금 정책을 저장했어요 — 지금 주차 중인 " +
                                   std::to_string(store.parked_cars().size()) + "대도 새 요금으로 계산돼요");

@@ -30,8 +30,8 @@ Result<App> App::create(Store store_in, AppServices services_in, Registry regist
                        answers = std::move(message_sender), worker = app.services.worker]() {
                           worker_thread(std::move(*jobs), answers, worker);
                       })
-              : Status(fail("스레드를 띄울 수 없어요"));
-    if (!started) return fail("작업 스레드: " + started.error());
+              : Status(refuse("스레드를 띄울 수 없어요"));
+    if (!started) return fail(started.error().wrapped("작업 스레드: "));
     app.threads.job_sender = std::move(job_sender);
     app.threads.message_receiver = std::move(message_receiver);
 
@@ -83,7 +83,7 @@ void App::queue_print(const Printout& printout, std::optional<std::string> succe
     Result<std::string> bytes = render_escpos(printout);
     if (!bytes) {
         // Nothing can reach the printer; say so now instead of staying silent.
-        show_error(failure_prefix + bytes.error());
+        show_error(failure_prefix + bytes.error().text());
         return;
     }
     if (!threads.job_sender.send(PrintJob{printer_target(), std::move(*bytes), std::move(success), failure_prefix}))

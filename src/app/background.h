@@ -26,8 +26,8 @@ Receiver<T> start_answering_thread(const ThreadStarter& start, const std::string
     Sender<T> fallback = sender;
     const Status started =
         start ? start(name, [body = std::move(body), sender = std::move(sender)]() mutable { body(std::move(sender)); })
-              : Status(fail("스레드를 띄울 수 없어요"));
-    if (!started) fallback.send(failed(started.error()));
+              : Status(refuse("스레드를 띄울 수 없어요"));
+    if (!started) fallback.send(failed(started.error().text()));
     return std::move(receiver);
 }
 

@@ -25,7 +25,7 @@ void add_online_services(AppServices& services, const OnlineConfig& config,
 }
 
 Status change_master_password(App& app, const std::string& old_password, const std::string& new_password) {
-    if (!app.services.change_master_password) return fail(kNoPasswordServiceText);
+    if (!app.services.change_master_password) return refuse(kNoPasswordServiceText);
     return app.services.change_master_password(old_password, new_password);
 }
 

@@ -55,7 +55,7 @@ AppServices real_services(const ProgramParts& parts, const std::optional<std::fi
 void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // Before any database is opened: without the owner-only layer the records'
     // side files would take the folder's access.
-    if (Status layer = sql::prepare_owner_only_layer(); !layer) warn_and_end(layer.error());
+    if (Status layer = sql::prepare_owner_only_layer(); !layer) warn_and_end(layer.error().text());
     const bool updated = has_updated_flag(platform::program_arguments(argc, argv));
     // The executable's path is read once: an update replaces that file.
     const std::optional<std::filesystem::path> executable = platform::executable_path();
@@ -71,7 +71,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
             said_waiting = true;
             std::this_thread::sleep_for(ms);
         });
-    if (!locked) warn_and_end(locked.error());  // no lock file could be made: say why
+    if (!locked) warn_and_end(locked.error().text());  // no lock file could be made: say why
     if (!*locked) warn_and_end(kAlreadyRunningText);
 
     Result<Store> store = Store::open(data);
@@ -89,7 +89,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
         Result<App> made = App::create(std::move(*store), real_services(parts, executable), parts.registry);
         if (!made) {
             // The worker thread could not start: no box, the error on standard error.
-            std::fprintf(stderr, "%s\n", made.error().c_str());
+            std::fprintf(stderr, "%s\n", made.error().text().c_str());
             end_program(1);
         }
         app = std::make_unique<App>(std::move(*made));
@@ -107,7 +107,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     }
     if (!window) {
         fonts.build();  // the atlas threads have ended before the box
-        warn_and_end(window_failure_text(window.error()));
+        warn_and_end(window_failure_text(window.error().text()));
     }
     end_program(0);
 }

@@ -36,8 +36,8 @@ StoreOpenAdvice store_open_advice(ErrorKind kind) {
     switch (kind) {
         // A file held by another program, or one this program must not
         // change, is sound: the backups are no help there. Nor with a full
-        // disk, a link at a side file's name, a path too long or a move
-        // between two disks, whose texts say what to do.
+        // disk, a link or a folder at a file's name, a path too long or a
+        // move between two disks, whose texts say what to do.
         case ErrorKind::InUse:
         case ErrorKind::ForeignFile:
         case ErrorKind::NewerFile:
@@ -45,7 +45,8 @@ StoreOpenAdvice store_open_advice(ErrorKind kind) {
         case ErrorKind::LinkInTheWay:
         case ErrorKind::NameTooLong:
         case ErrorKind::OtherDisk:
-        case ErrorKind::NotTheFileOpened: return StoreOpenAdvice::None;
+        case ErrorKind::NotTheFileOpened:
+        case ErrorKind::NotAPlainFile: return StoreOpenAdvice::None;
         // A folder or file this account cannot write: the file is sound where it is.
         case ErrorKind::NoPermission:
         case ErrorKind::ReadOnly: return StoreOpenAdvice::MoveFolder;

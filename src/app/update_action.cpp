@@ -16,14 +16,14 @@ void apply_waiting_update(App& app) {
     // The copy must exist before anything is replaced: without one the
     // update waits until a backup can be made.
     if (Result<std::string> backup = app.store.backup_now(true); !backup) {
-        app.show_error("백업을 못 해서 업데이트를 미뤘어요: " + backup.error());
+        app.show_error("백업을 못 해서 업데이트를 미뤘어요: " + backup.error().text());
         return;
     }
     const UpdateOffer offer = *app.update_state.update_offer;
     const Status installed =
-        app.services.apply_update ? app.services.apply_update(offer) : Status(fail(kNoInstallServiceText));
+        app.services.apply_update ? app.services.apply_update(offer) : Status(refuse(kNoInstallServiceText));
     if (!installed) {
-        app.show_error(installed.error());
+        app.show_error(installed.error().text());
         return;
     }
     app.store.audit(kWhoAuto, "업데이트", std::nullopt, APP_VERSION, offer.version, "");

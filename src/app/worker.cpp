@@ -11,8 +11,8 @@ namespace {
 std::optional<WorkerMessage> run_print(const PrintJob& job, const WorkerServices& services) {
     const Status sent = services.send_to_printer
                             ? services.send_to_printer(job.target, job.bytes)
-                            : Status(fail("프린터 연결이 준비되지 않았어요"));
-    if (!sent) return WorkerMessage{job.failure_prefix + sent.error(), false};
+                            : Status(refuse("프린터 연결이 준비되지 않았어요"));
+    if (!sent) return WorkerMessage{job.failure_prefix + sent.error().text(), false};
     if (!job.success) return std::nullopt;
     return WorkerMessage{*job.success, true};
 }
@@ -21,8 +21,8 @@ std::optional<WorkerMessage> run_backup_job(const BackupJob& job, const WorkerSe
     const Result<BackupReport> report =
         services.backup_database
             ? services.backup_database(job.data_dir, job.second_dir, job.timestamped)
-            : Result<BackupReport>(fail("백업 기능이 준비되지 않았어요"));
-    if (!report) return WorkerMessage{"백업 실패: " + report.error(), false};
+            : Result<BackupReport>(refuse("백업 기능이 준비되지 않았어요"));
+    if (!report) return WorkerMessage{"백업 실패: " + report.error().text(), false};
     // A folder that got no copy is said also after a quiet backup, first.
     if (!report->failures.empty())
         return WorkerMessage{"백업 못 한 폴더가 있어요: " + report->partial_failure_text(), false};
@@ -40,8 +40,8 @@ std::optional<WorkerMessage> run_worker_job(const WorkerJob& job, const WorkerSe
         else answer = run_backup_job(std::get<BackupJob>(job), services);
     });
     if (done) return answer;
-    if (const auto* print = std::get_if<PrintJob>(&job)) return WorkerMessage{print->failure_prefix + done.error(), false};
-    return WorkerMessage{"백업 실패: " + done.error(), false};
+    if (const auto* print = std::get_if<PrintJob>(&job)) return WorkerMessage{print->failure_prefix + done.error().text(), false};
+    return WorkerMessage{"백업 실패: " + done.error().text(), false};
 }
 
 void worker_thread(Receiver<WorkerJob> jobs, Sender<WorkerMessage> answers,

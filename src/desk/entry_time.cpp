@@ -12,9 +12,9 @@ Result<EntryTime> entry_time(std::string_view time_text, std::string_view shown_
     if (known_opening && time_text == shown_time) return EntryTime{first_chars(opened_at, 16) + ":00", false};
 
     const std::optional<std::string> in_at = parse_hhmm(first_chars(now, 10), time_text);
-    if (!in_at) return fail(kEntryTimeFormText);
+    if (!in_at) return refuse(kEntryTimeFormText);
     if (*in_at > now)
-        return fail("입차 시각 " + char_slice(*in_at, 11, 16) + "은 지금보다 뒤예요 — 이미 지난 시각만 넣을 수 있어요");
+        return refuse("입차 시각 " + char_slice(*in_at, 11, 16) + "은 지금보다 뒤예요 — 이미 지난 시각만 넣을 수 있어요");
     return EntryTime{*in_at, known_opening ? std::optional<bool>(true) : std::nullopt};
 }
 

@@ -102,7 +102,7 @@ void settle_exit(App& app, bool print_receipt) {
     Result<FeeResult> saved = app.store.settle_exit(dialog->park, request, what);
     if (!saved) {
         app.ui.dialog = std::move(taken);
-        app.show_error(std::move(saved.error()));
+        app.show_error(saved.error().text());
         return;
     }
 
@@ -132,7 +132,7 @@ void ask_store_change(App& app) {
 
 void set_location(App& app, const std::string& short_name, std::int64_t park_id) {
     if (std::optional<Park> car = app.store.park_by_id(park_id)) {
-        if (Status st = app.store.set_location(*car, short_name); !st) app.show_error(st.error());
+        if (Status st = app.store.set_location(*car, short_name); !st) app.show_error(st.error().text());
     }
     app.refresh_lists();
 
@@ -206,7 +206,7 @@ void confirm_reason(App& app, const Action::ConfirmReason& confirmed) {
     }
 
     if (!done) {
-        refuse(std::move(done.error()));
+        refuse(done.error().text());
         return;
     }
     finish_record_change(app, std::move(message));

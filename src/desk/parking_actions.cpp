@@ -61,7 +61,7 @@ void apply_confirm(App& app) {
     // second entry for a car that is parked.
     Result<std::vector<Park>> found = app.store.find_parked_by_last4(number);
     if (!found) {
-        app.show_error(found.error());
+        app.show_error(found.error().text());
         return;
     }
     std::vector<Park>& cars = *found;
@@ -107,7 +107,7 @@ void apply_save_entry(App& app, const Action::SaveEntry& entry) {
 
     const Result<EntryTime> in_at = entry_time(entry.time_text, entry.shown_time, entry.opened_at, now_text());
     if (!in_at) {
-        app.show_error(in_at.error());
+        app.show_error(in_at.error().text());
         reopen_entry_dialog(app, entry, store->id);
         return;
     }
@@ -127,7 +127,7 @@ void apply_save_entry(App& app, const Action::SaveEntry& entry) {
         app.store.insert_entry(entry.number, entry.plate, *store, entry.location, in_at->in_at, in_at->typed);
     if (!id) {
         // Nothing was saved: what was chosen and typed stays for another try.
-        app.show_error(id.error());
+        app.show_error(id.error().text());
         reopen_entry_dialog(app, entry, store->id);
         return;
     }

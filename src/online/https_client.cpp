@@ -46,15 +46,15 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
 std::string transfer_failure_text(CURLcode code, const char* detail) {
     const std::string raw = detail[0] != '\0' ? detail : curl_easy_strerror(code);
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: return platform::described_error(platform::ErrorKind::TimedOut, raw);
+        case CURLE_OPERATION_TIMEDOUT: return platform::described_error(platform::ErrorKind::TimedOut, raw).text();
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_GOT_NOTHING:
         case CURLE_HTTP2:
-        case CURLE_HTTP2_STREAM: return platform::described_error(platform::ErrorKind::ConnectionClosed, raw);
+        case CURLE_HTTP2_STREAM: return platform::described_error(platform::ErrorKind::ConnectionClosed, raw).text();
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT: return platform::described_error(platform::ErrorKind::NoConnection, raw);
+        case CURLE_COULDNT_CONNECT: return platform::described_error(platform::ErrorKind::NoConnection, raw).text();
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CACERT_BADFILE:

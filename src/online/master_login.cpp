@@ -17,8 +17,8 @@ namespace pomi {
 
 Result<std::string> make_login_nonce(const RandomFill& random) {
     std::array<unsigned char, 16> fresh{};
-    if (!random) return fail("난수를 얻지 못했어요");
-    if (Status got = random(fresh); !got) return fail("난수를 얻지 못했어요: " + got.error());
+    if (!random) return refuse("난수를 얻지 못했어요");
+    if (Status got = random(fresh); !got) return fail(got.error().wrapped("난수를 얻지 못했어요: "));
 
     std::ostringstream seed;
     seed << std::chrono::system_clock::now().time_since_epoch().count() << platform::current_process_id()
@@ -45,7 +45,7 @@ LoginResult master_login(const OnlineConfig& config, const std::string& password
     return guarded(
         [&] {
             const Result<std::string> nonce = make_login_nonce(random);
-            if (!nonce) return LoginResult::failure(nonce.error());
+            if (!nonce) return LoginResult::failure(nonce.error().text());
             const HttpOutcome answer =
                 post_to_master(config, MASTER_LOGIN_PATH, login_request_body(*nonce, password));
             if (!answer.answered || answer.status >= 400) return LoginResult::failure(server_error_message(answer));

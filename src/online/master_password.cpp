@@ -16,9 +16,9 @@ Status change_master_password(const OnlineConfig& config, const std::string& old
             const HttpOutcome answer =
                 post_to_master(config, MASTER_PASSWORD_PATH, password_request_body(old_password, new_password));
             if (answer.answered && answer.status >= 200 && answer.status < 300) return ok();
-            return fail(server_error_message(answer));
+            return refuse(server_error_message(answer));
         },
-        [](std::string text) -> Status { return fail(std::move(text)); });
+        [](std::string text) -> Status { return refuse(std::move(text)); });
 }
 
 }  // namespace pomi

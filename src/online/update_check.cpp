@@ -33,20 +33,20 @@ UpdateCheckResult check(const OnlineConfig& config, const std::filesystem::path&
     if (!version_is_newer(manifest.version, APP_VERSION)) return UpdateUpToDate{};
 
     std::error_code ec = platform::make_private_folders(data_dir);
-    if (ec) return failed(platform::error_text(ec));
+    if (ec) return failed(platform::error_text(ec).text());
     UpdateDownload download(data_dir);
     if (Status fetched = download.fetch(client, resolve_download_url(list_url, manifest.file), config.update_file_limit);
         !fetched)
-        return failed(fetched.error());
+        return failed(fetched.error().text());
     if (Status verified = verify_update_digest(download.sha256(), manifest, config.update_key, config.product_id);
         !verified)
-        return failed(verified.error());
+        return failed(verified.error().text());
 
     const std::filesystem::path folder = data_dir / "update";
     ec = platform::make_private_folders(folder);
-    if (ec) return failed(platform::error_text(ec));
+    if (ec) return failed(platform::error_text(ec).text());
     const std::filesystem::path target = folder / update_file_name(manifest.version);
-    if (Status saved = download.keep_as(target); !saved) return failed(saved.error());
+    if (Status saved = download.keep_as(target); !saved) return failed(saved.error().text());
     return UpdateDownloaded{
         UpdateOffer{manifest.version, manifest.notes, target, download.sha256(), download.size()}};
 }

@@ -35,7 +35,7 @@ Status set_old_aside(const fs::path& executable, const fs::path& old, platform::
 }
 
 Status install(const UpdateOffer& offer, const std::optional<fs::path>& executable, platform::ExecutableSwap swap) {
-    if (!executable) return fail("실행 파일 위치를 알 수 없어요");
+    if (!executable) return refuse("실행 파일 위치를 알 수 없어요");
     const fs::path folder = executable->parent_path();
     const fs::path old = folder / kOldExecutableName;
     std::error_code ignored;
@@ -43,21 +43,21 @@ Status install(const UpdateOffer& offer, const std::optional<fs::path>& executab
     // One byte past the verified size is enough to see a longer file: nothing
     // at the waiting file's name is ever copied to its end.
     const Result<std::optional<fs::path>> staging = platform::stage_executable(offer.path, folder, offer.size + 1);
-    if (!staging) return fail("새 판을 두지 못했어요(되돌림): " + staging.error());
+    if (!staging) return fail(staging.error().wrapped("새 판을 두지 못했어요(되돌림): "));
     // A link, a pipe or a device at that name is not the file the check verified.
-    if (!*staging) return fail(kChangedSinceCheckText);
+    if (!*staging) return refuse(kChangedSinceCheckText);
     const fs::path staged = **staging;
     // The copy that will run is checked against what the update check verified:
     // a file replaced in the folder `update` since then is never installed.
     const std::optional<FileDigest> digest = digest_of_file(staged);
     if (!digest || offer.sha256.empty() || digest->sha256 != offer.sha256 || digest->size != offer.size) {
         fs::remove(staged, ignored);
-        return fail(kChangedSinceCheckText);
+        return refuse(kChangedSinceCheckText);
     }
 
     if (Status kept = set_old_aside(*executable, old, swap); !kept) {
         fs::remove(staged, ignored);
-        return fail("지금 파일을 옮기지 못했어요: " + kept.error());
+        return fail(kept.error().wrapped("지금 파일을 옮기지 못했어요: "));
     }
 
     // From here on a name that is empty (the running file moved aside) gets it back on every failure.
@@ -65,13 +65,13 @@ Status install(const UpdateOffer& offer, const std::optional<fs::path>& executab
         fs::remove(staged, ignored);
         if (swap == platform::ExecutableSwap::MoveAside) (void)platform::move_replacing(old, *executable);
         else fs::remove(old, ignored);
-        return fail("새 판을 두지 못했어요(되돌림): " + placed.error());
+        return fail(placed.error().wrapped("새 판을 두지 못했어요(되돌림): "));
     }
 
     if (Status started = platform::start_process(*executable, {"--updated"}); !started) {
         // The new file did not start, so nothing holds it: the running version takes its name back.
         (void)platform::move_replacing(old, *executable);
-        return fail("새 판을 켜지 못했어요: " + started.error());
+        return fail(started.error().wrapped("새 판을 켜지 못했어요: "));
     }
     return ok();
 }
@@ -81,7 +81,7 @@ Status install(const UpdateOffer& offer, const std::optional<fs::path>& executab
 Status apply_update(const UpdateOffer& offer, const std::optional<fs::path>& executable,
                     platform::ExecutableSwap swap) {
     return guarded([&] { return install(offer, executable, swap); },
-                   [](std::string text) -> Status { return fail(text); });
+                   [](std::string text) -> Status { return refuse(std::move(text)); });
 }
 
 }  // namespace pomi

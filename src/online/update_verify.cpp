@@ -31,13 +31,13 @@ Status verify_update_file(std::string_view bytes, const Manifest& manifest, cons
 
 Status verify_update_digest(std::string_view sha256, const Manifest& manifest, const Ed25519Key& key,
                             std::string_view product_id) {
-    if (ascii_lower(manifest.sha256) != sha256) return fail(kDigestMismatchText);
-    if (!ed25519_key_usable(key)) return fail(kPublicKeyText);
+    if (ascii_lower(manifest.sha256) != sha256) return refuse(kDigestMismatchText);
+    if (!ed25519_key_usable(key)) return refuse(kPublicKeyText);
     const std::optional<std::string> signature = decode_base64_strict(trim(manifest.sig));
-    if (!signature) return fail(kSignatureFormText);
-    if (signature->size() != 64) return fail(kSignatureLengthText);
+    if (!signature) return refuse(kSignatureFormText);
+    if (signature->size() != 64) return refuse(kSignatureLengthText);
     if (!ed25519_verifies(*signature, signed_update_message(product_id, manifest), key))
-        return fail(signature_mismatch_message);
+        return refuse(signature_mismatch_message);
     return ok();
 }
 

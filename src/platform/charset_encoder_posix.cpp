@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/error_text.h"
+
 namespace pomi::platform {
 
 namespace {
@@ -17,7 +19,7 @@ iconv_t as_iconv(void* handle) { return static_cast<iconv_t>(handle); }
 Result<CharsetEncoder> CharsetEncoder::open(const char* charset) {
     // UTF-32LE input: one code point is four bytes whatever the host's byte order.
     const iconv_t cd = iconv_open(charset, "UTF-32LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return fail(std::generic_category().message(errno));
+    if (cd == reinterpret_cast<iconv_t>(-1)) return fail(error_text(std::error_code(errno, std::generic_category())));
     return CharsetEncoder(static_cast<void*>(cd));
 }
 

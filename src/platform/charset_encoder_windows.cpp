@@ -21,7 +21,7 @@ UINT as_code_page(void* handle) { return static_cast<UINT>(reinterpret_cast<std:
 
 Result<CharsetEncoder> CharsetEncoder::open(const char* charset) {
     const UINT page = code_page_of(charset);
-    if (page == 0 || !IsValidCodePage(page)) return fail(std::string("지원하지 않는 문자 집합: ") + charset);
+    if (page == 0 || !IsValidCodePage(page)) return refuse(std::string("지원하지 않는 문자 집합: ") + charset);
     return CharsetEncoder(reinterpret_cast<void*>(static_cast<std::uintptr_t>(page)));
 }
 

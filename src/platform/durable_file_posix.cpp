@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 #include <system_error>
 
 #include "platform/error_text.h"
@@ -13,7 +12,7 @@
 namespace pomi::platform {
 namespace {
 
-std::string errno_text() { return error_text(std::error_code(errno, std::system_category())); }
+Error errno_text() { return error_text(std::error_code(errno, std::system_category())); }
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 #include <system_error>
 
 #include "platform/error_text.h"
@@ -12,7 +11,7 @@
 namespace pomi::platform {
 namespace {
 
-std::string why(int err) { return error_text(std::error_code(err, std::system_category())); }
+Error why(int err) { return error_text(std::error_code(err, std::system_category())); }
 
 // Opens `path` with `flags`, fsyncs it and closes it; the errno of the first
 // failure, or 0.
@@ -34,13 +33,13 @@ Status flush_folder(const std::filesystem::path& folder) {
     const int err = sync_path(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY);
     // Some file systems (and some removable drives) cannot flush a folder.
     if (err != 0 && err != EINVAL && err != ENOTSUP && err != EROFS)
-        return fail("폴더를 디스크에 쓰지 못했어요(" + why(err) + ")");
+        return fail(why(err).wrapped("폴더를 디스크에 쓰지 못했어요(", ")"));
     return ok();
 }
 
 Status flush_file_and_folder(const std::filesystem::path& file) {
     if (const int err = sync_path(file, O_RDONLY); err != 0)
-        return fail("파일을 디스크에 쓰지 못했어요(" + why(err) + ")");
+        return fail(why(err).wrapped("파일을 디스크에 쓰지 못했어요(", ")"));
     return flush_folder(file.parent_path());
 }
 

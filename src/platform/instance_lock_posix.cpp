@@ -20,13 +20,19 @@ namespace {
 
 constexpr const char* kNoLockText = "한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.";
 
-// Adds a line "<path>: <reason of err>" to `reasons`.
-void add_reason(std::string& reasons, const std::filesystem::path& path, int err) {
-    reasons += '\n';
-    reasons += path.string();
-    reasons += ": ";
-    reasons += error_text(std::error_code(err, std::generic_category()));
-}
+// Why no lock was taken: a line "<path>: <reason>" for each file tried, of
+// the kind of the last reason.
+struct Reasons {
+    std::string lines;
+    ErrorKind kind = ErrorKind::Other;
+
+    void add(const std::filesystem::path& path, int err) {
+        const Error reason = error_text(std::error_code(err, std::generic_category()));
+        lines += '\n' + path.string() + ": " + reason.text();
+        kind = reason.kind();
+    }
+    Error error() const { return Error(kind, kNoLockText + lines); }
+};
 
 // What trying one lock file came to.
 struct Attempt {
@@ -81,7 +87,7 @@ std::vector<std::filesystem::path> instance_lock_paths() {
 }
 
 Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
-    std::string reasons;
+    Reasons reasons;
     std::optional<UniqueFd> session;
     for (const std::filesystem::path& path : instance_lock_paths()) {
         const Attempt attempt = lock_file(path);
@@ -90,17 +96,17 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
             session.emplace(attempt.fd);
             break;
         }
-        add_reason(reasons, path, attempt.error);
-        if (attempt.outcome == Attempt::Failed) return fail(kNoLockText + reasons);
+        reasons.add(path, attempt.error);
+        if (attempt.outcome == Attempt::Failed) return fail(reasons.error());
     }
-    if (!session) return fail(kNoLockText + reasons);
+    if (!session) return fail(reasons.error());
 
     const std::filesystem::path data_lock = data_folder / kDataFolderLockName;
     const Attempt attempt = lock_file(data_lock);
     if (attempt.outcome == Attempt::HeldByOther) return false;  // the session lock goes with `session`
     if (attempt.outcome != Attempt::Held) {
-        add_reason(reasons, data_lock, attempt.error);
-        return fail(kNoLockText + reasons);
+        reasons.add(data_lock, attempt.error);
+        return fail(reasons.error());
     }
     (void)session->release();  // both held for the life of the process: never closed
     return true;

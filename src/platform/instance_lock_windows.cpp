@@ -12,7 +12,7 @@ namespace pomi::platform {
 Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
     // Not inheritable (no security attributes): a program this process starts never holds it.
     HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\PomiParking2");
-    if (mutex == nullptr) return fail("한 번만 켜지게 하는 잠금을 만들지 못했어요.\n" + last_windows_error());
+    if (mutex == nullptr) return fail(last_windows_error().wrapped("한 번만 켜지게 하는 잠금을 만들지 못했어요.\n"));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
         return false;
@@ -25,10 +25,9 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        const std::string text = last_windows_error();
         CloseHandle(mutex);
         if (error == ERROR_SHARING_VIOLATION) return false;
-        return fail("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.\n" + path_text(lock) + ": " + text);
+        return fail(windows_error_text(error).wrapped("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.\n" + path_text(lock) + ": "));
     }
     return true;  // both handles stay open until the process ends
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-std::string last_error_text() { return error_text(last_error()); }
+Error last_error_text() { return error_text(last_error()); }
 
 }  // namespace
 
@@ -61,10 +62,10 @@ Result<NewFile::Made> NewFile::make_temporary(const std::filesystem::path& folde
     const int fd = ::mkostemps(buffer.data(), static_cast<int>(mark.size()), O_CLOEXEC);
     if (fd < 0) return fail(last_error_text());
     if (::fchmod(fd, 0600) != 0) {
-        const std::string text = last_error_text();
+        Error error = last_error_text();
         ::close(fd);
         ::unlink(buffer.data());
-        return fail(text);
+        return fail(std::move(error));
     }
     return Made{std::filesystem::path(buffer.data()), fd};
 }
@@ -83,9 +84,10 @@ Status NewFile::write(std::string_view bytes) {
 
 Status NewFile::close_handle(bool flush) {
     const int fd = static_cast<int>(std::exchange(handle_, -1));
-    std::string text = flush && ::fsync(fd) != 0 ? last_error_text() : std::string();
-    if (::close(fd) != 0 && text.empty()) text = last_error_text();
-    if (!text.empty()) return fail(std::move(text));
+    std::optional<Error> error;
+    if (flush && ::fsync(fd) != 0) error = last_error_text();
+    if (::close(fd) != 0 && !error) error = last_error_text();
+    if (error) return fail(std::move(*error));
     return ok();
 }
 

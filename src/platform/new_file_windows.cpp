@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 
 std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
 
-std::string last_error_text() { return error_text(last_error()); }
+Error last_error_text() { return error_text(last_error()); }
 
 HANDLE handle_of(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
 
@@ -86,9 +87,10 @@ Status NewFile::write(std::string_view bytes) {
 
 Status NewFile::close_handle(bool flush) {
     const HANDLE file = handle_of(std::exchange(handle_, -1));
-    std::string text = flush && !FlushFileBuffers(file) ? last_error_text() : std::string();
-    if (!CloseHandle(file) && text.empty()) text = last_error_text();
-    if (!text.empty()) return fail(std::move(text));
+    std::optional<Error> error;
+    if (flush && !FlushFileBuffers(file)) error = last_error_text();
+    if (!CloseHandle(file) && !error) error = last_error_text();
+    if (error) return fail(std::move(*error));
     return ok();
 }
 

@@ -4,8 +4,8 @@
 
 namespace pomi::platform {
 
-std::string link_refused_text(const std::filesystem::path& file) {
-    return "파일 자리에 링크가 있어서 쓰지 않았어요: " + path_text(file);
+Error link_refused_error(const std::filesystem::path& file) {
+    return Error(ErrorKind::LinkInTheWay, "파일 자리에 링크가 있어서 쓰지 않았어요: " + path_text(file));
 }
 
 }  // namespace pomi::platform

@@ -17,8 +17,8 @@ Status create_owner_only_file(const std::filesystem::path& file);
 // The same, but anything already at that path, a file or a link, is an error.
 Status create_new_owner_only_file(const std::filesystem::path& file);
 
-// The error text of a link found where a file was to be made.
-std::string link_refused_text(const std::filesystem::path& file);
+// The error of a link found where a file was to be made (LinkInTheWay).
+Error link_refused_error(const std::filesystem::path& file);
 
 // Whether a link (POSIX) or reparse point (Windows) is at `path` itself.
 bool is_link(const std::filesystem::path& path);

@@ -21,7 +21,7 @@ Status create(const std::filesystem::path& file, bool existing_kept) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        if (error == EEXIST && is_link(file)) return fail(link_refused_text(file));
+        if (error == EEXIST && is_link(file)) return fail(link_refused_error(file));
         if (error == EEXIST && existing_kept) return ok();
         return fail(error_text(std::error_code(error, std::generic_category())).wrapped("파일을 만들지 못했어요(" + file.string() + "): "));
     }

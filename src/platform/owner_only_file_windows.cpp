@@ -18,12 +18,12 @@ namespace {
 Status create(const std::filesystem::path& file, bool existing_kept) {
     OwnerOnlyAccess access(false);
     if (access.attributes() == nullptr)
-        return fail("파일 권한을 만들지 못했어요(" + last_windows_error() + "): " + utf8_of_wide(file.native()));
+        return fail(last_windows_error().wrapped("파일 권한을 만들지 못했어요(", "): " + utf8_of_wide(file.native())));
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, access.attributes(), CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     const DWORD error = GetLastError();
     if (handle == INVALID_HANDLE_VALUE) {
-        if (error == ERROR_FILE_EXISTS && is_link(file)) return fail(link_refused_text(file));
+        if (error == ERROR_FILE_EXISTS && is_link(file)) return fail(link_refused_error(file));
         if (error == ERROR_FILE_EXISTS && existing_kept) return ok();
         return fail(windows_error_text(error).wrapped("파일을 만들지 못했어요(" + utf8_of_wide(file.native()) + "): "));
     }

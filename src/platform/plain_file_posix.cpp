@@ -15,7 +15,7 @@
 namespace pomi::platform {
 namespace {
 
-std::string errno_text(int value) { return error_text(std::error_code(value, std::generic_category())); }
+Error errno_text(int value) { return error_text(std::error_code(value, std::generic_category())); }
 
 }  // namespace
 

@@ -13,7 +13,7 @@ extern char** environ;
 namespace pomi::platform {
 namespace {
 
-std::string system_text(int err) { return error_text(std::error_code(err, std::system_category())); }
+Error system_text(int err) { return error_text(std::error_code(err, std::system_category())); }
 
 // The file actions and attributes of one start, released on every path.
 struct SpawnSetup {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/error_text.h"
+
 namespace pomi::platform {
 
 Status random_bytes(std::span<unsigned char> out) {
@@ -13,7 +15,7 @@ Status random_bytes(std::span<unsigned char> out) {
         const ssize_t got = ::getrandom(out.data() + done, out.size() - done, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return fail(std::error_code(errno, std::system_category()).message());
+            return fail(error_text(std::error_code(errno, std::system_category())));
         }
         done += static_cast<std::size_t>(got);
     }

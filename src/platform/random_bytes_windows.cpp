@@ -16,7 +16,7 @@ Status random_bytes(std::span<unsigned char> out) {
         if (status < 0) {
             char code[16];
             std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(status));
-            return fail(std::string("BCryptGenRandom 실패(") + code + ")");
+            return refuse(std::string("BCryptGenRandom 실패(") + code + ")");
         }
         done += part;
     }

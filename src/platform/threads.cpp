@@ -9,6 +9,9 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <system_error>
+
+#include "platform/error_text.h"
 
 namespace pomi::platform {
 
@@ -26,7 +29,7 @@ void* run(void* raw) {
     const Status ended = run_guarded(start->body);
     if (!ended) {
         const char* name = start->name.empty() ? "(이름 없음)" : start->name.c_str();
-        std::fprintf(stderr, "포미 주차: 스레드 %s 가 끝났어요: %s\n", name, ended.error().c_str());
+        std::fprintf(stderr, "포미 주차: 스레드 %s 가 끝났어요: %s\n", name, ended.error().text().c_str());
         std::fflush(stderr);
     }
     return nullptr;  // `start` goes now, and with it what the body held
@@ -41,15 +44,15 @@ Status run_guarded(const std::function<void()>& body) {
     } catch (abi::__forced_unwind&) {
         throw;  // a cancelled thread must go on unwinding
     } catch (const std::exception& e) {
-        return fail(std::string("내부 오류: ") + e.what());
+        return refuse(std::string("내부 오류: ") + e.what());
     } catch (...) {
-        return fail("내부 오류");
+        return refuse("내부 오류");
     }
 }
 
 Status start_detached_thread(const std::string& name, std::function<void()> body) {
     pthread_attr_t attr;
-    if (int err = pthread_attr_init(&attr); err != 0) return fail(std::strerror(err));
+    if (int err = pthread_attr_init(&attr); err != 0) return fail(error_text(std::error_code(err, std::generic_category())));
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     auto* start = new Start{name, std::move(body)};
     pthread_t thread;
@@ -57,7 +60,7 @@ Status start_detached_thread(const std::string& name, std::function<void()> body
     pthread_attr_destroy(&attr);
     if (err != 0) {
         delete start;
-        return fail(std::strerror(err));
+        return fail(error_text(std::error_code(err, std::generic_category())));
     }
     return ok();
 }

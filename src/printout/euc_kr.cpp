@@ -22,7 +22,7 @@ std::string euc_kr_open_error(std::string_view detail) {
 
 Result<EucKrEncoder> EucKrEncoder::open() {
     auto converter = platform::CharsetEncoder::open("CP949");
-    if (!converter) return fail(euc_kr_open_error(converter.error()));
+    if (!converter) return refuse(euc_kr_open_error(converter.error().text()));
     return EucKrEncoder(std::move(*converter));
 }
 

@@ -19,15 +19,15 @@ Status send_serial(const std::string& name, const std::string& device, std::uint
                    std::string_view bytes, WriteDeadline deadline) {
     const auto sent = platform::write_serial(device, baud, bytes, deadline);
     if (sent) return ok();
-    return fail(serial_failure_text(name, baud, sent.error()));
+    return refuse(serial_failure_text(name, baud, sent.error()));
 }
 
 Status send_spooled(const std::string& name, std::string_view bytes, WriteDeadline deadline) {
     const auto sent = platform::spool_raw(name, "포미 주차", bytes, deadline);
     if (sent) return ok();
     if (sent.error() == platform::SpoolError::NoPrinter)
-        return fail("윈도우 프린터 '" + name + "' 를 못 찾았어요");
-    return fail("'" + name + "' 로 인쇄 실패");
+        return refuse("윈도우 프린터 '" + name + "' 를 못 찾았어요");
+    return refuse("'" + name + "' 로 인쇄 실패");
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ std::string serial_failure_text(const std::string& name, std::uint32_t baud, pla
 
 Status send_to_printer(const PrinterTarget& target, std::string_view bytes, WriteDeadline deadline) {
     const std::string name = trim(target.port);
-    if (name.empty()) return fail("프린터 포트가 비어 있어요(관리자 → 프린터)");
+    if (name.empty()) return refuse("프린터 포트가 비어 있어요(관리자 → 프린터)");
     const std::string upper = ascii_upper(name);
     if (upper.starts_with("COM"))
         return send_serial(name, platform::com_port_device(upper), target.baud, bytes, deadline);

@@ -32,7 +32,7 @@ PeriodRange closing_range(App& app) {
 void close_day(App& app, const std::string& date) {
     const Result<DayClosed> closed = app.store.close_day(date, true);
     if (!closed) {
-        app.show_error(closed.error());
+        app.show_error(closed.error().text());
         return;
     }
     app.request_backup(true, true);
@@ -83,7 +83,7 @@ bool export_closing_csv(App& app, std::string_view tag) {
     if (written) {
         app.show_info(report_saved_text(*written));
     } else {
-        app.show_error(written.error());
+        app.show_error(written.error().text());
     }
     return true;
 }

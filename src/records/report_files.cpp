@@ -54,8 +54,8 @@ Result<fs::path> write_report_file(const fs::path& folder, const std::string& fi
     std::error_code ec = platform::make_private_folders(folder);
     if (!ec && !fs::is_directory(folder, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec)
-        return fail(std::string(kReportsFolderError) + "(" + platform::path_text(folder) + "): " +
-                    platform::error_text(ec));
+        return fail(platform::error_text(ec).wrapped(std::string(kReportsFolderError) + "(" +
+                                                     platform::path_text(folder) + "): "));
 
     remove_leftovers(folder);
     const fs::path target = folder / platform::utf8_path(file_name);
@@ -63,7 +63,7 @@ Result<fs::path> write_report_file(const fs::path& folder, const std::string& fi
     Status written = file ? file->write(kBom) : Status(fail(file.error()));
     if (written) written = file->write(text);
     if (written) written = file->place(target);
-    if (!written) return fail("저장 실패: " + written.error());
+    if (!written) return fail(written.error().wrapped("저장 실패: "));
     return target;
 }
 

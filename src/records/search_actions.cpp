@@ -15,7 +15,7 @@ namespace pomi {
 void search_now(App& app) {
     SearchState& search = records_state(app).search;
     const Status done = run_search(search, app.store, app.lists.all_stores, local_today());
-    if (!done) app.show_error(done.error());
+    if (!done) app.show_error(done.error().text());
 }
 
 void apply_search(App& app, const Action::Search& search) {
@@ -32,7 +32,7 @@ void export_search_results(App& app) {
     const Result<std::filesystem::path> written =
         export_search_csv(reports_folder(app.store.data_dir()), search.found, clock::wall_seconds());
     if (written) app.show_info(report_saved_text(*written));
-    else app.show_error(written.error());
+    else app.show_error(written.error().text());
 }
 
 void reprint_receipt(App& app, std::int64_t park_id) {

@@ -13,7 +13,7 @@ using namespace std::chrono;
 Result<std::optional<std::string>> read_period_field(const std::string& typed, int year, const char* error) {
     if (trim(typed).empty()) return std::optional<std::string>{};
     std::optional<std::string> date = parse_short_date(typed, year);
-    if (!date) return fail(error);
+    if (!date) return refuse(error);
     return date;
 }
 

@@ -47,18 +47,18 @@ void remove_leftover_copies(const fs::path& folder) {
 // The answer of PRAGMA quick_check on the copy: nothing when it is sound.
 std::optional<std::string> check_copy(const fs::path& copy) {
     auto db = sql::Db::open_read_only(copy);
-    if (!db) return db.error();
+    if (!db) return db.error().text();
     auto st = db->prepare("PRAGMA quick_check");
-    if (!st) return st.error();
+    if (!st) return st.error().text();
     auto row = st->step();
-    if (!row) return row.error();
+    if (!row) return row.error().text();
     if (!*row) return std::string("no answer");
     const std::string answer = st->column_text(0).value_or("?");
     if (answer != "ok") return answer;
     // A sound but empty file is no copy of the records: every file of this
     // program holds its records table.
     auto tables = db->query_int("SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='parks'");
-    if (!tables) return tables.error();
+    if (!tables) return tables.error().text();
     if (tables->value_or(0) == 0) return std::string("기록 표가 없는 빈 파일");
     return std::nullopt;
 }
@@ -75,7 +75,7 @@ Status write_copy(sql::Db& db, platform::NewFile& temp, const fs::path& target) 
     if (auto b = st->bind(1, std::string_view(platform::path_text(path))); !b) return fail(b.error().wrapped("복사 실패(", ")"));
     if (auto copied = st->run(); !copied) return fail(copied.error().wrapped("복사 실패(", ")"));
     if (auto flushed = platform::flush_file_and_folder(path); !flushed) return fail(std::move(flushed.error()));
-    if (auto problem = check_copy(path)) return fail("복사본 검사 실패(" + *problem + ")");
+    if (auto problem = check_copy(path)) return refuse("복사본 검사 실패(" + *problem + ")");
     // The copy is whole under its name; a folder that cannot be flushed now
     // at worst loses the new name at a power cut, never a good copy.
     if (Status moved = temp.place(target); !moved) return fail(moved.error().wrapped("이름을 바꾸지 못했어요(", ")"));
@@ -168,13 +168,13 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
         const bool existed = fs::exists(fs::symlink_status(folder / file_name, ec));
         auto copy = copy_into(*db, folder, file_name);
         if (copy) report.written.push_back(std::move(*copy));
-        else report.failures.push_back(platform::path_text(folder) + ": " + copy.error());
+        else report.failures.push_back(platform::path_text(folder) + ": " + copy.error().text());
         // A folder whose copy was already there is left as it is; any other
         // folder is pruned, also after a failed copy.
         if (!existed) prune_backups(folder);
     }
     if (report.written.empty()) {
-        return fail("백업 폴더에 쓰지 못했어요 (" + join_nonempty(report.failures, ", ") + ")");
+        return refuse("백업 폴더에 쓰지 못했어요 (" + join_nonempty(report.failures, ", ") + ")");
     }
     return report;
 }

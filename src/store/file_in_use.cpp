@@ -7,7 +7,7 @@ std::string file_in_use_text(std::string_view not_done) {
 }
 
 Error write_failure_text(const sql::Db& db, std::string_view not_done, Error error) {
-    if (db.failed_on_lock()) return Error(file_in_use_text(not_done), ErrorKind::InUse);
+    if (db.failed_on_lock()) return Error(ErrorKind::InUse, file_in_use_text(not_done));
     return error;
 }
 

@@ -30,13 +30,13 @@ Result<std::int64_t> read_pragma(sql::Db& db, const char* pragma) {
 // The start of the error of an upgrade whose copy could not be made.
 constexpr std::string_view kNoUpgradeCopy = "백업하지 못해 기록 파일을 새 형식으로 바꾸지 않았어요: ";
 
-Error foreign_file() { return Error(kForeignFileText, ErrorKind::ForeignFile); }
+Error foreign_file() { return Error(ErrorKind::ForeignFile, kForeignFileText); }
 
 // The refusal of a version of our id that this program cannot read: one
 // below 0 was never written by it, one above the newest is a newer format.
 std::optional<Error> version_refusal(std::int64_t version) {
     if (version < 0) return foreign_file();
-    if (version > current_file_version()) return Error(newer_file_text(version), ErrorKind::NewerFile);
+    if (version > current_file_version()) return Error(ErrorKind::NewerFile, newer_file_text(version));
     return std::nullopt;
 }
 
@@ -50,7 +50,7 @@ std::string newer_file_text(std::int64_t file_version) {
 }
 
 Error open_failure_text(const sql::Db& db, std::string_view prefix, const Error& detail) {
-    if (db.failed_on_lock()) return Error(kFileInUseText, ErrorKind::InUse);
+    if (db.failed_on_lock()) return Error(ErrorKind::InUse, kFileInUseText);
     return detail.wrapped(prefix);
 }
 

@@ -151,7 +151,7 @@ bool layer_registered() {
 }  // namespace
 
 Status prepare_owner_only_layer() {
-    if (!layer_registered()) return fail(kOwnerOnlyLayerFailedText);
+    if (!layer_registered()) return refuse(kOwnerOnlyLayerFailedText);
     return ok();
 }
 

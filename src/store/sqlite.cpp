@@ -63,7 +63,7 @@ platform::ErrorKind failure_kind(sqlite3* db) {
 // what did not happen (Db::failed_on_lock).
 Error failure_text(sqlite3* db, std::string raw) {
     const platform::ErrorKind kind = failure_kind(db);
-    if (kind == platform::ErrorKind::InUse) return Error(std::move(raw), kind);
+    if (kind == platform::ErrorKind::InUse) return Error(kind, std::move(raw));
     // SQLite's words for a refused commit say nothing: the file's path does.
     if (kind == platform::ErrorKind::NotTheFileOpened) {
         const char* file = sqlite3_db_filename(db, "main");
@@ -169,19 +169,19 @@ void Stmt::release() {
 }
 
 Status Stmt::bind(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) return fail(errmsg(db_));
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) return fail(ErrorKind::Other, errmsg(db_));
     return ok();
 }
 
 Status Stmt::bind(int index, std::string_view value) {
     if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
                             SQLITE_UTF8) != SQLITE_OK)
-        return fail(errmsg(db_));
+        return fail(ErrorKind::Other, errmsg(db_));
     return ok();
 }
 
 Status Stmt::bind_null(int index) {
-    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) return fail(errmsg(db_));
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) return fail(ErrorKind::Other, errmsg(db_));
     return ok();
 }
 
@@ -285,7 +285,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     // Never SQLite's default layer, which would make the side files with the
     // folder's access; without the owner-only layer nothing is made at all.
     const char* layer = owner_only_vfs();
-    if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
+    if (layer == nullptr) return refuse(kOwnerOnlyLayerFailedText);
     forget_file_error();  // a failure of this open is not told by an earlier one's
     // SQLite takes a path up to its layer's length; a longer one would fail
     // as "unable to open database file", after the file was made empty.
@@ -298,7 +298,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, layer);
     if (rc != SQLITE_OK) {
-        Error text = raw ? failure_text(raw, errmsg(raw)) : Error(sqlite3_errstr(rc));
+        Error text = raw ? failure_text(raw, errmsg(raw)) : Error(ErrorKind::Other, sqlite3_errstr(rc));
         sqlite3_close_v2(raw);
         return fail(std::move(text));
     }
@@ -351,20 +351,20 @@ void Db::close() {
 }
 
 Result<Stmt> Db::prepare(std::string_view sql) {
-    if (!db_) return fail("database is not open");
+    if (!db_) return refuse("database is not open");
     rolled_back_on_lock_ = false;
     forget_file_error();
     sqlite3_stmt* s = nullptr;
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s, nullptr);
     if (rc != SQLITE_OK || !s) {
         sqlite3_finalize(s);
-        return fail(rc == SQLITE_OK ? Error("empty statement") : failure_text(db_, errmsg(db_)));
+        return fail(rc == SQLITE_OK ? Error(ErrorKind::Other, "empty statement") : failure_text(db_, errmsg(db_)));
     }
     return Stmt(s, db_, nullptr, {});
 }
 
 Result<Stmt> Db::cached(std::string_view sql) {
-    if (!db_) return fail("database is not open");
+    if (!db_) return refuse("database is not open");
     rolled_back_on_lock_ = false;
     std::string key(sql);
     if (sqlite3_stmt* s = cache_->take(key)) return Stmt(s, db_, cache_.get(), std::move(key));
@@ -373,13 +373,13 @@ Result<Stmt> Db::cached(std::string_view sql) {
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK || !s) {
         sqlite3_finalize(s);
-        return fail(rc == SQLITE_OK ? Error("empty statement") : failure_text(db_, errmsg(db_)));
+        return fail(rc == SQLITE_OK ? Error(ErrorKind::Other, "empty statement") : failure_text(db_, errmsg(db_)));
     }
     return Stmt(s, db_, cache_.get(), std::move(key));
 }
 
 Status Db::exec(const std::string& sql) {
-    if (!db_) return fail("database is not open");
+    if (!db_) return refuse("database is not open");
     rolled_back_on_lock_ = false;
     forget_file_error();
     char* msg = nullptr;
@@ -438,7 +438,7 @@ bool Db::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0
 // ---- Transaction ----
 
 Result<Transaction> Transaction::begin(Db& db, Mode mode) {
-    if (!db.is_open()) return fail("database is not open");
+    if (!db.is_open()) return refuse("database is not open");
     if (db.in_transaction()) {
         const int depth = db.savepoint_depth_ + 1;
         if (auto st = db.exec("SAVEPOINT pomi_sp_" + std::to_string(depth)); !st)
@@ -458,7 +458,7 @@ Transaction::Transaction(Transaction&& o) noexcept
 Transaction::~Transaction() { rollback(); }
 
 Status Transaction::commit() {
-    if (!db_) return fail("transaction already ended");
+    if (!db_) return refuse("transaction already ended");
     if (depth_ > 0) {
         auto st = db_->exec("RELEASE pomi_sp_" + std::to_string(depth_));
         if (!st) {

@@ -29,12 +29,12 @@ Result<bool> Store::login(std::string_view name, std::string_view password) {
     if (auto b = st->bind(1, name); !b) return fail(std::move(b.error()));
     auto row = st->step();
     if (!row) return fail(std::move(row.error()));
-    if (!*row) return fail(kWrongLogin);
+    if (!*row) return refuse(kWrongLogin);
     const auto salt = st->column_text(0);
     const auto hash = st->column_text(1);
     const auto must_change = st->column_int(2);
-    if (!salt || !hash || !must_change) return fail(kWrongLogin);
-    if (password_hash(*salt, password) != *hash) return fail(kWrongLogin);
+    if (!salt || !hash || !must_change) return refuse(kWrongLogin);
+    if (password_hash(*salt, password) != *hash) return refuse(kWrongLogin);
     const bool result = *must_change != 0;
     st = sql::Stmt{};  // done with the row before writing
     audit(kWhoAdmin, "관리자 로그인", std::nullopt, "", "", "");
@@ -42,9 +42,9 @@ Result<bool> Store::login(std::string_view name, std::string_view password) {
 }
 
 Status Store::change_password(std::string_view name, std::string_view new_password) {
-    if (char_count(new_password) < 4) return fail("비밀번호는 4자 이상이어야 해요");
+    if (char_count(new_password) < 4) return refuse("비밀번호는 4자 이상이어야 해요");
     const std::string initial = initial_password();
-    if (new_password == initial) return fail("처음 비밀번호(" + initial + ")는 다시 쓸 수 없어요");
+    if (new_password == initial) return refuse("처음 비밀번호(" + initial + ")는 다시 쓸 수 없어요");
     const std::string salt = new_salt();
     return with_file_in_use_text(db_, "비밀번호 변경 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=0 WHERE name=?3",
@@ -61,7 +61,7 @@ Status Store::reset_password(std::string_view name) {
         auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=1 WHERE name=?3",
                           {sql::text(salt), sql::text(hash), sql::text(std::string(name))});
         if (!st) return st;
-        if (db_.changes() == 0) return fail(kNoAccount);
+        if (db_.changes() == 0) return refuse(kNoAccount);
         return write_audit(kWhoMaster, "관리자 비밀번호 초기화", std::nullopt, "", name, "");
     }));
 }
@@ -70,7 +70,7 @@ Status Store::delete_account(std::string_view name) {
     return with_file_in_use_text(db_, "계정 지우기 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("DELETE FROM users WHERE name=?1", {sql::text(std::string(name))});
         if (!st) return st;
-        if (db_.changes() == 0) return fail(kNoAccount);
+        if (db_.changes() == 0) return refuse(kNoAccount);
         return write_audit(kWhoMaster, "관리자 계정 지움", std::nullopt, name, "", "");
     }));
 }
@@ -78,14 +78,14 @@ Status Store::delete_account(std::string_view name) {
 Status Store::add_account(std::string_view raw_name) {
     const std::string name = trim(raw_name);
     const std::size_t chars = char_count(name);
-    if (chars == 0 || chars > 20) return fail("아이디는 1~20자");
-    if (is_master_name(name)) return fail("master 는 쓸 수 없는 아이디예요");
+    if (chars == 0 || chars > 20) return refuse("아이디는 1~20자");
+    if (is_master_name(name)) return refuse("master 는 쓸 수 없는 아이디예요");
     const std::string salt = new_salt();
     const std::string hash = password_hash(salt, initial_password());
     return with_file_in_use_text(db_, "계정 추가 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES(?1, ?2, ?3, 1)",
                           {sql::text(name), sql::text(salt), sql::text(hash)});
-        if (!st) return fail("'" + name + "' 는 이미 있어요");
+        if (!st) return refuse("'" + name + "' 는 이미 있어요");
         return write_audit(kWhoMaster, "관리자 계정 추가", std::nullopt, "", name, "");
     }));
 }

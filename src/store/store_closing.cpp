@@ -37,7 +37,7 @@ Result<DayClosed> Store::close_day(std::string_view date, bool hand_over) {
         PeriodFigures figures = scan_period(db_, day, day, kPartStores);
         if (!figures.whole) {
             totals_unread = true;
-            return fail(kClosingTotalsUnread);
+            return refuse(kClosingTotalsUnread);
         }
         const std::vector<StoreSummary> totals = std::move(figures.stores);
         total_after = 0;

@@ -36,7 +36,7 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
 
 Result<Store> Store::open(const std::filesystem::path& data_dir) {
     std::error_code ec = platform::make_private_folders(data_dir);
-    if (ec) return fail(platform::error_kind(ec), "data 폴더를 못 만듦: " + platform::error_text(ec));
+    if (ec) return fail(platform::error_text(ec).wrapped("data 폴더를 못 만듦: "));
 
     // An empty file where backups exist is a lost database, not a first
     // start: seeding it would hide the loss behind an empty program.
@@ -66,8 +66,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // A file this account cannot write opens for reading only: every entry
     // and exit would fail later, so it is refused now, and said so.
     if (db->read_only())
-        return fail(ErrorKind::ReadOnly, "기록 파일 열기 실패: " + platform::described_error(ErrorKind::ReadOnly,
-                                                                                        platform::path_text(file)));
+        return fail(platform::described_error(ErrorKind::ReadOnly, platform::path_text(file)).wrapped("기록 파일 열기 실패: "));
 
     if (!version) {  // a new file, or one only a writer can read
         auto read = check_file_version(*db);

@@ -77,14 +77,14 @@ Result<FeeResult> Store::settle_exit(const Park& park, const ExitRequest& req, s
     // What the exit dialog refuses is refused here too, whoever asks.
     if (req.amount)
         if (std::optional<std::string> problem = typed_won_problem("금액", *req.amount))
-            return fail("출차 저장 실패: " + *problem);
+            return refuse("출차 저장 실패: " + *problem);
     // A sheet of a stored kind counts as the kind says, however many minutes
     // it gives (a kind from a file older than the bounds): the fee rule
     // saturates, and the car can always leave.
     for (const AppliedDiscount& d : req.discounts)
         if (!is_stored_sheet(req.store.policy, d))
             if (std::optional<std::string> problem = typed_minutes_problem(d.name, d.minutes))
-                return fail("출차 저장 실패: " + *problem);
+                return refuse("출차 저장 실패: " + *problem);
     const StoreRow& exit_store = req.store;
     FeeResult fee = compute_fee(exit_store.policy, minutes_between(park.in_at, req.out_at), req.discounts);
     if (req.amount) {

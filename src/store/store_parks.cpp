@@ -11,7 +11,7 @@ namespace {
 // with an error either way; query_parks keeps the rows read so far.
 struct ParkRows {
     std::vector<Park> rows;
-    std::optional<std::string> error;
+    std::optional<Error> error;
 };
 
 // `reuse`: a list whose memory the rows are read into (emptied first).
@@ -43,7 +43,7 @@ ParkRows read_parks(sql::Db& db, std::string_view clause, const std::vector<sql:
         if (auto park = read_park_row(*st)) {
             out.rows.push_back(std::move(*park));
         } else if (strict) {
-            out.error = "값을 읽을 수 없는 기록이 있어요";
+            out.error = Error(ErrorKind::Damaged, "값을 읽을 수 없는 기록이 있어요");
             break;
         }
     }
@@ -69,7 +69,7 @@ std::vector<Park> Store::parked_cars() {
 Result<std::vector<Park>> Store::find_parked_by_last4(std::string_view last4) {
     ParkRows found = read_parks(db_, "WHERE status='in' AND last4=?1 ORDER BY in_at, id",
                                 {sql::text(std::string(last4))}, true);
-    if (found.error) return fail("차량 기록을 읽지 못했어요: " + *found.error);
+    if (found.error) return fail(found.error->wrapped("차량 기록을 읽지 못했어요: "));
     return std::move(found.rows);
 }
 

@@ -138,12 +138,12 @@ Result<RenderedWindow> open_gl_window(const std::string& title, int width, int h
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                           flags | SDL_WINDOW_OPENGL);
-    if (window == nullptr) return fail(sdl_error("SDL_CreateWindow"));
+    if (window == nullptr) return refuse(sdl_error("SDL_CreateWindow"));
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (gl == nullptr) {
         std::string error = sdl_error("SDL_GL_CreateContext");
         SDL_DestroyWindow(window);
-        return fail(std::move(error));
+        return refuse(std::move(error));
     }
     SDL_GL_MakeCurrent(window, gl);
     SDL_GL_SetSwapInterval(1);

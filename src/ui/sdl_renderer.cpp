@@ -128,13 +128,13 @@ Result<RenderedWindow> open_sdl_renderer_window(const std::string& title, int wi
     SDL_GL_ResetAttributes();  // SDL's OpenGL renderer asks for the context it needs, not a 3.3 core one
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
-    if (window == nullptr) return fail(sdl_error("SDL_CreateWindow"));
+    if (window == nullptr) return refuse(sdl_error("SDL_CreateWindow"));
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         std::string error = sdl_error("SDL_CreateRenderer");
         SDL_DestroyWindow(window);
-        return fail(std::move(error));
+        return refuse(std::move(error));
     }
     return RenderedWindow{window, std::make_unique<SdlRenderer>(window, renderer)};
 }

@@ -215,16 +215,16 @@ Result<RenderedWindow> open_rendered_window(const WindowOptions& options) {
         SDL_RendererInfo info{};
         SDL_Renderer* renderer = SDL_GetRenderer(sdl->window);
         const char* name = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "?";
-        std::fprintf(stderr, "포미 주차: OpenGL 3.3 대신 SDL 렌더러(%s)로 그려요 (%s)\n", name, gl.error().c_str());
+        std::fprintf(stderr, "포미 주차: OpenGL 3.3 대신 SDL 렌더러(%s)로 그려요 (%s)\n", name, gl.error().text().c_str());
         return sdl;
     }
-    return fail(gl.error() + "; " + sdl.error());
+    return refuse(gl.error().text() + "; " + sdl.error().text());
 }
 
 // SDL, the window, its renderer and the ImGui context with the fonts installed, then the client.
 Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const WindowCreator& creator) {
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(sdl_error("SDL_Init"));
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return refuse(sdl_error("SDL_Init"));
     // When it cannot reach the display (an X server that refused the
     // connection), SDL falls back to a driver that draws into memory: the
     // program would run with a window nobody can see, holding the lock that
@@ -241,7 +241,7 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
         }
         if (!opened) {
             SDL_Quit();
-            return fail("SDL_Init: 화면에 닿지 못해 보이지 않는 드라이버만 남았어요" + reasons);
+            return refuse("SDL_Init: 화면에 닿지 못해 보이지 않는 드라이버만 남았어요" + reasons);
         }
     }
     // The font atlas builds on other threads while the window and its renderer

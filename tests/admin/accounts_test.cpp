@@ -89,7 +89,7 @@ TEST_F(AccountsTest, OwnPasswordChecksAndTexts) {
 
 TEST_F(AccountsTest, MasterPasswordGoesThroughTheServerCall) {
     std::vector<std::pair<std::string, std::string>> calls;
-    Status answer = fail("서버에 연결이 안 돼요 — 마스터는 인터넷이 될 때만 들어가요");
+    Status answer = refuse("서버에 연결이 안 돼요 — 마스터는 인터넷이 될 때만 들어가요");
     const MasterPasswordChange change = [&](std::string_view current, std::string_view next) {
         calls.emplace_back(current, next);
         return answer;
@@ -101,7 +101,7 @@ TEST_F(AccountsTest, MasterPasswordGoesThroughTheServerCall) {
     EXPECT_TRUE(calls.empty());
 
     form.new_password_again = "new password";
-    EXPECT_EQ(change_master_password(master, form, s(), change), error(answer.error()));
+    EXPECT_EQ(change_master_password(master, form, s(), change), error(answer.error().text()));
     EXPECT_EQ(form, (PasswordForm{"new password", "new password", "old"}));
     EXPECT_EQ(audits(), rows);
 

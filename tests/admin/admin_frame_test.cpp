@@ -141,7 +141,7 @@ TEST_F(AdminFrameTest, AnEditedPolicyPricesTheNextEntryAfterItsSave) {
         *car, ExitRequest{.amount = {}, .out_at = "2026-12-11 10:04:00", .discounts = {}, .full_reason = {},
                           .reason = {}, .store = *saved, .out_manual = false},
         "출차");
-    ASSERT_TRUE(settled) << settled.error();
+    ASSERT_TRUE(settled) << settled.error().text();
     EXPECT_EQ(settled->fee_after, 6000);
 }
 

@@ -159,7 +159,7 @@ TEST_F(LoginTest, MasterAnswerUnlocksWithItsAuditRowAndToast) {
 
     AdminSession locked;
     const std::int64_t rows = audits();
-    EXPECT_EQ(apply_master_login(locked, forms, s(), fail("서버가 거절했어요"), kStart), error("서버가 거절했어요"));
+    EXPECT_EQ(apply_master_login(locked, forms, s(), refuse("서버가 거절했어요"), kStart), error("서버가 거절했어요"));
     EXPECT_EQ(locked, AdminSession{});
     EXPECT_EQ(audits(), rows);
 }

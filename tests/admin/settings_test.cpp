@@ -38,7 +38,7 @@ TEST(KeepDaysText, ReadStrictlyFrom30To36500) {
         if (c.days) {
             EXPECT_EQ(got.value_or(-1), *c.days) << c.typed;
         } else {
-            EXPECT_EQ(got ? "" : got.error(), c.error) << c.typed;
+            EXPECT_EQ(got ? "" : got.error().text(), c.error) << c.typed;
         }
     }
 }

@@ -43,7 +43,7 @@ protected:
 
     Store open_store() {
         Result<Store> store = Store::open(dir_ / "data");
-        EXPECT_TRUE(store) << (store ? "" : store.error());
+        EXPECT_TRUE(store) << (store ? "" : store.error().text());
         return std::move(*store);
     }
 
@@ -317,11 +317,11 @@ TEST_F(AppTest, CreateFailsWithTheSystemTextWhenTheWorkerCannotStart) {
     AppServices s = services();
     s.start_thread = [](const std::string& name, std::function<void()>) -> Status {
         EXPECT_EQ(name, "pomi-work");
-        return fail("Resource temporarily unavailable");
+        return refuse("Resource temporarily unavailable");
     };
     Result<App> app = App::create(open_store(), s);
     ASSERT_FALSE(app);
-    EXPECT_EQ(app.error(), "작업 스레드: Resource temporarily unavailable");
+    EXPECT_EQ(app.error().text(), "작업 스레드: Resource temporarily unavailable");
 }
 
 TEST_F(AppTest, AJobTheWorkerCanNoLongerTakeIsAnErrorToastNotASilentDrop) {

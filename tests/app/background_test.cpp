@@ -39,7 +39,7 @@ TEST(BackgroundThreads, LoginAndUpdateCheckAnswerOnceAndFreeTheirSlot) {
 
 TEST(BackgroundThreads, AlwaysAnswerAlsoWhenTheThreadCannotStartOrEndsSilently) {
     const ThreadStarter refusing = [](const std::string&, std::function<void()>) -> Status {
-        return fail("Resource temporarily unavailable");
+        return refuse("Resource temporarily unavailable");
     };
     std::optional<Receiver<LoginResult>> login =
         start_master_login_thread(refusing, "pw", [](const std::string&) {

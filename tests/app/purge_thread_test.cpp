@@ -123,8 +123,8 @@ TEST_F(PurgeThreadTest, AFileThatCannotBeOpenedOrAThreadThatCannotStartRemovesNo
     ASSERT_TRUE(unopened);
     EXPECT_EQ(unopened->records + unopened->audit_rows, 0);
 
-    const ThreadStarter refuse = [](const std::string&, std::function<void()>) -> Status { return fail("없음"); };
-    PurgeRun not_started = start_purge_thread(refuse, data_dir(), 365);
+    const ThreadStarter refusing = [](const std::string&, std::function<void()>) -> Status { return refuse("없음"); };
+    PurgeRun not_started = start_purge_thread(refusing, data_dir(), 365);
     const std::optional<PurgeTotals> empty = not_started.poll();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->records, 0);

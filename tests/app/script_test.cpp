@@ -185,7 +185,7 @@ TEST(Script, WaitforIdleHoldsTheStepUntilThePrintIsDoneAndItsToastShows) {
     auto released = std::make_shared<std::atomic<bool>>(false);
     h.services.worker.send_to_printer = [released](const PrinterTarget&, const std::string&) -> Status {
         while (!released->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return fail("용지가 없어요");
+        return refuse("용지가 없어요");
     };
     h.app().threads.job_sender.send(PrintJob{PrinterTarget{}, "bytes", std::nullopt, "인쇄 실패: "});
     h.frames(200);

@@ -40,7 +40,7 @@ TEST(Startup, OnlyAnUpdatedStartWaitsForTheLockUpTo40MoreTimes) {
         Result<bool> held;
         int attempts;
     };
-    const Result<bool> error = fail("잠금 파일 없음");
+    const Result<bool> error = refuse("잠금 파일 없음");
     for (const Case& c : {Case{false, 0, 0, false, 1}, Case{false, 1, 0, true, 1}, Case{false, 2, 0, false, 1},
                           Case{true, 0, 0, false, 41}, Case{true, 3, 0, true, 3}, Case{true, 41, 0, true, 41},
                           // An error is no other copy: no waiting, the error itself comes back.
@@ -51,7 +51,7 @@ TEST(Startup, OnlyAnUpdatedStartWaitsForTheLockUpTo40MoreTimes) {
             c.updated,
             [&]() -> Result<bool> {
                 ++attempts;
-                if (attempts == c.error_at) return fail("잠금 파일 없음");
+                if (attempts == c.error_at) return refuse("잠금 파일 없음");
                 return attempts == c.free_at;
             },
             [&](std::chrono::milliseconds ms) { pauses.push_back(ms); });
@@ -59,7 +59,7 @@ TEST(Startup, OnlyAnUpdatedStartWaitsForTheLockUpTo40MoreTimes) {
         if (held)
             EXPECT_EQ(*held, *c.held) << c.updated << " " << c.free_at << " " << c.error_at;
         else
-            EXPECT_EQ(held.error(), c.held.error());
+            EXPECT_EQ(held.error().text(), c.held.error().text());
         EXPECT_EQ(attempts, c.attempts);
         EXPECT_EQ(pauses.size(), static_cast<std::size_t>(attempts - 1));
         for (auto ms : pauses) EXPECT_EQ(ms.count(), 500);
@@ -84,22 +84,22 @@ TEST(Startup, TheStoreFailureNamesTheBackupFolderOnlyWhereTheFileMayBeDamaged) {
     } cases[] = {
         {described_error(ErrorKind::Damaged, "database disk image is malformed").wrapped("기록 파일 준비 실패: "), backups},
         {described_error(ErrorKind::DiskError, "disk I/O error").wrapped("기록 파일 준비 실패: "), backups},
-        {Error("disk I/O error"), backups},
+        {Error(ErrorKind::Other, "disk I/O error"), backups},
         // A sound file this account cannot write: move the program, not the backups.
         {described_error(ErrorKind::NoPermission, "Permission denied").wrapped("data 폴더를 못 만듦: "), move},
         {described_error(ErrorKind::ReadOnly, "attempt to write a readonly database").wrapped("기록 파일 준비 실패: "),
          move},
         // A sound file held, refused or on a full disk: the text itself says what to do.
         {described_error(ErrorKind::DiskFull, "database or disk is full").wrapped("기록 파일 준비 실패: "), ""},
-        {Error(kFileInUseText, ErrorKind::InUse), ""},
-        {Error(kForeignFileText, ErrorKind::ForeignFile), ""},
-        {Error(newer_file_text(7), ErrorKind::NewerFile), ""},
+        {Error(ErrorKind::InUse, kFileInUseText), ""},
+        {Error(ErrorKind::ForeignFile, kForeignFileText), ""},
+        {Error(ErrorKind::NewerFile, newer_file_text(7)), ""},
         // A link at a side file's name, a path too long: the file is sound, the text says what to do.
         {described_error(ErrorKind::LinkInTheWay, "unable to open database file").wrapped("기록 파일 열기 실패: "), ""},
         {described_error(ErrorKind::NameTooLong, "path of 620 bytes, at most 511").wrapped("기록 파일 열기 실패: "), ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(store_open_failure_text(c.error, "/opt/pomi/data"), "기록 파일을 열지 못했어요.\n" + c.error + c.after);
+        EXPECT_EQ(store_open_failure_text(c.error, "/opt/pomi/data"), "기록 파일을 열지 못했어요.\n" + c.error.text() + c.after);
     EXPECT_EQ(window_failure_text("Couldn't open X11 display"),
               "화면을 띄우지 못했어요(그래픽 드라이버 확인).\nCouldn't open X11 display");
 }
@@ -112,13 +112,13 @@ TEST(Startup, TheAdviceFollowsTheKindOfTheErrorNotItsWords) {
         StoreOpenAdvice advice;
     } cases[] = {
         // The words of a sound refusal or a full disk, on an error of another kind.
-        {Error(in_use_words, ErrorKind::Damaged), StoreOpenAdvice::Backups},
-        {Error("복사 실패(" + full_words + ")", ErrorKind::Other), StoreOpenAdvice::Backups},
-        {Error(full_words, ErrorKind::ReadOnly), StoreOpenAdvice::MoveFolder},
+        {Error(ErrorKind::Damaged, in_use_words), StoreOpenAdvice::Backups},
+        {Error(ErrorKind::Other, "복사 실패(" + full_words + ")"), StoreOpenAdvice::Backups},
+        {Error(ErrorKind::ReadOnly, full_words), StoreOpenAdvice::MoveFolder},
         // Any words at all on the kinds that decide.
-        {Error("다르게 쓴 문장", ErrorKind::InUse), StoreOpenAdvice::None},
-        {Error("다르게 쓴 문장", ErrorKind::NewerFile), StoreOpenAdvice::None},
-        {Error("다르게 쓴 문장", ErrorKind::NoPermission), StoreOpenAdvice::MoveFolder},
+        {Error(ErrorKind::InUse, "다르게 쓴 문장"), StoreOpenAdvice::None},
+        {Error(ErrorKind::NewerFile, "다르게 쓴 문장"), StoreOpenAdvice::None},
+        {Error(ErrorKind::NoPermission, "다르게 쓴 문장"), StoreOpenAdvice::MoveFolder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error.text());

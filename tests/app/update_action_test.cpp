@@ -91,7 +91,7 @@ TEST_F(ApplyUpdate, NothingWaitingOrADialogOpenInstallsNothing) {
 }
 
 TEST_F(ApplyUpdate, AFailedInstallKeepsTheOfferAndTheBackupAndTheWindow) {
-    answer = fail("새 판을 두지 못했어요(되돌림): No such file or directory");
+    answer = refuse("새 판을 두지 못했어요(되돌림): No such file or directory");
     app().update_state.update_offer = offer;
     request();
     EXPECT_EQ(toast(), "새 판을 두지 못했어요(되돌림): No such file or directory");
@@ -118,7 +118,7 @@ TEST_F(ApplyUpdate, WithoutServicesTheShellStillAnswers) {
     app().update_state.update_offer = offer;
     request();
     EXPECT_EQ(toast(), kNoInstallServiceText);
-    EXPECT_EQ(change_master_password(app(), "pepper", "new"), Status(fail(kNoPasswordServiceText)));
+    EXPECT_EQ(change_master_password(app(), "pepper", "new"), Status(refuse(kNoPasswordServiceText)));
 }
 
 TEST_F(ApplyUpdate, TheOnlineServicesAreBoundToTheConfiguration) {
@@ -132,7 +132,7 @@ TEST_F(ApplyUpdate, TheOnlineServicesAreBoundToTheConfiguration) {
     EXPECT_FALSE(change_master_password(app(), "old", "new"));
     const Status installed = app().services.apply_update(offer);
     ASSERT_FALSE(installed);
-    EXPECT_EQ(installed.error(), "실행 파일 위치를 알 수 없어요");
+    EXPECT_EQ(installed.error().text(), "실행 파일 위치를 알 수 없어요");
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ WorkerServices fake_services(bool printer_ok, bool backup_ok) {
     WorkerServices s;
     s.send_to_printer = [printer_ok](const PrinterTarget&, const std::string&) -> Status {
         if (printer_ok) return ok();
-        return fail("COM1 포트를 열지 못했어요");
+        return refuse("COM1 포트를 열지 못했어요");
     };
     s.backup_database = [backup_ok](const std::filesystem::path& dir, std::string_view second,
                                     bool) -> Result<BackupReport> {
-        if (!backup_ok) return fail("백업 폴더에 쓰지 못했어요");
+        if (!backup_ok) return refuse("백업 폴더에 쓰지 못했어요");
         BackupReport report{{dir / "backup" / "pomi-parking-20261211.db"}, {}};
         if (second == "/usb") report.written.push_back("/usb/pomi-parking-20261211.db");
         else if (!second.empty()) report.failures.push_back(std::string(second) + ": 폴더를 만들지 못했어요");
@@ -91,7 +91,7 @@ TEST(WorkerThread, DoesJobsOneAtATimeInOrderAndEndsWhenTheSenderIsDropped) {
     services.send_to_printer = [&](const PrinterTarget& target, const std::string&) -> Status {
         if (busy.fetch_add(1) != 0) overlapped = true;
         busy.fetch_sub(1);
-        if (target.port == "bad") return fail("안 됨");
+        if (target.port == "bad") return refuse("안 됨");
         return ok();
     };
 
@@ -159,7 +159,7 @@ TEST(WorkerShutdown, TheQueueIsFinishedWithinTheLimitAndFailuresAreKept) {
     services.send_to_printer = [&](const PrinterTarget& target, const std::string&) -> Status {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ++printed;
-        if (target.port == "bad") return fail("용지 없음");
+        if (target.port == "bad") return refuse("용지 없음");
         return ok();
     };
     std::thread worker([jobs = std::move(jobs_rx), answers = std::move(answers_tx), services]() mutable {

@@ -215,7 +215,7 @@ TEST_F(ExitActionsTest, AmountsMinutesAndReasonsBeyondTheirBoundsAreRefused) {
     req.discounts = {{"확인증", false, INT64_MAX}};
     const Result<FeeResult> refused = store().settle_exit(parked, req, "출차");
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), "출차 저장 실패: 확인증: 100,000분까지 넣을 수 있어요");
+    EXPECT_EQ(refused.error().text(), "출차 저장 실패: 확인증: 100,000분까지 넣을 수 있어요");
     EXPECT_EQ(reread(parked).status, ParkStatus::In);
 }
 

@@ -87,7 +87,7 @@ TEST_F(SummaryCardsTest, CardsCountTodaysEntriesAndTakingsFromTheRefreshedLists)
     ExitRequest exit{.amount = std::nullopt, .out_at = "2026-12-11 09:30:00", .discounts = {},
                      .full_reason = "", .reason = "", .store = shop, .out_manual = false};
     const Result<FeeResult> settled = store().settle_exit(leaving, exit, "출차");
-    ASSERT_TRUE(settled) << settled.error();
+    ASSERT_TRUE(settled) << settled.error().text();
     app().refresh_lists();
 
     const SummaryFigures f = summary_figures(app().lists.stores, app().lists.parked,

@@ -72,7 +72,7 @@ TEST(AdminE2E, TheMasterLogsInThroughTheServerThenEveryMasterPageInEachTheme) {
     {
         // More accounts, still on the initial password, one with the longest name.
         Result<Store> store = Store::open(folder.data());
-        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store) << store.error().text();
         ASSERT_TRUE(store->add_account("야간근무"));
         ASSERT_TRUE(store->add_account("주차관리사무소야간근무자대리계정임시일호"));
     }

@@ -29,10 +29,10 @@ std::string local_time(std::time_t seconds_ago, const char* format = "%Y-%m-%d %
 // A car that came in twenty minutes ago.
 void park_one_car(const std::filesystem::path& data) {
     Result<Store> store = Store::open(data);
-    ASSERT_TRUE(store) << store.error();
+    ASSERT_TRUE(store) << store.error().text();
     const Result<std::int64_t> id =
         store->insert_entry("4821", "12가4821", store->stores(false).at(0), "", local_time(20 * 60));
-    ASSERT_TRUE(id) << id.error();
+    ASSERT_TRUE(id) << id.error().text();
 }
 
 // Five cars of yesterday handed over to the security office by its closing,
@@ -41,14 +41,14 @@ void park_one_car(const std::filesystem::path& data) {
 // banner "PC 시계가 뒤로 갔어요".
 void park_a_full_day(const std::filesystem::path& data, bool clock_back) {
     Result<Store> store = Store::open(data);
-    ASSERT_TRUE(store) << store.error();
+    ASSERT_TRUE(store) << store.error().text();
     const StoreRow first = store->stores(false).at(0);
     const std::string yesterday = local_time(24 * 3600, "%Y-%m-%d");
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(store->insert_entry(std::to_string(3100 + i), "", first, "", yesterday + " 10:0" + std::to_string(i) + ":00"));
     }
     const Result<DayClosed> closed = store->close_day(yesterday, true);
-    ASSERT_TRUE(closed) << closed.error();
+    ASSERT_TRUE(closed) << closed.error().text();
     for (int i = 0; i < 14; ++i) {
         ASSERT_TRUE(store->insert_entry(std::to_string(4100 + i), "", first, "", local_time((20 + i) * 60)));
     }

@@ -38,7 +38,7 @@ protected:
         today_ = format_local(now, "%Y-%m-%d");
         const std::string yesterday = format_local(now - 86400, "%Y-%m-%d");
         Result<Store> store = Store::open(folder_->data());
-        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store) << store.error().text();
         const auto row = [&](const std::string& last4, const std::string& status, const std::string& day,
                              const std::string& time, std::int64_t fee) {
             const std::string in_at = day + " " + time;
@@ -98,7 +98,7 @@ TEST_F(ClosingE2E, ClosingTheDayHandsTheCarsOverAndPrintsItsSummary) {
     // Read as CP949, the bytes hold the day summary of the stored day, line by
     // line in order (all but its print time, taken when it was printed).
     Result<Store> store = Store::open(folder.data());
-    ASSERT_TRUE(store) << store.error();
+    ASSERT_TRUE(store) << store.error().text();
     const std::string text = from_cp949(bytes);
     ASSERT_FALSE(text.empty()) << bytes.size() << " bytes";
     const Printout expected =

@@ -52,7 +52,7 @@ TEST(EntryRoadE2E, TicketBytesReachTheSerialPortAndReadAsTheTicket) {
     ASSERT_EQ(run.exit_code, 0) << run.output;
 
     Result<Store> store = Store::open(folder.data());
-    ASSERT_TRUE(store) << store.error();
+    ASSERT_TRUE(store) << store.error().text();
     const std::optional<Park> car = store->park_by_id(1);
     ASSERT_TRUE(car);
     const Printout ticket = layout_entry_ticket(*car, ShopTexts{"포미 빌딩 주차장", ""});

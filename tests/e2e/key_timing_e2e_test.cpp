@@ -110,7 +110,7 @@ TEST(KeyTimingE2E, AKeyAPauseAfterTheEntryOrExitDialogCameOnScreenIsTaken) {
     }
     {
         Result<Store> store = Store::open(booth.folder().data());
-        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store) << store.error().text();
         for (std::size_t i = 0; i < std::size(kPauses); ++i) {
             const std::string number = "70" + std::to_string(i) + "1";
             ASSERT_TRUE(store->db().exec(

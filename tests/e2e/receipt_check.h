@@ -20,7 +20,7 @@ inline std::string expect_receipt_of_record(const std::filesystem::path& data, s
                                             const std::string& bytes) {
     Result<Store> store = Store::open(data);
     if (!store) {
-        ADD_FAILURE() << store.error();
+        ADD_FAILURE() << store.error().text();
         return {};
     }
     const std::optional<Park> car = store->park_by_id(id);

@@ -67,7 +67,7 @@ TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
 
     // Read as CP949 the bytes are the receipt of the settled car with its reprint mark.
     Result<Store> store = Store::open(folder.data());
-    ASSERT_TRUE(store) << store.error();
+    ASSERT_TRUE(store) << store.error().text();
     const std::optional<Park> car = store->park_by_id(2);
     ASSERT_TRUE(car);
     const std::string text = from_cp949(bytes);

@@ -16,7 +16,7 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 // Call as ASSERT_NO_FATAL_FAILURE(write_settings(...)).
 inline void write_settings(const std::filesystem::path& data, const Settings& settings) {
     Result<Store> store = Store::open(data);
-    ASSERT_TRUE(store) << store.error();
+    ASSERT_TRUE(store) << store.error().text();
     for (const auto& [key, value] : settings) ASSERT_TRUE(store->set_setting(key, value)) << key;
 }
 

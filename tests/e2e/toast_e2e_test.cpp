@@ -21,7 +21,7 @@ TEST(ToastE2E, TwoToastsOverTheExitDialogInEveryTheme) {
     PomiFolder folder;
     {
         Result<Store> store = Store::open(folder.data());
-        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store) << store.error().text();
         ASSERT_TRUE(store->set_setting("print_ticket", "1"));
         ASSERT_TRUE(store->set_setting("port", port.device()));
         const std::time_t t = std::time(nullptr) - 20 * 60;

@@ -130,7 +130,7 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     ASSERT_EQ(folder.run("quit", kWineLimit).exit_code, 0);
     {
         Result<Store> store = Store::open(folder.data());
-        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store) << store.error().text();
         ASSERT_TRUE(store->set_setting("print_ticket", "1"));
         ASSERT_TRUE(store->set_setting("port", "COM1"));
         ASSERT_TRUE(store->set_setting("head", "포미 빌딩 주차장"));
@@ -143,7 +143,7 @@ TEST_F(WineE2E, EntryTicketAndExitReceiptReachTheSerialPortBehindCom1) {
     std::optional<Park> car;
     {
         Result<Store> store = Store::open(folder.data());
-        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store) << store.error().text();
         car = store->park_by_id(1);
     }
     ASSERT_TRUE(car);

@@ -49,7 +49,7 @@ protected:
         const Outcome made = folder->run("quit", kWineLimit);
         EXPECT_EQ(made.exit_code, 0) << made;
         Result<Store> store = Store::open(folder->data());
-        EXPECT_TRUE(store) << store.error();
+        EXPECT_TRUE(store) << store.error().text();
         if (!store) return folder;
         EXPECT_TRUE(store->set_setting("print_ticket", "1"));
         EXPECT_TRUE(store->set_setting("port", printer));

@@ -172,7 +172,7 @@ TEST_F(MasterLogin, HugeOrDeeplyNestedAnswersAreFormFaults) {
 TEST_F(MasterLogin, NoRandomBytesNoLogin) {
     server.serve_logins(keys.ticket);
     const LoginResult result = master_login(test_config(server, keys), "pw",
-                                            [](std::span<unsigned char>) -> Status { return fail("no entropy"); });
+                                            [](std::span<unsigned char>) -> Status { return refuse("no entropy"); });
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "난수를 얻지 못했어요: no entropy");
     EXPECT_EQ(server.hits(std::string(MASTER_LOGIN_PATH)), 0);

@@ -18,11 +18,11 @@ TEST(MasterPassword, OnlyATwoHundredAnswerIsAChange) {
         {204, "", "text/plain", ok()},
         {200, "<html>fine</html>", "text/html", ok()},
         {200, "{}", "application/json", ok()},
-        {401, R"({"error":"지금 비밀번호가 달라요"})", "application/json", fail("지금 비밀번호가 달라요")},
-        {401, "<html>no</html>", "text/html", fail(kRefusedText)},
-        {400, R"({"error":""})", "application/json", fail("")},
-        {302, R"({"error":"옮겼어요"})", "application/json", fail("옮겼어요")},
-        {304, "", "text/plain", fail(kRefusedText)},
+        {401, R"({"error":"지금 비밀번호가 달라요"})", "application/json", refuse("지금 비밀번호가 달라요")},
+        {401, "<html>no</html>", "text/html", refuse(kRefusedText)},
+        {400, R"({"error":""})", "application/json", refuse("")},
+        {302, R"({"error":"옮겼어요"})", "application/json", refuse("옮겼어요")},
+        {304, "", "text/plain", refuse(kRefusedText)},
     };
     test::TestServer server;
     test::TestKeys keys;
@@ -51,7 +51,7 @@ TEST(MasterPassword, AHugeRefusalIsCutOffAndRefused) {
         res.status = 401;
         res.set_content(std::string(20 * 1024 * 1024, '['), "application/json");
     });
-    EXPECT_EQ(change_master_password(test_config(server, keys), "old", "new"), Status(fail(kRefusedText)));
+    EXPECT_EQ(change_master_password(test_config(server, keys), "old", "new"), Status(refuse(kRefusedText)));
 }
 
 TEST(MasterPassword, NoServerNoChange) {
@@ -64,7 +64,7 @@ TEST(MasterPassword, NoServerNoChange) {
     test::TestServer unused;
     OnlineConfig config = test_config(unused, keys);
     config.origin = origin;  // nothing listens there any more
-    EXPECT_EQ(change_master_password(config, "a", "b"), Status(fail(kNoConnectionText)));
+    EXPECT_EQ(change_master_password(config, "a", "b"), Status(refuse(kNoConnectionText)));
 }
 
 }  // namespace

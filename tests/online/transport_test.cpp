@@ -78,7 +78,7 @@ TEST_F(Transport, RedirectsAreNotFollowed) {
     const OnlineConfig config = test_config(server, keys);
 
     EXPECT_EQ(master_login(config, "pw"), LoginResult::failure(kLoginAnswerFormText));
-    EXPECT_EQ(change_master_password(config, "old", "new"), Status(fail(kRefusedText)));
+    EXPECT_EQ(change_master_password(config, "old", "new"), Status(refuse(kRefusedText)));
     const UpdateCheckResult update = check_for_update(config, "/nonexistent");
     ASSERT_TRUE(std::holds_alternative<UpdateFailed>(update));
     EXPECT_TRUE(std::get<UpdateFailed>(update).error.starts_with("목록 형식 오류: ")) << std::get<UpdateFailed>(update).error;
@@ -98,7 +98,7 @@ TEST_F(Transport, PlainHttpIsNeverUsed) {
     config.origin = "http://127.0.0.1:" + std::to_string(port);
 
     EXPECT_EQ(master_login(config, "pw"), LoginResult::failure(kNoConnectionText));
-    EXPECT_EQ(change_master_password(config, "a", "b"), Status(fail(kNoConnectionText)));
+    EXPECT_EQ(change_master_password(config, "a", "b"), Status(refuse(kNoConnectionText)));
     EXPECT_EQ(check_for_update(config, "/nonexistent"),
               UpdateCheckResult(UpdateFailed{"연결 안 됨: https 주소가 아니에요"}));
     plain.stop();

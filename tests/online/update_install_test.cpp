@@ -94,7 +94,7 @@ TEST_P(Install, ReplacesTheExecutableAndStartsItWithUpdatedAndNoInheritedDescrip
     const Status installed = apply_update(offer, executable, GetParam());
     ::close(leaked);
 
-    ASSERT_TRUE(installed) << installed.error();
+    ASSERT_TRUE(installed) << installed.error().text();
     EXPECT_EQ(started_args(), "--updated\n");
     EXPECT_EQ(read_file(executable), read_file(offer.path));
     EXPECT_EQ(read_file(program / "old.exe"), kOldProgram);
@@ -132,16 +132,16 @@ TEST_P(Install, EveryFailurePutsTheRunningVersionBack) {
         const Status installed = apply_update(t.offer, t.executable, GetParam());
         ASSERT_FALSE(installed) << c.what;
         if (c.error.ends_with(": "))
-            EXPECT_TRUE(installed.error().starts_with(c.error) && installed.error().size() > c.error.size())
-                << c.what << ": " << installed.error();
+            EXPECT_TRUE(installed.error().text().starts_with(c.error) && installed.error().text().size() > c.error.size())
+                << c.what << ": " << installed.error().text();
         else
-            EXPECT_EQ(installed.error(), c.error) << c.what;
+            EXPECT_EQ(installed.error().text(), c.error) << c.what;
         EXPECT_EQ(read_file(t.executable), kOldProgram) << c.what;
         const std::vector<std::string> left = t.program_files();
         EXPECT_TRUE(left == std::vector<std::string>{"pomi"} || left == (std::vector<std::string>{"old.exe", "pomi"}))
             << c.what;
     }
-    EXPECT_EQ(apply_update(offer, std::nullopt, GetParam()), Status(fail("실행 파일 위치를 알 수 없어요")));
+    EXPECT_EQ(apply_update(offer, std::nullopt, GetParam()), Status(refuse("실행 파일 위치를 알 수 없어요")));
 }
 
 // The waiting download is read without following a link or waiting on a
@@ -175,7 +175,7 @@ TEST(InstallWaitingFile, APipeOrALinkAtItsNameIsRefusedAtOnce) {
             ADD_FAILURE() << c.what << ": the install waited on it";
             continue;
         }
-        EXPECT_EQ(installing.get(), Status(fail(kChangedSinceCheckText))) << c.what;
+        EXPECT_EQ(installing.get(), Status(refuse(kChangedSinceCheckText))) << c.what;
         EXPECT_EQ(read_file(t.executable), ProgramFolder::kOldProgram) << c.what;
         EXPECT_EQ(t.program_files(), std::vector<std::string>{"pomi"}) << c.what;
     }

@@ -51,27 +51,27 @@ TEST(UpdateVerification, DigestThenKeyThenSignatureOverTheExactMessage) {
     } cases[] = {
         {"signed list", file, good, ok()},
         {"capital digest, signed in lower case", file, capital, ok()},
-        {"capital digest, signed as written", file, capital_signed, fail(signature_mismatch_message)},
+        {"capital digest, signed as written", file, capital_signed, refuse(signature_mismatch_message)},
         {"blanks around the signature", file, spaced_sig, ok()},
-        {"line break inside the signature", file, broken_sig, fail(kSignatureFormText)},
-        {"63-byte signature", file, short_sig, fail(kSignatureLengthText)},
+        {"line break inside the signature", file, broken_sig, refuse(kSignatureFormText)},
+        {"63-byte signature", file, short_sig, refuse(kSignatureLengthText)},
         {"message with a line feed at its end", file, signed_list("0.3.0", digest, message + "\n"),
-         fail(signature_mismatch_message)},
-        {"version changed after signing", file, bumped, fail(signature_mismatch_message)},
-        {"another file", "tampered", good, fail(kDigestMismatchText)},
-        {"blank before the digest", file, spaced_digest, fail(kDigestMismatchText)},
-        {"wrong digest and signature", file, both_wrong, fail(kDigestMismatchText)},
+         refuse(signature_mismatch_message)},
+        {"version changed after signing", file, bumped, refuse(signature_mismatch_message)},
+        {"another file", "tampered", good, refuse(kDigestMismatchText)},
+        {"blank before the digest", file, spaced_digest, refuse(kDigestMismatchText)},
+        {"wrong digest and signature", file, both_wrong, refuse(kDigestMismatchText)},
         {"empty file", "", signed_list("0.3.0", sha256_hex(""), std::string(kProduct) + "\n0.3.0\n" + sha256_hex("")),
          ok()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(verify_update_file(c.bytes, c.manifest, maker.public_key(), kProduct), c.result) << c.what;
 
-    EXPECT_EQ(verify_update_file(file, good, stranger.public_key(), kProduct), Status(fail(signature_mismatch_message)));
-    EXPECT_EQ(verify_update_file(file, good, maker.public_key(), "OtherProduct"), Status(fail(signature_mismatch_message)));
+    EXPECT_EQ(verify_update_file(file, good, stranger.public_key(), kProduct), Status(refuse(signature_mismatch_message)));
+    EXPECT_EQ(verify_update_file(file, good, maker.public_key(), "OtherProduct"), Status(refuse(signature_mismatch_message)));
     Ed25519Key unusable{};
     unusable[0] = 1;
-    EXPECT_EQ(verify_update_file(file, good, unusable, kProduct), Status(fail(kPublicKeyText)));
+    EXPECT_EQ(verify_update_file(file, good, unusable, kProduct), Status(refuse(kPublicKeyText)));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 TEST(CharsetEncoder, Cp949GivesItsCodesAndNothingForCharactersItLacks) {
     Result<CharsetEncoder> encoder = CharsetEncoder::open("CP949");
-    ASSERT_TRUE(encoder) << encoder.error();
+    ASSERT_TRUE(encoder) << encoder.error().text();
     const struct {
         char32_t code_point;
         std::string bytes;

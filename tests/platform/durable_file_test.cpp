@@ -63,7 +63,7 @@ TEST(DurableFile, StagesACopyBesideTheProgram) {
     std::ofstream(folder / ".download.exe.1234-0-99.part") << "half";
 
     const Result<std::optional<fs::path>> staged = stage_executable(source, folder, 100);
-    ASSERT_TRUE(staged && *staged) << (staged ? "not a plain file" : staged.error());
+    ASSERT_TRUE(staged && *staged) << (staged ? "not a plain file" : staged.error().text());
     EXPECT_EQ((*staged)->parent_path(), folder);
     EXPECT_EQ(read_file(**staged), "new version");
     EXPECT_TRUE(fs::exists(source));

@@ -29,7 +29,7 @@ TEST(ErrorText, SystemTextsAreUtf8) {
     ASSERT_TRUE(linked);
     for (const std::error_code& error :
          {linked, std::error_code(2, std::system_category()), std::make_error_code(std::errc::permission_denied)}) {
-        const std::string text = error_text(error);
+        const std::string text = error_text(error).text();
         EXPECT_FALSE(text.empty()) << error.value();
         EXPECT_TRUE(is_utf8(text)) << error.value() << ": " << text;
     }
@@ -56,7 +56,7 @@ TEST(ErrorText, KindsOfFailureAreSaidInKoreanWithTheSystemsWords) {
     for (const auto& c : cases) {
         const std::error_code error = std::make_error_code(c.error);
         EXPECT_EQ(error_kind(error), c.kind) << error.message();
-        const std::string text = error_text(error);
+        const std::string text = error_text(error).text();
         EXPECT_TRUE(text.starts_with(c.starts)) << text;
         EXPECT_TRUE(text.ends_with(" (" + system_error_words(error) + ")")) << text;
         EXPECT_FALSE(system_error_words(error).empty());
@@ -64,8 +64,8 @@ TEST(ErrorText, KindsOfFailureAreSaidInKoreanWithTheSystemsWords) {
     // A failure of no known kind is the system's words alone.
     const std::error_code other = std::make_error_code(std::errc::invalid_argument);
     EXPECT_EQ(error_kind(other), ErrorKind::Other);
-    EXPECT_EQ(error_text(other), system_error_words(other));
-    EXPECT_EQ(described_error(ErrorKind::DiskFull, ""), error_kind_text(ErrorKind::DiskFull));
+    EXPECT_EQ(error_text(other).text(), system_error_words(other));
+    EXPECT_EQ(described_error(ErrorKind::DiskFull, "").text(), error_kind_text(ErrorKind::DiskFull));
 }
 
 #ifdef _WIN32

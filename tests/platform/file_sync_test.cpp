@@ -22,10 +22,10 @@ TEST(FileSync, FlushesRealFilesAndFoldersAndNamesWhatIsMissing) {
 
     auto missing = flush_file_and_folder(dir / "nothing.db");
     ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error().rfind("파일을 디스크에 쓰지 못했어요(", 0), 0u) << missing.error();
+    EXPECT_EQ(missing.error().text().rfind("파일을 디스크에 쓰지 못했어요(", 0), 0u) << missing.error().text();
     auto no_folder = flush_folder(dir / "nowhere");
     ASSERT_FALSE(no_folder.has_value());
-    EXPECT_EQ(no_folder.error().rfind("폴더를 디스크에 쓰지 못했어요(", 0), 0u) << no_folder.error();
+    EXPECT_EQ(no_folder.error().text().rfind("폴더를 디스크에 쓰지 못했어요(", 0), 0u) << no_folder.error().text();
     fs::remove_all(dir);
 }
 

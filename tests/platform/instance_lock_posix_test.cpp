@@ -77,9 +77,9 @@ TEST_F(InstanceLock, NoPlaceForTheLockIsAnErrorNotAnotherCopy) {
     fs::create_directories(temp_lock());  // a folder where the lock file belongs
     const Result<bool> held = take();
     ASSERT_FALSE(held.has_value());
-    EXPECT_TRUE(held.error().starts_with("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.")) << held.error();
-    EXPECT_NE(held.error().find("/pomi-no-such-run-time-folder/Local-PomiParking2.lock: "), std::string::npos);
-    EXPECT_NE(held.error().find(temp_lock().string() + ": "), std::string::npos) << held.error();
+    EXPECT_TRUE(held.error().text().starts_with("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.")) << held.error().text();
+    EXPECT_NE(held.error().text().find("/pomi-no-such-run-time-folder/Local-PomiParking2.lock: "), std::string::npos);
+    EXPECT_NE(held.error().text().find(temp_lock().string() + ": "), std::string::npos) << held.error().text();
 }
 
 TEST_F(InstanceLock, ASecondCopyOfTheDataFolderIsRefusedWhateverItsRunTimeFolder) {
@@ -119,8 +119,8 @@ TEST_F(InstanceLock, ALockFileThatIsThereButWillNotOpenIsAnErrorNotAPass) {
     fs::create_symlink(dir_ / "elsewhere", dir_ / "run" / "Local-PomiParking2.lock");
     const Result<bool> held = take();
     ASSERT_FALSE(held.has_value()) << "taken: " << *held;
-    EXPECT_NE(held.error().find((dir_ / "run" / "Local-PomiParking2.lock").string() + ": "), std::string::npos)
-        << held.error();
+    EXPECT_NE(held.error().text().find((dir_ / "run" / "Local-PomiParking2.lock").string() + ": "), std::string::npos)
+        << held.error().text();
     EXPECT_FALSE(fs::exists(temp_lock()));
 }
 
@@ -136,7 +136,7 @@ TEST_F(InstanceLock, AnotherUsersFileAtTheLocksNameIsAnError) {
     ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
     const Result<bool> held = take();
     ASSERT_FALSE(held.has_value()) << "taken: " << *held;
-    EXPECT_NE(held.error().find(planted.string() + ": "), std::string::npos) << held.error();
+    EXPECT_NE(held.error().text().find(planted.string() + ": "), std::string::npos) << held.error().text();
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(NewFilePlace, ATargetOnAnotherFileSystemIsSaidInKoreanAndLeavesNothing) {
         ASSERT_TRUE(file);
         const Status placed = file->place(target);
         ASSERT_FALSE(placed);
-        EXPECT_TRUE(placed.error().starts_with(error_kind_text(ErrorKind::OtherDisk))) << placed.error();
+        EXPECT_TRUE(placed.error().text().starts_with(error_kind_text(ErrorKind::OtherDisk))) << placed.error().text();
         EXPECT_FALSE(fs::exists(target));
     }  // its temporary file goes with it
     EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -104,7 +104,7 @@ TEST(NoLinkFollowed, ALinkWhereAFileIsMadeIsRefusedOrLeftAlone) {
     fs::create_symlink(dangling, dir.path() / "copy.db");
     const Status side = create_owner_only_file(dir.path() / "records.db-wal");
     ASSERT_FALSE(side);
-    EXPECT_EQ(side.error(), link_refused_text(dir.path() / "records.db-wal"));
+    EXPECT_EQ(side.error(), link_refused_error(dir.path() / "records.db-wal"));
     EXPECT_FALSE(create_new_owner_only_file(dir.path() / "copy.db"));
     EXPECT_FALSE(fs::exists(dangling));
     std::ofstream(dir.path() / "plain.db") << "x";

@@ -29,7 +29,7 @@ TEST(NewFile, IsWrittenUnderItsOwnNameAndPlacedWholeForTheOwnerAlone) {
     std::ofstream(target) << "older";
 
     Result<NewFile> file = NewFile::create(folder, "일마감_2026-12-11.csv");
-    ASSERT_TRUE(file) << file.error();
+    ASSERT_TRUE(file) << file.error().text();
     const std::string temporary = path_text(file->path().filename());
     EXPECT_TRUE(is_new_file_temporary(temporary, "일마감_2026-12-11.csv")) << temporary;
     ASSERT_TRUE(file->write("매장,"));

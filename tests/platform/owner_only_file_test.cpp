@@ -32,8 +32,8 @@ TEST(OwnerOnlyFile, MakesAnEmptyPrivateFileAndLeavesAnExistingOneAlone) {
 
     auto missing = create_owner_only_file(dir.path() / "nowhere" / "records.db");
     ASSERT_FALSE(missing.has_value());
-    EXPECT_TRUE(missing.error().starts_with("파일을 만들지 못했어요(")) << missing.error();
-    EXPECT_NE(missing.error().find("): 파일이나 폴더가 없어요."), std::string::npos) << missing.error();
+    EXPECT_TRUE(missing.error().text().starts_with("파일을 만들지 못했어요(")) << missing.error().text();
+    EXPECT_NE(missing.error().text().find("): 파일이나 폴더가 없어요."), std::string::npos) << missing.error().text();
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ TEST(ProcessStart, AFileThatIsNoProgramIsNamedSoWithoutInserts) {
     fs::permissions(garbage, fs::perms::owner_all);
     const Status started = start_process(garbage, {"--updated"});
     ASSERT_FALSE(started);
-    EXPECT_TRUE(started.error().starts_with("이 컴퓨터에서 실행할 수 없는 파일이에요.")) << started.error();
-    EXPECT_EQ(started.error().find('%'), std::string::npos) << started.error();
+    EXPECT_TRUE(started.error().text().starts_with("이 컴퓨터에서 실행할 수 없는 파일이에요.")) << started.error().text();
+    EXPECT_EQ(started.error().text().find('%'), std::string::npos) << started.error().text();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(Threads, ABodyThatThrowsEndsItsThreadOnlyAndLetsGoOfWhatItHeld) {
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.error), std::string::npos) << said;
 
-        EXPECT_EQ(run_guarded(c.fault), Status(fail(c.error)));
+        EXPECT_EQ(run_guarded(c.fault), Status(refuse(c.error)));
     }
     EXPECT_EQ(run_guarded([] {}), ok());
 }

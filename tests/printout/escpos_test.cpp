@@ -16,7 +16,7 @@ const std::string kEnd = "\x1B\x21\x00\x1C\x21\x00\x1B\x64\x04\x1D\x56\x42\x00"s
 
 std::string render(const Printout& printout) {
     auto bytes = render_escpos(printout);
-    EXPECT_TRUE(bytes.has_value()) << bytes.error();
+    EXPECT_TRUE(bytes.has_value()) << bytes.error().text();
     return bytes.value_or("");
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 std::string encode(std::string_view text) {
     auto bytes = encode_euc_kr(text);
-    EXPECT_TRUE(bytes.has_value()) << bytes.error();
+    EXPECT_TRUE(bytes.has_value()) << bytes.error().text();
     return bytes.value_or("");
 }
 
@@ -59,7 +59,7 @@ TEST(EucKr, MalformedUtf8BecomesReplacementCharacter) {
 TEST(EucKr, ConverterThatCannotOpenIsAnError) {
     auto converter = platform::CharsetEncoder::open("POMI-NO-SUCH-CHARSET");
     ASSERT_FALSE(converter.has_value());
-    EXPECT_FALSE(converter.error().empty());
+    EXPECT_FALSE(converter.error().text().empty());
     EXPECT_EQ(euc_kr_open_error("x"), "인쇄 글자 변환기(CP949)를 열지 못했어요: x");
 }
 
@@ -86,7 +86,7 @@ TEST(EucKr, EveryCodePointMatchesPythonCp949) {
     }
 
     auto encoder = EucKrEncoder::open();
-    ASSERT_TRUE(encoder.has_value()) << encoder.error();
+    ASSERT_TRUE(encoder.has_value()) << encoder.error().text();
     std::size_t offset = 0;
     int mismatches = 0;
     for (char32_t cp = 0; cp < 0x110000 && mismatches < 10; ++cp) {

@@ -52,7 +52,7 @@ std::size_t paper_columns(const std::string& bytes) {
 
 std::string cp949(std::string_view text) {
     auto bytes = encode_euc_kr(text);
-    EXPECT_TRUE(bytes.has_value()) << bytes.error();
+    EXPECT_TRUE(bytes.has_value()) << bytes.error().text();
     return bytes.value_or("");
 }
 
@@ -65,7 +65,7 @@ std::string without_spaces(std::string text) {
 // line ends and padding).
 void expect_on_paper(const Printout& printout, const std::vector<std::string>& names, const char* what) {
     auto job = render_escpos(printout);
-    ASSERT_TRUE(job.has_value()) << job.error();
+    ASSERT_TRUE(job.has_value()) << job.error().text();
     std::string paper;
     for (const PaperLine& line : paper_lines(*job)) {
         if (!line.double_size) {

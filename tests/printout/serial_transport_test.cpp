@@ -72,7 +72,7 @@ TEST(SerialTransport, EveryByteArrivesUnchanged) {
     std::thread reader([&] { got = pty.read(bytes.size()); });
     const Status sent = send_to_printer({"  " + pty.device() + " ", 115200}, bytes);
     reader.join();
-    EXPECT_TRUE(sent.has_value()) << sent.error();
+    EXPECT_TRUE(sent.has_value()) << sent.error().text();
     EXPECT_EQ(got, bytes);  // raw mode: no LF -> CR LF, nothing dropped
 }
 
@@ -96,7 +96,7 @@ TEST(SerialTransport, PortsThatCannotBeOpened) {
     for (const auto& c : cases) {
         const Status sent = send_to_printer({c.port, 9600}, "abc");
         ASSERT_FALSE(sent.has_value()) << c.port;
-        EXPECT_EQ(sent.error(), c.error);
+        EXPECT_EQ(sent.error().text(), c.error);
     }
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");  // left untouched
@@ -107,7 +107,7 @@ TEST(SerialTransport, EmptyPortTouchesNothing) {
     for (const char* port : {"", "   ", "\u3000\t"}) {
         const Status sent = send_to_printer({port, 9600}, "abc");
         ASSERT_FALSE(sent.has_value());
-        EXPECT_EQ(sent.error(), "프린터 포트가 비어 있어요(관리자 → 프린터)");
+        EXPECT_EQ(sent.error().text(), "프린터 포트가 비어 있어요(관리자 → 프린터)");
     }
 }
 
@@ -117,7 +117,7 @@ TEST(SerialTransport, SpeedsTheLineCannotTake) {
     for (std::uint32_t baud : {0u, 12345u, 4294967295u}) {
         const Status sent = send_to_printer({pty.device(), baud}, "abc");
         ASSERT_FALSE(sent.has_value()) << baud;
-        EXPECT_EQ(sent.error(), pty.device() + " 속도(" + std::to_string(baud) + ")를 못 맞췄어요");
+        EXPECT_EQ(sent.error().text(), pty.device() + " 속도(" + std::to_string(baud) + ")를 못 맞췄어요");
     }
 }
 
@@ -127,7 +127,7 @@ TEST(SerialTransport, PrinterThatTakesNothingTimesOut) {
     const std::string bytes(1 << 20, 'x');
     const Status sent = send_to_printer({pty.device(), 9600}, bytes, {200ms, 0ms});
     ASSERT_FALSE(sent.has_value());
-    EXPECT_EQ(sent.error(), pty.device() + " 로 다 못 보냈어요 — 프린터 전원·종이 확인");
+    EXPECT_EQ(sent.error().text(), pty.device() + " 로 다 못 보냈어요 — 프린터 전원·종이 확인");
 }
 
 TEST(SerialTransport, ReaderThatGoesAwayMidJob) {
@@ -141,7 +141,7 @@ TEST(SerialTransport, ReaderThatGoesAwayMidJob) {
     const Status sent = send_to_printer({pty.device(), 9600}, bytes, {30s, 0ms});
     reader.join();
     ASSERT_FALSE(sent.has_value());
-    EXPECT_EQ(sent.error(), pty.device() + " 로 다 못 보냈어요 — 프린터 전원·종이 확인");
+    EXPECT_EQ(sent.error().text(), pty.device() + " 로 다 못 보냈어요 — 프린터 전원·종이 확인");
 }
 
 TEST(SerialTransport, ReaderGoneBeforeTheJob) {
@@ -153,7 +153,7 @@ TEST(SerialTransport, ReaderGoneBeforeTheJob) {
     ASSERT_FALSE(device.empty());
     const Status sent = send_to_printer({device, 9600}, "abc");
     ASSERT_FALSE(sent.has_value());
-    EXPECT_EQ(sent.error(), device + " 를 못 열었어요(프린터 선·전원, 다른 프로그램이 쓰는지 확인)");
+    EXPECT_EQ(sent.error().text(), device + " 를 못 열었어요(프린터 선·전원, 다른 프로그램이 쓰는지 확인)");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(SpoolerTransport, ExactStreamReachesThePrinter) {
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
 
     const Status sent = send_to_printer({std::string(" ") + testing::PrivateCupsd::kRawQueue + " ", 9600}, bytes);
-    ASSERT_TRUE(sent.has_value()) << sent.error();
+    ASSERT_TRUE(sent.has_value()) << sent.error().text();
     const auto job = cupsd_->next_job(30s);
     ASSERT_TRUE(job.has_value()) << "the job never reached the printer";
     EXPECT_EQ(*job, bytes);
@@ -57,11 +57,11 @@ TEST_F(SpoolerTransport, ExactStreamReachesThePrinter) {
 TEST_F(SpoolerTransport, UnknownAndRejectingQueues) {
     const Status unknown = send_to_printer({"POS-80", 9600}, "abc");
     ASSERT_FALSE(unknown.has_value());
-    EXPECT_EQ(unknown.error(), "윈도우 프린터 'POS-80' 를 못 찾았어요");
+    EXPECT_EQ(unknown.error().text(), "윈도우 프린터 'POS-80' 를 못 찾았어요");
 
     const Status refused = send_to_printer({testing::PrivateCupsd::kRejectingQueue, 9600}, "abc");
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error(), std::string("'") + testing::PrivateCupsd::kRejectingQueue + "' 로 인쇄 실패");
+    EXPECT_EQ(refused.error().text(), std::string("'") + testing::PrivateCupsd::kRejectingQueue + "' 로 인쇄 실패");
     EXPECT_FALSE(cupsd_->next_job(500ms).has_value());
 }
 
@@ -127,14 +127,14 @@ TEST(SilentSpooler, AJobGivesUpAtItsDeadline) {
     const auto sent = send_via(spooler.address(), {"pomi-raw", 9600}, std::string(4096, 'x'), short_bound);
     ASSERT_TRUE(sent.has_value()) << "the job did not give up at its deadline";
     ASSERT_FALSE(sent->has_value());
-    EXPECT_EQ(sent->error(), "'pomi-raw' 로 인쇄 실패");
+    EXPECT_EQ(sent->error().text(), "'pomi-raw' 로 인쇄 실패");
 
     // Names no queue can have go into no request at all.
     for (const std::string& name : std::vector<std::string>{"two words", "a/b", "q#1", "x\r\nHost: y", std::string(128, 'p')}) {
         const auto refused = send_via(spooler.address(), {name, 9600}, "abc", short_bound);
         ASSERT_TRUE(refused.has_value()) << name;
         ASSERT_FALSE(refused->has_value()) << name;
-        EXPECT_EQ(refused->error(), "윈도우 프린터 '" + name + "' 를 못 찾았어요");
+        EXPECT_EQ(refused->error().text(), "윈도우 프린터 '" + name + "' 를 못 찾았어요");
     }
     EXPECT_EQ(spooler.connections(), 1u);
 }

@@ -17,7 +17,7 @@ TEST(SpoolerTransportWindows, APrinterThatIsNotInstalledIsNamedInTheError) {
     for (const std::string name : {"POS-80", "없는 프린터"}) {
         const Status sent = send_to_printer({" " + name + " ", 9600}, "abc", patient);
         ASSERT_FALSE(sent.has_value()) << name;
-        EXPECT_EQ(sent.error(), "윈도우 프린터 '" + name + "' 를 못 찾았어요");
+        EXPECT_EQ(sent.error().text(), "윈도우 프린터 '" + name + "' 를 못 찾았어요");
     }
 }
 

@@ -64,7 +64,7 @@ TEST(DisplayWidth, ColumnsAsPrinted) {
         EXPECT_EQ(display_width(c.text), c.width) << c.text;
         // One byte on the wire is one column on paper.
         auto bytes = render_escpos({{c.text, 0, false, false}});
-        ASSERT_TRUE(bytes.has_value()) << bytes.error();
+        ASSERT_TRUE(bytes.has_value()) << bytes.error().text();
         EXPECT_EQ(bytes->size(), render_escpos({{"", 0, false, false}})->size() + c.width) << c.text;
     }
 }

@@ -25,7 +25,7 @@ protected:
         FeePolicy policy;
         policy.name = "가,나";
         auto id = s().insert_store(policy, 4, 0x336699);
-        ASSERT_TRUE(id.has_value()) << id.error();
+        ASSERT_TRUE(id.has_value()) << id.error().text();
         comma_store = *id;
 
         ParkRow r1;
@@ -67,7 +67,7 @@ protected:
 TEST_F(ClosingCsvTest, DayFileHoldsTheStoreLinesTheEmptyLineAndTheDaysRecords) {
     fill();
     auto written = export_day_csv(s(), folder(), "2026-11-22");
-    ASSERT_TRUE(written.has_value()) << written.error();
+    ASSERT_TRUE(written.has_value()) << written.error().text();
     EXPECT_EQ(*written, folder() / "일마감_2026-11-22.csv");
     const std::string n1 = std::to_string(id1), n2 = std::to_string(id2), n3 = std::to_string(id3);
     EXPECT_EQ(file_bytes(*written),
@@ -93,7 +93,7 @@ TEST_F(ClosingCsvTest, DayFileHoldsTheStoreLinesTheEmptyLineAndTheDaysRecords) {
 
 TEST_F(ClosingCsvTest, DayFileOfADayWithoutRecords) {
     auto written = export_day_csv(s(), folder(), "2026-12-11");
-    ASSERT_TRUE(written.has_value()) << written.error();
+    ASSERT_TRUE(written.has_value()) << written.error().text();
     EXPECT_EQ(written->filename().string(), "일마감_2026-12-11.csv");
     EXPECT_EQ(file_bytes(*written), std::string(kBom) +
                                         "매장,입차,출차,할인전,할인,받은돈,할인건,전액,평균주차분,가장긴분\n"
@@ -107,7 +107,7 @@ TEST_F(ClosingCsvTest, DayFileOfADayWithoutRecords) {
 TEST_F(ClosingCsvTest, PeriodFileHoldsTheDayLinesTheEmptyLineAndTheStoreLines) {
     fill();
     auto written = export_period_csv(s(), folder(), ClosingPeriod::Week, 2026y / 11 / 20);
-    ASSERT_TRUE(written.has_value()) << written.error();
+    ASSERT_TRUE(written.has_value()) << written.error().text();
     EXPECT_EQ(written->filename().string(), "주마감_2026-11-16_2026-11-22.csv");
     EXPECT_EQ(file_bytes(*written), std::string(kBom) +
                                         "날짜,입차,출차,할인전,할인,받은돈,전액,평균주차분\n"
@@ -126,7 +126,7 @@ TEST_F(ClosingCsvTest, PeriodFileHoldsTheDayLinesTheEmptyLineAndTheStoreLines) {
                                         "\"가,나\",1,1,2000,2000,0,1,1\n");
 
     auto month = export_period_csv(s(), folder(), ClosingPeriod::Month, 2026y / 2 / 14);
-    ASSERT_TRUE(month.has_value()) << month.error();
+    ASSERT_TRUE(month.has_value()) << month.error().text();
     EXPECT_EQ(month->filename().string(), "월마감_2026-02-01_2026-02-28.csv");
     EXPECT_EQ(python_csv_rows(*month).size(), 1u + 28u + 1u + 1u + 4u);
 }

@@ -34,7 +34,7 @@ protected:
         h.services.worker.send_to_printer = [printer = printer](const PrinterTarget&, const std::string& bytes) -> Status {
             std::lock_guard lock(printer->mutex);
             printer->jobs.push_back(bytes);
-            if (!printer->failure.empty()) return fail(printer->failure);
+            if (!printer->failure.empty()) return refuse(printer->failure);
             return ok();
         };
         h.frame();
@@ -224,7 +224,7 @@ TEST_F(ClosingFrames, TheReportsTextsAreMadeWithItAndMeasuredInTheFontsOnScreen)
 
     {  // another connection writes an exit of the month
         Result<sql::Db> other = sql::Db::open(h.app().store.database_path());
-        ASSERT_TRUE(other.has_value()) << other.error();
+        ASSERT_TRUE(other.has_value()) << other.error().text();
         exit.in_at = "2026-12-09 09:00:00";
         exit.out_at = "2026-12-09 10:00:00";
         test::insert_park_row(*other, exit);

@@ -55,7 +55,7 @@ TEST_F(PeriodReportTest, LoadedWhenThePeriodOrTheDataChangesAndNotOtherwise) {
 
     {  // written by another connection to the file
         Result<sql::Db> other = sql::Db::open(store().database_path());
-        ASSERT_TRUE(other.has_value()) << other.error();
+        ASSERT_TRUE(other.has_value()) << other.error().text();
         ASSERT_TRUE(other->exec("UPDATE parks SET memo='x'").has_value());
     }
     frame();

@@ -89,7 +89,7 @@ TEST(ParksToCsv, ASpreadsheetReadsEveryAwkwardFieldBack) {
 
     TempDir dir;
     auto written = write_report_file(dir.path(), "records.csv", parks_to_csv({odd, lf}));
-    ASSERT_TRUE(written.has_value()) << written.error();
+    ASSERT_TRUE(written.has_value()) << written.error().text();
     const CsvRows rows = python_csv_rows(*written);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].front(), "티켓");  // the byte-order mark is not part of the first field

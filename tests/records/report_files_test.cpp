@@ -57,9 +57,9 @@ TEST(WriteReportFile, PutsTheByteOrderMarkFirstAndReplacesAnOlderFile) {
     TempDir dir;
     const fs::path folder = dir.path() / "a" / "b" / "장표";
     auto first = write_report_file(folder, "일마감_2026-12-11.csv", "old\n");
-    ASSERT_TRUE(first.has_value()) << first.error();
+    ASSERT_TRUE(first.has_value()) << first.error().text();
     auto second = write_report_file(folder, "일마감_2026-12-11.csv", "매장,입차\n");
-    ASSERT_TRUE(second.has_value()) << second.error();
+    ASSERT_TRUE(second.has_value()) << second.error().text();
     EXPECT_EQ(*second, folder / "일마감_2026-12-11.csv");
     EXPECT_EQ(file_bytes(*second), "\xEF\xBB\xBF매장,입차\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no leftovers
@@ -79,7 +79,7 @@ TEST(WriteReportFile, TheFolderAndFileAreTheOwnersAndNoLinkIsFollowed) {
         if (std::string(link) == "symbolic") fs::create_symlink(victim, target);
         if (std::string(link) == "hard") fs::create_hard_link(victim, target);
         auto written = write_report_file(folder, "일마감_2026-12-11.csv", "매장\n");
-        ASSERT_TRUE(written.has_value()) << written.error();
+        ASSERT_TRUE(written.has_value()) << written.error().text();
         EXPECT_EQ(file_bytes(victim), "kept") << link;
         EXPECT_EQ(file_bytes(target), "\xEF\xBB\xBF매장\n") << link;
         EXPECT_EQ(mode_of(target), 0600) << link;
@@ -102,7 +102,7 @@ TEST(WriteReportFile, LeftoversOfInterruptedExportsGoAtTheNextExport) {
         std::ofstream(folder / kept) << "theirs";
 
     auto written = write_report_file(folder, "일마감_2026-12-11.csv", "매장\n");
-    ASSERT_TRUE(written.has_value()) << written.error();
+    ASSERT_TRUE(written.has_value()) << written.error().text();
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -117,7 +117,7 @@ TEST(WriteReportFile, AFolderOrFileThatCannotBeWrittenGivesAnErrorAndNoFile) {
     auto blocked = write_report_file(dir.path() / "blocked" / "장표", "a.csv", "text\n");
     ASSERT_FALSE(blocked.has_value());
     // The folder and the system's reason are named.
-    EXPECT_EQ(blocked.error(), "장표 폴더를 못 만들었어요(" + (dir.path() / "blocked" / "장표").string() +
+    EXPECT_EQ(blocked.error().text(), "장표 폴더를 못 만들었어요(" + (dir.path() / "blocked" / "장표").string() +
                                    "): 파일이나 폴더가 없어요. 경로를 확인해 주세요. (Not a directory)");
     EXPECT_FALSE(fs::exists(dir.path() / "blocked" / "장표"));
 
@@ -126,8 +126,8 @@ TEST(WriteReportFile, AFolderOrFileThatCannotBeWrittenGivesAnErrorAndNoFile) {
     fs::create_directories(folder / "a.csv");
     auto taken = write_report_file(folder, "a.csv", "text\n");
     ASSERT_FALSE(taken.has_value());
-    EXPECT_TRUE(taken.error().starts_with("저장 실패: ")) << taken.error();
-    EXPECT_GT(taken.error().size(), std::string("저장 실패: ").size());
+    EXPECT_TRUE(taken.error().text().starts_with("저장 실패: ")) << taken.error().text();
+    EXPECT_GT(taken.error().text().size(), std::string("저장 실패: ").size());
     EXPECT_TRUE(fs::is_directory(folder / "a.csv"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary file
 }
@@ -164,7 +164,7 @@ TEST(WriteReportFile, AFolderWithoutWritePermissionGivesAnErrorAndNoFile) {
     ASSERT_FALSE(std::ofstream(locked / "probe")) << "the folder's permissions do not bind for this user";
     auto refused = write_report_file(locked, "a.csv", "text\n");
     ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().starts_with("저장 실패: ")) << refused.error();
+    EXPECT_TRUE(refused.error().text().starts_with("저장 실패: ")) << refused.error().text();
     EXPECT_TRUE(fs::is_empty(locked));
     fs::permissions(locked, fs::perms::owner_all);
 }
@@ -184,7 +184,7 @@ TEST(WriteReportFile, AWriteThatFailsHalfwayGivesAnErrorAndNoFile) {
     std::signal(SIGXFSZ, old_handler);
 
     ASSERT_FALSE(written.has_value());
-    EXPECT_TRUE(written.error().starts_with("저장 실패: ")) << written.error();
+    EXPECT_TRUE(written.error().text().starts_with("저장 실패: ")) << written.error().text();
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

@@ -99,10 +99,10 @@ TEST(CheckSearchForm, PeriodFieldsAreCheckedAndWrittenBack) {
         const Result<CheckedSearch> checked = check_search_form(form, {}, kToday);
         if (c.error) {
             ASSERT_FALSE(checked.has_value()) << c.name;
-            EXPECT_EQ(checked.error(), c.error) << c.name;
+            EXPECT_EQ(checked.error().text(), c.error) << c.name;
             continue;
         }
-        ASSERT_TRUE(checked.has_value()) << c.name << ": " << checked.error();
+        ASSERT_TRUE(checked.has_value()) << c.name << ": " << checked.error().text();
         EXPECT_EQ(checked->filter.from, c.filter_from) << c.name;
         EXPECT_EQ(checked->filter.to, c.filter_to) << c.name;
         EXPECT_EQ(checked->typed_from, c.shown_from) << c.name;

@@ -93,7 +93,7 @@ TEST_F(RunSearchTest, ABadDateChangesNothingAndAGoodOneWritesTheDatesBack) {
     state = before;
     const Status refused = run();
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error(), "기간 앞 날짜 형식: 1122 또는 20261122");
+    EXPECT_EQ(refused.error().text(), "기간 앞 날짜 형식: 1122 또는 20261122");
     EXPECT_EQ(state.form, before.form);
     EXPECT_EQ(state.filter, before.filter);
     EXPECT_EQ(state.found.parks, before.found.parks);
@@ -123,7 +123,7 @@ TEST_F(RunSearchTest, ACutListSaysSoInTheTotalsAndTheFileName) {
 
     const std::int64_t now = *clock::wall_from_local("2026-11-22 10:00:00");
     auto written = export_search_csv(dir.path() / "장표", state.found, now);
-    ASSERT_TRUE(written.has_value()) << written.error();
+    ASSERT_TRUE(written.has_value()) << written.error().text();
     EXPECT_EQ(written->filename().string(), "기록찾기_20261122_100000_최근2000건만.csv");
 }
 

@@ -11,9 +11,9 @@ protected:
 };
 
 TEST_F(AccountsTest, WrongPasswordAndUnknownNameLookTheSame) {
-    EXPECT_EQ(s().login("admin", "nope").error(), "아이디나 비밀번호가 틀려요");
-    EXPECT_EQ(s().login("nobody", "lotus").error(), "아이디나 비밀번호가 틀려요");
-    EXPECT_EQ(s().login("Admin", "lotus").error(), "아이디나 비밀번호가 틀려요");
+    EXPECT_EQ(s().login("admin", "nope").error().text(), "아이디나 비밀번호가 틀려요");
+    EXPECT_EQ(s().login("nobody", "lotus").error().text(), "아이디나 비밀번호가 틀려요");
+    EXPECT_EQ(s().login("Admin", "lotus").error().text(), "아이디나 비밀번호가 틀려요");
     EXPECT_EQ(audits(), 0);
     EXPECT_EQ(s().login("admin", "lotus").value(), true);
     EXPECT_EQ(last_audit(), (AuditLogRow{"2026-11-22 10:00:00", "관리자", "관리자 로그인", "", "", "", ""}));
@@ -35,9 +35,9 @@ TEST_F(AccountsTest, NewPasswordRules) {
         auto r = s().change_password("admin", c.password);
         if (c.error) {
             ASSERT_FALSE(r.has_value());
-            EXPECT_EQ(r.error(), c.error);
+            EXPECT_EQ(r.error().text(), c.error);
         } else {
-            ASSERT_TRUE(r.has_value()) << r.error();
+            ASSERT_TRUE(r.has_value()) << r.error().text();
             EXPECT_EQ(s().login("admin", c.password).value(), false);
         }
     }
@@ -45,7 +45,7 @@ TEST_F(AccountsTest, NewPasswordRules) {
 
     // The initial password is a setting; its refusal text names it.
     ASSERT_TRUE(s().set_setting("initial_password", "tulip").has_value());
-    EXPECT_EQ(s().change_password("admin", "tulip").error(), "처음 비밀번호(tulip)는 다시 쓸 수 없어요");
+    EXPECT_EQ(s().change_password("admin", "tulip").error().text(), "처음 비밀번호(tulip)는 다시 쓸 수 없어요");
     EXPECT_TRUE(s().change_password("admin", "lotus").has_value());
 }
 
@@ -83,10 +83,10 @@ TEST_F(AccountsTest, AddingAccounts) {
         auto r = s().add_account(c.name);
         if (c.error) {
             ASSERT_FALSE(r.has_value());
-            EXPECT_EQ(r.error(), c.error);
+            EXPECT_EQ(r.error().text(), c.error);
             EXPECT_EQ(audits(), rows);
         } else {
-            ASSERT_TRUE(r.has_value()) << r.error();
+            ASSERT_TRUE(r.has_value()) << r.error().text();
             EXPECT_EQ(last_audit().what, "관리자 계정 추가");
             EXPECT_EQ(last_audit().after, trim(c.name));
         }
@@ -107,8 +107,8 @@ TEST_F(AccountsTest, ResetAndDelete) {
     ASSERT_TRUE(s().reset_password("admin").has_value());
     EXPECT_EQ(last_audit(), (AuditLogRow{"2026-11-22 10:00:00", "마스터", "관리자 비밀번호 초기화", "", "", "admin", ""}));
     EXPECT_EQ(s().login("admin", "lotus").value(), true);
-    EXPECT_EQ(s().reset_password("ghost").error(), "없는 계정이에요");
-    EXPECT_EQ(s().delete_account("ghost").error(), "없는 계정이에요");
+    EXPECT_EQ(s().reset_password("ghost").error().text(), "없는 계정이에요");
+    EXPECT_EQ(s().delete_account("ghost").error().text(), "없는 계정이에요");
     ASSERT_TRUE(s().delete_account("admin").has_value());  // even the last one
     EXPECT_EQ(last_audit(), (AuditLogRow{"2026-11-22 10:00:00", "마스터", "관리자 계정 지움", "", "admin", "", ""}));
     EXPECT_TRUE(s().accounts().empty());

@@ -47,7 +47,7 @@ TEST_F(BackupTest, DailyCopyIntoTwoFoldersOnceADay) {
     add_car("3333");
 
     auto made = backup_database(data(), "  " + second.string() + "\t", false);
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().text();
     const fs::path a = first() / "pomi-parking-20261122.db";
     const fs::path b = second / "pomi-parking-20261122.db";
     EXPECT_EQ(*made, a.string() + ", " + b.string());
@@ -69,7 +69,7 @@ TEST_F(BackupTest, DailyCopyIntoTwoFoldersOnceADay) {
 TEST_F(BackupTest, TheFileItsSideFilesAndTheCopiesAreOwnerOnly) {
     add_car("1111");
     auto made = backup_database(data(), "", true);
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().text();
     const fs::path db_file = s().database_path();
     for (const fs::path& file : {db_file, fs::path(db_file) += "-wal", fs::path(db_file) += "-shm",
                                  platform::utf8_path(*made)}) {
@@ -82,12 +82,12 @@ TEST_F(BackupTest, TheFileItsSideFilesAndTheCopiesAreOwnerOnly) {
 TEST_F(BackupTest, KoreanFolderNamesForTheDataAndBothCopies) {
     const fs::path data = dir.path() / platform::utf8_path("포미 주차") / "data";
     auto opened = Store::open(data);
-    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_TRUE(opened.has_value()) << opened.error().text();
     ASSERT_TRUE(opened->insert_entry("4444", "", opened->stores(false).front(), "", "2026-11-22 09:00:00"));
     const std::string second = platform::path_text(dir.path()) + "/이동식 디스크/백업";
 
     auto made = backup_database(data, second, false);
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().text();
     const fs::path a = data / "backup" / "pomi-parking-20261122.db";
     const fs::path b = platform::utf8_path(second) / "pomi-parking-20261122.db";
     EXPECT_EQ(*made, platform::path_text(a) + ", " + platform::path_text(b));
@@ -101,7 +101,7 @@ TEST_F(BackupTest, BackupNowStampsTheSecondAndReadsTheSecondFolderSetting) {
     const std::string padded = std::string(" ").append(second.string()).append(" ");
     ASSERT_TRUE(s().set_setting("backup_dir2", padded).has_value());
     auto made = s().backup_now(true);
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().text();
     const fs::path a = first() / "pomi-parking-20261122-100000.db";
     const fs::path b = second / "pomi-parking-20261122-100000.db";
     EXPECT_EQ(*made, a.string() + ", " + b.string());
@@ -126,7 +126,7 @@ TEST_F(BackupTest, EachFolderKeepsItsNewestThirtyFiles) {
     touch(first() / "pomi-parking-20261001-235959.db");        // a time stamp sorts before its day's copy
 
     auto made = backup_database(data(), "", false);
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().text();
     const auto names = names_in(first());
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
                             [](const std::string& n) { return n.rfind("pomi-parking-2", 0) == 0; }),
@@ -144,7 +144,7 @@ TEST_F(BackupTest, UnusableSecondFolderIsReportedWhileTheFirstCopySucceeds) {
     touch(dir.path() / "plain-file");
     const fs::path second = dir.path() / "plain-file" / "usb";  // cannot be created
     auto made = run_backup(data(), second.string(), false);
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().text();
     EXPECT_EQ(made->written, (std::vector<fs::path>{first() / "pomi-parking-20261122.db"}));
     ASSERT_EQ(made->failures.size(), 1u);
     EXPECT_EQ(made->failures[0].rfind(second.string() + ": 폴더를 만들지 못했어요(", 0), 0u) << made->failures[0];
@@ -165,10 +165,10 @@ TEST_F(BackupTest, TwoBackupsIntoOneFolderAtOnceKeepEachOthersCopy) {
     const std::string same_folder = fs::relative(first(), fs::current_path()).string();
 
     auto made = run_backup(data(), same_folder, false);
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().text();
     EXPECT_TRUE(fs::exists(other->path()));
     auto again = run_backup(dir.path() / "data" / "backup" / "..", same_folder, true);
-    ASSERT_TRUE(again.has_value()) << again.error();
+    ASSERT_TRUE(again.has_value()) << again.error().text();
     EXPECT_TRUE(fs::exists(other->path()));
 }
 
@@ -178,7 +178,7 @@ TEST_F(BackupTest, FailuresLeaveNoFileUnderAFinalOrTemporaryName) {
     touch(dir.path() / "plain");
     auto neither = backup_database(data(), (dir.path() / "plain" / "x").string(), false);
     ASSERT_FALSE(neither.has_value());
-    EXPECT_EQ(neither.error().rfind("백업 폴더에 쓰지 못했어요 (", 0), 0u) << neither.error();
+    EXPECT_EQ(neither.error().text().rfind("백업 폴더에 쓰지 못했어요 (", 0), 0u) << neither.error().text();
 
     // A database that cannot be copied: the copy fails, the folder is still pruned.
     const fs::path broken = dir.path() / "broken";
@@ -186,7 +186,7 @@ TEST_F(BackupTest, FailuresLeaveNoFileUnderAFinalOrTemporaryName) {
     for (int day = 1; day <= 31; ++day) touch(broken / "backup" / ("pomi-parking-202601" + std::to_string(10 + day) + ".db"));
     auto failed = backup_database(broken, "", true);
     ASSERT_FALSE(failed.has_value());
-    EXPECT_NE(failed.error().find("복사 실패"), std::string::npos) << failed.error();
+    EXPECT_NE(failed.error().text().find("복사 실패"), std::string::npos) << failed.error().text();
     const auto left = names_in(broken / "backup");
     EXPECT_EQ(left.size(), 30u);  // no partial copy under any name, the oldest pruned
     EXPECT_EQ(left.front(), "pomi-parking-20260112.db");
@@ -194,7 +194,7 @@ TEST_F(BackupTest, FailuresLeaveNoFileUnderAFinalOrTemporaryName) {
     // No data folder at all.
     auto missing = backup_database(dir.path() / "nowhere" / "data", "", false);
     ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error().rfind("백업용으로 못 열었어요: ", 0), 0u) << missing.error();
+    EXPECT_EQ(missing.error().text().rfind("백업용으로 못 열었어요: ", 0), 0u) << missing.error().text();
 }
 
 // A database that is gone or empty gives no copy: the backup never makes the
@@ -228,7 +228,7 @@ TEST_F(BackupTest, AMissingOrEmptyDatabaseGivesNoCopyAndKeepsTheGoodOnes) {
         if (c.file_left) touch(file, "");
         auto made = backup_database(data(), "", false);
         ASSERT_FALSE(made.has_value());
-        EXPECT_NE(made.error().find(c.error), std::string::npos) << made.error();
+        EXPECT_NE(made.error().text().find(c.error), std::string::npos) << made.error().text();
         EXPECT_EQ(fs::exists(file), c.file_left);
         if (c.file_left) {
             EXPECT_EQ(fs::file_size(file), 0u);

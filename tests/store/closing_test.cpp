@@ -40,7 +40,7 @@ TEST_F(ClosingTest, ClosingTwiceHandsOverAndKeepsBothVersions) {
     const auto tomorrow = add(parked("2026-12-12 07:00:00", "4444"));  // entered after the closed day
 
     auto first = s().close_day(kDay, true);
-    ASSERT_TRUE(first.has_value()) << first.error();
+    ASSERT_TRUE(first.has_value()) << first.error().text();
     EXPECT_EQ(*first, (DayClosed{1, 3}));
     EXPECT_EQ(status_of(today_a), "handover");
     EXPECT_EQ(status_of(earlier), "handover");
@@ -52,7 +52,7 @@ TEST_F(ClosingTest, ClosingTwiceHandsOverAndKeepsBothVersions) {
          "fee_before=7000, fee_after=6000, discount_amt=1000 WHERE id=" + std::to_string(today_b));
     set_now("2026-12-12 09:00:00");
     auto second = s().close_day(kDay, true);
-    ASSERT_TRUE(second.has_value()) << second.error();
+    ASSERT_TRUE(second.has_value()) << second.error().text();
     EXPECT_EQ(*second, (DayClosed{2, 0}));
     EXPECT_EQ(s().last_closing(kDay), (ClosingInfo{2, "2026-12-12 09:00:00", 58000, 1}));
     EXPECT_EQ(count("SELECT count(*) FROM closings WHERE from_date='2026-12-11'"), 2);
@@ -78,7 +78,7 @@ TEST_F(ClosingTest, FailureLeavesNoCarHandedOverAndNoTransactionOpen) {
     exec("CREATE TRIGGER refuse BEFORE INSERT ON closings BEGIN SELECT RAISE(ABORT, 'closing refused'); END");
     auto closed = s().close_day(kDay, true);
     ASSERT_FALSE(closed.has_value());
-    EXPECT_EQ(closed.error(), "마감 안 됨: closing refused");  // says that the day was not closed
+    EXPECT_EQ(closed.error().text(), "마감 안 됨: closing refused");  // says that the day was not closed
     EXPECT_EQ(status_of(car), "in");
     EXPECT_FALSE(db().in_transaction());
     EXPECT_TRUE(closing_audit().empty());
@@ -115,7 +115,7 @@ TEST_F(ClosingTest, UnreadableTotalsFailTheClosingAndWriteNothing) {
         exec(c.breaks);
         auto closed = s().close_day(kDay, true);
         ASSERT_FALSE(closed.has_value());
-        EXPECT_EQ(closed.error(), kClosingTotalsUnread);
+        EXPECT_EQ(closed.error().text(), kClosingTotalsUnread);
         EXPECT_EQ(count("SELECT count(*) FROM parks WHERE status='in' AND id=" + std::to_string(car)), 1);
         EXPECT_EQ(count("SELECT count(*) FROM closings"), 0);
         EXPECT_TRUE(closing_audit().empty());
@@ -123,7 +123,7 @@ TEST_F(ClosingTest, UnreadableTotalsFailTheClosingAndWriteNothing) {
         exec(c.mends);
     }
     auto closed = s().close_day(kDay, true);
-    ASSERT_TRUE(closed.has_value()) << closed.error();
+    ASSERT_TRUE(closed.has_value()) << closed.error().text();
     EXPECT_EQ(s().last_closing(kDay)->total_after, 4000);
 }
 

@@ -31,12 +31,12 @@ TEST_F(ConfigTest, NegativeFeeColumnsReadAsZeroSoNoFeeIsNegative) {
               (std::vector<std::int64_t>{0, 0, 0, 0, 0, 0}));
 
     auto id = s().insert_entry("1234", "", *row, "", "2026-11-22 08:00:00");
-    ASSERT_TRUE(id.has_value()) << id.error();
+    ASSERT_TRUE(id.has_value()) << id.error().text();
     ExitRequest req;
     req.out_at = "2026-11-22 10:00:00";
     req.store = *row;
     auto fee = s().settle_exit(*s().park_by_id(*id), req, "출차");
-    ASSERT_TRUE(fee.has_value()) << fee.error();
+    ASSERT_TRUE(fee.has_value()) << fee.error().text();
     EXPECT_EQ(fee->fee_after, 0);
     EXPECT_EQ(count("SELECT min(fee_base, fee_before, fee_after) FROM parks"), 0);
 }
@@ -121,7 +121,7 @@ TEST_F(ConfigTest, StoreShownOrHiddenOnlyWhenSavedWithItsAuditRow) {
         exec(c.breaks);
         auto hidden = s().set_store_active(2, false);
         ASSERT_FALSE(hidden.has_value());
-        EXPECT_EQ(hidden.error(), c.error);
+        EXPECT_EQ(hidden.error().text(), c.error);
         EXPECT_TRUE(s().store_by_id(2)->active);
         EXPECT_EQ(count("SELECT count(*) FROM audit"), rows_before);
         EXPECT_FALSE(db().in_transaction());
@@ -164,10 +164,10 @@ TEST_F(ConfigTest, FailedSavesChangeNothingAndWriteNoAuditRow) {
     FeePolicy p = stores_before[0].policy;
     p.name = "바뀜";
     p.discounts = {{"ok", DiscountMode::Full, 0}, {"bad", DiscountMode::Full, 0}};
-    EXPECT_EQ(s().save_store(1, p, 0).error(), "kind refused");
-    EXPECT_EQ(s().save_store(std::nullopt, p, 0).error(), "kind refused");
-    EXPECT_EQ(s().save_locations({{"ok", "o"}, {"bad", "b"}}).error(), "location refused");
-    EXPECT_EQ(s().save_full_reasons({"ok", "bad"}).error(), "reason refused");
+    EXPECT_EQ(s().save_store(1, p, 0).error().text(), "kind refused");
+    EXPECT_EQ(s().save_store(std::nullopt, p, 0).error().text(), "kind refused");
+    EXPECT_EQ(s().save_locations({{"ok", "o"}, {"bad", "b"}}).error().text(), "location refused");
+    EXPECT_EQ(s().save_full_reasons({"ok", "bad"}).error().text(), "reason refused");
 
     EXPECT_EQ(s().stores(true), stores_before);
     EXPECT_EQ(s().locations(true), locs_before);

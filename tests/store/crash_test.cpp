@@ -72,7 +72,7 @@ TEST(CrashSafety, KilledWriterLosesNothingCommitted) {
         all.settled.insert(r.settled.begin(), r.settled.end());
 
         auto store = Store::open(data);
-        ASSERT_TRUE(store.has_value()) << "after kill " << kills << ": " << store.error();
+        ASSERT_TRUE(store.has_value()) << "after kill " << kills << ": " << store.error().text();
         auto check = store->db().prepare("PRAGMA integrity_check");
         ASSERT_TRUE(check && check->step().value_or(false));
         ASSERT_EQ(check->column_text(0), "ok") << "after kill " << kills;

@@ -17,7 +17,7 @@ protected:
     fs::path file() { return s().database_path(); }
     std::int64_t enter(const std::string& last4) {
         auto id = s().insert_entry(last4, "", s().stores(false).front(), "", "2026-11-22 09:00:00");
-        EXPECT_TRUE(id.has_value()) << id.error();
+        EXPECT_TRUE(id.has_value()) << id.error().text();
         return id.value_or(0);
     }
 };
@@ -44,8 +44,8 @@ TEST_F(FileReplacedTest, WritesToAFileNoLongerAtItsPathAreRefused) {
         c.lose();
         auto entry = s().insert_entry("2222", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
         ASSERT_FALSE(entry.has_value());
-        EXPECT_EQ(entry.error().rfind(std::string("입차 저장 실패: ") + kRefused, 0), 0u) << entry.error();
-        EXPECT_NE(entry.error().find(file().string()), std::string::npos) << entry.error();
+        EXPECT_EQ(entry.error().text().rfind(std::string("입차 저장 실패: ") + kRefused, 0), 0u) << entry.error().text();
+        EXPECT_NE(entry.error().text().find(file().string()), std::string::npos) << entry.error().text();
 
         const std::optional<Park> car = s().park_by_id(parked);
         ASSERT_TRUE(car);
@@ -54,11 +54,11 @@ TEST_F(FileReplacedTest, WritesToAFileNoLongerAtItsPathAreRefused) {
         request.store = s().stores(false).front();
         auto exit = s().settle_exit(*car, request, "출차");
         ASSERT_FALSE(exit.has_value());
-        EXPECT_EQ(exit.error().rfind(std::string("출차 저장 실패: ") + kRefused, 0), 0u) << exit.error();
+        EXPECT_EQ(exit.error().text().rfind(std::string("출차 저장 실패: ") + kRefused, 0), 0u) << exit.error().text();
 
         auto closed = s().close_day("2026-11-22", true);
         ASSERT_FALSE(closed.has_value());
-        EXPECT_EQ(closed.error().rfind(std::string("마감 안 됨: ") + kRefused, 0), 0u) << closed.error();
+        EXPECT_EQ(closed.error().text().rfind(std::string("마감 안 됨: ") + kRefused, 0), 0u) << closed.error().text();
 
         // Nothing went into the file the store still holds either.
         EXPECT_EQ(count("SELECT count(*) FROM parks"), 1);
@@ -70,7 +70,7 @@ TEST_F(FileReplacedTest, WritesToAFileNoLongerAtItsPathAreRefused) {
         store.reset();
         if (fs::exists(moved)) fs::rename(moved, data / kDatabaseFileName);
         auto reopened = Store::open(data);
-        ASSERT_TRUE(reopened.has_value()) << reopened.error();
+        ASSERT_TRUE(reopened.has_value()) << reopened.error().text();
         store.emplace(std::move(*reopened));
     }
 }

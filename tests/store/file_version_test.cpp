@@ -31,7 +31,7 @@ std::string journal_mode(sql::Db& db) {
 TEST(FileVersion, ANewFileIsMadeAtTheCurrentVersionWithoutABackup) {
     TempDir dir;
     auto opened = Store::open(dir.path() / "data");
-    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_TRUE(opened.has_value()) << opened.error().text();
     EXPECT_EQ(pragma(opened->db(), "application_id"), kApplicationId);
     EXPECT_EQ(pragma(opened->db(), "user_version"), current_file_version());
     EXPECT_EQ(current_file_version(), 1);
@@ -48,7 +48,7 @@ TEST(FileVersion, AnOlderFileOpensAfterACopyKeptApartFromTheDailyCopies) {
     const auto daily = backup_files(backup_folder(data));
 
     auto opened = Store::open(data);
-    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_TRUE(opened.has_value()) << opened.error().text();
     sql::Db& db = opened->db();
     EXPECT_EQ(pragma(db, "application_id"), kApplicationId);
     EXPECT_EQ(pragma(db, "user_version"), current_file_version());
@@ -64,12 +64,12 @@ TEST(FileVersion, AnOlderFileOpensAfterACopyKeptApartFromTheDailyCopies) {
     ASSERT_TRUE(old.has_value());
     EXPECT_EQ(pragma(*old, "user_version"), 0);
     EXPECT_EQ(old->query_int("SELECT count(*) FROM parks").value_or(std::nullopt).value_or(0), 1);
-    old = fail("closed");
+    old = refuse("closed");
 
     const auto after_upgrade = backups_of(data);
-    opened = fail("closed");  // the next start finds nothing to do
+    opened = refuse("closed");  // the next start finds nothing to do
     auto again = Store::open(data);
-    ASSERT_TRUE(again.has_value()) << again.error();
+    ASSERT_TRUE(again.has_value()) << again.error().text();
     EXPECT_EQ(backups_of(data), after_upgrade);
 }
 
@@ -108,7 +108,7 @@ TEST(FileVersion, AFailedUpgradeLeavesEveryBackupAsItWas) {
         for (int start = 0; start < c.starts; ++start) {
             auto opened = Store::open(data);
             ASSERT_FALSE(opened.has_value());
-            EXPECT_EQ(opened.error(), c.error);
+            EXPECT_EQ(opened.error().text(), c.error);
             EXPECT_EQ(opened.error().kind(), c.kind);
         }
         EXPECT_EQ(backups_of(data), before);
@@ -180,7 +180,7 @@ TEST(FileVersion, NewerAndForeignFilesAreRefusedUntouched) {
 
             auto opened = Store::open(data);
             ASSERT_FALSE(opened.has_value());
-            EXPECT_EQ(opened.error(), c.error);
+            EXPECT_EQ(opened.error().text(), c.error);
             EXPECT_EQ(opened.error().kind(), c.kind);
             EXPECT_TRUE(testing::read_file(file) == file_bytes);
             EXPECT_TRUE(testing::read_file(wal_file) == wal_bytes);
@@ -220,7 +220,7 @@ TEST(FileVersion, AnOlderFileWithAHotJournalOpens) {
     run(*db, "ROLLBACK");
 
     auto opened = Store::open(data);
-    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_TRUE(opened.has_value()) << opened.error().text();
     ASSERT_EQ(opened->stores(true).size(), 1u);
     EXPECT_EQ(opened->stores(true).front().policy.name, "옛 매장");
     EXPECT_EQ(pragma(opened->db(), "user_version"), current_file_version());

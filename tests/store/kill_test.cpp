@@ -70,7 +70,7 @@ std::vector<fs::path> files_in(const fs::path& folder, bool temporary) {
 // audit row, and `recent` ones of 2026-12-01; one file, no side files.
 void make_data(const fs::path& data, int old, int recent) {
     auto store = Store::open(data);
-    ASSERT_TRUE(store.has_value()) << store.error();
+    ASSERT_TRUE(store.has_value()) << store.error().text();
     sql::Db& db = store->db();
     ASSERT_TRUE(db.exec("BEGIN"));
     for (int i = 0; i < old + recent; ++i) {
@@ -126,7 +126,7 @@ TEST(KillSafety, KilledBackupLeavesOnlySoundCopiesAndTheNextBackupClearsItsLefto
     for (const fs::path& copy : finals) ASSERT_EQ(records_in_sound_copy(copy), kRecords) << copy;
     fixed.set(base + 100);
     auto next = run_backup(data, "", true);
-    ASSERT_TRUE(next.has_value()) << next.error();
+    ASSERT_TRUE(next.has_value()) << next.error().text();
     EXPECT_TRUE(files_in(folder, true).empty());
     EXPECT_EQ(files_in(folder, false).size(), finals.size() + 1);
 }
@@ -153,7 +153,7 @@ TEST(BackupLeftovers, TemporaryFilesNeverCountAsBackupsAndTheNextBackupRemovesTh
         FixedClock fixed("2026-11-22 10:00:00");
         return run_backup(data, "", false);
     }();
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().text();
     for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::exists(folder / ".pomi-parking-notes"));
     EXPECT_TRUE(fs::is_directory(folder / ".pomi-parking-x.part"));
@@ -214,7 +214,7 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
             else times.ended_by_itself(run.ran);
 
             auto after_kill = Store::open(data);
-            ASSERT_TRUE(after_kill.has_value()) << after_kill.error();
+            ASSERT_TRUE(after_kill.has_value()) << after_kill.error().text();
             sql::Db& db = after_kill->db();
             const auto n = [&](const char* text) { return db.query_int(text).value().value_or(-1); };
             const std::int64_t records_gone = kOld + kRecent - n("SELECT count(*) FROM parks");

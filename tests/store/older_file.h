@@ -29,7 +29,7 @@ inline std::filesystem::path make_file(const TempDir& dir, const std::function<v
 
 inline void run(sql::Db& db, const std::string& sql) {
     auto st = db.exec(sql);
-    ASSERT_TRUE(st.has_value()) << st.error() << "\n" << sql;
+    ASSERT_TRUE(st.has_value()) << st.error().text() << "\n" << sql;
 }
 
 // A version-0 file with one record. `parks_columns`, when given, makes its

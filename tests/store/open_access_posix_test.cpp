@@ -23,7 +23,7 @@ constexpr fs::perms kReadAndEnter = fs::perms::owner_read | fs::perms::owner_exe
 // The error of Store::open as one line: the number of its kind, a blank, its text.
 std::string error_line(const Result<Store>& opened) {
     if (opened) return "opened";
-    return std::to_string(static_cast<int>(opened.error().kind())) + " " + opened.error();
+    return std::to_string(static_cast<int>(opened.error().kind())) + " " + opened.error().text();
 }
 
 // Store::open of `data` by an account that may not write what `arrange` made

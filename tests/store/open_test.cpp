@@ -58,7 +58,7 @@ TEST_F(OpenTest, MissingFolderGetsSchemaAndExactlyTheDefaultRows) {
 
     EXPECT_EQ(s().accounts(), (std::vector<AdminAccount>{{"admin", true}}));
     auto login = s().login("admin", "lotus");
-    ASSERT_TRUE(login.has_value()) << login.error();
+    ASSERT_TRUE(login.has_value()) << login.error().text();
     EXPECT_TRUE(*login);
 
     for (const char* table : {"parks", "audit", "closings", "settings"})
@@ -79,7 +79,7 @@ TEST_F(OpenTest, ReopeningInsertsNothingAndRestoresOnlyEmptyTables) {
     exec("DELETE FROM locations; UPDATE full_reasons SET active=0;");
     store.reset();
     auto again = Store::open(dir.path() / "data");
-    ASSERT_TRUE(again.has_value()) << again.error();
+    ASSERT_TRUE(again.has_value()) << again.error().text();
     store.emplace(std::move(*again));
     EXPECT_EQ(count("SELECT count(*) FROM stores"), 3);
     EXPECT_EQ(count("SELECT count(*) FROM discount_kinds"), 4);
@@ -97,7 +97,7 @@ TEST(OpenFailure, FileThatIsNotADatabaseGivesTheOpenError) {
     }
     auto opened = Store::open(dir.path());
     ASSERT_FALSE(opened.has_value());
-    EXPECT_EQ(opened.error(), "기록 파일 준비 실패: 파일이 망가졌어요. (file is not a database)");
+    EXPECT_EQ(opened.error().text(), "기록 파일 준비 실패: 파일이 망가졌어요. (file is not a database)");
     EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged);
 }
 
@@ -128,7 +128,7 @@ TEST(OpenFailure, EmptyFileBesideBackupsIsDamageNotAFirstStart) {
             EXPECT_EQ(opened->stores(true).size(), 3u);  // a first start: seeded
             continue;
         }
-        EXPECT_EQ(opened.error(), "기록 파일 열기 실패: pomi-parking.db 파일이 비어 있어요(0바이트). "
+        EXPECT_EQ(opened.error().text(), "기록 파일 열기 실패: pomi-parking.db 파일이 비어 있어요(0바이트). "
                                   "백업 폴더의 복사본으로 되살려 주세요: " + backups.string());
         EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged);
         EXPECT_EQ(std::filesystem::file_size(dir.path() / "pomi-parking.db"), 0u);  // left as it was
@@ -140,7 +140,7 @@ TEST(OpenFailure, FolderThatCannotBeMadeGivesTheFolderError) {
     { std::ofstream f(dir.path() / "plain-file"); }
     auto opened = Store::open(dir.path() / "plain-file" / "data");
     ASSERT_FALSE(opened.has_value());
-    EXPECT_TRUE(opened.error().starts_with("data 폴더를 못 만듦: ")) << opened.error();
+    EXPECT_TRUE(opened.error().text().starts_with("data 폴더를 못 만듦: ")) << opened.error().text();
 }
 
 TEST(OpenFailure, FailedSeedingLeavesEveryTableEmptySoTheNextStartSeedsAgain) {
@@ -156,7 +156,7 @@ TEST(OpenFailure, FailedSeedingLeavesEveryTableEmptySoTheNextStartSeedsAgain) {
     }
     auto failed = Store::open(dir.path());
     ASSERT_FALSE(failed.has_value());
-    EXPECT_EQ(failed.error(), "reasons refused");  // the database's text alone
+    EXPECT_EQ(failed.error().text(), "reasons refused");  // the database's text alone
 
     auto db = sql::Db::open(dir.path() / "pomi-parking.db");
     ASSERT_TRUE(db.has_value());
@@ -168,7 +168,7 @@ TEST(OpenFailure, FailedSeedingLeavesEveryTableEmptySoTheNextStartSeedsAgain) {
     ASSERT_TRUE(db->exec("DROP TRIGGER no_reasons").has_value());
 
     auto healed = Store::open(dir.path());
-    ASSERT_TRUE(healed.has_value()) << healed.error();
+    ASSERT_TRUE(healed.has_value()) << healed.error().text();
     EXPECT_EQ(healed->stores(true).size(), 3u);
     EXPECT_EQ(healed->full_reasons().size(), 4u);
 }
@@ -184,7 +184,7 @@ TEST(OpenSeeding, InitialPasswordComesFromItsSetting) {
     auto reopened = Store::open(other.path());
     ASSERT_TRUE(reopened.has_value());
     EXPECT_TRUE(reopened->login("admin", "rose").has_value());
-    EXPECT_EQ(reopened->login("admin", "lotus").error(), "아이디나 비밀번호가 틀려요");
+    EXPECT_EQ(reopened->login("admin", "lotus").error().text(), "아이디나 비밀번호가 틀려요");
 }
 
 TEST(Password, HashIsSaltedSha256InLowerCaseHex) {

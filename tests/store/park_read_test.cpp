@@ -245,9 +245,9 @@ TEST_F(ParkReadTest, KeypadLookUpTellsAFailedReadFromNoSuchCar) {
         SCOPED_TRACE(c.what);
         if (*c.breaks) exec(c.breaks);
         auto found = s().find_parked_by_last4(c.last4);
-        ASSERT_EQ(found.has_value(), c.found.has_value()) << (found ? "" : found.error());
+        ASSERT_EQ(found.has_value(), c.found.has_value()) << (found ? "" : found.error().text());
         if (!found) {
-            EXPECT_EQ(found.error(), c.error);
+            EXPECT_EQ(found.error().text(), c.error);
             continue;
         }
         std::vector<std::int64_t> ids;

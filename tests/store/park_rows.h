@@ -66,7 +66,7 @@ inline std::int64_t insert_park_row(sql::Db& db, const ParkRow& r) {
          sql::text(biz), r.out_at ? sql::text(biz) : sql::null(), sql::integer(r.park_min),
          sql::integer(r.fee_before), sql::integer(r.discount_amt), sql::integer(r.fee_after), sql::flag(r.full),
          sql::text(r.discounts), sql::flag(r.edited), sql::flag(r.corrected)});
-    EXPECT_TRUE(st.has_value()) << (st ? "" : st.error());
+    EXPECT_TRUE(st.has_value()) << (st ? "" : st.error().text());
     return db.last_insert_rowid();
 }
 

@@ -15,7 +15,7 @@ protected:
     Park enter(const std::string& last4 = "3456", const std::string& store = "패션",
                const std::string& in_at = "2026-11-22 10:00:00") {
         auto id = s().insert_entry(last4, "", store_named(store), "공", in_at);
-        EXPECT_TRUE(id.has_value()) << (id ? "" : id.error());
+        EXPECT_TRUE(id.has_value()) << (id ? "" : id.error().text());
         return s().park_by_id(id.value_or(0)).value_or(Park{});
     }
     ExitRequest exit_at(const std::string& out_at, const std::string& store = "패션") {
@@ -100,7 +100,7 @@ TEST_F(ParkWriteTest, SettleWritesEveryColumnAsComputed) {
     ExitRequest req = exit_at("2026-11-22 10:00:00");
     req.discounts = {{"할인권 1시간", false, 60}, {"할인권 1시간", false, 60}, {"확인증", false, 15}};
     auto fee = s().settle_exit(in, req, "출차");
-    ASSERT_TRUE(fee.has_value()) << fee.error();
+    ASSERT_TRUE(fee.has_value()) << fee.error().text();
 
     const StoreRow fashion = store_named("패션");
     const FeeResult want = compute_fee(fashion.policy, 120, req.discounts);
@@ -278,11 +278,11 @@ TEST_F(ParkWriteTest, FailedWritesLeaveTheDatabaseExactlyAsBefore) {
     req.discounts = {{"업무협의", true, 0}};
     auto settled = s().settle_exit(in, req, "출차");
     ASSERT_FALSE(settled.has_value());
-    EXPECT_EQ(settled.error(), "출차 저장 실패: audit refused");
+    EXPECT_EQ(settled.error().text(), "출차 저장 실패: audit refused");
     auto entered = s().insert_entry("5555", "", store_named("공예관"), "", "2026-11-22 10:00:00");
     ASSERT_FALSE(entered.has_value());
-    EXPECT_EQ(entered.error(), "입차 저장 실패: audit refused");
-    EXPECT_EQ(s().void_entry(in, "x").error(), "audit refused");
+    EXPECT_EQ(entered.error().text(), "입차 저장 실패: audit refused");
+    EXPECT_EQ(s().void_entry(in, "x").error().text(), "audit refused");
     EXPECT_FALSE(s().revert_to_parked(in, "x").has_value());
     EXPECT_FALSE(s().set_in_at(in, "2026-11-21 09:00:00", "x").has_value());
     EXPECT_FALSE(s().set_park_store(in, store_named("패션"), "x").has_value());
@@ -294,7 +294,7 @@ TEST_F(ParkWriteTest, FailedWritesLeaveTheDatabaseExactlyAsBefore) {
     exec("DROP TRIGGER refuse_audit;"
          "CREATE TRIGGER refuse_update BEFORE UPDATE ON parks BEGIN SELECT RAISE(ABORT, 'locked'); END;");
     const std::string before2 = dump();
-    EXPECT_EQ(s().settle_exit(in, req, "출차").error(), "출차 저장 실패: locked");
+    EXPECT_EQ(s().settle_exit(in, req, "출차").error().text(), "출차 저장 실패: locked");
     EXPECT_EQ(dump(), before2);
     EXPECT_FALSE(db().in_transaction());
 
@@ -336,11 +336,11 @@ TEST_F(ParkWriteTest, SheetsOfAStoredKindAreSettledAsTheKindSays) {
         const Result<FeeResult> settled = s().settle_exit(in, req, "출차");
         if (c.error) {
             ASSERT_FALSE(settled.has_value());
-            EXPECT_EQ(settled.error(), *c.error);
+            EXPECT_EQ(settled.error().text(), *c.error);
             EXPECT_EQ(s().park_by_id(in.id)->status, ParkStatus::In);
             continue;
         }
-        ASSERT_TRUE(settled.has_value()) << settled.error();
+        ASSERT_TRUE(settled.has_value()) << settled.error().text();
         EXPECT_EQ(settled->fee_after, 0);
         EXPECT_EQ(column(in.id, "status"), "out");
         EXPECT_EQ(column(in.id, "discount_min"), "400000");

@@ -16,7 +16,7 @@ namespace {
 Result<sql::Stmt> over_range(sql::Db& db, const std::string& text, const std::string& from, const std::string& to) {
     auto st = db.prepare(text);
     EXPECT_TRUE(st && st->bind(1, std::string_view(from)) && st->bind(2, std::string_view(to)))
-        << (st ? "" : st.error());
+        << (st ? "" : st.error().text());
     return st;
 }
 
@@ -195,7 +195,7 @@ protected:
                  sql::integer(pick(100000) - 1000), sql::integer(chance(50) ? 0 : pick(5000) - 100),
                  sql::integer(pick(100000) - 1000),
                  sql::flag(chance(15)), sql::text(discounts())});
-            ASSERT_TRUE(st.has_value()) << st.error();
+            ASSERT_TRUE(st.has_value()) << st.error().text();
         }
         exec("COMMIT");
     }

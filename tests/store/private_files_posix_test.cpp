@@ -23,11 +23,11 @@ TEST(PrivateRecords, FoldersAndCopiesAreTheOwnersUnderAnOpenUmask) {
     const fs::path data = dir.path() / "pomi" / "data";
     {
         auto store = Store::open(data);
-        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store) << store.error().text();
         ASSERT_TRUE(store->insert_entry("1111", "", store->stores(false).front(), "", "2026-11-22 09:00:00"));
         const fs::path second = dir.path() / "usb" / "copies";
         auto made = run_backup(data, second.string(), true);
-        ASSERT_TRUE(made) << made.error();
+        ASSERT_TRUE(made) << made.error().text();
         ASSERT_EQ(made->written.size(), 2u);
         for (const fs::path& folder : {data.parent_path(), data, data / "backup", second.parent_path(), second})
             EXPECT_EQ(mode_of(folder), 0700) << folder;
@@ -51,8 +51,8 @@ TEST(PrivateRecords, ALinkAtASideFileStopsTheOpenAndIsNotFollowed) {
         ASSERT_FALSE(store) << side;
         EXPECT_EQ(testing::read_file(victim), "kept") << side;
         // Said as what it is: a link in the way, not a file that cannot be opened.
-        EXPECT_NE(store.error().find(platform::error_kind_text(platform::ErrorKind::LinkInTheWay)), std::string::npos)
-            << side << ": " << store.error();
+        EXPECT_NE(store.error().text().find(platform::error_kind_text(platform::ErrorKind::LinkInTheWay)), std::string::npos)
+            << side << ": " << store.error().text();
     }
 }
 
@@ -63,8 +63,8 @@ TEST(OpenFailure, APathTooLongForSQLiteSaysSoAndLeavesNoFile) {
     while (data.string().size() < 600) data /= std::string(100, 'd');
     auto store = Store::open(data);
     ASSERT_FALSE(store);
-    EXPECT_NE(store.error().find(platform::error_kind_text(platform::ErrorKind::NameTooLong)), std::string::npos)
-        << store.error();
+    EXPECT_NE(store.error().text().find(platform::error_kind_text(platform::ErrorKind::NameTooLong)), std::string::npos)
+        << store.error().text();
     EXPECT_FALSE(fs::exists(data / kDatabaseFileName));  // no empty file for the next start to find
 }
 

@@ -251,7 +251,7 @@ TEST_F(PurgeTest, DeleteRangeTakesFinishedRecordsOrAllAndTheClosingsOfTheRange) 
                              "VALUES('day','") + day + "','" + day + "',1,'x',0)");
 
         auto n = s().delete_range("2026-11-10", "2026-11-20", c.include_parked);
-        ASSERT_TRUE(n.has_value()) << n.error();
+        ASSERT_TRUE(n.has_value()) << n.error().text();
         EXPECT_EQ(*n, c.deleted);
         EXPECT_FALSE(exists(out_in));
         EXPECT_FALSE(exists(void_in));
@@ -292,10 +292,10 @@ TEST_F(PurgeTest, FailedDeletionChangesNothing) {
         exec(trigger);
         auto range = s().delete_range("2026-11-01", "2026-11-30", true);
         ASSERT_FALSE(range.has_value());
-        EXPECT_EQ(range.error(), "locked for the test");
+        EXPECT_EQ(range.error().text(), "locked for the test");
         auto wipe = s().wipe_all();
         ASSERT_FALSE(wipe.has_value());
-        EXPECT_EQ(wipe.error(), "locked for the test");
+        EXPECT_EQ(wipe.error().text(), "locked for the test");
 
         EXPECT_TRUE(exists(id));
         EXPECT_EQ(count("SELECT count(*) FROM audit"), audit_rows);

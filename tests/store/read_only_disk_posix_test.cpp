@@ -54,13 +54,13 @@ protected:
 
 TEST_F(ReadOnlyDiskTest, EveryWriteSaysTheDiskIsReadOnlyAndWhatWasNotDone) {
     auto parked = s().insert_entry("1111", "", s().stores(false).front(), "", "2026-11-22 09:00:00");
-    ASSERT_TRUE(parked.has_value()) << parked.error();
+    ASSERT_TRUE(parked.has_value()) << parked.error().text();
     read_only = true;
 
     const std::string why = "읽기 전용이라 쓸 수 없어요. 쓸 수 있는 폴더나 디스크인지 확인해 주세요.";
     auto entry = s().insert_entry("2222", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
     ASSERT_FALSE(entry.has_value());
-    EXPECT_EQ(entry.error().rfind("입차 저장 실패: " + why, 0), 0u) << entry.error();
+    EXPECT_EQ(entry.error().text().rfind("입차 저장 실패: " + why, 0), 0u) << entry.error().text();
     EXPECT_EQ(entry.error().kind(), ErrorKind::ReadOnly);  // kept through the text that wraps it
 
     ExitRequest request;
@@ -68,12 +68,12 @@ TEST_F(ReadOnlyDiskTest, EveryWriteSaysTheDiskIsReadOnlyAndWhatWasNotDone) {
     request.store = s().stores(false).front();
     auto exit = s().settle_exit(*s().park_by_id(*parked), request, "출차");
     ASSERT_FALSE(exit.has_value());
-    EXPECT_EQ(exit.error().rfind("출차 저장 실패: " + why, 0), 0u) << exit.error();
+    EXPECT_EQ(exit.error().text().rfind("출차 저장 실패: " + why, 0), 0u) << exit.error().text();
     EXPECT_EQ(exit.error().kind(), ErrorKind::ReadOnly);
 
     auto closed = s().close_day("2026-11-22", true);
     ASSERT_FALSE(closed.has_value());
-    EXPECT_EQ(closed.error().rfind("마감 안 됨: " + why, 0), 0u) << closed.error();
+    EXPECT_EQ(closed.error().text().rfind("마감 안 됨: " + why, 0), 0u) << closed.error().text();
     EXPECT_EQ(closed.error().kind(), ErrorKind::ReadOnly);
 
     read_only = false;

@@ -20,14 +20,14 @@ class SecondWriter {
 public:
     explicit SecondWriter(const std::filesystem::path& file) {
         auto opened = sql::Db::open(file);
-        EXPECT_TRUE(opened.has_value()) << opened.error();
+        EXPECT_TRUE(opened.has_value()) << opened.error().text();
         if (!opened) return;
         db_ = std::move(*opened);
         auto begun = db_.exec("BEGIN IMMEDIATE");
-        EXPECT_TRUE(begun.has_value()) << begun.error();
+        EXPECT_TRUE(begun.has_value()) << begun.error().text();
         auto wrote = db_.exec("INSERT INTO settings(k, v) VALUES('second_writer', 'x') "
                               "ON CONFLICT(k) DO UPDATE SET v=v||'x'");
-        EXPECT_TRUE(wrote.has_value()) << wrote.error();
+        EXPECT_TRUE(wrote.has_value()) << wrote.error().text();
     }
     SecondWriter(const std::filesystem::path& file, std::chrono::milliseconds hold) : SecondWriter(file) {
         thread_ = std::thread([this, hold] {
@@ -56,7 +56,7 @@ protected:
     }
     std::int64_t enter(const std::string& last4) {
         auto id = s().insert_entry(last4, "", store_row, "", "2026-11-22 09:00:00");
-        EXPECT_TRUE(id.has_value()) << id.error();
+        EXPECT_TRUE(id.has_value()) << id.error().text();
         return id.value_or(0);
     }
     StoreRow store_row;
@@ -88,7 +88,7 @@ TEST_F(SecondWriterTest, EveryWriteWaitsForTheOtherWritersCommit) {
          }},
         {"settle_exit", [&]() -> Status {
              auto park = s().park_by_id(parked);
-             if (!park) return fail("no record");
+             if (!park) return refuse("no record");
              ExitRequest req;
              req.out_at = "2026-11-22 10:00:00";
              req.store = store_row;
@@ -106,7 +106,7 @@ TEST_F(SecondWriterTest, EveryWriteWaitsForTheOtherWritersCommit) {
         const auto started = std::chrono::steady_clock::now();
         const Status written = c.write();
         const auto waited = std::chrono::steady_clock::now() - started;
-        EXPECT_TRUE(written.has_value()) << written.error();
+        EXPECT_TRUE(written.has_value()) << written.error().text();
         EXPECT_TRUE(other.finish());
         EXPECT_GE(waited, 500ms);  // it did wait for the lock
         EXPECT_FALSE(db().in_transaction());
@@ -172,7 +172,7 @@ TEST_F(SecondWriterTest, AWriteKeptOutByTheLockSaysWhatDidNotHappen) {
         SecondWriter other(s().database_path());
         const Status written = c.write();
         ASSERT_FALSE(written.has_value());
-        EXPECT_EQ(written.error(),
+        EXPECT_EQ(written.error().text(),
                   std::string(c.not_done) + ": 다른 프로그램이 기록 파일을 쓰고 있어요. 그 프로그램을 닫고 다시 해 주세요.");
         EXPECT_FALSE(db().in_transaction());
     }
@@ -190,7 +190,7 @@ TEST_F(SecondWriterTest, AStartUnderAHeldLockWritesOnlyWhatIsMissing) {
     {
         SecondWriter other(data / kDatabaseFileName);
         auto opened = Store::open(data);
-        ASSERT_TRUE(opened.has_value()) << opened.error();
+        ASSERT_TRUE(opened.has_value()) << opened.error().text();
         EXPECT_EQ(opened->locations(false).size(), 5u);
     }
     {
@@ -201,11 +201,11 @@ TEST_F(SecondWriterTest, AStartUnderAHeldLockWritesOnlyWhatIsMissing) {
         SecondWriter other(data / kDatabaseFileName);
         auto opened = Store::open(data);
         ASSERT_FALSE(opened.has_value());
-        EXPECT_EQ(opened.error(), kFileInUseText);
+        EXPECT_EQ(opened.error().text(), kFileInUseText);
         EXPECT_EQ(opened.error().kind(), ErrorKind::InUse);
     }
     auto opened = Store::open(data);  // the lock is gone: seeded now
-    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_TRUE(opened.has_value()) << opened.error().text();
     EXPECT_EQ(opened->locations(false).size(), 5u);
 }
 

@@ -22,7 +22,7 @@ TEST_F(SettingsTest, NonTextValueOrDatabaseErrorGivesTheDefaultAndASaveErrorIsRe
     EXPECT_EQ(s().setting("port", "COM1"), "COM1");
     auto saved = s().set_setting("port", "COM3");
     ASSERT_FALSE(saved.has_value());
-    EXPECT_EQ(saved.error(), "설정을 저장하지 못했어요: no such table: settings");
+    EXPECT_EQ(saved.error().text(), "설정을 저장하지 못했어요: no such table: settings");
     EXPECT_EQ(s().setting("port", "COM1"), "COM1");
 }
 

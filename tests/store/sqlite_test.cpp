@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 #include <fstream>
+#include <functional>
 
 #include "store_fixture.h"
 
@@ -10,7 +11,7 @@ class SqliteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto opened = sql::Db::open(dir.path() / "t.db");
-        ASSERT_TRUE(opened.has_value()) << opened.error();
+        ASSERT_TRUE(opened.has_value()) << opened.error().text();
         db = std::move(*opened);
         ASSERT_TRUE(db.exec("CREATE TABLE t(v INTEGER NOT NULL)").has_value());
     }
@@ -58,9 +59,9 @@ TEST_F(SqliteTest, TransactionRollsBackOnEveryFailurePath) {
     // The body fails.
     auto failed = sql::in_transaction(db, [&]() -> Status {
         EXPECT_TRUE(db.run("INSERT INTO t VALUES(1)").has_value());
-        return fail("stop");
+        return refuse("stop");
     });
-    EXPECT_EQ(failed.error(), "stop");
+    EXPECT_EQ(failed.error().text(), "stop");
     EXPECT_EQ(rows(), 0);
     EXPECT_FALSE(db.in_transaction());
 
@@ -87,7 +88,7 @@ TEST_F(SqliteTest, TransactionRollsBackOnEveryFailurePath) {
         EXPECT_TRUE(db.run("INSERT INTO t VALUES(1)").has_value());
         auto inner = sql::in_transaction(db, [&]() -> Status {
             EXPECT_TRUE(db.run("INSERT INTO t VALUES(2)").has_value());
-            return fail("inner");
+            return refuse("inner");
         });
         EXPECT_FALSE(inner.has_value());
         EXPECT_TRUE(db.in_transaction());
@@ -139,22 +140,62 @@ TEST_F(SqliteTest, FailuresOfAKindAreSaidInKorean) {
     const Status full = db.run(
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) INSERT INTO t(v) SELECT x FROM c");
     ASSERT_FALSE(full);
-    EXPECT_EQ(full.error(), "디스크가 꽉 찼어요. 필요 없는 파일을 지워 자리를 만든 뒤 다시 해 주세요. "
+    EXPECT_EQ(full.error().text(), "디스크가 꽉 찼어요. 필요 없는 파일을 지워 자리를 만든 뒤 다시 해 주세요. "
                             "(database or disk is full)");
 
     auto read_only = sql::Db::open_read_only(dir.path() / "t.db");
-    ASSERT_TRUE(read_only.has_value()) << read_only.error();
+    ASSERT_TRUE(read_only.has_value()) << read_only.error().text();
     const Status refused = read_only->exec("INSERT INTO t(v) VALUES(1)");
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), "읽기 전용이라 쓸 수 없어요. 쓸 수 있는 폴더나 디스크인지 확인해 주세요. "
+    EXPECT_EQ(refused.error().text(), "읽기 전용이라 쓸 수 없어요. 쓸 수 있는 폴더나 디스크인지 확인해 주세요. "
                                "(attempt to write a readonly database)");
 
     std::ofstream(dir.path() / "garbage.db", std::ios::binary) << std::string(4096, 'x');
     auto garbage = sql::Db::open(dir.path() / "garbage.db");
-    ASSERT_TRUE(garbage.has_value()) << garbage.error();
+    ASSERT_TRUE(garbage.has_value()) << garbage.error().text();
     const auto unreadable = garbage->query_int("SELECT count(*) FROM sqlite_schema");
     ASSERT_FALSE(unreadable);
-    EXPECT_EQ(unreadable.error(), "파일이 망가졌어요. (file is not a database)");
+    EXPECT_EQ(unreadable.error().text(), "파일이 망가졌어요. (file is not a database)");
+}
+
+// A failure is told by its own file error, never by one an earlier call on the
+// thread left behind: a folder read as a database leaves "Is a directory", and
+// a statement then made on a sound file whose log has a link at its name
+// fails as the link in the way, whichever way it is made.
+TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
+    TempDir dir;
+    {
+        auto made = sql::Db::open(dir.path() / "t.db");
+        ASSERT_TRUE(made.has_value()) << made.error().text();
+        ASSERT_TRUE(made->exec("PRAGMA journal_mode=WAL").has_value());
+        ASSERT_TRUE(made->exec("CREATE TABLE t(v INTEGER)").has_value());
+    }
+    ASSERT_FALSE(std::filesystem::exists(dir.path() / "t.db-wal"));
+    std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / "t.db-wal");
+    std::filesystem::create_directory(dir.path() / "folder.db");
+    auto folder = sql::Db::open_read_only(dir.path() / "folder.db");
+    ASSERT_TRUE(folder.has_value()) << folder.error().text();
+    auto db = sql::Db::open(dir.path() / "t.db");
+    ASSERT_TRUE(db.has_value()) << db.error().text();
+
+    const std::string sql = "SELECT count(*) FROM t";
+    const struct {
+        const char* how;
+        std::function<Status()> make;
+    } ways[] = {
+        {"prepare", [&]() -> Status { return db->prepare(sql).transform([](auto&&) {}); }},
+        {"cached", [&]() -> Status { return db->cached(sql).transform([](auto&&) {}); }},
+        {"exec", [&] { return db->exec(sql); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const Status earlier = folder->exec("SELECT count(*) FROM sqlite_schema");
+        ASSERT_FALSE(earlier);
+        ASSERT_EQ(earlier.error().kind(), ErrorKind::NotAPlainFile) << earlier.error().text();
+        const Status made = way.make();
+        ASSERT_FALSE(made);
+        EXPECT_EQ(made.error().kind(), ErrorKind::LinkInTheWay) << made.error().text();
+    }
 }
 
 }  // namespace

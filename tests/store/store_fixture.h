@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         set_now("2026-11-22 10:00:00");
         auto opened = Store::open(dir.path() / "data");
-        ASSERT_TRUE(opened.has_value()) << opened.error();
+        ASSERT_TRUE(opened.has_value()) << opened.error().text();
         store.emplace(std::move(*opened));
     }
     void TearDown() override {
@@ -49,7 +49,7 @@ protected:
     // Runs raw SQL for fixtures; fails the test on error.
     void exec(const std::string& text) {
         auto st = db().exec(text);
-        ASSERT_TRUE(st.has_value()) << st.error() << "\n" << text;
+        ASSERT_TRUE(st.has_value()) << st.error().text() << "\n" << text;
     }
     std::int64_t count(const std::string& text) {
         auto n = db().query_int(text);

@@ -36,7 +36,7 @@ protected:
         dir_ = test::unique_temp_path("pomi-desk");
         std::filesystem::remove_all(dir_);
         Result<Store> store = Store::open(dir_ / "data");
-        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE(store) << store.error().text();
 
         AppServices services;
         services.start_thread = platform::start_detached_thread;
@@ -44,7 +44,7 @@ protected:
                                                                const std::string& bytes) -> Status {
             std::lock_guard lock(printer->mutex);
             printer->jobs.push_back(bytes);
-            if (printer->failure) return fail(*printer->failure);
+            if (printer->failure) return refuse(*printer->failure);
             return ok();
         };
         services.worker.backup_database = [](const std::filesystem::path&, std::string_view,
@@ -52,7 +52,7 @@ protected:
         Registry registry;
         register_features(registry);
         Result<App> app = App::create(std::move(*store), std::move(services), std::move(registry));
-        ASSERT_TRUE(app) << app.error();
+        ASSERT_TRUE(app) << app.error().text();
         app_.emplace(std::move(*app));
     }
 
@@ -87,7 +87,7 @@ protected:
     Park park_car(const std::string& last4, const std::string& in_at, const std::string& store_name = "공예관",
                   const std::string& plate = "", const std::string& loc = "") {
         Result<std::int64_t> id = store().insert_entry(last4, plate, store_named(store_name), loc, in_at);
-        EXPECT_TRUE(id) << (id ? "" : id.error());
+        EXPECT_TRUE(id) << (id ? "" : id.error().text());
         std::optional<Park> car = id ? store().park_by_id(*id) : std::nullopt;
         EXPECT_TRUE(car);
         app().refresh_lists();

@@ -105,13 +105,13 @@ public:
         }
         Result<Store> store = Store::open(data_dir());
         if (!store) {
-            ADD_FAILURE() << store.error();
+            ADD_FAILURE() << store.error().text();
             std::abort();
         }
         Result<App> made = App::create(std::move(*store), services, registry);
         unsetenv("POMI_SCRIPT");
         if (!made) {
-            ADD_FAILURE() << made.error();
+            ADD_FAILURE() << made.error().text();
             std::abort();
         }
         app_ = std::make_unique<App>(std::move(*made));

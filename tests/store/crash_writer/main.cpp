@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     auto store = pomi::Store::open(argv[1]);
     if (!store) {
-        std::fprintf(stderr, "%s\n", store.error().c_str());
+        std::fprintf(stderr, "%s\n", store.error().text().c_str());
         return 1;
     }
     const auto stores = store->stores(false);

@@ -57,13 +57,13 @@ TEST(OwnerOnlyLayerFailure, TheProgramIsToldAndNoDatabaseOpensOnTheDefaultLayer)
     const Status prepared = sql::prepare_owner_only_layer();
     give_back(taken);
     ASSERT_FALSE(prepared);
-    EXPECT_EQ(prepared.error(), sql::kOwnerOnlyLayerFailedText);
+    EXPECT_EQ(prepared.error().text(), sql::kOwnerOnlyLayerFailedText);
     ASSERT_EQ(sqlite3_vfs_find(nullptr), taken.front());
 
     for (const fs::path& data : {fresh, existing}) {
         auto store = Store::open(data);
         ASSERT_FALSE(store) << data;
-        EXPECT_NE(store.error().find(sql::kOwnerOnlyLayerFailedText), std::string::npos) << store.error();
+        EXPECT_NE(store.error().text().find(sql::kOwnerOnlyLayerFailedText), std::string::npos) << store.error().text();
     }
     EXPECT_TRUE(testing::names_in(fresh).empty());
     EXPECT_EQ(testing::names_in(existing), std::vector<std::string>{kDatabaseFileName});
