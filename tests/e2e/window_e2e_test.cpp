@@ -1,6 +1,7 @@
 // The real window: first start, screenshots, one copy at a time, the take-over after an update
 // (a copy ending is waited for, one that runs on gets the warning after 20 s).
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/warning_box.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -143,7 +144,7 @@ TEST(WindowE2E, AnUpdatedStartWaitsForAnEndingOldCopyPastItsTwentySecondsThenTak
     // past the 20 s it gives a copy that runs on.
     ASSERT_TRUE(new_copy.wait_for_output("이전 판이 끝나기를 기다리는 중이에요.")) << "the new copy did not wait for the old one";
     const auto said = std::chrono::steady_clock::now();
-    EXPECT_FALSE(wait_until([&] { return !new_copy.running(); }, std::chrono::seconds(25)))
+    EXPECT_FALSE(wait_until([&] { return !new_copy.running() || find_box(display()); }, std::chrono::seconds(25)))
         << "the new copy gave up on an ending old copy:\n" << new_copy.output_now();
     EXPECT_GE(std::chrono::steady_clock::now() - said, std::chrono::seconds(25));
     EXPECT_FALSE(std::filesystem::exists(folder.shots() / "new.bmp"));
