@@ -1,11 +1,14 @@
 #include "app/online_services.h"
 
+#include <cstdio>
 #include <utility>
 
+#include "app/startup.h"
 #include "online/master_login.h"
 #include "online/master_password.h"
 #include "online/update_check.h"
 #include "online/update_install.h"
+#include "platform/instance_lock.h"
 
 namespace pomi {
 
@@ -20,7 +23,14 @@ void add_online_services(AppServices& services, const OnlineConfig& config,
         return change_master_password(config, old_password, new_password);
     };
     services.apply_update = [executable = std::move(executable)](const UpdateOffer& offer) {
-        return apply_update(offer, executable);
+        // Marked before the new copy starts: while this copy ends, the new one
+        // waits for the lock however long that takes. Without the mark it
+        // still waits its 20 seconds.
+        if (Status marked = platform::hold_ending_mark(data_folder_beside(executable)); !marked)
+            std::fprintf(stderr, "%s\n", marked.error().c_str());
+        Status installed = apply_update(offer, executable);
+        if (!installed) platform::drop_ending_mark();
+        return installed;
     };
 }
 

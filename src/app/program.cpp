@@ -66,6 +66,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     bool said_waiting = false;
     const Result<bool> locked = acquire_with_retry(
         updated, [&] { return platform::try_single_instance(data); },
+        [&] { return platform::another_copy_ending(data); },
         [&](std::chrono::milliseconds ms) {
             if (!said_waiting) std::fprintf(stderr, "%s\n", kWaitingForOldCopyText);
             said_waiting = true;
@@ -96,14 +97,23 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
         return WindowClient{[&](FrameContext& frame) { app->update(frame); }, &app->input, parts.presented};
     });
     // Drop the App (its job sender ends the worker) and the window; queued
-    // receipts and backups get a bounded time to finish, and what failed or
-    // was left is shown. Then end without exit-time destructors: background
-    // threads may still run.
+    // receipts and backups get a bounded time to finish. Once the worker has
+    // ended nothing touches the records: the locks go, so that a new copy (the
+    // update's, or one started by hand) need not wait for the boxes below.
+    // What failed or was left is shown, except while the locks are still held
+    // after an update: the new copy is waiting for them. Then end without
+    // exit-time destructors: background threads may still run.
     Receiver<WorkerMessage> answers = app ? std::move(app->threads.message_receiver) : Receiver<WorkerMessage>();
     app.reset();
-    if (const std::optional<std::string> left = worker_end_text(wait_for_worker(answers, kWorkerShutdownWait))) {
-        fonts.build();
-        platform::show_warning_box(*left);
+    const WorkerEnd end = wait_for_worker(answers, kWorkerShutdownWait);
+    if (end.finished) platform::release_single_instance();
+    if (const std::optional<std::string> left = worker_end_text(end)) {
+        if (end.finished || !platform::ending_mark_held()) {
+            fonts.build();
+            platform::show_warning_box(*left);
+        } else {
+            std::fprintf(stderr, "%s\n", left->c_str());
+        }
     }
     if (!window) {
         fonts.build();  // the atlas threads have ended before the box

@@ -12,10 +12,14 @@ bool has_updated_flag(const std::vector<std::string>& args) {
 }
 
 Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()>& acquire,
+                                const std::function<bool()>& old_copy_ending,
                                 const std::function<void(std::chrono::milliseconds)>& pause) {
     Result<bool> held = acquire();
-    // Only a lock held by another copy is worth waiting for; an error stays an error.
-    for (int retry = 0; updated && held && !*held && retry < 40; ++retry) {
+    // Only a lock held by another copy is worth waiting for; an error stays an
+    // error. An ending copy lets go of the lock whatever the machine's pace:
+    // those waits are not counted.
+    for (int retry = 0; updated && held && !*held && retry < 40;) {
+        if (!old_copy_ending()) ++retry;
         pause(std::chrono::milliseconds(500));
         held = acquire();
     }

@@ -25,8 +25,26 @@ std::vector<std::filesystem::path> instance_lock_paths();
 // be opened (a link, another user's file) is an error, as is a lock file in
 // `data_folder` that cannot be made. The error names each file and the
 // system's reason. Lock files are made for the owner alone whatever the
-// umask, never through a link. What is held stays held until the process
-// ends and is never inherited by a program this process starts.
+// umask, never through a link. What is held stays held until
+// release_single_instance or the end of the process and is never inherited by
+// a program this process starts.
 Result<bool> try_single_instance(const std::filesystem::path& data_folder);
+
+// Gives up what try_single_instance holds: another copy may start from now on.
+void release_single_instance();
+
+// The ending mark: held by a copy from just before it starts the copy that
+// replaces it until its process ends, so that the new copy can tell a copy
+// that is still ending (and will let go of the locks) from one that runs on.
+// A lock on the file kEndingLockName in the data folder, made like the lock
+// files above and, like them, never inherited.
+inline constexpr const char* kEndingLockName = "pomi-parking-ending.lock";
+Status hold_ending_mark(const std::filesystem::path& data_folder);
+// Gives the mark up again (the new copy did not start).
+void drop_ending_mark();
+// True while this process holds its ending mark.
+bool ending_mark_held();
+// True when another process holds the ending mark of `data_folder`.
+bool another_copy_ending(const std::filesystem::path& data_folder);
 
 }  // namespace pomi::platform

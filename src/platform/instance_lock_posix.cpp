@@ -72,6 +72,16 @@ Attempt lock_file(const std::filesystem::path& path) {
     return Attempt{Attempt::Failed, -1, errno};
 }
 
+// What this process holds: the session's and the data folder's locks, and its ending mark.
+int held_session = -1;
+int held_data = -1;
+int held_ending = -1;
+
+void close_held(int& fd) {
+    if (fd >= 0) ::close(fd);  // closing the only descriptor of the open file drops its flock
+    fd = -1;
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> instance_lock_paths() {
@@ -108,8 +118,39 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
         reasons.add(data_lock, attempt.error);
         return fail(reasons.error());
     }
-    (void)session->release();  // both held for the life of the process: never closed
+    // Both held until release_single_instance or the end of the process.
+    held_session = session->release();
+    held_data = attempt.fd;
     return true;
+}
+
+void release_single_instance() {
+    close_held(held_data);
+    close_held(held_session);
+}
+
+Status hold_ending_mark(const std::filesystem::path& data_folder) {
+    if (held_ending >= 0) return ok();
+    const std::filesystem::path path = data_folder / kEndingLockName;
+    const Attempt attempt = lock_file(path);
+    if (attempt.outcome == Attempt::Held) {
+        held_ending = attempt.fd;
+        return ok();
+    }
+    std::string reason;
+    add_reason(reason, path, attempt.outcome == Attempt::HeldByOther ? EWOULDBLOCK : attempt.error);
+    return fail("끝나는 중이라는 표시를 하지 못했어요." + reason);
+}
+
+void drop_ending_mark() { close_held(held_ending); }
+
+bool ending_mark_held() { return held_ending >= 0; }
+
+bool another_copy_ending(const std::filesystem::path& data_folder) {
+    if (ending_mark_held()) return false;  // this process's own mark
+    const Attempt attempt = lock_file(data_folder / kEndingLockName);
+    if (attempt.outcome == Attempt::Held) ::close(attempt.fd);  // free: let go at once
+    return attempt.outcome == Attempt::HeldByOther;
 }
 
 }  // namespace pomi::platform

@@ -9,6 +9,27 @@
 
 namespace pomi::platform {
 
+namespace {
+
+// What this process holds: the session's mutex, the data folder's lock file and the ending mark.
+HANDLE held_mutex = nullptr;
+HANDLE held_file = INVALID_HANDLE_VALUE;
+HANDLE held_ending = INVALID_HANDLE_VALUE;
+
+// Opens `lock` without sharing: while one process has it open no other can.
+// A link at its name is opened itself, never followed; not inheritable.
+HANDLE open_unshared(const std::filesystem::path& lock) {
+    return CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+void close_held(HANDLE& file) {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    file = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
 Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
     // Not inheritable (no security attributes): a program this process starts never holds it.
     HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\PomiParking2");
@@ -18,18 +39,46 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
         return false;
     }
     // The data folder's own lock: a file open without sharing, which a second
-    // copy cannot open whatever session it runs in. A link at its name is
-    // opened itself, never followed.
+    // copy cannot open whatever session it runs in.
     const std::filesystem::path lock = data_folder / kDataFolderLockName;
-    HANDLE file = CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = open_unshared(lock);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         CloseHandle(mutex);
         if (error == ERROR_SHARING_VIOLATION) return false;
         return fail(windows_error_text(error).wrapped("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.\n" + path_text(lock) + ": "));
     }
-    return true;  // both handles stay open until the process ends
+    // Both stay open until release_single_instance or the end of the process.
+    held_mutex = mutex;
+    held_file = file;
+    return true;
+}
+
+void release_single_instance() {
+    close_held(held_file);
+    if (held_mutex != nullptr) CloseHandle(held_mutex);  // the last handle: the name is free again
+    held_mutex = nullptr;
+}
+
+Status hold_ending_mark(const std::filesystem::path& data_folder) {
+    if (held_ending != INVALID_HANDLE_VALUE) return ok();
+    const std::filesystem::path lock = data_folder / kEndingLockName;
+    held_ending = open_unshared(lock);
+    if (held_ending == INVALID_HANDLE_VALUE)
+        return fail("끝나는 중이라는 표시를 하지 못했어요.\n" + path_text(lock) + ": " + last_windows_error());
+    return ok();
+}
+
+void drop_ending_mark() { close_held(held_ending); }
+
+bool ending_mark_held() { return held_ending != INVALID_HANDLE_VALUE; }
+
+bool another_copy_ending(const std::filesystem::path& data_folder) {
+    if (ending_mark_held()) return false;  // this process's own mark
+    HANDLE file = open_unshared(data_folder / kEndingLockName);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);  // free: let go at once
+    return false;
 }
 
 }  // namespace pomi::platform

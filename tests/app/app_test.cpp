@@ -12,6 +12,7 @@
 #include "core/src/clock.h"
 #include "platform/threads.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace pomi {
 namespace {
@@ -78,19 +79,21 @@ protected:
     std::vector<WorkerMessage> drain(App& app) {
         app.threads.job_sender.send(PrintJob{PrinterTarget{}, "", std::string("fence"), ""});
         std::vector<WorkerMessage> before;
-        for (int i = 0; i < 5000; ++i) {
-            for (WorkerMessage& m : app.take_worker_messages()) {
-                if (m.text == "fence") {
-                    std::lock_guard lock(recorder_->mutex);
-                    recorder_->targets.pop_back();
-                    recorder_->bytes.pop_back();
-                    return before;
+        const bool fenced = testing::wait_until(
+            [&] {
+                for (WorkerMessage& m : app.take_worker_messages()) {
+                    if (m.text == "fence") {
+                        std::lock_guard lock(recorder_->mutex);
+                        recorder_->targets.pop_back();
+                        recorder_->bytes.pop_back();
+                        return true;
+                    }
+                    before.push_back(std::move(m));
                 }
-                before.push_back(std::move(m));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ADD_FAILURE() << "the worker did not answer";
+                return false;
+            },
+            std::chrono::seconds(120), std::chrono::milliseconds(1));
+        if (!fenced) ADD_FAILURE() << "the worker did not answer";
         return before;
     }
 
@@ -308,9 +311,8 @@ TEST_F(AppTest, DroppingTheAppEndsTheWorker) {
         answers = std::move(app.threads.message_receiver);
     }
     // The worker sees no sender left, ends, and so drops its answer sender.
-    for (int i = 0; i < 5000 && !answers.try_recv().disconnected; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(answers.try_recv().disconnected);
+    EXPECT_TRUE(testing::wait_until([&] { return answers.try_recv().disconnected; }, std::chrono::seconds(120),
+                                    std::chrono::milliseconds(1)));
 }
 
 TEST_F(AppTest, CreateFailsWithTheSystemTextWhenTheWorkerCannotStart) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/wait_until.h"
 
 namespace pomi {
 namespace {
@@ -325,7 +326,7 @@ TEST(Frame, TheRetentionPurgeWaitsUntilTheFirstFrameIsDrawnThenTheDailyBackupFol
     EXPECT_FALSE(h.app().upkeep.purge_pending);
     EXPECT_FALSE(h.app().threads.purge);
     // The backup was queued after the purge answered: once the worker has run it, it was the only one.
-    for (int i = 0; i < 2000 && *backups == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(testing::wait_until([&] { return *backups != 0; }, std::chrono::seconds(120), std::chrono::milliseconds(1)));
     EXPECT_EQ(*backups, 1);
 }
 

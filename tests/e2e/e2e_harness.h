@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/wait_until.h"
+
 namespace pomi::e2e {
 
 // The display of the private Xvfb, started on first use (":N").
@@ -133,18 +135,6 @@ void save_png(const std::filesystem::path& bmp, const std::filesystem::path& png
 // Rows of a query on a database file, each column as text ("" for NULL).
 std::vector<std::vector<std::string>> query(const std::filesystem::path& database, const std::string& sql);
 
-// Looks every `step` until `seen` holds; false once `limit` has passed. What the
-// tests look for (a dialog on the screen, a row written) comes within seconds;
-// the ceiling is for a loaded machine, where each look may take long itself.
-template <class Seen>
-bool wait_until(Seen seen, std::chrono::milliseconds limit = std::chrono::seconds(300),
-                std::chrono::milliseconds step = std::chrono::milliseconds(300)) {
-    const auto give_up = std::chrono::steady_clock::now() + limit;
-    while (!seen()) {
-        if (std::chrono::steady_clock::now() >= give_up) return false;
-        std::this_thread::sleep_for(step);
-    }
-    return true;
-}
+using testing::wait_until;  // tests/support/wait_until.h
 
 }  // namespace pomi::e2e

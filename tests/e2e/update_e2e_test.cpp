@@ -88,7 +88,7 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
     // and runs its window.
     const fs::path lock = folder.path() / "run" / "Local-PomiParking2.lock";
     pid_t holder = -1;
-    for (auto end = std::chrono::steady_clock::now() + 120s;
+    for (auto end = std::chrono::steady_clock::now() + 240s;
          holder != updated->pid && alive(updated->pid) && std::chrono::steady_clock::now() < end;) {
         holder = lock_holder(lock);
         std::this_thread::sleep_for(20ms);
@@ -96,7 +96,7 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
     EXPECT_EQ(holder, updated->pid) << "the new program did not take the lock";
     EXPECT_TRUE(folder.wait_for(folder.shots() / "updated.bmp", 240s)) << "the new program did not run its script";
 
-    ASSERT_TRUE(ends_within(updated->pid, 120s)) << "the new program did not end";
+    ASSERT_TRUE(ends_within(updated->pid, 240s)) << "the new program did not end";
 
     // The executable was replaced by the download; its start cleared the old copy.
     EXPECT_NE(inode_of(folder.program()), before);

@@ -1,9 +1,17 @@
-// The real window: first start, screenshots, one copy at a time, the take-over after an update.
+// The real window: first start, screenshots, one copy at a time, the take-over after an update
+// (a copy ending is waited for, one that runs on gets the warning after 20 s).
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/warning_box.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+
+#include "platform/instance_lock.h"
 
 namespace pomi::e2e {
 namespace {
@@ -101,30 +109,79 @@ TEST(WindowE2E, ASecondCopyWarnsAndEndsWhileTheFirstRunsOn) {
     EXPECT_EQ(first_run.exit_code, 0) << first_run.output;
 }
 
-TEST(WindowE2E, AnUpdatedStartWaitsForTheOldCopyThenTakesOver) {
+// The ending mark an updating copy holds from before it starts the new one
+// until its process ends, held here by the test for a copy that runs on: as
+// an updating copy whose ending takes long on a slow machine.
+class EndingMark {
+public:
+    explicit EndingMark(const std::filesystem::path& data)
+        : fd_(::open((data / platform::kEndingLockName).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600)) {}
+    ~EndingMark() { drop(); }
+    bool held() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+    void drop() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+TEST(WindowE2E, AnUpdatedStartWaitsForAnEndingOldCopyPastItsTwentySecondsThenTakesOver) {
     PomiFolder folder;
     Launch up;
     up.script = "shot:up";
     Process old_copy = folder.start(up);
     ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the old copy did not start";
+    EndingMark ending(folder.data());
+    ASSERT_TRUE(ending.held());
 
     Launch updated;
     updated.args = {"--updated"};
     updated.script = "shot:new|quit";
     Process new_copy = folder.start(updated);
-    // It says when it finds the lock held, and then it waits instead of ending.
+    // It says when it finds the lock held, and then it waits instead of ending,
+    // past the 20 s it gives a copy that runs on.
     ASSERT_TRUE(new_copy.wait_for_output("이전 판이 끝나기를 기다리는 중이에요.")) << "the new copy did not wait for the old one";
-    EXPECT_TRUE(new_copy.running());
+    const auto said = std::chrono::steady_clock::now();
+    EXPECT_FALSE(wait_until([&] { return !new_copy.running() || find_box(display()); }, std::chrono::seconds(25)))
+        << "the new copy gave up on an ending old copy:\n" << new_copy.output_now();
+    EXPECT_GE(std::chrono::steady_clock::now() - said, std::chrono::seconds(25));
     EXPECT_FALSE(std::filesystem::exists(folder.shots() / "new.bmp"));
 
-    // The old copy's window runs, so the close ends it at once; the new copy
-    // keeps trying for about 20 s after its start.
     old_copy.close_window();
     EXPECT_EQ(old_copy.wait().exit_code, 0);
+    ending.drop();
     const Outcome run = new_copy.wait();
     EXPECT_FALSE(run.timed_out) << run.output;
     EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("이미 켜져 있어요"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder.shots() / "new.bmp"));
+}
+
+TEST(WindowE2E, AnUpdatedStartWarnsAfterTwentySecondsWhenTheCopyHoldingTheLockRunsOn) {
+    PomiFolder folder;
+    Launch up;
+    up.script = "shot:up";
+    Process running = folder.start(up);
+    ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the running copy did not start";
+
+    Launch updated;
+    updated.args = {"--updated"};
+    updated.with_display = false;  // the warning then goes to standard error
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome run = folder.start(updated).wait();
+    // 40 more tries, 500 ms apart: not less than 20 s, however fast the machine.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_FALSE(run.timed_out) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("이전 판이 끝나기를 기다리는 중이에요."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요."), std::string::npos)
+        << run.output;
+
+    EXPECT_TRUE(running.running());
+    running.close_window();
+    EXPECT_EQ(running.wait().exit_code, 0);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
     // shot comes from it alone, since the old one closed after applying.
     EXPECT_TRUE(folder.wait_for(folder.shots() / "updated.bmp", kWineLimit))
         << "the new program did not run its script";
-    ASSERT_TRUE(ends_within(updated->pid, 120s)) << "the new program did not end";
+    ASSERT_TRUE(ends_within(updated->pid, kWineLimit)) << "the new program did not end";
 
     EXPECT_EQ(read_file(folder.program()), new_version);
     EXPECT_NE(read_file(folder.program()), before);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include "tests/support/wait_until.h"
 
 namespace pomi::test {
 
@@ -75,7 +76,7 @@ TestServer::TestServer(std::string_view cert)
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("test server port");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    (void)testing::wait_until([&] { return server_.is_running(); }, std::chrono::seconds(120), std::chrono::milliseconds(1));
 }
 
 TestServer::~TestServer() {

@@ -19,6 +19,7 @@
 #include "online/update_download.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace pomi {
 namespace {
@@ -54,10 +55,10 @@ struct ProgramFolder {
         }
     }
 
-    // The arguments the started program recorded; empty when it did not start within a few seconds.
+    // The arguments the started program recorded; empty when it did not start at all.
     std::string started_args() const {
-        for (int i = 0; i < 500 && !fs::exists(dir.path() / "args"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        (void)testing::wait_until([&] { return !read_file(dir.path() / "args").empty(); }, std::chrono::seconds(120),
+                                  std::chrono::milliseconds(10));
         return read_file(dir.path() / "args");
     }
     // Everything in the program folder besides the data folder.

@@ -3,6 +3,8 @@
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +139,45 @@ TEST_F(InstanceLock, AnotherUsersFileAtTheLocksNameIsAnError) {
     const Result<bool> held = take();
     ASSERT_FALSE(held.has_value()) << "taken: " << *held;
     EXPECT_NE(held.error().text().find(planted.string() + ": "), std::string::npos) << held.error().text();
+}
+
+// Whether another process could take the lock on `file` now (flock(1) in a
+// child, which inherits none of this process's descriptors).
+bool free_for_another(const fs::path& file) {
+    return std::system(("flock -n '" + file.string() + "' true").c_str()) == 0;
+}
+
+TEST_F(InstanceLock, ReleasedLocksAreFreeAndTheEndingMarkShowsToOthersOnly) {
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    const fs::path session = dir_ / "run" / "Local-PomiParking2.lock";
+    const fs::path data_lock = data() / kDataFolderLockName;
+    const fs::path ending = data() / kEndingLockName;
+
+    ASSERT_EQ(take(), true);
+    EXPECT_FALSE(free_for_another(session));
+    EXPECT_FALSE(free_for_another(data_lock));
+    release_single_instance();
+    EXPECT_TRUE(free_for_another(session));
+    EXPECT_TRUE(free_for_another(data_lock));
+    EXPECT_EQ(take(), true);  // taken again after the release
+    release_single_instance();
+
+    EXPECT_FALSE(another_copy_ending(data()));
+    ASSERT_TRUE(hold_ending_mark(data()));
+    EXPECT_TRUE(ending_mark_held());
+    EXPECT_FALSE(another_copy_ending(data()));  // its own mark is no other copy
+    EXPECT_FALSE(free_for_another(ending));     // held, and not inherited by a started program
+    drop_ending_mark();
+    EXPECT_FALSE(ending_mark_held());
+    EXPECT_TRUE(free_for_another(ending));
+
+    // Another holder of the mark: an open file description of its own.
+    const int other = ::open(ending.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(another_copy_ending(data()));
+    ::close(other);
+    EXPECT_FALSE(another_copy_ending(data()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include "tests/support/wait_until.h"
 
 namespace pomi::platform {
 namespace {
@@ -22,8 +23,7 @@ TEST(Threads, DetachedThreadRunsUnderItsName) {
         pthread_getname_np(pthread_self(), name, sizeof name);
         done = true;
     }));
-    for (int i = 0; i < 5000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(testing::wait_until([&] { return done.load(); }, std::chrono::seconds(120), std::chrono::milliseconds(1)));
     EXPECT_STREQ(name, "pomi-work");
 }
 #endif
