@@ -36,7 +36,9 @@ bool fits_one_line(std::string_view label, std::string_view value) {
 
 namespace {
 
-bool is_digit(std::string_view character) { return character.size() == 1 && character[0] >= '0' && character[0] <= '9'; }
+bool is_digit(std::string_view character) {
+    return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
 
 // Whether a line may end between `before` and the character at `at` of `characters`:
 // not inside a number, where a "," or "." between two digits belongs to it.
