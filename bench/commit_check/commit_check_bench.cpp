@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
 
     auto checked = pomi::sql::Db::open(file);
     if (!checked) {
-        std::fprintf(stderr, "%s\n", checked.error().c_str());
+        std::fprintf(stderr, "%s\n", checked.error().text().c_str());
         return 1;
     }
     if (auto st = checked->exec(std::string(pomi::kConnectionPragmas) + "CREATE TABLE t(a INTEGER, b TEXT);"); !st) {
-        std::fprintf(stderr, "%s\n", st.error().c_str());
+        std::fprintf(stderr, "%s\n", st.error().text().c_str());
         return 1;
     }
     // The same file through the same file layer and settings, without the check.
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     const auto store_commit = [&]() -> double {
         const auto t0 = clk::now();
         if (auto st = checked->exec(kTwoRows); !st) {
-            std::fprintf(stderr, "store's commit: %s\n", st.error().c_str());
+            std::fprintf(stderr, "store's commit: %s\n", st.error().text().c_str());
             std::exit(1);
         }
         return ms_since(t0);

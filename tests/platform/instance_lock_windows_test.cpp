@@ -38,7 +38,7 @@ TEST(InstanceLockWindowsDeathTest, TheDataFolderLockIsItsOwnersAlone) {
                     taken = try_single_instance(dir.path());
                     if (taken && !*taken) std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
-                if (!taken) std::fprintf(stderr, "lock failed: %s\n", taken.error().c_str());
+                if (!taken) std::fprintf(stderr, "lock failed: %s\n", taken.error().text().c_str());
                 else if (!*taken) std::fprintf(stderr, "another copy held the lock for 60 s\n");
                 else std::fprintf(stderr, "owner only: %d\n", is_owner_only(lock) ? 1 : 0);
                 std::exit(0);

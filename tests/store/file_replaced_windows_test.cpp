@@ -33,7 +33,7 @@ TEST_F(FileHeldOpenTest, NothingTakesTheNameOfTheOpenDatabase) {
         c.lose(ec);
         EXPECT_TRUE(ec) << "the open database was " << c.what;
         auto id = s().insert_entry("1111", "", s().stores(false).front(), "", "2026-11-22 09:00:00");
-        ASSERT_TRUE(id.has_value()) << id.error();
+        ASSERT_TRUE(id.has_value()) << id.error().text();
         ++parked;
     }
     store.reset();
