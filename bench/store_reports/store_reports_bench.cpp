@@ -79,14 +79,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 1;
     }
-    {  // a file of the earlier schema: without the newer indexes, which the first open adds
-        auto old = pomi::sql::Db::open(work / pomi::kDatabaseFileName);
-        if (!old || !old->exec("DROP INDEX IF EXISTS parks_full_out; DROP INDEX IF EXISTS audit_corrections;"
-                               "DROP INDEX IF EXISTS parks_biz_in_at;"
-                               "PRAGMA wal_checkpoint(TRUNCATE);")) {
-            std::fprintf(stderr, "could not prepare the work copy\n");
-            return 1;
-        }
+    // The work copy is the file as a booth has it: the year is made through the
+    // store, and copy_year opened the copy once with this version's schema. Its
+    // tables and indexes are checked against a new file the store makes, so no
+    // figure below comes from a file missing one of them.
+    if (const std::string missing = bench::schema_difference(cache / "fresh", work); !missing.empty()) {
+        std::fprintf(stderr, "the work copy is not as the program makes it: %s\n", missing.c_str());
+        return 1;
     }
 
     auto t_open = clk::now();
@@ -99,8 +98,8 @@ int main(int argc, char** argv) {
     pomi::Store& store = *opened;
     if (const char* extra = std::getenv("POMI_BENCH_SQL")) (void)store.db().exec(extra);
     const pomi::DbStats stats = store.stats();
-    std::printf("database: %lld parks, %lld audit rows, %.1f MB; first open of a file without the new indexes "
-                "(schema batch builds them) %.0f ms\n\n",
+    std::printf("database: %lld parks, %lld audit rows, %.1f MB, every table and index of a new file; "
+                "open %.0f ms\n\n",
                 static_cast<long long>(stats.parks), static_cast<long long>(stats.audit_rows),
                 static_cast<double>(stats.file_bytes) / 1e6, open_ms);
 

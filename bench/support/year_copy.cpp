@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "apart.h"
@@ -37,6 +39,31 @@ bool flush(const fs::path& file) {
     return ::close(fd) == 0 && synced;
 }
 
+// "type name: sql" of each table, index and trigger of the file, in name order.
+std::optional<std::set<std::string>> schema_of(const fs::path& file, std::string& error) {
+    auto db = pomi::sql::Db::open_read_only(file);
+    if (!db) {
+        error = db.error().text();
+        return std::nullopt;
+    }
+    auto st = db->prepare("SELECT type || ' ' || name || ': ' || coalesce(sql, '') FROM sqlite_master "
+                          "WHERE name NOT LIKE 'sqlite_%'");
+    if (!st) {
+        error = st.error().text();
+        return std::nullopt;
+    }
+    std::set<std::string> entries;
+    for (;;) {
+        auto row = st->step();
+        if (!row) {
+            error = row.error().text();
+            return std::nullopt;
+        }
+        if (!*row) return entries;
+        entries.insert(st->column_text(0).value_or(""));
+    }
+}
+
 }  // namespace
 
 fs::path cache_folder(int argc, char** argv) {
@@ -65,6 +92,27 @@ std::string copy_year(const fs::path& cache, const fs::path& data_dir) {
     if (!store) return store.error().text();
     if (auto st = store->db().exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error().text();
     return {};
+}
+
+std::string schema_difference(const fs::path& fresh_dir, const fs::path& data_dir) {
+    std::error_code ec;
+    fs::remove_all(fresh_dir, ec);
+    {
+        auto fresh = pomi::Store::open(fresh_dir);
+        if (!fresh) return fresh.error().text();
+    }
+    std::string error;
+    const auto made = schema_of(fresh_dir / pomi::kDatabaseFileName, error);
+    if (!made) return error;
+    const auto measured = schema_of(data_dir / pomi::kDatabaseFileName, error);
+    if (!measured) return error;
+    std::string out;
+    for (const std::string& entry : *made)
+        if (!measured->contains(entry)) out += "\n  missing " + entry;
+    for (const std::string& entry : *measured)
+        if (!made->contains(entry)) out += "\n  beyond a new file's " + entry;
+    fs::remove_all(fresh_dir, ec);
+    return out;
 }
 
 std::optional<pomi::Store> open_year_copy(const fs::path& cache, const fs::path& data_dir) {

@@ -18,6 +18,11 @@ std::filesystem::path cache_folder(int argc, char** argv);
 // store, so it has this version's schema. The error text, or empty on success.
 std::string copy_year(const std::filesystem::path& cache, const std::filesystem::path& data_dir);
 
+// What the tables and indexes of `data_dir`'s database lack or have beyond those
+// of a new file the store makes in `fresh_dir` (emptied first): "" when they are
+// the same, else the names that differ or the error text.
+std::string schema_difference(const std::filesystem::path& fresh_dir, const std::filesystem::path& data_dir);
+
 // copy_year in a child process, then the copy opened; on failure the error is printed to
 // standard error and nothing is returned.
 std::optional<pomi::Store> open_year_copy(const std::filesystem::path& cache, const std::filesystem::path& data_dir);

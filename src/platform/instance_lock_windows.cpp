@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/owner_access_windows.h"
+#include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "platform/wide_text.h"
 
@@ -17,9 +19,11 @@ HANDLE held_file = INVALID_HANDLE_VALUE;
 HANDLE held_ending = INVALID_HANDLE_VALUE;
 
 // Opens `lock` without sharing: while one process has it open no other can.
-// A link at its name is opened itself, never followed; not inheritable.
+// A link at its name is opened itself, never followed; not inheritable. A file
+// it makes is its owner's alone, whatever the folder's access list.
 HANDLE open_unshared(const std::filesystem::path& lock) {
-    return CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    OwnerOnlyAccess owner_only(false);
+    return CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, owner_only.attributes(), OPEN_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
@@ -39,8 +43,16 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
         return false;
     }
     // The data folder's own lock: a file open without sharing, which a second
-    // copy cannot open whatever session it runs in.
+    // copy cannot open whatever session it runs in. A link at its name is
+    // opened itself, never followed. It is made its owner's alone, whatever
+    // the folder's access list; one an earlier version left with the folder's
+    // list is made again (a held one cannot be deleted: its holder shares
+    // nothing, and the open below then finds it held).
     const std::filesystem::path lock = data_folder / kDataFolderLockName;
+    const DWORD attributes = GetFileAttributesW(lock.c_str());
+    const DWORD not_a_file = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & not_a_file) == 0 && !is_owner_only(lock))
+        (void)DeleteFileW(lock.c_str());
     HANDLE file = open_unshared(lock);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -65,7 +77,7 @@ Status hold_ending_mark(const std::filesystem::path& data_folder) {
     const std::filesystem::path lock = data_folder / kEndingLockName;
     held_ending = open_unshared(lock);
     if (held_ending == INVALID_HANDLE_VALUE)
-        return fail("끝나는 중이라는 표시를 하지 못했어요.\n" + path_text(lock) + ": " + last_windows_error());
+        return fail(last_windows_error().wrapped("끝나는 중이라는 표시를 하지 못했어요.\n" + path_text(lock) + ": "));
     return ok();
 }
 

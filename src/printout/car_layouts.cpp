@@ -30,17 +30,19 @@ std::string out_clock(const Park& park) { return park.out_at ? clock_time(*park.
 // "  · {name} {minutes}" or "  · {name} (전액)" on one line; a name too long for
 // it prints whole on lines of its own, the minutes or "(전액)" on the next.
 std::vector<std::string> discount_lines(const AppliedDiscount& d) {
-    const std::string name = "  · " + d.name;
+    constexpr std::string_view kBullet = "  · ";
+    const std::string row = std::string(kBullet) + d.name;
     const std::string minutes = d.full ? "(전액)" : trim(minutes_after_name(d.name, d.minutes));
-    if (!fits_one_line(name, minutes)) return two_column_lines(name, minutes);
-    return {minutes.empty() ? name : name + " " + minutes};
+    if (!fits_one_line(row, minutes)) return lead_in_name_then_figures(kBullet, d.name, minutes);
+    return {minutes.empty() ? row : row + " " + minutes};
 }
 
-// A row of the list: number 6, store 8, times 13 and the amount in the last 15
+// A row of the list: number 6, store 8 (its first three characters, as many as
+// leave a space before the times), times 13 and the amount in the last 15
 // columns; when the row is wider than the line, the amount goes on the next.
 std::vector<std::string> park_row(const Park& park) {
     const char* mark = park.full_discount ? "전액 " : park.discount_amt > 0 ? "할인 " : "";
-    const std::string cars = pad_right(park.last4, 6) + pad_right(first_chars(park.store_name, 3), 8) +
+    const std::string cars = pad_right(park.last4, 6) + pad_right(leading_chars_within(park.store_name, 3, 7) + " ", 8) +
                              pad_right(clock_time(park.in_at) + "-" + out_clock(park), 13);
     const std::string amount = mark + money_text(park.fee_after);
     std::string row = cars + pad_left(amount, 15);

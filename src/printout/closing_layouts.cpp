@@ -43,10 +43,16 @@ std::vector<std::string> store_row(std::string_view name, std::string_view count
 }
 
 // " {last4} 티켓{id} {store}" with the entry clock time: the handed-over and parked cars.
+// A store name that does not fit beside the car prints whole on a line of its own.
 void car_lines(Printout& p, const std::vector<Park>& parks) {
     for (const Park& park : parks) {
-        const std::string label = " " + park.last4 + " 티켓" + std::to_string(park.id) + " " + park.store_name;
-        add_left_lines(p, two_column_lines(label, clock_time(park.in_at)));
+        const std::string car = " " + park.last4 + " 티켓" + std::to_string(park.id) + " ";
+        const std::string entry = clock_time(park.in_at);
+        if (fits_one_line(car + park.store_name, entry)) {
+            add_left_lines(p, {two_column_line(car + park.store_name, entry)});
+        } else {
+            add_left_lines(p, lead_in_name_then_figures(car, park.store_name, entry));
+        }
     }
 }
 

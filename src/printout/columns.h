@@ -29,9 +29,14 @@ std::string two_column_line(std::string_view label, std::string_view value);
 // label or value needs no space).
 bool fits_one_line(std::string_view label, std::string_view value);
 
-// The text whole, broken between characters into lines of at most 42 columns;
-// nothing for an empty text.
+// The text whole, broken between characters into lines of at most 42 columns,
+// never inside a number (a run of digits, with "," or "." between digits) unless
+// the number alone is wider than a line; nothing for an empty text.
 std::vector<std::string> wrap_columns(std::string_view text);
+
+// The first characters of a text, at most `count` of them and within `columns`
+// columns; the first character even when it alone is wider.
+std::string leading_chars_within(std::string_view text, std::size_t count, std::size_t columns);
 
 // The text whole on lines of at most 42 columns, each ending at column 42.
 std::vector<std::string> right_aligned_lines(std::string_view text);
@@ -39,6 +44,12 @@ std::vector<std::string> right_aligned_lines(std::string_view text);
 // A name whole on lines of its own, then the figures that go with it ending at
 // column 42: how a row too narrow for its name prints.
 std::vector<std::string> name_then_figures(std::string_view name, std::string_view figures);
+
+// A row of a lead-in, a name and figures too wide for one line: the lead-in and the
+// name on one line when they fit, else the lead-in on a line of its own and the
+// name whole on the next; then the figures ending at column 42.
+std::vector<std::string> lead_in_name_then_figures(std::string_view lead_in, std::string_view name,
+                                                   std::string_view figures);
 
 // `two_column_line` when label and value fit on one line; otherwise the label whole
 // on lines of its own and the value on the next, ending at column 42. No line is

@@ -7,6 +7,7 @@
 
 #include "platform/error_text.h"
 #include "platform/file_identity.h"
+#include "platform/folder_changes.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/owner_only_vfs.h"
@@ -14,10 +15,14 @@
 namespace pomi::sql {
 
 // The file a connection opened, for telling at each commit whether its path
-// still names it.
+// still names it. The folder's names are watched from before the identity is
+// read, so no change after that read goes unseen.
 struct OpenedFile {
+    explicit OpenedFile(std::filesystem::path file) : path(std::move(file)), names(path.parent_path()) {}
     std::filesystem::path path;
+    platform::FolderChanges names;
     platform::FileIdentity identity;
+    bool in_place = true;  // what the last look at the path found
 };
 
 namespace {
@@ -73,11 +78,19 @@ Error failure_text(sqlite3* db, std::string raw) {
 }
 
 // Refuses a commit (SQLite rolls it back) once the file opened is no longer
-// the one at its path.
+// the one at its path. The path is read again unless the folder's names are
+// known not to have changed since it was last found in place: on Windows,
+// where SQLite opens the file without delete sharing, so that nothing can
+// delete, rename or replace it while it is open, and only a change among the
+// folder's names (from outside Windows' rules, such as Wine's host) could
+// still take its place. Reading the path costs milliseconds there, as much as
+// the commit; the watch costs one wait that does not block.
 int refuse_other_file(void* opened) {
-    const auto* file = static_cast<const OpenedFile*>(opened);
+    auto* file = static_cast<OpenedFile*>(opened);
+    if (file->in_place && !file->names.may_have_changed()) return 0;
     const std::optional<platform::FileIdentity> now = platform::file_identity(file->path);
-    return now && *now == file->identity ? 0 : 1;
+    file->in_place = now && *now == file->identity;
+    return file->in_place ? 0 : 1;
 }
 
 // Whether SQLite can open `file` and its side files by their full path.
@@ -312,8 +325,10 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
         std::error_code ec;
         std::filesystem::path absolute = std::filesystem::absolute(file, ec);
         if (ec) absolute = file;
-        if (std::optional<platform::FileIdentity> identity = platform::file_identity(absolute)) {
-            db.opened_ = std::make_unique<OpenedFile>(OpenedFile{std::move(absolute), *identity});
+        auto opened = std::make_unique<OpenedFile>(std::move(absolute));
+        if (std::optional<platform::FileIdentity> identity = platform::file_identity(opened->path)) {
+            opened->identity = *identity;
+            db.opened_ = std::move(opened);
             sqlite3_commit_hook(raw, refuse_other_file, db.opened_.get());
         }
     }

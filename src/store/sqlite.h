@@ -96,7 +96,9 @@ public:
     // A connection that may write commits only while its path still names the
     // file it opened: once that file was deleted, moved away or replaced, every
     // commit is refused and rolled back (ErrorKind::NotTheFileOpened), so no
-    // write goes to a file nobody will find again.
+    // write goes to a file nobody will find again. (On Windows, where nothing
+    // can delete, move or replace a file SQLite holds open, the path is read
+    // again only after a name in its folder changed.)
     static Result<Db> open(const std::filesystem::path& file);
     // The same for a file that must exist already: a missing one is an
     // error and is never made.

@@ -3,6 +3,8 @@
 // within 42; no name is cut; figures that give way to a name end at column 42.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/src/clock.h"
 #include "core/src/text.h"
 #include "core/src/typed_limits.h"
@@ -16,6 +18,7 @@
 namespace pomi {
 namespace {
 
+using testing::kDashes;
 using testing::lines_of;
 using testing::spaces;
 
@@ -199,15 +202,16 @@ TEST_F(LongNames, NamesTooLongForTheirRowGoOnTheirOwnLines) {
     const auto receipt = lines_of(layout_receipt(car, kShop, false));
     EXPECT_EQ(receipt[6], "L-- 매장");
     EXPECT_EQ(receipt[7], "L--   " + name);
-    // "  · " and the name are 45 columns: the minutes and "(전액)", bracket and all, below.
-    EXPECT_EQ(receipt[15], "L--   · " + first_chars(name, 18));
-    EXPECT_EQ(receipt[16], "L-- " + char_slice(name, 18, 20));
+    // "  · " and the name are 45 columns: the bullet, the whole name, then the
+    // minutes and "(전액)", bracket and all, below.
+    EXPECT_EQ(receipt[15], "L--   ·");
+    EXPECT_EQ(receipt[16], "L-- " + name);
     EXPECT_EQ(receipt[17], "L-- " + spaces(32) + "1시간 30분");
     EXPECT_EQ(receipt[20], "L-- " + spaces(36) + "(전액)");
 
     const auto day = lines_of(layout_closing_summary("2026-12-14", {store_of(name)}, {car}, {}, {}, false, 0, kShop));
-    EXPECT_EQ(day.at(13), "L--  1234 티켓12345 " + first_chars(name, 13));
-    EXPECT_EQ(day.at(14), "L-- " + char_slice(name, 13, 20));
+    EXPECT_EQ(day.at(13), "L--  1234 티켓12345");
+    EXPECT_EQ(day.at(14), "L-- " + name);
     EXPECT_EQ(day.at(15), "L-- " + spaces(37) + "10:09");
 
     const auto period = lines_of(layout_period_summary("월 마감", "2026년 12월", {store_of(name)}, {}, kShop));
@@ -221,6 +225,86 @@ TEST_F(LongNames, NamesTooLongForTheirRowGoOnTheirOwnLines) {
     EXPECT_EQ(referenced[6], "L-- " + seven);
     EXPECT_EQ(referenced[7], "L-- " + seven);
     EXPECT_EQ(referenced[8], "L-- " + spaces(42 - 36) + first_chars(seven, 6));
+}
+
+// Rows with a name beside other things: a name that fits a line prints whole on a
+// line of its own rather than broken where the row runs out.
+TEST_F(LongNames, ANameThatFitsALineIsNeverBroken) {
+    std::string syllables19;
+    for (int i = 0; i < 19; ++i) syllables19 += "가";
+    const std::string digits_at_end = first_chars(syllables19, 14) + "123456";  // 34 columns
+    const struct {
+        const char* what;
+        std::function<Printout()> layout;
+        std::size_t from;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"parked car, name ending in digits",
+         [&] {
+             Park car = car_of(digits_at_end, "");
+             car.id = 4;
+             car.last4 = "1003";
+             return layout_closing_summary("2026-12-14", {}, {}, {}, {car}, false, 0, kShop);
+         },
+         10,
+         {"LB- 아직 주차 중 1대", "L--  1003 티켓4", "L-- " + digits_at_end, "L-- " + spaces(37) + "10:09"}},
+        {"parked car, name that fits beside it",
+         [&] {
+             Park car = car_of(first_chars(syllables19, 12), "");
+             car.id = 4;
+             return layout_closing_summary("2026-12-14", {}, {}, {}, {car}, false, 0, kShop);
+         },
+         11,
+         {"L--  1234 티켓4 " + first_chars(syllables19, 12) + " 10:09"}},  // 42 columns
+        {"19-syllable voucher",
+         [&] {
+             Park car = car_of("공예관", "");
+             car.discounts = {{syllables19, false, 90}};
+             return layout_receipt(car, kShop, false);
+         },
+         14,
+         {"L--   ·", "L-- " + syllables19, "L-- " + spaces(32) + "1시간 30분", kDashes}},
+        {"18-syllable voucher: bullet and name fill 41 columns",
+         [&] {
+             Park car = car_of("공예관", "");
+             car.discounts = {{first_chars(syllables19, 18), true, 0}};
+             return layout_receipt(car, kShop, false);
+         },
+         14,
+         {"L--   · " + first_chars(syllables19, 18), "L-- " + spaces(36) + "(전액)", kDashes}},
+        {"park list, three references wider than the store column",
+         [&] {
+             Park car = car_of("éééé", "");
+             car.fee_after = 3000;
+             return layout_park_list("2026-12-14", {car}, kShop);
+         },
+         5,
+         {"L-- 1234  é  10:09-18:40       전액 3,000"}},
+        {"park list, three two-column characters",
+         [&] {
+             Park car = car_of("빵·커피", "");
+             car.fee_after = 3000;
+             return layout_park_list("2026-12-14", {car}, kShop);
+         },
+         5,
+         {"L-- 1234  빵·커  10:09-18:40       전액 3,000"}},
+        {"park list, two characters fit 7 columns",
+         [&] {
+             Park car = car_of("Aé공예관", "");
+             car.fee_after = 3000;
+             return layout_park_list("2026-12-14", {car}, kShop);
+         },
+         5,
+         {"L-- 1234  Aé 10:09-18:40       전액 3,000"}},
+    };
+    for (const auto& c : cases) {
+        const Printout printout = c.layout();
+        expect_on_paper(printout, {}, c.what);
+        const auto lines = lines_of(printout);
+        ASSERT_GE(lines.size(), c.from + c.lines.size()) << c.what;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + c.from, lines.begin() + c.from + c.lines.size()), c.lines)
+            << c.what;
+    }
 }
 
 TEST_F(LongNames, VoucherNameThatSaysItsMinutesIsNotRepeated) {

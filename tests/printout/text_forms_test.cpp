@@ -114,6 +114,25 @@ TEST(WrapColumns, BreaksBetweenCharactersWithinTheLine) {
               (std::vector<std::string>{std::string(42, 'x'), std::string(42, 'x'), "x"}));
 }
 
+TEST(WrapColumns, NeverBreaksInsideANumber) {
+    const std::string a38(38, 'a'), a40(40, 'a');
+    std::string syllables20;
+    for (int i = 0; i < 20; ++i) syllables20 += "가";
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {a38 + "12345", {a38, "12345"}},
+        {a38 + " 1,234", {a38 + " ", "1,234"}},  // "," between digits is part of the number
+        {a40 + "1.5", {a40, "1.5"}},
+        {a40 + "1, 2", {a40 + "1,", " 2"}},      // "," before a space ends the number
+        {syllables20 + "123", {syllables20, "123"}},
+        {"éééééé1234567", {"éééééé", "1234567"}},  // references 6 columns each
+        {std::string(50, '7'), {std::string(42, '7'), std::string(8, '7')}},  // wider than a line
+    };
+    for (const auto& c : cases) EXPECT_EQ(wrap_columns(c.text), c.lines) << c.text;
+}
+
 TEST(TwoColumnLines, OneLineWhenBothFitElseTheValueBelowAtTheRight) {
     EXPECT_EQ(two_column_lines("매장", "공예관"), (std::vector<std::string>{two_column_line("매장", "공예관")}));
     const std::string value37 = "서울" + std::string(33, '9');  // 4 + 1 + 37 = 42: one line

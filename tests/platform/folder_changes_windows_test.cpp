@@ -1,0 +1,62 @@
+// The watch on a folder's names that spares the database's per-commit check
+// on Windows: quiet while nothing there is made, renamed or deleted, and
+// watching again after each change it reported.
+#include "platform/folder_changes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "tests/support/temp_dir.h"
+
+namespace pomi::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether `watch` answers `wanted` within 30 s (the system reports changes a
+// moment after they happen).
+bool answers(FolderChanges& watch, bool wanted) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (watch.may_have_changed() != wanted) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(FolderChanges, ReportsEachChangeOfANameOnce) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "pomi-parking.db";
+    std::ofstream(file) << "a";
+    FolderChanges watch(dir.path());
+    EXPECT_FALSE(watch.may_have_changed()) << "nothing changed yet";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a file made", [&] { std::ofstream(dir.path() / "other.db") << "b"; }},
+        {"a file renamed over the watched name", [&] { fs::rename(dir.path() / "other.db", file); }},
+        {"the file deleted", [&] { fs::remove(file); }},
+        {"a folder made", [&] { fs::create_directory(dir.path() / "backup"); }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_TRUE(answers(watch, true)) << c.what << ": never reported";
+        EXPECT_TRUE(answers(watch, false)) << c.what << ": still reported after it was seen";
+    }
+}
+
+TEST(FolderChanges, AFolderThatCannotBeWatchedAlwaysMayHaveChanged) {
+    test::TempDir dir;
+    FolderChanges watch(dir.path() / "missing");
+    EXPECT_TRUE(watch.may_have_changed());
+    EXPECT_TRUE(watch.may_have_changed());
+}
+
+}  // namespace
+}  // namespace pomi::platform
