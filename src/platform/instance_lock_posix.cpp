@@ -137,9 +137,9 @@ Status hold_ending_mark(const std::filesystem::path& data_folder) {
         held_ending = attempt.fd;
         return ok();
     }
-    std::string reason;
-    add_reason(reason, path, attempt.outcome == Attempt::HeldByOther ? EWOULDBLOCK : attempt.error);
-    return fail("끝나는 중이라는 표시를 하지 못했어요." + reason);
+    Reasons reasons;
+    reasons.add(path, attempt.outcome == Attempt::HeldByOther ? EWOULDBLOCK : attempt.error);
+    return fail(Error(reasons.kind, "끝나는 중이라는 표시를 하지 못했어요." + reasons.lines));
 }
 
 void drop_ending_mark() { close_held(held_ending); }
