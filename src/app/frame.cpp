@@ -167,11 +167,23 @@ void toast_step(App& app) {
 
 }  // namespace
 
+// How long a dialog that is open but not yet seen asks for frames back to
+// back: one the toolkit never shows (under a popup of its own) stops asking.
+constexpr std::int64_t kDialogShowingMillis = 2000;
+
 void App::update(FrameContext& frame) {
     update_and_draw(frame);
     // The queued actions, always last; an applied update closes the window.
+    const bool acted = !actions.empty();
     apply_actions();
     if (ui.close_requested) frame.send(WindowCommand::Close);
+    // What the actions changed is drawn in the next frame, and a dialog gets
+    // frames until the first one that shows it is on the screen (the toolkit
+    // measures a new window in a frame that shows nothing of it): neither
+    // waits for the idle timer, whatever the input that asked for it.
+    const bool dialog_coming = ui.dialog && !ui.dialog_on_screen_at &&
+                               clock::mono_millis() - ui.dialog_shown_at < kDialogShowingMillis;
+    if (acted || dialog_coming) frame.request_repaint();
 }
 
 void App::update_and_draw(FrameContext& frame) {
