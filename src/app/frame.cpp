@@ -162,7 +162,11 @@ void toast_step(App& app) {
     std::vector<const Toast*> stack;
     for (const Toast& earlier : app.ui.earlier_toasts) stack.push_back(&earlier);
     stack.push_back(&*app.ui.toast);
-    draw_toasts(stack, theme_palette(app.ui.theme), toast_strip());
+    const std::size_t shown = draw_toasts(stack, theme_palette(app.ui.theme), toast_strip());
+    // The older ones the window had no room for wait, their time held, until
+    // the newer ones leave them room.
+    const std::size_t held = std::min(stack.size() - shown, app.ui.earlier_toasts.size());
+    for (std::size_t i = 0; i < held; ++i) app.ui.earlier_toasts[i].shown_at = clock::mono_millis();
 }
 
 }  // namespace
