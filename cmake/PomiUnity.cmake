@@ -24,6 +24,8 @@ set(POMI_UNITY_ALONE
   src/ui/fonts.cpp
   src/printout/closing_layouts.cpp
   src/platform/spooler_posix.cpp
+  src/platform/input_event_time_posix.cpp
+  src/platform/input_event_time_windows.cpp
 )
 
 # Marks the files of POMI_UNITY_ALONE among `sources` (absolute paths) to be

@@ -34,6 +34,7 @@ Result<App> App::create(Store store_in, AppServices services_in, Registry regist
     if (!started) return fail(started.error().wrapped("작업 스레드: "));
     app.threads.job_sender = std::move(job_sender);
     app.threads.message_receiver = std::move(message_receiver);
+    app.threads.message_receiver.wake_on_send(app.services.wake_frames);
 
     app.timers.started_at = now;
     app.script.steps = script_steps_from_environment();
@@ -98,12 +99,14 @@ void App::start_master_login(std::string password) {
     if (threads.login_receiver) return;
     threads.login_receiver.emplace(start_master_login_thread(
         services.start_thread, std::move(password), services.master_login));
+    threads.login_receiver->wake_on_send(services.wake_frames);
 }
 
 void App::start_update_check() {
     if (threads.update_receiver) return;
     threads.update_receiver.emplace(start_update_check_thread(
         services.start_thread, store.data_dir(), services.check_for_update));
+    threads.update_receiver->wake_on_send(services.wake_frames);
     update_state.last_update_check = clock::mono_millis();
     update_state.update_status = kUpdateStatusChecking;
 }

@@ -146,6 +146,8 @@ struct AppServices {
     UpdateCheckFn check_for_update;
     MasterPasswordFn change_master_password;
     ApplyUpdateFn apply_update;
+    // Wakes the frame loop from any thread (a thread's answer is waiting); may be empty.
+    std::function<void()> wake_frames;
 };
 
 // Whether the shell itself carries out this kind of action (the theme,

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,7 +28,19 @@ struct State {
     std::size_t senders = 0;
     bool receiver_alive = true;
     bool receiver_waiting = false;  // blocked in recv() on the empty queue
+    std::function<void()> wake;     // told of each message and of the last sender going
 };
+
+// Tells the receiver's side, outside the lock, that something came.
+template <class T>
+void wake_receiver(State<T>& state) {
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(state.mutex);
+        wake = state.wake;
+    }
+    if (wake) wake();
+}
 
 }  // namespace channel_detail
 
@@ -67,6 +80,7 @@ public:
             state_->queue.push_back(std::move(message));
         }
         state_->ready.notify_one();
+        channel_detail::wake_receiver(*state_);
         return true;
     }
 
@@ -95,7 +109,10 @@ public:
             std::lock_guard lock(state_->mutex);
             last = --state_->senders == 0;
         }
-        if (last) state_->ready.notify_all();
+        if (last) {
+            state_->ready.notify_all();
+            channel_detail::wake_receiver(*state_);
+        }
         state_.reset();
     }
 
@@ -160,6 +177,15 @@ public:
         std::unique_lock lock(state_->mutex);
         state_->ready.wait_until(lock, deadline, [&] { return !state_->queue.empty() || state_->senders == 0; });
         return take_locked();
+    }
+
+    // Calls `wake` on the sending thread after each message is queued and when
+    // the last sender goes: a loop that polls the receiver between waits for
+    // other events (the window's frames) is woken to take it at once.
+    void wake_on_send(std::function<void()> wake) {
+        if (!state_) return;
+        std::lock_guard lock(state_->mutex);
+        state_->wake = std::move(wake);
     }
 
     // Takes the next message if one is waiting; never blocks.

@@ -162,16 +162,32 @@ void toast_step(App& app) {
     std::vector<const Toast*> stack;
     for (const Toast& earlier : app.ui.earlier_toasts) stack.push_back(&earlier);
     stack.push_back(&*app.ui.toast);
-    draw_toasts(stack, theme_palette(app.ui.theme), toast_strip());
+    const std::size_t shown = draw_toasts(stack, theme_palette(app.ui.theme), toast_strip());
+    // The older ones the window had no room for wait, their time held, until
+    // the newer ones leave them room.
+    const std::size_t held = std::min(stack.size() - shown, app.ui.earlier_toasts.size());
+    for (std::size_t i = 0; i < held; ++i) app.ui.earlier_toasts[i].shown_at = clock::mono_millis();
 }
 
 }  // namespace
 
+// How long a dialog that is open but not yet seen asks for frames back to
+// back: one the toolkit never shows (under a popup of its own) stops asking.
+constexpr std::int64_t kDialogShowingMillis = 2000;
+
 void App::update(FrameContext& frame) {
     update_and_draw(frame);
     // The queued actions, always last; an applied update closes the window.
+    const bool acted = !actions.empty();
     apply_actions();
     if (ui.close_requested) frame.send(WindowCommand::Close);
+    // What the actions changed is drawn in the next frame, and a dialog gets
+    // frames until the first one that shows it is on the screen (the toolkit
+    // measures a new window in a frame that shows nothing of it): neither
+    // waits for the idle timer, whatever the input that asked for it.
+    const bool dialog_coming = ui.dialog && !ui.dialog_on_screen_at &&
+                               clock::mono_millis() - ui.dialog_shown_at < kDialogShowingMillis;
+    if (acted || dialog_coming) frame.request_repaint();
 }
 
 void App::update_and_draw(FrameContext& frame) {

@@ -34,6 +34,7 @@ AppServices real_services(const ProgramParts& parts, const std::optional<std::fi
         return send_to_printer(target, bytes);
     };
     services.worker.backup_database = run_backup;
+    services.wake_frames = wake_window;
     return services;
 }
 

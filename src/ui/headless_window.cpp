@@ -60,7 +60,7 @@ void HeadlessWindow::type(std::string_view text) {
     }
 }
 
-void HeadlessWindow::queue_key(Uint32 type, Key key, bool repeat, Uint16 mod) {
+void HeadlessWindow::queue_key(Uint32 type, Key key, bool repeat, Uint16 mod, std::optional<std::int64_t> typed_at) {
     SDL_Event event{};
     event.type = type;
     event.key.timestamp = ticks_now();
@@ -69,7 +69,15 @@ void HeadlessWindow::queue_key(Uint32 type, Key key, bool repeat, Uint16 mod) {
     event.key.keysym.scancode = static_cast<SDL_Scancode>(imgui_key_index(key));
     event.key.keysym.sym = sdl_key_of(key);
     event.key.keysym.mod = mod;
+    // The system's clock of key events is the test clock here, read now as the event is posted.
+    if (typed_at)
+        dating_.post(event, platform::InputEventTime{static_cast<std::uint32_t>(*typed_at), true, ticks_now()});
     queue_.push_back(event);
+}
+
+void HeadlessWindow::press_typed_at(Key key, std::int64_t typed_at) {
+    queue_key(SDL_KEYDOWN, key, false, 0, typed_at);
+    queue_key(SDL_KEYUP, key, false);
 }
 
 void HeadlessWindow::press(Key key, bool repeat) {

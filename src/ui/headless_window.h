@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "ui/key_batch.h"
+#include "ui/key_dating.h"
 
 namespace pomi {
 
@@ -50,6 +51,10 @@ public:
     void press(Key key, bool repeat = false);
     void key_down(Key key, bool repeat = false);
     void key_up(Key key);
+    // A key pressed and let go at `typed_at` on the clock by the system's
+    // own time of the key, taken in by the window only now (a busy PC reads
+    // it late): dated as the window dates such a press (ui/key_dating.h).
+    void press_typed_at(Key key, std::int64_t typed_at);
     // Keyboard events not yet taken by a frame.
     bool keys_waiting() const { return !queue_.empty() || batch_has_kept_; }
     // Puts `text` on the clipboard and presses Ctrl+V for the next frame.
@@ -82,7 +87,8 @@ public:
     FontSet& fonts() { return fonts_; }
 
 private:
-    void queue_key(Uint32 type, Key key, bool repeat, Uint16 mod = 0);
+    void queue_key(Uint32 type, Key key, bool repeat, Uint16 mod = 0,
+                   std::optional<std::int64_t> typed_at = std::nullopt);
     void take_events(ImGuiIO& io);
 
     FontSet& fonts_;
@@ -92,6 +98,7 @@ private:
     ImGuiContext* context_ = nullptr;
     InjectedKeyPresser presser_;
     KeyBatch batch_;
+    KeyDating dating_;
     std::deque<SDL_Event> queue_;
     bool batch_has_kept_ = false;
     std::optional<std::int64_t> shown_at_;

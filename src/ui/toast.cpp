@@ -21,7 +21,11 @@ constexpr float kMinWidth = 420.0f;
 constexpr float kMarginX = 20.0f;
 constexpr float kMarginY = 14.0f;
 constexpr float kDistance = 20.0f;
+// From the strip's bottom edge: the window's edge, where nothing is read.
+constexpr float kStripDistance = 8.0f;
 constexpr float kRounding = 12.0f;
+// Between the screen above the strip and a toast of the strip's height.
+constexpr float kStripGap = 6.0f;
 
 // The width the text wraps in: its own width, within the least and the most,
 // rounded up (a width rounded down would wrap a text that fits one line).
@@ -40,7 +44,9 @@ std::string toast_bounded(std::string_view text) { return bounded_lines(bounded_
 
 int toast_seconds(const Toast& toast) { return toast.is_error ? 8 : 5; }
 
-float toast_strip_height() { return kDistance + 2.0f * kMarginY + static_cast<float>(kToastStripLines) * kTextSize; }
+float toast_strip_height() {
+    return kStripDistance + kStripGap + 2.0f * kMarginY + static_cast<float>(kToastStripLines) * kTextSize;
+}
 
 ImVec2 toast_text_size(const std::string& text, float max_width) {
     if (needs_bound(text)) return toast_text_size(toast_bounded(text), max_width);
@@ -94,16 +100,27 @@ std::vector<ImRect> corner_frames(const std::vector<ImVec2>& sizes, Corner corne
     return frames;
 }
 
-// The frames of toasts of `sizes` stacked up from the bottom-left corner of the strip.
+// The frames of toasts of `sizes` in a row along the bottom of the strip,
+// the first at its bottom-left corner.
 std::vector<ImRect> strip_frames(const std::vector<ImVec2>& sizes, const ImRect& strip) {
     std::vector<ImRect> frames;
-    const float x = strip.Min.x + kDistance;
-    float bottom = strip.Max.y - kDistance;
+    float x = strip.Min.x + kDistance;
+    const float bottom = strip.Max.y - kStripDistance;
     for (const ImVec2& size : sizes) {
         frames.emplace_back(ImVec2(x, bottom - size.y), ImVec2(x + size.x, bottom));
-        bottom -= size.y + kToastGap;
+        x += size.x + kToastGap;
     }
     return frames;
+}
+
+// Everything of the window outside the strip: with no dialog open the
+// screens' figures and controls lie there, and a toast never covers them.
+std::vector<ImRect> outside_strip(const ImRect& strip) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    return {ImRect(ImVec2(0.0f, 0.0f), ImVec2(display.x, strip.Min.y)),
+            ImRect(ImVec2(0.0f, strip.Min.y), ImVec2(strip.Min.x, display.y)),
+            ImRect(ImVec2(strip.Max.x, strip.Min.y), ImVec2(display.x, display.y)),
+            ImRect(ImVec2(strip.Min.x, strip.Max.y), ImVec2(strip.Max.x, display.y))};
 }
 
 // The frames of toasts of `sizes` stacked down from `top` along the left or right side.
@@ -178,7 +195,7 @@ std::string cut_to_strip(const std::string& text, float wrap) {
 std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, const ImRect& strip) {
     const float wrap = wrap_width(strip);
     const ImGuiWindow* dialog = ImGui::GetTopMostPopupModal();
-    const std::vector<ImRect> controls = dialog != nullptr ? controls_in(dialog) : controls_laid_out();
+    const std::vector<ImRect> controls = dialog != nullptr ? controls_in(dialog) : outside_strip(strip);
     std::vector<ImRect> controls_and_texts = texts_in(dialog);
     controls_and_texts.insert(controls_and_texts.end(), controls.begin(), controls.end());
     const auto clear_place = [&](const std::vector<ImVec2>& sizes,
@@ -235,8 +252,8 @@ void take_clicks(std::size_t index, const ImRect& frame) {
 
 }  // namespace
 
-void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette, const ImRect& strip) {
-    if (stack.empty()) return;
+std::size_t draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette, const ImRect& strip) {
+    if (stack.empty()) return 0;
     const float wrap = wrap_width(strip);
     const std::vector<PlacedToast> shown = place_toasts(stack, strip);
     ImDrawList* list = ImGui::GetForegroundDrawList();
@@ -249,6 +266,7 @@ void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& pal
                    palette[Slot::background], wrap);
         report_widget("toast:" + toast.toast->text, toast.frame);
     }
+    return shown.size();
 }
 
 }  // namespace pomi

@@ -30,8 +30,8 @@ int toast_seconds(const Toast& toast);
 inline constexpr int kToastStripLines = 2;
 
 // The height of the toast strip, the band along the bottom edge that the
-// window's layout keeps free of controls: a toast of kToastStripLines lines
-// and its 20 points from the edge.
+// window's layout keeps free of controls and figures: a toast of
+// kToastStripLines lines, 8 points from the edge and 6 from the screen above.
 float toast_strip_height();
 
 // Draws the toasts of `stack` (the oldest first, the newest last) over
@@ -39,17 +39,18 @@ float toast_strip_height();
 // theme's `text` colour (`bad` for an error), corner radius 12, margins 20
 // left and right and 14 top and bottom, holding `toast_text` in `background`,
 // its text wrapped to stand inside `strip`, the toast strip.
-// They stack kToastGap apart, the oldest nearest the corner: the bottom-left
-// one, 20 points in from the strip's left and bottom edges. A toast never
-// stands over a control: with no dialog open they stack up from that corner,
-// leaving the oldest out while the stack would reach a control (they come
-// back once room is made, while their time lasts). While a dialog is open
+// With no dialog open they stand in the strip only, where nothing is read or
+// clicked: in a row kToastGap apart from its bottom-left corner (20 points in
+// from its left edge, 8 up from its bottom), the oldest first, leaving the
+// oldest out while the row would leave the strip. While a dialog is open
 // they go to the first corner (bottom-left, top-left, bottom-right,
 // top-right) or place down the sides where the stack covers none of its
 // controls, leaving the oldest out while none has room for them all. A newest
 // toast too high for any such place shows the lines the strip holds, ending
 // in "…". A toast takes the clicks that land on it: nothing under it sees them.
-void draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette, const ImRect& strip);
+// Gives how many of the newest it showed; the caller holds the others back
+// until there is room (their time waits).
+std::size_t draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette, const ImRect& strip);
 
 // The most lines (split at "\n") a toast shows.
 inline constexpr std::size_t kToastLines = 4;

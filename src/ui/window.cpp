@@ -5,6 +5,7 @@
 #include "ui/fonts.h"
 #include "ui/input_keys.h"
 #include "ui/key_batch.h"
+#include "ui/key_dating.h"
 #include "ui/window_fit.h"
 #include "ui/window_renderer.h"
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,11 @@ namespace {
 // Frames drawn at once after any input, so that clicks and newly opened
 // popups settle (ImGui needs a frame or two after the event).
 constexpr int kFramesAfterInput = 3;
+
+// The event that wakes the loop from other threads (0 while no window runs),
+// and the lock that keeps a wake from meeting SDL's shutdown.
+std::mutex wake_lock;
+Uint32 wake_event = 0;
 
 bool is_input(const SDL_Event& e) {
     switch (e.type) {
@@ -192,6 +199,7 @@ struct Runner {
     InputLayer* input = &own_input;
     InjectedKeyPresser presser;
     KeyBatch keys;
+    KeyDating dating;  // read by SDL's event filter as the events are posted
     std::vector<Key> injected;
     std::vector<ScreenImage> images;
     int extra_frames = 0;
@@ -203,6 +211,17 @@ struct Runner {
     std::optional<std::int64_t> shown_at;  // when the last frame was on screen
     bool pointer_moved = false;  // SDL saw the pointer move since the window last moved
 };
+
+// SDL's event filter, called as each event is posted: the system's
+// messages are read for their times and go no further, and a key press is
+// stamped with when the system says it was typed. Events other threads post
+// (a wake) pass untouched.
+int SDLCALL post_event(void* dating, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT && event->type != SDL_KEYDOWN) return 1;
+    const std::optional<platform::InputEventTime> key_time =
+        event->type == SDL_KEYDOWN ? platform::current_key_message_time() : std::nullopt;
+    return static_cast<KeyDating*>(dating)->post(*event, key_time) ? 1 : 0;
+}
 
 // The window with OpenGL 3.3 where the driver offers it, else with SDL's renderer.
 Result<RenderedWindow> open_rendered_window(const WindowOptions& options) {
@@ -254,6 +273,9 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
         return fail(opened.error());
     }
     r.window = opened->window;
+    // Keys are dated by the system's own times, which its messages carry.
+    SDL_SetEventFilter(post_event, &r.dating);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     r.renderer = std::move(opened->renderer);
     r.fit = std::make_unique<WorkAreaFit>(r.window, InnerSize{options.min_width, options.min_height});
     if (options.maximised) r.fit->request_maximise();
@@ -276,6 +298,9 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
     r.input->watch_pastes(io);
     platform::return_free_memory();  // the fonts' scratch memory, freed on their threads
     r.deadline = SDL_GetTicks64();
+    std::lock_guard lock(wake_lock);
+    const Uint32 registered = SDL_RegisterEvents(1);
+    wake_event = registered != static_cast<Uint32>(-1) ? registered : 0;
     return ok();
 }
 
@@ -298,7 +323,8 @@ bool pump(Runner& r) {
     ImGuiIO& io = ImGui::GetIO();
     for (; have; have = SDL_PollEvent(&event) != 0) {
         if (!r.keys.takes(event)) break;
-        // SDL stamps an event when it takes it in from the system.
+        // A key press carries when it was typed (post_event); any other
+        // event when SDL took it in from the system.
         const std::int64_t arrived = event_time(event.common.timestamp, SDL_GetTicks(), clock::mono_millis());
         if (!feed_key_event(event, arrived, *r.input, io)) ImGui_ImplSDL2_ProcessEvent(&event);
         if (is_input(event)) r.extra_frames = kFramesAfterInput;
@@ -354,7 +380,8 @@ void render(Runner& r, FontSet& fonts) {
     // A frame that looks exactly like the one on screen is not drawn again:
     // software rendering would spend most of an idle second on it.
     const std::size_t look = frame_look(ImGui::GetDrawData(), fb_w, fb_h);
-    if (look != r.shown_look || screenshot || r.window_changed || change.any()) {
+    const bool changed = look != r.shown_look;
+    if (changed || screenshot || r.window_changed || change.any()) {
         ScreenImage shot;
         r.renderer->draw(ImGui::GetDrawData(), screenshot ? &shot : nullptr);
         if (screenshot) r.images.push_back(std::move(shot));
@@ -373,13 +400,22 @@ void render(Runner& r, FontSet& fonts) {
         if (command == WindowCommand::Maximise) r.fit->request_maximise();
         if (command == WindowCommand::Close) r.running = false;
     }
-    r.draw_now = frame.repaint_now || !r.images.empty() || !r.injected.empty() || fonts.has_pending();
+    // A frame that changed the picture is followed by another at once: the
+    // toolkit settles what a click or a new window started (a popup is
+    // measured in one frame and shown in the next, hovering follows a moved
+    // control), so the result stands on screen before the loop waits again.
+    r.draw_now = frame.repaint_now || changed || !r.images.empty() || !r.injected.empty() || fonts.has_pending();
     const double within = std::clamp(frame.repaint_within_s, 0.0, 1.0);
     r.deadline = SDL_GetTicks64() + static_cast<Uint64>(within * 1000.0);
 }
 
 // The renderer's textures and backends, the ImGui context, the window and SDL, in that order.
 void close(Runner& r) {
+    {
+        std::lock_guard lock(wake_lock);
+        wake_event = 0;
+    }
+    SDL_SetEventFilter(nullptr, nullptr);
     r.renderer->stop_backends();
     ImGui::DestroyContext();
     r.renderer.reset();
@@ -395,6 +431,14 @@ Status run_window(const WindowOptions& options, FontSet& fonts, const WindowCrea
     while (pump(runner)) render(runner, fonts);
     close(runner);
     return ok();
+}
+
+void wake_window() {
+    std::lock_guard lock(wake_lock);
+    if (wake_event == 0) return;
+    SDL_Event event{};
+    event.type = wake_event;
+    SDL_PushEvent(&event);
 }
 
 }  // namespace pomi

@@ -2,6 +2,7 @@
 // actions, thread answers, toasts, timers and repaint requests.
 #include "tests/support/app_harness.h"
 #include "tests/ui/plain_context.h"
+#include "app/panels.h"
 #include "core/src/text.h"
 #include "ui/bounded_text.h"
 
@@ -143,7 +144,9 @@ TEST(Frame, WorkerAnswersStackOnTheToastsStillShowingNewestOnTop) {
     h.frame();
     ASSERT_TRUE(widgets.has(entered));
     ASSERT_TRUE(widgets.has(printed));
-    EXPECT_LT(widgets.rect(printed).Max.y, widgets.rect(entered).Min.y);
+    // Side by side in the strip, the newest to the right.
+    EXPECT_LT(widgets.rect(entered).Max.x, widgets.rect(printed).Min.x);
+    EXPECT_EQ(widgets.rect(entered).Max.y, widgets.rect(printed).Max.y);
     ASSERT_TRUE(h.app().ui.toast);
     EXPECT_EQ(h.app().ui.toast->text, "입차표 25 뽑음");
 
@@ -174,6 +177,40 @@ TEST(Frame, WorkerAnswersStackOnTheToastsStillShowingNewestOnTop) {
     EXPECT_FALSE(widgets.has("toast:인쇄했어요"));
     ASSERT_TRUE(h.app().ui.toast);
     EXPECT_TRUE(h.app().ui.toast->is_error);
+}
+
+// With no dialog open the toasts stand in the strip only, never over the
+// figures of a screen (the closing totals just made, say): in a strip of room
+// for one, the older ones wait for the newest to go, their time held, and
+// then stand for their own whole time.
+TEST(Frame, ToastsStayInTheStripAndTheOlderOnesWaitTheirTurnThere) {
+    AppHarness h({.window_size = ImVec2(1280.0f, 640.0f)});
+    testing::WidgetFinder widgets;
+    h.frame();
+    h.app().ui.toast.reset();
+    h.app().show_error("입차표 인쇄 실패: 프린터 COM3 을 못 열었어요");
+    h.app().show_info("마감했어요");
+    const auto shown = [&] {
+        widgets.clear();
+        h.frame();
+        std::vector<std::string> texts;
+        for (const auto& [label, rect] : widgets.all()) {
+            if (!label.starts_with("toast:")) continue;
+            texts.push_back(label.substr(6));
+            const ImRect strip = toast_strip();
+            EXPECT_TRUE(strip.Contains(rect)) << label << " stands outside the strip";
+        }
+        return texts;
+    };
+    EXPECT_EQ(shown(), std::vector<std::string>{"마감했어요"});
+    h.advance_seconds(4.9);
+    EXPECT_EQ(shown(), std::vector<std::string>{"마감했어요"});
+    h.advance_seconds(0.2);
+    EXPECT_EQ(shown(), std::vector<std::string>{"입차표 인쇄 실패: 프린터 COM3 을 못 열었어요"});
+    h.advance_seconds(7.5);
+    EXPECT_EQ(shown(), std::vector<std::string>{"입차표 인쇄 실패: 프린터 COM3 을 못 열었어요"});
+    h.advance_seconds(0.6);
+    EXPECT_TRUE(shown().empty());
 }
 
 // A server may answer with any text: a toast of 20,000 characters is cut with

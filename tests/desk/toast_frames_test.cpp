@@ -63,7 +63,7 @@ TEST_P(ToastFramesTest, ToastsOverAnOpenDialogKeepClearOfItsControls) {
     }
 }
 
-// With no dialog open a toast stands on the bottom edge clear of every
+// With no dialog open a toast stands in the strip on the bottom edge, clear of every
 // control, the table's rows and the keypad's, where the edge has room for it.
 TEST_P(ToastFramesTest, AToastOnTheHomeScreenStandsClearOfTheRows) {
     const std::vector<Park> cars = park_a_dozen();
@@ -71,7 +71,7 @@ TEST_P(ToastFramesTest, AToastOnTheHomeScreenStandsClearOfTheRows) {
     fresh_frames(2);
     const std::vector<ImRect> shown = toasts();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_FLOAT_EQ(shown.front().Max.y, window_size().y - 20.0f);
+    EXPECT_FLOAT_EQ(shown.front().Max.y, window_size().y - 8.0f);
     for (const Park& car : cars) EXPECT_FALSE(overlap(shown.front(), rect_of("parked:" + std::to_string(car.id))));
     for (const ImRect& control : controls_laid_out()) EXPECT_FALSE(overlap(shown.front(), control));
 }

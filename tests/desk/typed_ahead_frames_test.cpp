@@ -70,6 +70,37 @@ TEST_F(TypedAheadFramesTest, DigitsAndEnterChooseNoStoreAndSaveNothingInANewEntr
     EXPECT_EQ(rows_in_parks(), 1u);
 }
 
+// "4821 Enter 2 Enter" at 100 ms a key on a busy PC: the "2" and the Enter,
+// typed 100 and 200 ms after the dialog showed, reach the window only 400 ms
+// after it. Dated by when they were typed, they are refused all the same; a
+// key typed once the dialog had shown 300 ms is taken however it is read.
+TEST_F(TypedAheadFramesTest, KeysTypedAheadAndReadLateAreRefusedByWhenTheyWereTyped) {
+    open_by_keypad("4821");
+    ASSERT_TRUE(dialog<NewEntryDialog>());
+    fresh_frames();
+    ASSERT_TRUE(app().ui.dialog_on_screen_at);
+    const std::int64_t shown = *app().ui.dialog_on_screen_at;
+    clock::advance(400);
+    win().type("2");
+    win().press_typed_at(Key::Num2, shown + 100);
+    fresh_frames();
+    win().press_typed_at(Key::Enter, shown + 200);
+    fresh_frames(2);
+    ASSERT_TRUE(dialog<NewEntryDialog>());
+    EXPECT_FALSE(dialog<NewEntryDialog>()->store);
+    EXPECT_EQ(rows_in_parks(), 0u);
+    EXPECT_TRUE(drawn(kKeysRefusedText));
+
+    const std::int64_t late = clock::mono_millis();
+    clock::advance(500);
+    win().type("2");
+    win().press_typed_at(Key::Num2, late);
+    fresh_frames();
+    win().press_typed_at(Key::Enter, late + 100);
+    fresh_frames(2);
+    EXPECT_EQ(rows_in_parks(), 1u);
+}
+
 // "4821 Enter 2 Enter" at 100 ms a key: the dialog keeps its guard but shows
 // why nothing happened, so the attendant presses the keys again.
 TEST_F(TypedAheadFramesTest, IgnoredKeysShowANoticeInTheDialog) {

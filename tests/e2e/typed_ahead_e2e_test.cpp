@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <filesystem>
 #include <string>
@@ -43,8 +44,12 @@ TEST(TypedAheadE2E, KeysTypedAheadAt100MsAreIgnoredAloudEveryTime) {
     ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the program did not start";
     const Bmp home = screen.capture_settled(folder.shots() / "home.bmp");
 
+    // POMI_TYPED_AHEAD_RUNS asks for more runs, for a table of many.
+    const char* asked = std::getenv("POMI_TYPED_AHEAD_RUNS");
+    const int runs = asked != nullptr ? std::max(1, std::atoi(asked)) : 8;
     int held_back = 0;
-    for (int run = 0; run < 8; ++run) {
+    int saved = 0;
+    for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run + 1));
         screen.keys("BackSpace BackSpace BackSpace BackSpace", 20);
         const std::size_t seen = dialogs_printed(program);
@@ -61,6 +66,7 @@ TEST(TypedAheadE2E, KeysTypedAheadAt100MsAreIgnoredAloudEveryTime) {
         const std::int64_t last = std::max(keys[0].at, keys[1].at);
         std::printf("key timing: typed ahead at 100 ms, keys %lld and %lld ms after the dialog came on screen\n",
                     static_cast<long long>(keys[0].at - *shown), static_cast<long long>(keys[1].at - *shown));
+        if (parks() != parks_before) ++saved;
         if (last >= *shown + 300) {
             ++held_back;
             screen.keys("Escape Escape", 100);
@@ -82,8 +88,12 @@ TEST(TypedAheadE2E, KeysTypedAheadAt100MsAreIgnoredAloudEveryTime) {
     program.close_window();
     const Outcome run = program.wait();
     EXPECT_EQ(run.exit_code, 0) << run.output;
-    if (held_back == 8) GTEST_SKIP() << "the machine held every run's keys back past 300 ms after the dialog showed";
-    if (held_back > 0) std::printf("key timing: %d of 8 runs' keys held back by the machine\n", held_back);
+    std::printf("key timing: typed ahead at 100 ms: %d runs, %d saved, %d with keys dated 300 ms or more after the "
+                "dialog came on screen\n",
+                runs, saved, held_back);
+    EXPECT_EQ(saved, 0);
+    if (held_back == runs) GTEST_SKIP() << "the machine held every run's keys back past 300 ms after the dialog showed";
+    if (held_back > 0) std::printf("key timing: %d of %d runs' keys held back by the machine\n", held_back, runs);
 }
 
 }  // namespace

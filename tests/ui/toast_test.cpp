@@ -117,7 +117,7 @@ TEST_F(ToastPlacementTest, OnlyTheStripIsFreeTheNewestStandsInItCutToItsLines) {
     const ImRect toast = toasts_.front();
     EXPECT_GE(toast.Min.y, strip().Min.y);
     EXPECT_LE(toast.Max.x, strip().Max.x);
-    EXPECT_FLOAT_EQ(toast.Max.y, kDisplay.y - 20.0f);
+    EXPECT_FLOAT_EQ(toast.Max.y, kDisplay.y - 8.0f);
     // The text alone would need more lines than that.
     EXPECT_GT(toast_text_size(long_text, toast.GetWidth()).y, toast.GetHeight());
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Dates each key press by the system's own time of the key. SDL stamps an
+// event when the program takes it in from the system, which on a busy PC is
+// when a late frame reads it: two keys typed 100 ms apart before a dialog
+// showed could read as typed 30 ms apart after it. The system stamped them as
+// they came (X11: the server time of the key event; Windows: the message
+// time), and that time, brought onto SDL's tick counter, is the press's stamp.
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/input_event_time.h"
+
+namespace pomi {
+
+class KeyDating {
+public:
+    // An event the system stamped `system_at` reached SDL at tick `ticks` (or
+    // the system's clock read `system_at` at that tick). It came no sooner
+    // than it happened: the smallest gap seen is the nearest relation of the
+    // two clocks.
+    void observe(std::uint32_t system_at, std::uint32_t ticks);
+    // The SDL tick of a time on the system's clock; nothing before any observation.
+    std::optional<std::uint32_t> ticks_of(std::uint32_t system_at) const;
+
+    // As SDL posts `event` (its stamp the tick it was taken in): a system
+    // message's time is noted (false: the message is not to be queued), and
+    // a key press gets the time the system gave its key, `key_time` where the
+    // system gives it as the press is posted, else the last system message's
+    // key time, when that message was this press's own (posted the same moment).
+    // Other events are left as they are.
+    bool post(SDL_Event& event, std::optional<platform::InputEventTime> key_time);
+
+private:
+    std::optional<std::uint32_t> offset_;  // ticks minus system time, the least seen
+    std::optional<platform::InputEventTime> message_key_;  // the last system message's key time
+    std::uint32_t message_ticks_ = 0;                       // and when it was posted
+};
+
+}  // namespace pomi

@@ -1,0 +1,84 @@
+// A key press is dated by the system's own time of the key, brought onto
+// SDL's tick counter, however late the program took the event in.
+#include <gtest/gtest.h>
+
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "core/src/clock.h"
+#include "ui/input_keys.h"
+#include "ui/key_dating.h"
+
+namespace pomi {
+namespace {
+
+SDL_Event key_down_taken_in_at(std::uint32_t ticks) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.timestamp = ticks;
+    event.key.keysym.scancode = SDL_SCANCODE_2;
+    return event;
+}
+
+TEST(KeyDating, TheLeastGapSeenRelatesTheClocksAcrossTheirWrap) {
+    KeyDating dating;
+    EXPECT_FALSE(dating.ticks_of(100));
+    dating.observe(1'000, 5'040);  // came 40 ms late
+    dating.observe(2'000, 6'003);  // came at once
+    dating.observe(3'000, 7'500);  // a busy moment
+    EXPECT_EQ(dating.ticks_of(4'000), 8'003u);
+    // The system's clock wrapped past 2^32 while SDL's did not.
+    KeyDating wrapped;
+    wrapped.observe(0xFFFF'FFF0u, 10'000);
+    wrapped.observe(0x10u, 10'030);
+    EXPECT_EQ(wrapped.ticks_of(0x20u), 10'046u);
+}
+
+// Keys typed 100 ms apart before a dialog showed and taken in by a late
+// frame keep the times they were typed, not the time the frame read them.
+TEST(KeyDating, APressTakenInLateKeepsTheSystemsTimeOfTheKey) {
+    struct Case {
+        const char* what;
+        std::optional<platform::InputEventTime> key_time;
+        std::uint32_t taken_in;
+        std::uint32_t dated;
+    };
+    // The system's clock reads 1'000 when SDL's reads 9'000.
+    const Case cases[] = {
+        {"typed 400 ms before it was read", platform::InputEventTime{600, true, 1'000}, 9'000, 8'600},
+        {"typed 100 ms after that", platform::InputEventTime{700, true, 1'010}, 9'010, 8'700},
+        {"no system time: SDL's stamp", std::nullopt, 9'020, 9'020},
+        {"a system time after SDL's stamp: SDL's", platform::InputEventTime{2'000, true, 1'030}, 9'030, 9'030},
+    };
+    KeyDating dating;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event event = key_down_taken_in_at(c.taken_in);
+        EXPECT_TRUE(dating.post(event, c.key_time));
+        EXPECT_EQ(event.key.timestamp, c.dated);
+        // And on the program's clock, as the frame reads it later.
+        EXPECT_EQ(event_time(event.key.timestamp, c.taken_in + 50, 100'000), 100'000 - 50 - (c.taken_in - c.dated));
+    }
+}
+
+TEST(KeyDating, OnlyKeyPressesAreRestamped) {
+    KeyDating dating;
+    SDL_Event up{};
+    up.type = SDL_KEYUP;
+    up.key.timestamp = 9'000;
+    EXPECT_TRUE(dating.post(up, platform::InputEventTime{100, true, 1'000}));
+    EXPECT_EQ(up.key.timestamp, 9'000u);
+    // A system message without a message goes no further and dates nothing.
+    SDL_Event message{};
+    message.type = SDL_SYSWMEVENT;
+    message.syswm.timestamp = 9'000;
+    EXPECT_FALSE(dating.post(message, std::nullopt));
+    SDL_Event down = key_down_taken_in_at(9'001);
+    EXPECT_TRUE(dating.post(down, std::nullopt));
+    EXPECT_EQ(down.key.timestamp, 9'001u);
+}
+
+}  // namespace
+}  // namespace pomi
