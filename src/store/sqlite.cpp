@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <list>
+#include <mutex>
 #include <system_error>
 
 #include "platform/error_text.h"
@@ -18,6 +20,7 @@ namespace pomi::sql {
 struct OpenedFile {
     std::filesystem::path path;
     platform::FileIdentity identity;
+    sqlite3* connection = nullptr;
 };
 
 namespace {
@@ -72,12 +75,63 @@ Error failure_text(sqlite3* db, std::string raw) {
     return platform::described_error(kind, raw);
 }
 
-// Refuses a commit (SQLite rolls it back) once the file opened is no longer
-// the one at its path.
+std::filesystem::path side_file(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path side = file;
+    side += suffix;
+    return side;
+}
+
+bool names(const std::filesystem::path& path, const std::optional<platform::FileIdentity>& identity) {
+    if (!identity) return false;
+    const std::optional<platform::FileIdentity> now = platform::file_identity(path);
+    return now && *now == *identity;
+}
+
+// Whether the path of the file opened still names it.
+bool still_at_path(const OpenedFile& file) { return names(file.path, file.identity); }
+
+// Whether the write-ahead log the connection writes to is still the one
+// beside the file: a log deleted or replaced by someone else would take the
+// next commit where no reader finds it.
+bool log_still_beside(const OpenedFile& file) {
+    const std::optional<OpenedLog> log = opened_log(file.connection);
+    return !log || !log->log || names(side_file(file.path, "-wal"), log->log);
+}
+
+// Refuses a commit (SQLite rolls it back) once the file opened, or its log,
+// is no longer the one at its path.
 int refuse_other_file(void* opened) {
-    const auto* file = static_cast<const OpenedFile*>(opened);
-    const std::optional<platform::FileIdentity> now = platform::file_identity(file->path);
-    return now && *now == file->identity ? 0 : 1;
+    const auto& file = *static_cast<const OpenedFile*>(opened);
+    return still_at_path(file) && log_still_beside(file) ? 0 : 1;
+}
+
+void remove_if_named(const std::filesystem::path& path, const std::optional<platform::FileIdentity>& identity) {
+    std::error_code ec;
+    if (names(path, identity)) std::filesystem::remove(path, ec);
+}
+
+// The files the program's own stores opened, by absolute path: a second
+// connection to one of these paths (a backup, the purge) opens only the same
+// file, never one put in its place, whose side files it would otherwise take
+// for its own and, when closing, delete.
+std::mutex held_mutex;
+std::vector<const OpenedFile*> held_files;
+
+std::optional<platform::FileIdentity> held_identity(const std::filesystem::path& path) {
+    std::lock_guard lock(held_mutex);
+    for (const OpenedFile* file : held_files)
+        if (file->path == path) return file->identity;
+    return std::nullopt;
+}
+
+void hold(const OpenedFile* file) {
+    std::lock_guard lock(held_mutex);
+    held_files.push_back(file);
+}
+
+void let_go(const OpenedFile* file) {
+    std::lock_guard lock(held_mutex);
+    std::erase(held_files, file);
 }
 
 // Whether SQLite can open `file` and its side files by their full path.
@@ -310,11 +364,25 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
         // The file SQLite holds now; when it cannot be told, the connection
         // commits as it would without the check.
         std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+        std::filesystem::path absolute = std::filesystem::absolute(file, ec).lexically_normal();
         if (ec) absolute = file;
-        if (std::optional<platform::FileIdentity> identity = platform::file_identity(absolute)) {
-            db.opened_ = std::make_unique<OpenedFile>(OpenedFile{std::move(absolute), *identity});
+        const std::optional<platform::FileIdentity> identity = platform::file_identity(absolute);
+        // A second connection to a file a store holds: only that very file,
+        // refused before anything of it or beside it was read.
+        if ((flags & SQLITE_OPEN_CREATE) == 0) {
+            if (const std::optional<platform::FileIdentity> held = held_identity(absolute); held && identity != held) {
+                db.db_ = nullptr;
+                sqlite3_close_v2(raw);
+                return fail(platform::described_error(platform::ErrorKind::NotTheFileOpened, platform::path_text(absolute)));
+            }
+        }
+        if (identity) {
+            db.opened_ = std::make_unique<OpenedFile>(OpenedFile{std::move(absolute), *identity, raw});
             sqlite3_commit_hook(raw, refuse_other_file, db.opened_.get());
+            if ((flags & SQLITE_OPEN_CREATE) != 0) {
+                hold(db.opened_.get());
+                db.holds_file_ = true;
+            }
         }
     }
     return db;
@@ -326,6 +394,7 @@ Db::Db(Db&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)),
       cache_(std::move(o.cache_)),
       opened_(std::move(o.opened_)),
+      holds_file_(std::exchange(o.holds_file_, false)),
       savepoint_depth_(std::exchange(o.savepoint_depth_, 0)),
       rolled_back_on_lock_(std::exchange(o.rolled_back_on_lock_, false)) {}
 
@@ -335,6 +404,7 @@ Db& Db::operator=(Db&& o) noexcept {
         db_ = std::exchange(o.db_, nullptr);
         cache_ = std::move(o.cache_);
         opened_ = std::move(o.opened_);
+        holds_file_ = std::exchange(o.holds_file_, false);
         savepoint_depth_ = std::exchange(o.savepoint_depth_, 0);
         rolled_back_on_lock_ = std::exchange(o.rolled_back_on_lock_, false);
     }
@@ -345,9 +415,38 @@ Db::~Db() { close(); }
 
 void Db::close() {
     cache_.reset();  // finalizes the cached statements first
+    const std::optional<OpenedLog> left = leave_lost_file();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    // The side files of a file no longer at its path are this connection's
+    // own: left there, the next reader would apply them to the file now
+    // there. Any other side file (another's, or one made since) stays.
+    if (left && opened_) {
+        remove_if_named(side_file(opened_->path, "-wal"), left->log);
+        remove_if_named(side_file(opened_->path, "-shm"), left->index);
+    }
+    if (opened_ && holds_file_) let_go(opened_.get());
+    holds_file_ = false;
     opened_.reset();  // after the connection, whose commit hook points at it
+}
+
+std::optional<OpenedLog> Db::leave_lost_file() {
+    if (!db_ || !opened_) return std::nullopt;
+    const bool file_here = still_at_path(*opened_);
+    if (file_here && log_still_beside(*opened_)) return std::nullopt;
+    const std::optional<OpenedLog> log = opened_log(db_);
+    // What was committed goes into the file it belongs to, wherever that is
+    // now, without waiting for readers; and SQLite's own checkpoint when the
+    // connection closes, which deletes the side files by their names (another
+    // file's then), never runs.
+    if (log) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (file_here || !log) return std::nullopt;
+    // POSIX lets the names go at once, so that nothing of this connection is
+    // read with the new file even if the program ends without closing.
+    remove_if_named(side_file(opened_->path, "-wal"), log->log);
+    remove_if_named(side_file(opened_->path, "-shm"), log->index);
+    return log;
 }
 
 Result<Stmt> Db::prepare(std::string_view sql) {
@@ -387,6 +486,8 @@ Status Db::exec(const std::string& sql) {
     if (rc != SQLITE_OK) {
         Error text = failure_text(db_, msg ? std::string(msg) : errmsg(db_));
         sqlite3_free(msg);
+        // A commit refused for a lost file: nothing of this connection stays beside the file now there.
+        if (text.kind() == platform::ErrorKind::NotTheFileOpened && !in_transaction()) (void)leave_lost_file();
         return fail(std::move(text));
     }
     return ok();
@@ -432,6 +533,10 @@ bool Db::failed_for_read_only() const {
 }
 
 bool Db::read_only() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
+void Db::checkpoint_on_close(bool on) {
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+}
 
 bool Db::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 

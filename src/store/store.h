@@ -76,7 +76,17 @@ public:
     // (NewerFile). Failures of the system and of SQLite carry their kind and
     // its Korean sentence (platform/error_text.h); an empty file beside
     // backups is of kind Damaged.
+    // A file whose write-ahead log was left beside it (an earlier run that
+    // did not close, or a log of another file) is checked first, and a file
+    // that reads as damaged so is refused (kind Damaged) before anything is
+    // written to it or moved from the log into it.
     static Result<Store> open(const std::filesystem::path& data_dir);
+    // A second connection to the database of `data_dir`, for work beside the
+    // program's own store (the retention purge): the file must exist and be
+    // the one the program's store opened; nothing is made, seeded or
+    // brought up to date. Errors: "기록 파일 열기 실패: {}" (a file put in
+    // place of the one opened: kind NotTheFileOpened), "기록 파일 준비 실패: {}".
+    static Result<Store> open_existing(const std::filesystem::path& data_dir);
 
     Store(Store&&) noexcept = default;
     Store& operator=(Store&&) noexcept = default;

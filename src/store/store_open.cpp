@@ -32,7 +32,42 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
     return n->value_or(0) == 0;
 }
 
+// Whether a write-ahead log with something in it lies beside `file`: the
+// program ended without closing it, or the log is another file's, left beside
+// a file put in place of the one it belonged to.
+bool log_left_beside(const std::filesystem::path& file) {
+    std::filesystem::path log = file;
+    log += "-wal";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(log, ec))) return false;
+    const std::uintmax_t size = std::filesystem::file_size(log, ec);
+    return !ec && size > 0;
+}
+
+// The file read together with a log left beside it must be sound before
+// anything is written to it: a log of another file makes it read as damaged,
+// and a checkpoint would write that damage into the file for good.
+Status check_with_log_left(sql::Db& db, const std::filesystem::path& file) {
+    auto st = db.prepare("PRAGMA quick_check(1)");
+    if (!st) return fail(st.error().wrapped("기록 파일 열기 실패: "));
+    auto row = st->step();
+    if (!row) return fail(row.error().wrapped("기록 파일 열기 실패: "));
+    const std::string answer = *row ? st->column_text(0).value_or("?") : "no answer";
+    if (answer == "ok") return ok();
+    return fail(platform::described_error(ErrorKind::Damaged,
+                                          platform::path_text(file) + "(-wal 포함): " + answer)
+                    .wrapped("기록 파일 열기 실패: "));
+}
+
 }  // namespace
+
+Result<Store> Store::open_existing(const std::filesystem::path& data_dir) {
+    auto db = sql::Db::open_existing(data_dir / kDatabaseFileName);
+    if (!db) return fail(db.error().wrapped("기록 파일 열기 실패: "));
+    if (auto st = db->exec(kConnectionPragmas); !st)
+        return fail(open_failure_text(*db, "기록 파일 준비 실패: ", st.error()));
+    return Store(data_dir, std::move(*db));
+}
 
 Result<Store> Store::open(const std::filesystem::path& data_dir) {
     std::error_code ec = platform::make_private_folders(data_dir);
@@ -51,6 +86,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // connection that cannot write: a file of another program or of a newer
     // format is left exactly as it was. (A writing connection, when closed,
     // would move the committed frames of a -wal into the file.)
+    const bool log_left = log_left_beside(file);
     std::optional<std::int64_t> version;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         auto read_only = sql::Db::open_read_only(file);
@@ -68,6 +104,11 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     if (db->read_only())
         return fail(ErrorKind::ReadOnly, "기록 파일 열기 실패: " + platform::described_error(ErrorKind::ReadOnly,
                                                                                         platform::path_text(file)));
+    if (log_left) {
+        db->checkpoint_on_close(false);
+        if (auto sound = check_with_log_left(*db, file); !sound) return fail(std::move(sound.error()));
+        db->checkpoint_on_close(true);
+    }
 
     if (!version) {  // a new file, or one only a writer can read
         auto read = check_file_version(*db);
