@@ -24,6 +24,7 @@ enum class ErrorKind {
     OtherDisk,         // a rename across two disks or file systems (EXDEV)
     NotTheFileOpened,  // the file opened earlier was deleted, moved or replaced since
     Other,             // none of these: the system's words alone
+    NotAFile,          // a pipe, device or folder where a plain file belongs (opening it could wait forever)
 
     // Refusals of the program itself.
     ForeignFile,  // a sound file of another program where this program's file belongs

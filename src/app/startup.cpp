@@ -45,6 +45,7 @@ StoreOpenAdvice store_open_advice(ErrorKind kind) {
         case ErrorKind::LinkInTheWay:
         case ErrorKind::NameTooLong:
         case ErrorKind::OtherDisk:
+        case ErrorKind::NotAFile:
         case ErrorKind::NotTheFileOpened: return StoreOpenAdvice::None;
         // A folder or file this account cannot write: the file is sound where it is.
         case ErrorKind::NoPermission:

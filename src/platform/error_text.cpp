@@ -66,6 +66,9 @@ std::string_view error_kind_text(ErrorKind kind) {
         case ErrorKind::NotTheFileOpened:
             return "열어 둔 파일이 지워졌거나 옮겨졌거나 다른 파일로 바뀌어서 쓰지 않았어요. 프로그램을 닫고 파일이 "
                    "제자리에 있는지 확인한 뒤 다시 켜 주세요.";
+        case ErrorKind::NotAFile:
+            return "파일 자리에 보통 파일이 아닌 것(파이프, 장치, 폴더)이 있어서 열지 않았어요. 그것을 지우거나 옮긴 "
+                   "뒤 다시 해 주세요.";
         case ErrorKind::Other:
         case ErrorKind::ForeignFile:
         case ErrorKind::NewerFile:

@@ -20,27 +20,35 @@ namespace {
 
 constexpr const char* kNoLockText = "한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.";
 
-// Adds a line "<path>: <reason of err>" to `reasons`.
-void add_reason(std::string& reasons, const std::filesystem::path& path, int err) {
-    reasons += '\n';
-    reasons += path.string();
-    reasons += ": ";
-    reasons += error_text(std::error_code(err, std::generic_category()));
-}
-
 // What trying one lock file came to.
 struct Attempt {
     enum Outcome { Held, HeldByOther, NotMade, Failed } outcome;
     int fd = -1;     // the held descriptor
-    int error = 0;   // why not, for NotMade and Failed
+    int error = 0;   // why not, for NotMade and Failed (0: not a plain file)
 };
+
+// Why the attempt failed, in the system's or this program's words.
+Error attempt_error(const Attempt& attempt) {
+    if (attempt.error == 0) return described_error(ErrorKind::NotAFile, "");
+    return error_text(std::error_code(attempt.error, std::generic_category()));
+}
+
+// Adds a line "<path>: <reason>" to `reasons`.
+void add_reason(std::string& reasons, const std::filesystem::path& path, const Attempt& attempt) {
+    reasons += '\n';
+    reasons += path.string();
+    reasons += ": ";
+    reasons += attempt_error(attempt).text();
+}
 
 // Opens the lock file at `path`, made when missing, and tries to lock it.
 Attempt lock_file(const std::filesystem::path& path) {
     // Read-only is enough for flock, so a file an earlier start made under a
     // strict umask still opens. No link is followed: in the shared temporary
-    // folder another user could plant one.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+    // folder another user could plant one. Never waiting: a pipe at the name
+    // would keep a read-only open waiting for a writer forever.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                       S_IRUSR | S_IWUSR));
     if (fd.get() < 0) {
         const int err = errno;
         struct stat st {};
@@ -50,6 +58,7 @@ Attempt lock_file(const std::filesystem::path& path) {
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return Attempt{Attempt::Failed, -1, errno};
+    if (!S_ISREG(st.st_mode)) return Attempt{Attempt::Failed, -1, 0};
     // Another user's file at our name: its owner could hold the lock for good.
     if (st.st_uid != ::geteuid()) return Attempt{Attempt::Failed, -1, EPERM};
     if ((st.st_mode & 0777) != (S_IRUSR | S_IWUSR)) (void)::fchmod(fd.get(), S_IRUSR | S_IWUSR);  // the umask took or gave bits
@@ -82,6 +91,7 @@ std::vector<std::filesystem::path> instance_lock_paths() {
 
 Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
     std::string reasons;
+    ErrorKind kind = ErrorKind::Other;  // of the latest reason
     std::optional<UniqueFd> session;
     for (const std::filesystem::path& path : instance_lock_paths()) {
         const Attempt attempt = lock_file(path);
@@ -90,17 +100,18 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
             session.emplace(attempt.fd);
             break;
         }
-        add_reason(reasons, path, attempt.error);
-        if (attempt.outcome == Attempt::Failed) return fail(kNoLockText + reasons);
+        add_reason(reasons, path, attempt);
+        kind = attempt_error(attempt).kind();
+        if (attempt.outcome == Attempt::Failed) return fail(kind, kNoLockText + reasons);
     }
-    if (!session) return fail(kNoLockText + reasons);
+    if (!session) return fail(kind, kNoLockText + reasons);
 
     const std::filesystem::path data_lock = data_folder / kDataFolderLockName;
     const Attempt attempt = lock_file(data_lock);
     if (attempt.outcome == Attempt::HeldByOther) return false;  // the session lock goes with `session`
     if (attempt.outcome != Attempt::Held) {
-        add_reason(reasons, data_lock, attempt.error);
-        return fail(kNoLockText + reasons);
+        add_reason(reasons, data_lock, attempt);
+        return fail(attempt_error(attempt).kind(), kNoLockText + reasons);
     }
     (void)session->release();  // both held for the life of the process: never closed
     return true;

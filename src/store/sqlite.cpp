@@ -98,6 +98,20 @@ bool log_still_beside(const OpenedFile& file) {
     return !log || !log->log || names(side_file(file.path, "-wal"), log->log);
 }
 
+// Whether the database file and its side files, where they are, are plain
+// files: SQLite would wait forever to open a pipe for reading (the rollback
+// journal is read so), and would write to a device.
+Status plain_files_only(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const std::filesystem::path path = side_file(file, suffix);
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+            return fail(platform::described_error(platform::ErrorKind::NotAFile, platform::path_text(path)));
+    }
+    return ok();
+}
+
 // Refuses a commit (SQLite rolls it back) once the file opened, or its log,
 // is no longer the one at its path.
 int refuse_other_file(void* opened) {
@@ -344,6 +358,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     // SQLite takes a path up to its layer's length; a longer one would fail
     // as "unable to open database file", after the file was made empty.
     if (Status fits = path_fits(file, layer); !fits) return fail(std::move(fits.error()));
+    if (Status plain = plain_files_only(file); !plain) return fail(std::move(plain.error()));
     // A new database is made readable by its owner only before SQLite opens
     // it; the owner-only layer does the same for its side files.
     if ((flags & SQLITE_OPEN_CREATE) != 0) {

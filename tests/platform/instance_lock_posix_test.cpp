@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/within_ceiling.h"
+
 namespace pomi::platform {
 namespace {
 
@@ -137,6 +139,37 @@ TEST_F(InstanceLock, AnotherUsersFileAtTheLocksNameIsAnError) {
     const Result<bool> held = take();
     ASSERT_FALSE(held.has_value()) << "taken: " << *held;
     EXPECT_NE(held.error().find(planted.string() + ": "), std::string::npos) << held.error();
+}
+
+// A pipe at a lock file's name, or a link to one, is refused at once with the
+// reason: opening a pipe for reading would wait for a writer forever.
+TEST_F(InstanceLock, APipeAtALockFilesNameIsRefusedAtOnce) {
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        fs::path at;
+        bool link;
+        ErrorKind kind;
+    };
+    const Case cases[] = {
+        {dir_ / "run" / "Local-PomiParking2.lock", false, ErrorKind::NotAFile},
+        {data() / kDataFolderLockName, false, ErrorKind::NotAFile},
+        {data() / kDataFolderLockName, true, ErrorKind::LinkInTheWay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.string() + (c.link ? " (a link)" : ""));
+        if (c.link) fs::create_symlink(pipe, c.at);
+        else ASSERT_EQ(::mkfifo(c.at.c_str(), 0600), 0);
+        const std::optional<Result<bool>> held =
+            test::answer_within_ceiling<Result<bool>>([this] { return take(); });
+        ASSERT_TRUE(held.has_value()) << "still opening the lock file after " << test::kAnswerCeiling.count() << " s";
+        ASSERT_FALSE(held->has_value()) << "taken: " << **held;
+        EXPECT_EQ(held->error().kind(), c.kind) << held->error().text();
+        EXPECT_NE(held->error().text().find(c.at.string() + ": "), std::string::npos) << held->error().text();
+        fs::remove(c.at);
+    }
 }
 
 }  // namespace
