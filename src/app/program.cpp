@@ -65,9 +65,8 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // could have put a pipe or a link at a name this start opens.
     for (const std::filesystem::path& folder : {data, backup_folder(data), data / "update"})
         platform::make_folder_private_again(folder);
-    // The data folder holds a lock of its own; a folder that cannot be made
-    // shows in the lock's error.
-    (void)platform::make_private_folders(data);
+    // The data folder holds a lock of its own, and is made only once this
+    // copy holds the session's lock: a copy refused leaves nothing behind.
     bool said_waiting = false;
     const Result<bool> locked = acquire_with_retry(
         updated, [&] { return platform::try_single_instance(data); },
@@ -76,7 +75,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
             said_waiting = true;
             std::this_thread::sleep_for(ms);
         });
-    if (!locked) warn_and_end(locked.error());  // no lock file could be made: say why
+    if (!locked) warn_and_end(lock_failure_text(locked.error(), data));  // no lock file could be made: say why
     if (!*locked) warn_and_end(kAlreadyRunningText);
 
     Result<Store> store = Store::open(data);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/error_text.h"
+#include "platform/new_file.h"
 #include "platform/unique_fd.h"
 
 namespace pomi::platform {
@@ -106,6 +107,7 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
     }
     if (!session) return fail(kind, kNoLockText + reasons);
 
+    if (Status made = make_data_folder(data_folder); !made) return fail(std::move(made.error()));
     const std::filesystem::path data_lock = data_folder / kDataFolderLockName;
     const Attempt attempt = lock_file(data_lock);
     if (attempt.outcome == Attempt::HeldByOther) return false;  // the session lock goes with `session`

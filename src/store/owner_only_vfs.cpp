@@ -28,6 +28,11 @@ thread_local int file_error = 0;
 // failed open, so the failure reads as a link in the way, not as a bad file.
 thread_local int refused_error = 0;
 
+// The kind of the latest side file this layer could not make on this thread
+// for another reason (a folder this account may not write, a read-only disk):
+// SQLite's own report of the failed open names none, or a later call's.
+thread_local std::optional<ErrorKind> refused_kind;
+
 // A file of this layer: the system layer's file right behind it. A log
 // keeps which files it and its index were when it was opened, so that the
 // connection can tell later whether the names beside the database are still
@@ -105,8 +110,10 @@ const sqlite3_io_methods* methods_of_version(int version) {
 // folder's access, or write through the link.
 bool make_owner_only(std::string_view file) {
     const std::filesystem::path path = platform::utf8_path(std::string(file));
-    if (platform::create_owner_only_file(path)) return true;
+    const Status made = platform::create_owner_only_file(path);
+    if (made) return true;
     if (platform::is_link(path)) refused_error = platform::link_in_the_way_error().value();
+    else refused_kind = made.error().kind();
     return false;
 }
 
@@ -117,6 +124,7 @@ int last_error(sqlite3_vfs*, int size, char* text) {
 
 int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out_flags) {
     refused_error = 0;
+    refused_kind.reset();
     auto* layer_file = reinterpret_cast<LayerFile*>(file);
     layer_file->base.pMethods = nullptr;
     layer_file->inner = reinterpret_cast<sqlite3_file*>(layer_file + 1);
@@ -191,6 +199,11 @@ std::optional<OpenedLog> opened_log(sqlite3* db) {
 
 int last_file_error() { return file_error; }
 
-void forget_file_error() { file_error = 0; }
+std::optional<ErrorKind> refused_side_file_kind() { return refused_kind; }
+
+void forget_file_error() {
+    file_error = 0;
+    refused_kind.reset();
+}
 
 }  // namespace pomi::sql

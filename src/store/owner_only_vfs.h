@@ -42,6 +42,10 @@ std::optional<OpenedLog> opened_log(sqlite3* db);
 // read, write, flush or truncation that failed on this thread since
 // forget_file_error; 0 when none did.
 int last_file_error();
+// The kind of the latest side file the layer could not make on this thread
+// since forget_file_error (a folder this account may not write, a read-only
+// disk); nothing when none failed, or a link stood at its name.
+std::optional<ErrorKind> refused_side_file_kind();
 void forget_file_error();
 
 }  // namespace pomi::sql

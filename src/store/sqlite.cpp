@@ -52,6 +52,7 @@ platform::ErrorKind failure_kind(sqlite3* db) {
         case SQLITE_NOTADB: return platform::ErrorKind::Damaged;
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR: {
+            if (const std::optional<platform::ErrorKind> refused = refused_side_file_kind()) return *refused;
             const int system = last_file_error() != 0 ? last_file_error() : sqlite3_system_errno(db);
             if (system == 0) return platform::ErrorKind::Other;
             return platform::error_kind(std::error_code(system, std::system_category()));

@@ -70,8 +70,8 @@ Result<Store> Store::open_existing(const std::filesystem::path& data_dir) {
 }
 
 Result<Store> Store::open(const std::filesystem::path& data_dir) {
-    std::error_code ec = platform::make_private_folders(data_dir);
-    if (ec) return fail(platform::error_kind(ec), "data 폴더를 못 만듦: " + platform::error_text(ec));
+    if (Status made = platform::make_data_folder(data_dir); !made) return fail(std::move(made.error()));
+    std::error_code ec;
 
     // An empty file where backups exist is a lost database, not a first
     // start: seeding it would hide the loss behind an empty program.

@@ -141,6 +141,29 @@ TEST_F(InstanceLock, AnotherUsersFileAtTheLocksNameIsAnError) {
     EXPECT_NE(held.error().find(planted.string() + ": "), std::string::npos) << held.error();
 }
 
+// The data folder is made only once the session's lock is held: a copy
+// refused there leaves nothing behind, and a folder that cannot be made is
+// said so, not a lock file that is missing.
+TEST_F(InstanceLock, TheDataFolderIsMadeOnlyByTheCopyThatHoldsTheSessionsLock) {
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    const fs::path missing = dir_ / "program" / "data";
+    EXPECT_EQ(try_single_instance(missing), true);
+    EXPECT_TRUE(fs::is_directory(missing));
+    EXPECT_EQ(fs::status(missing).permissions(), fs::perms::owner_all);
+
+    const fs::path second = dir_ / "second" / "data";
+    EXPECT_EQ(try_single_instance(second), false);  // the session's lock is held above
+    EXPECT_FALSE(fs::exists(dir_ / "second"));
+
+    std::ofstream(dir_ / "file") << "";  // a file where a folder belongs
+    fs::create_directories(dir_ / "run2");
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run2").c_str(), 1);
+    const Result<bool> held = try_single_instance(dir_ / "file" / "data");
+    ASSERT_FALSE(held.has_value()) << "taken: " << *held;
+    EXPECT_EQ(held.error().text().rfind("data 폴더를 못 만듦: ", 0), 0u) << held.error().text();
+}
+
 // A pipe at a lock file's name, or a link to one, is refused at once with the
 // reason: opening a pipe for reading would wait for a writer forever.
 TEST_F(InstanceLock, APipeAtALockFilesNameIsRefusedAtOnce) {

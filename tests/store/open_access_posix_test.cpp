@@ -77,6 +77,18 @@ TEST(OpenFailure, AFolderOrFileThatCannotBeWrittenIsSaidSo) {
              return root / "data";
          },
          "기록 파일 열기 실패: 파일을 만들지 못했어요("},
+        {"data folder read-only with the database in it",
+         [](const fs::path& root) {
+             { auto made = Store::open(root / "data"); }
+             // The file stays the other account's to write; its folder does not.
+             if (::geteuid() == 0) {
+                 for (const auto& entry : fs::directory_iterator(root / "data"))
+                     (void)::chown(entry.path().c_str(), 65534, 65534);
+             }
+             fs::permissions(root / "data", kReadAndEnter);
+             return root / "data";
+         },
+         "기록 파일 준비 실패: "},
         {"database file is read-only",
          [](const fs::path& root) {
              { auto made = Store::open(root / "data"); }
