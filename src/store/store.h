@@ -275,6 +275,11 @@ public:
     // calling thread.
     Result<std::string> backup_now(bool timestamped);
 
+    // When open made the database new while the backup folder held copies
+    // (the file was lost, not a first start): the text that tells the
+    // attendant so, with the newest copy's name and how to put it back.
+    const std::optional<std::string>& made_beside_backups() const { return made_beside_backups_; }
+
 private:
     Store(std::filesystem::path data_dir, sql::Db db)
         : data_dir_(std::move(data_dir)), db_(std::move(db)) {}
@@ -286,6 +291,7 @@ private:
 
     std::filesystem::path data_dir_;
     sql::Db db_;
+    std::optional<std::string> made_beside_backups_;
 };
 
 }  // namespace pomi

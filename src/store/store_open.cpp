@@ -32,6 +32,16 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
     return n->value_or(0) == 0;
 }
 
+// What the attendant is told when the database was made new beside daily
+// copies: nothing when the backup folder holds none.
+std::optional<std::string> made_beside_backups_text(const std::filesystem::path& data_dir) {
+    const std::vector<std::filesystem::path> copies = backup_files(backup_folder(data_dir));
+    if (copies.empty()) return std::nullopt;
+    return std::string("기록 파일(") + kDatabaseFileName + ")이 없어서 새로 만들었어요. 백업 사본이 있어요 — 가장 최근: " +
+           platform::path_text(copies.back().filename()) + ". 되살리려면 프로그램을 닫고 그 사본을 " +
+           platform::path_text(data_dir) + " 에 " + kDatabaseFileName + " 이름으로 복사한 뒤 다시 켜 주세요.";
+}
+
 // Whether a write-ahead log with something in it lies beside `file`: the
 // program ended without closing it, or the log is another file's, left beside
 // a file put in place of the one it belonged to.
@@ -86,6 +96,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // connection that cannot write: a file of another program or of a newer
     // format is left exactly as it was. (A writing connection, when closed,
     // would move the committed frames of a -wal into the file.)
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
     const bool log_left = log_left_beside(file);
     std::optional<std::int64_t> version;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
@@ -128,6 +139,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
 
     Store store(data_dir, std::move(*db));
     if (auto st = store.seed_defaults(); !st) return fail(std::move(st.error()));
+    if (!existed) store.made_beside_backups_ = made_beside_backups_text(data_dir);
     return store;
 }
 
