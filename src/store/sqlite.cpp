@@ -338,6 +338,12 @@ bool Stmt::column_is_null(int col) const {
     return v && sqlite3_value_type(v) == SQLITE_NULL;
 }
 
+Status fits_sqlite_path(const std::filesystem::path& file) {
+    const char* layer = owner_only_vfs();
+    if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
+    return path_fits(file, layer);
+}
+
 // ---- Db ----
 
 Result<Db> Db::open(const std::filesystem::path& file) { return open_with(file, kOpenFlags); }

@@ -88,6 +88,11 @@ private:
     std::string key_;
 };
 
+// Whether SQLite takes `file` and its side files by their full path (the
+// system's file layer allows 511 bytes on POSIX); an error of kind
+// NameTooLong with the length and the bound when it does not.
+Status fits_sqlite_path(const std::filesystem::path& file);
+
 // One SQLite connection.
 
 class Db {

@@ -80,6 +80,11 @@ Result<Store> Store::open_existing(const std::filesystem::path& data_dir) {
 }
 
 Result<Store> Store::open(const std::filesystem::path& data_dir) {
+    // Every path the program makes in the data folder must fit SQLite before
+    // anything is made: a data folder a little shorter than that would run
+    // and never make a backup.
+    if (Status fits = sql::fits_sqlite_path(longest_backup_path(data_dir)); !fits)
+        return fail(fits.error().wrapped("기록 파일 열기 실패: "));
     if (Status made = platform::make_data_folder(data_dir); !made) return fail(std::move(made.error()));
     std::error_code ec;
 
