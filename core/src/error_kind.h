@@ -23,7 +23,7 @@ enum class ErrorKind {
     NameTooLong,       // the path is longer than the system or SQLite takes
     OtherDisk,         // a rename across two disks or file systems (EXDEV)
     NotTheFileOpened,  // the file opened earlier was deleted, moved or replaced since
-    NotAPlainFile,     // a folder, pipe or device stands where a plain file belongs (EISDIR)
+    NotAFile,          // a pipe, device or folder where a plain file belongs (EISDIR; opening it could wait forever)
     Other,             // none of these: the system's words alone
 
     // Refusals of the program itself.

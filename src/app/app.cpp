@@ -49,6 +49,10 @@ Result<App> App::create(Store store_in, AppServices services_in, Registry regist
         app.store.audit(kWhoAuto, "시계 의심", std::nullopt, *last, stamp, "");
     }
 
+    // A database made new beside daily copies was lost: said first, in red, until dismissed.
+    if (const std::optional<std::string>& lost = app.store.made_beside_backups())
+        app.ui.banner = app.ui.banner ? *lost + " · " + *app.ui.banner : *lost;
+
     for (const Registry::StepFn& step : app.registry.start_steps()) step(app);
     app.refresh_lists();
     return app;

@@ -61,9 +61,13 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // The executable's path is read once: an update replaces that file.
     const std::optional<std::filesystem::path> executable = platform::executable_path();
     const std::filesystem::path data = data_folder_beside(executable);
-    // The data folder holds a lock of its own; a folder that cannot be made
-    // shows in the lock's error.
-    (void)platform::make_private_folders(data);
+    // Folders an earlier version made open to everyone are the owner's alone
+    // again before anything in them is opened: until then another account
+    // could have put a pipe or a link at a name this start opens.
+    for (const std::filesystem::path& folder : {data, backup_folder(data), data / "update"})
+        platform::make_folder_private_again(folder);
+    // The data folder holds a lock of its own, and is made only once this
+    // copy holds the session's lock: a copy refused leaves nothing behind.
     bool said_waiting = false;
     const Result<bool> locked = acquire_with_retry(
         updated, [&] { return platform::try_single_instance(data); },
@@ -73,14 +77,11 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
             said_waiting = true;
             std::this_thread::sleep_for(ms);
         });
-    if (!locked) warn_and_end(locked.error().text());  // no lock file could be made: say why
+    if (!locked) warn_and_end(lock_failure_text(locked.error(), data));  // no lock file could be made: say why
     if (!*locked) warn_and_end(kAlreadyRunningText);
 
     Result<Store> store = Store::open(data);
     if (!store) warn_and_end(store_open_failure_text(store.error(), data));
-    // Folders an earlier version made open to everyone are the owner's alone again.
-    for (const std::filesystem::path& folder : {data, backup_folder(data), data / "update"})
-        platform::make_folder_private_again(folder);
     cleanup_after_update(data);
 
     static FontSet fonts;  // built by the window runner while the window opens

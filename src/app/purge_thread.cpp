@@ -11,7 +11,7 @@ void purge_thread(const std::filesystem::path& data_dir, std::int64_t keep_days,
                   Sender<PurgeTotals> answer) {
     PurgeTotals totals;
     {
-        Result<Store> store = Store::open(data_dir);
+        Result<Store> store = Store::open_existing(data_dir);
         if (store) {
             // This connection's commits need not wait for the disk: a slice
             // lost to a power cut comes back whole (its audit row with it) and

@@ -49,8 +49,8 @@ StoreOpenAdvice store_open_advice(ErrorKind kind) {
         case ErrorKind::LinkInTheWay:
         case ErrorKind::NameTooLong:
         case ErrorKind::OtherDisk:
-        case ErrorKind::NotTheFileOpened:
-        case ErrorKind::NotAPlainFile: return StoreOpenAdvice::None;
+        case ErrorKind::NotAFile:
+        case ErrorKind::NotTheFileOpened: return StoreOpenAdvice::None;
         // A folder or file this account cannot write: the file is sound where it is.
         case ErrorKind::NoPermission:
         case ErrorKind::ReadOnly: return StoreOpenAdvice::MoveFolder;
@@ -66,12 +66,25 @@ StoreOpenAdvice store_open_advice(ErrorKind kind) {
     return StoreOpenAdvice::Backups;
 }
 
+namespace {
+
+std::string move_folder_advice(const std::filesystem::path& data_folder) {
+    return std::string("\n\n") + kUnwritableFolderAdvice + " (" + platform::path_text(data_folder) + ")";
+}
+
+}  // namespace
+
+std::string lock_failure_text(const Error& error, const std::filesystem::path& data_folder) {
+    if (store_open_advice(error.kind()) == StoreOpenAdvice::MoveFolder)
+        return error.text() + move_folder_advice(data_folder);
+    return error.text();
+}
+
 std::string store_open_failure_text(const Error& error, const std::filesystem::path& data_folder) {
     const std::string head = "기록 파일을 열지 못했어요.\n" + error.text();
     switch (store_open_advice(error.kind())) {
         case StoreOpenAdvice::None: return head;
-        case StoreOpenAdvice::MoveFolder:
-            return head + "\n\n" + kUnwritableFolderAdvice + " (" + platform::path_text(data_folder) + ")";
+        case StoreOpenAdvice::MoveFolder: return head + move_folder_advice(data_folder);
         case StoreOpenAdvice::Backups: break;
     }
     // The daily copies lie in the "backup" folder of the data folder.

@@ -52,6 +52,10 @@ inline constexpr const char* kUnwritableFolderAdvice =
     "기록 파일은 그대로예요. 포미 주차 폴더를 이 계정이 쓸 수 있는 곳(예: 내 문서 안)으로 옮긴 뒤 다시 켜 주세요.";
 // The box's text: the error and the advice of its kind.
 std::string store_open_failure_text(const Error& error, const std::filesystem::path& data_folder);
+// The box's text for a lock that could not be taken or a data folder that
+// could not be made: the error, and for a folder this account cannot write
+// kUnwritableFolderAdvice.
+std::string lock_failure_text(const Error& error, const std::filesystem::path& data_folder);
 std::string window_failure_text(const std::string& error);
 
 }  // namespace pomi

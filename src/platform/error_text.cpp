@@ -20,7 +20,7 @@ ErrorKind errno_kind(int value) {
         case ENOEXEC: return ErrorKind::NotAProgram;
         case EIO: return ErrorKind::DiskError;
         case ELOOP: return ErrorKind::LinkInTheWay;
-        case EISDIR: return ErrorKind::NotAPlainFile;
+        case EISDIR: return ErrorKind::NotAFile;
         case ENAMETOOLONG: return ErrorKind::NameTooLong;
         case EXDEV: return ErrorKind::OtherDisk;
         case ETIMEDOUT: return ErrorKind::TimedOut;
@@ -67,8 +67,9 @@ std::string_view error_kind_text(ErrorKind kind) {
         case ErrorKind::NotTheFileOpened:
             return "열어 둔 파일이 지워졌거나 옮겨졌거나 다른 파일로 바뀌어서 쓰지 않았어요. 프로그램을 닫고 파일이 "
                    "제자리에 있는지 확인한 뒤 다시 켜 주세요.";
-        case ErrorKind::NotAPlainFile:
-            return "파일이 있어야 할 자리에 폴더나 파일이 아닌 것이 있어요. 그것을 다른 곳으로 옮긴 뒤 다시 해 주세요.";
+        case ErrorKind::NotAFile:
+            return "파일 자리에 보통 파일이 아닌 것(파이프, 장치, 폴더)이 있어서 열지 않았어요. 그것을 지우거나 옮긴 "
+                   "뒤 다시 해 주세요.";
         case ErrorKind::Other:
         case ErrorKind::ForeignFile:
         case ErrorKind::NewerFile:

@@ -25,9 +25,12 @@ std::vector<std::filesystem::path> instance_lock_paths();
 // be opened (a link, another user's file) is an error, as is a lock file in
 // `data_folder` that cannot be made. The error names each file and the
 // system's reason. Lock files are made for the owner alone whatever the
-// umask, never through a link. What is held stays held until
-// release_single_instance or the end of the process and is never inherited by
-// a program this process starts.
+// umask, never through a link, never a pipe or device (kind NotAFile). The
+// data folder is made (owner-only) only once the session's lock is held, so
+// a copy refused there leaves nothing behind; a folder that cannot be made is
+// "data 폴더를 못 만듦: {reason}". Every error carries the kind of its reason.
+// What is held stays held until release_single_instance or the end of the
+// process and is never inherited by a program this process starts.
 Result<bool> try_single_instance(const std::filesystem::path& data_folder);
 
 // Gives up what try_single_instance holds: another copy may start from now on.

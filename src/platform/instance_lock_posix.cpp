@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/error_text.h"
+#include "platform/new_file.h"
 #include "platform/unique_fd.h"
 
 namespace pomi::platform {
@@ -20,33 +21,41 @@ namespace {
 
 constexpr const char* kNoLockText = "한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.";
 
+// What trying one lock file came to.
+struct Attempt {
+    enum Outcome { Held, HeldByOther, NotMade, Failed } outcome;
+    int fd = -1;     // the held descriptor
+    int error = 0;   // why not, for NotMade and Failed (0: not a plain file)
+};
+
+// Why the attempt failed, in the system's or this program's words.
+Error attempt_error(const Attempt& attempt) {
+    if (attempt.error == 0) return described_error(ErrorKind::NotAFile, "");
+    return error_text(std::error_code(attempt.error, std::generic_category()));
+}
+
 // Why no lock was taken: a line "<path>: <reason>" for each file tried, of
 // the kind of the last reason.
 struct Reasons {
     std::string lines;
     ErrorKind kind = ErrorKind::Other;
 
-    void add(const std::filesystem::path& path, int err) {
-        const Error reason = error_text(std::error_code(err, std::generic_category()));
+    void add(const std::filesystem::path& path, const Error& reason) {
         lines += '\n' + path.string() + ": " + reason.text();
         kind = reason.kind();
     }
+    void add(const std::filesystem::path& path, const Attempt& attempt) { add(path, attempt_error(attempt)); }
     Error error() const { return Error(kind, kNoLockText + lines); }
-};
-
-// What trying one lock file came to.
-struct Attempt {
-    enum Outcome { Held, HeldByOther, NotMade, Failed } outcome;
-    int fd = -1;     // the held descriptor
-    int error = 0;   // why not, for NotMade and Failed
 };
 
 // Opens the lock file at `path`, made when missing, and tries to lock it.
 Attempt lock_file(const std::filesystem::path& path) {
     // Read-only is enough for flock, so a file an earlier start made under a
     // strict umask still opens. No link is followed: in the shared temporary
-    // folder another user could plant one.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+    // folder another user could plant one. Never waiting: a pipe at the name
+    // would keep a read-only open waiting for a writer forever.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                       S_IRUSR | S_IWUSR));
     if (fd.get() < 0) {
         const int err = errno;
         struct stat st {};
@@ -56,6 +65,7 @@ Attempt lock_file(const std::filesystem::path& path) {
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return Attempt{Attempt::Failed, -1, errno};
+    if (!S_ISREG(st.st_mode)) return Attempt{Attempt::Failed, -1, 0};
     // Another user's file at our name: its owner could hold the lock for good.
     if (st.st_uid != ::geteuid()) return Attempt{Attempt::Failed, -1, EPERM};
     if ((st.st_mode & 0777) != (S_IRUSR | S_IWUSR)) (void)::fchmod(fd.get(), S_IRUSR | S_IWUSR);  // the umask took or gave bits
@@ -106,16 +116,17 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
             session.emplace(attempt.fd);
             break;
         }
-        reasons.add(path, attempt.error);
+        reasons.add(path, attempt);
         if (attempt.outcome == Attempt::Failed) return fail(reasons.error());
     }
     if (!session) return fail(reasons.error());
 
+    if (Status made = make_data_folder(data_folder); !made) return fail(std::move(made.error()));
     const std::filesystem::path data_lock = data_folder / kDataFolderLockName;
     const Attempt attempt = lock_file(data_lock);
     if (attempt.outcome == Attempt::HeldByOther) return false;  // the session lock goes with `session`
     if (attempt.outcome != Attempt::Held) {
-        reasons.add(data_lock, attempt.error);
+        reasons.add(data_lock, attempt);
         return fail(reasons.error());
     }
     // Both held until release_single_instance or the end of the process.
@@ -138,7 +149,10 @@ Status hold_ending_mark(const std::filesystem::path& data_folder) {
         return ok();
     }
     Reasons reasons;
-    reasons.add(path, attempt.outcome == Attempt::HeldByOther ? EWOULDBLOCK : attempt.error);
+    if (attempt.outcome == Attempt::HeldByOther)
+        reasons.add(path, error_text(std::error_code(EWOULDBLOCK, std::generic_category())));
+    else
+        reasons.add(path, attempt);
     return fail(Error(reasons.kind, "끝나는 중이라는 표시를 하지 못했어요." + reasons.lines));
 }
 

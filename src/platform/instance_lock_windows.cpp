@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/error_text.h"
+#include "platform/new_file.h"
 #include "platform/owner_access_windows.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
@@ -41,6 +43,11 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
         return false;
+    }
+    // The data folder is made only by the copy that holds the session's lock.
+    if (Status made = make_data_folder(data_folder); !made) {
+        CloseHandle(mutex);
+        return fail(std::move(made.error()));
     }
     // The data folder's own lock: a file open without sharing, which a second
     // copy cannot open whatever session it runs in. A link at its name is

@@ -54,6 +54,12 @@ std::filesystem::path canonical_key(const std::filesystem::path& path) {
 
 }  // namespace
 
+Status make_data_folder(const std::filesystem::path& data_folder) {
+    if (const std::error_code ec = make_private_folders(data_folder))
+        return fail(error_text(ec).wrapped("data 폴더를 못 만듦: "));
+    return ok();
+}
+
 bool is_new_file_temporary(std::string_view file_name, std::string_view name) {
     const std::size_t head = 1 + name.size() + 1;  // ".name."
     return file_name.size() > head + kMark.size() && file_name.starts_with('.') &&

@@ -17,6 +17,10 @@ namespace pomi::platform {
 // Folders already there are left as they are. The error is the system's.
 std::error_code make_private_folders(const std::filesystem::path& folder);
 
+// The same for the program's data folder, with the error "data 폴더를 못
+// 만듦: {reason}" of the reason's kind.
+Status make_data_folder(const std::filesystem::path& data_folder);
+
 // Makes `folder`, when it is a folder of this user's, for the owner alone
 // again (POSIX: rwx------), as an earlier version may have left it open to
 // everyone. A link at its name is left as it is and never followed; a folder

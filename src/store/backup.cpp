@@ -95,6 +95,9 @@ Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::strin
     // the name): VACUUM INTO fills an empty file. A failed copy is removed with it.
     Result<platform::NewFile> temp = platform::NewFile::create(folder, file_name);
     if (!temp) return fail(temp.error().wrapped("복사 실패(", ")"));
+    // SQLite could not open a path longer than it takes, and would say only
+    // that it cannot open the file.
+    if (Status fits = sql::fits_sqlite_path(temp->path()); !fits) return fail(fits.error().wrapped("복사 실패(", ")"));
     if (Status written = write_copy(db, *temp, target); !written) return fail(std::move(written.error()));
     return target;
 }
@@ -189,6 +192,12 @@ Result<UpgradeCopy> backup_before_upgrade(const fs::path& data_dir) {
     auto copy = copy_into(*db, folder, file_name);
     if (!copy) return fail(std::move(copy.error()));
     return UpgradeCopy{std::move(*copy), !existed};
+}
+
+fs::path longest_backup_path(const fs::path& data_dir) {
+    // The temporary name NewFile gives a copy: "." + name + ".XXXXXX" + ".part".
+    const std::string longest_name = backup_file_name(true);
+    return upgrade_backup_folder(data_dir) / ("." + longest_name + ".XXXXXX" + std::string(kTemporaryMark));
 }
 
 void remove_backups_except(const fs::path& folder, const fs::path& kept) {

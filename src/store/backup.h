@@ -69,6 +69,12 @@ struct UpgradeCopy {
 // upgrade is done. Errors: "백업용으로 못 열었어요: {}", or why the copy failed.
 Result<UpgradeCopy> backup_before_upgrade(const std::filesystem::path& data_dir);
 
+// The longest path a backup of the database in `data_dir` makes: the
+// temporary copy of a time-stamped backup in upgrade_backup_folder (SQLite
+// adds its side files' names to it), so a data folder whose path fits this
+// fits every backup into the data folder too.
+std::filesystem::path longest_backup_path(const std::filesystem::path& data_dir);
+
 // Deletes every backup file of `folder` but `kept`; errors are ignored.
 void remove_backups_except(const std::filesystem::path& folder, const std::filesystem::path& kept);
 

@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/file_identity.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 
@@ -25,10 +28,21 @@ thread_local int file_error = 0;
 // failed open, so the failure reads as a link in the way, not as a bad file.
 thread_local int refused_error = 0;
 
-// A file of this layer: the system layer's file right behind it.
+// The kind of the latest side file this layer could not make on this thread
+// for another reason (a folder this account may not write, a read-only disk):
+// SQLite's own report of the failed open names none, or a later call's.
+thread_local std::optional<ErrorKind> refused_kind;
+
+// A file of this layer: the system layer's file right behind it. A log
+// keeps which files it and its index were when it was opened, so that the
+// connection can tell later whether the names beside the database are still
+// its own.
 struct LayerFile {
     sqlite3_file base;
     sqlite3_file* inner;
+    bool is_log;
+    std::optional<platform::FileIdentity> log;
+    std::optional<platform::FileIdentity> index;
 };
 
 sqlite3_file* inner(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(file)->inner; }
@@ -96,8 +110,10 @@ const sqlite3_io_methods* methods_of_version(int version) {
 // folder's access, or write through the link.
 bool make_owner_only(std::string_view file) {
     const std::filesystem::path path = platform::utf8_path(std::string(file));
-    if (platform::create_owner_only_file(path)) return true;
+    const Status made = platform::create_owner_only_file(path);
+    if (made) return true;
     if (platform::is_link(path)) refused_error = platform::link_in_the_way_error().value();
+    else refused_kind = made.error().kind();
     return false;
 }
 
@@ -108,10 +124,14 @@ int last_error(sqlite3_vfs*, int size, char* text) {
 
 int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out_flags) {
     refused_error = 0;
+    refused_kind.reset();
     auto* layer_file = reinterpret_cast<LayerFile*>(file);
     layer_file->base.pMethods = nullptr;
     layer_file->inner = reinterpret_cast<sqlite3_file*>(layer_file + 1);
     layer_file->inner->pMethods = nullptr;
+    layer_file->is_log = false;
+    std::construct_at(&layer_file->log);
+    std::construct_at(&layer_file->index);
     // Temporary files (no name, or made exclusively) stay SQLite's own.
     if (name != nullptr && (flags & SQLITE_OPEN_CREATE) != 0 && (flags & SQLITE_OPEN_EXCLUSIVE) == 0) {
         const std::string_view path(name);
@@ -127,6 +147,15 @@ int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
     // SQLite closes a file whose methods are set, also after a failed open.
     if (layer_file->inner->pMethods != nullptr)
         layer_file->base.pMethods = methods_of_version(layer_file->inner->pMethods->iVersion);
+    if (rc == SQLITE_OK && name != nullptr && (flags & SQLITE_OPEN_WAL) != 0) {
+        const std::string_view path(name);
+        if (path.ends_with(kLogSuffix)) {
+            layer_file->is_log = true;
+            layer_file->log = platform::file_identity(platform::utf8_path(std::string(path)));
+            std::string index(path.substr(0, path.size() - kLogSuffix.size()));
+            layer_file->index = platform::file_identity(platform::utf8_path(index.append(kIndexSuffix)));
+        }
+    }
     return rc;
 }
 
@@ -157,8 +186,24 @@ Status prepare_owner_only_layer() {
 
 const char* owner_only_vfs() { return layer_registered() ? kName : nullptr; }
 
+std::optional<OpenedLog> opened_log(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (db == nullptr || sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr ||
+        file->pMethods != methods_of_version(file->pMethods->iVersion))
+        return std::nullopt;
+    const auto* layer_file = reinterpret_cast<const LayerFile*>(file);
+    if (!layer_file->is_log) return std::nullopt;
+    return OpenedLog{layer_file->log, layer_file->index};
+}
+
 int last_file_error() { return file_error; }
 
-void forget_file_error() { file_error = 0; }
+std::optional<ErrorKind> refused_side_file_kind() { return refused_kind; }
+
+void forget_file_error() {
+    file_error = 0;
+    refused_kind.reset();
+}
 
 }  // namespace pomi::sql

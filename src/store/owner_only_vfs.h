@@ -7,7 +7,12 @@
 // truncation of a file on this thread: SQLite keeps only its own code for it,
 // and the system's error it reports later may be another call's.
 
+#include <optional>
+
 #include "core/src/result.h"
+#include "platform/file_identity.h"
+
+struct sqlite3;
 
 namespace pomi::sql {
 
@@ -23,10 +28,24 @@ Status prepare_owner_only_layer();
 // registered (a database is then not opened at all).
 const char* owner_only_vfs();
 
+// Which files the write-ahead log of a connection and the log's index were
+// when the connection opened the log: nothing when the connection has no log
+// open (not in WAL mode, or nothing read yet). Either identity is empty when
+// it could not be asked.
+struct OpenedLog {
+    std::optional<platform::FileIdentity> log;
+    std::optional<platform::FileIdentity> index;
+};
+std::optional<OpenedLog> opened_log(sqlite3* db);
+
 // The system's error (errno, or GetLastError on Windows) of the latest file
 // read, write, flush or truncation that failed on this thread since
 // forget_file_error; 0 when none did.
 int last_file_error();
+// The kind of the latest side file the layer could not make on this thread
+// since forget_file_error (a folder this account may not write, a read-only
+// disk); nothing when none failed, or a link stood at its name.
+std::optional<ErrorKind> refused_side_file_kind();
 void forget_file_error();
 
 }  // namespace pomi::sql

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <list>
+#include <mutex>
 #include <system_error>
 
 #include "platform/error_text.h"
@@ -22,6 +24,7 @@ struct OpenedFile {
     std::filesystem::path path;
     platform::FolderChanges names;
     platform::FileIdentity identity;
+    sqlite3* connection = nullptr;
     bool in_place = true;  // what the last look at the path found
 };
 
@@ -54,6 +57,7 @@ platform::ErrorKind failure_kind(sqlite3* db) {
         case SQLITE_NOTADB: return platform::ErrorKind::Damaged;
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR: {
+            if (const std::optional<platform::ErrorKind> refused = refused_side_file_kind()) return *refused;
             const int system = last_file_error() != 0 ? last_file_error() : sqlite3_system_errno(db);
             if (system == 0) return platform::ErrorKind::Other;
             return platform::error_kind(std::error_code(system, std::system_category()));
@@ -77,20 +81,85 @@ Error failure_text(sqlite3* db, std::string raw) {
     return platform::described_error(kind, raw);
 }
 
-// Refuses a commit (SQLite rolls it back) once the file opened is no longer
-// the one at its path. The path is read again unless the folder's names are
-// known not to have changed since it was last found in place: on Windows,
-// where SQLite opens the file without delete sharing, so that nothing can
-// delete, rename or replace it while it is open, and only a change among the
-// folder's names (from outside Windows' rules, such as Wine's host) could
-// still take its place. Reading the path costs milliseconds there, as much as
-// the commit; the watch costs one wait that does not block.
+std::filesystem::path side_file(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path side = file;
+    side += suffix;
+    return side;
+}
+
+bool names(const std::filesystem::path& path, const std::optional<platform::FileIdentity>& identity) {
+    if (!identity) return false;
+    const std::optional<platform::FileIdentity> now = platform::file_identity(path);
+    return now && *now == *identity;
+}
+
+// Whether the path of the file opened still names it.
+bool still_at_path(const OpenedFile& file) { return names(file.path, file.identity); }
+
+// Whether the write-ahead log the connection writes to is still the one
+// beside the file: a log deleted or replaced by someone else would take the
+// next commit where no reader finds it.
+bool log_still_beside(const OpenedFile& file) {
+    const std::optional<OpenedLog> log = opened_log(file.connection);
+    return !log || !log->log || names(side_file(file.path, "-wal"), log->log);
+}
+
+// Whether the database file and its side files, where they are, are plain
+// files: SQLite would wait forever to open a pipe for reading (the rollback
+// journal is read so), and would write to a device.
+Status plain_files_only(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const std::filesystem::path path = side_file(file, suffix);
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+            return fail(platform::described_error(platform::ErrorKind::NotAFile, platform::path_text(path)));
+    }
+    return ok();
+}
+
+// Refuses a commit (SQLite rolls it back) once the file opened, or its log,
+// is no longer the one at its path. The paths are read again unless the
+// folder's names are known not to have changed since they were last found in
+// place: on Windows, where SQLite opens the file without delete sharing, so
+// that nothing can delete, rename or replace it while it is open, and only a
+// change among the folder's names (from outside Windows' rules, such as Wine's
+// host) could still take its place. Reading a path costs milliseconds there,
+// as much as the commit; the watch costs one wait that does not block.
 int refuse_other_file(void* opened) {
     auto* file = static_cast<OpenedFile*>(opened);
     if (file->in_place && !file->names.may_have_changed()) return 0;
-    const std::optional<platform::FileIdentity> now = platform::file_identity(file->path);
-    file->in_place = now && *now == file->identity;
+    file->in_place = still_at_path(*file) && log_still_beside(*file);
     return file->in_place ? 0 : 1;
+}
+
+void remove_if_named(const std::filesystem::path& path, const std::optional<platform::FileIdentity>& identity) {
+    std::error_code ec;
+    if (names(path, identity)) std::filesystem::remove(path, ec);
+}
+
+// The files the program's own stores opened, by absolute path: a second
+// connection to one of these paths (a backup, the purge) opens only the same
+// file, never one put in its place, whose side files it would otherwise take
+// for its own and, when closing, delete.
+std::mutex held_mutex;
+std::vector<const OpenedFile*> held_files;
+
+std::optional<platform::FileIdentity> held_identity(const std::filesystem::path& path) {
+    std::lock_guard lock(held_mutex);
+    for (const OpenedFile* file : held_files)
+        if (file->path == path) return file->identity;
+    return std::nullopt;
+}
+
+void hold(const OpenedFile* file) {
+    std::lock_guard lock(held_mutex);
+    held_files.push_back(file);
+}
+
+void let_go(const OpenedFile* file) {
+    std::lock_guard lock(held_mutex);
+    std::erase(held_files, file);
 }
 
 // Whether SQLite can open `file` and its side files by their full path.
@@ -282,6 +351,12 @@ bool Stmt::column_is_null(int col) const {
     return v && sqlite3_value_type(v) == SQLITE_NULL;
 }
 
+Status fits_sqlite_path(const std::filesystem::path& file) {
+    const char* layer = owner_only_vfs();
+    if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
+    return path_fits(file, layer);
+}
+
 // ---- Db ----
 
 Result<Db> Db::open(const std::filesystem::path& file) { return open_with(file, kOpenFlags); }
@@ -303,6 +378,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     // SQLite takes a path up to its layer's length; a longer one would fail
     // as "unable to open database file", after the file was made empty.
     if (Status fits = path_fits(file, layer); !fits) return fail(std::move(fits.error()));
+    if (Status plain = plain_files_only(file); !plain) return fail(std::move(plain.error()));
     // A new database is made readable by its owner only before SQLite opens
     // it; the owner-only layer does the same for its side files.
     if ((flags & SQLITE_OPEN_CREATE) != 0) {
@@ -323,13 +399,29 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
         // The file SQLite holds now; when it cannot be told, the connection
         // commits as it would without the check.
         std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+        std::filesystem::path absolute = std::filesystem::absolute(file, ec).lexically_normal();
         if (ec) absolute = file;
+        // The folder's names are watched from before the identity is read.
         auto opened = std::make_unique<OpenedFile>(std::move(absolute));
-        if (std::optional<platform::FileIdentity> identity = platform::file_identity(opened->path)) {
+        const std::optional<platform::FileIdentity> identity = platform::file_identity(opened->path);
+        // A second connection to a file a store holds: only that very file,
+        // refused before anything of it or beside it was read.
+        if ((flags & SQLITE_OPEN_CREATE) == 0) {
+            if (const std::optional<platform::FileIdentity> held = held_identity(opened->path); held && identity != held) {
+                db.db_ = nullptr;
+                sqlite3_close_v2(raw);
+                return fail(platform::described_error(platform::ErrorKind::NotTheFileOpened, platform::path_text(opened->path)));
+            }
+        }
+        if (identity) {
             opened->identity = *identity;
+            opened->connection = raw;
             db.opened_ = std::move(opened);
             sqlite3_commit_hook(raw, refuse_other_file, db.opened_.get());
+            if ((flags & SQLITE_OPEN_CREATE) != 0) {
+                hold(db.opened_.get());
+                db.holds_file_ = true;
+            }
         }
     }
     return db;
@@ -341,6 +433,7 @@ Db::Db(Db&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)),
       cache_(std::move(o.cache_)),
       opened_(std::move(o.opened_)),
+      holds_file_(std::exchange(o.holds_file_, false)),
       savepoint_depth_(std::exchange(o.savepoint_depth_, 0)),
       rolled_back_on_lock_(std::exchange(o.rolled_back_on_lock_, false)) {}
 
@@ -350,6 +443,7 @@ Db& Db::operator=(Db&& o) noexcept {
         db_ = std::exchange(o.db_, nullptr);
         cache_ = std::move(o.cache_);
         opened_ = std::move(o.opened_);
+        holds_file_ = std::exchange(o.holds_file_, false);
         savepoint_depth_ = std::exchange(o.savepoint_depth_, 0);
         rolled_back_on_lock_ = std::exchange(o.rolled_back_on_lock_, false);
     }
@@ -360,9 +454,38 @@ Db::~Db() { close(); }
 
 void Db::close() {
     cache_.reset();  // finalizes the cached statements first
+    const std::optional<OpenedLog> left = leave_lost_file();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    // The side files of a file no longer at its path are this connection's
+    // own: left there, the next reader would apply them to the file now
+    // there. Any other side file (another's, or one made since) stays.
+    if (left && opened_) {
+        remove_if_named(side_file(opened_->path, "-wal"), left->log);
+        remove_if_named(side_file(opened_->path, "-shm"), left->index);
+    }
+    if (opened_ && holds_file_) let_go(opened_.get());
+    holds_file_ = false;
     opened_.reset();  // after the connection, whose commit hook points at it
+}
+
+std::optional<OpenedLog> Db::leave_lost_file() {
+    if (!db_ || !opened_) return std::nullopt;
+    const bool file_here = still_at_path(*opened_);
+    if (file_here && log_still_beside(*opened_)) return std::nullopt;
+    const std::optional<OpenedLog> log = opened_log(db_);
+    // What was committed goes into the file it belongs to, wherever that is
+    // now, without waiting for readers; and SQLite's own checkpoint when the
+    // connection closes, which deletes the side files by their names (another
+    // file's then), never runs.
+    if (log) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (file_here || !log) return std::nullopt;
+    // POSIX lets the names go at once, so that nothing of this connection is
+    // read with the new file even if the program ends without closing.
+    remove_if_named(side_file(opened_->path, "-wal"), log->log);
+    remove_if_named(side_file(opened_->path, "-shm"), log->index);
+    return log;
 }
 
 Result<Stmt> Db::prepare(std::string_view sql) {
@@ -402,6 +525,8 @@ Status Db::exec(const std::string& sql) {
     if (rc != SQLITE_OK) {
         Error text = failure_text(db_, msg ? std::string(msg) : errmsg(db_));
         sqlite3_free(msg);
+        // A commit refused for a lost file: nothing of this connection stays beside the file now there.
+        if (text.kind() == platform::ErrorKind::NotTheFileOpened && !in_transaction()) (void)leave_lost_file();
         return fail(std::move(text));
     }
     return ok();
@@ -447,6 +572,10 @@ bool Db::failed_for_read_only() const {
 }
 
 bool Db::read_only() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
+void Db::checkpoint_on_close(bool on) {
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+}
 
 bool Db::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 

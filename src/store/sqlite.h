@@ -32,6 +32,7 @@ inline Value flag(bool v) { return Value{std::int64_t{v ? 1 : 0}}; }
 class Db;
 class StmtCache;
 struct OpenedFile;
+struct OpenedLog;
 
 // One prepared statement. Its destructor resets it and clears its bindings,
 // so a statement never stays active after use (an active statement blocks
@@ -87,6 +88,11 @@ private:
     std::string key_;
 };
 
+// Whether SQLite takes `file` and its side files by their full path (the
+// system's file layer allows 511 bytes on POSIX); an error of kind
+// NameTooLong with the length and the bound when it does not.
+Status fits_sqlite_path(const std::filesystem::path& file);
+
 // One SQLite connection.
 
 class Db {
@@ -101,7 +107,10 @@ public:
     // again only after a name in its folder changed.)
     static Result<Db> open(const std::filesystem::path& file);
     // The same for a file that must exist already: a missing one is an
-    // error and is never made.
+    // error and is never made. A second connection to a file a connection
+    // made by `open` holds opens that file only: another file put in its
+    // place is refused (ErrorKind::NotTheFileOpened) before anything of it
+    // or beside it is read.
     static Result<Db> open_existing(const std::filesystem::path& file);
     // Opens an existing file for reading only (nothing is created beside it).
     static Result<Db> open_read_only(const std::filesystem::path& file);
@@ -147,6 +156,9 @@ public:
     // Whether SQLite opened the file for reading only (a file this account
     // cannot write is opened so, without an error).
     bool read_only() const;
+    // Whether closing the connection (the last one of the file in this
+    // process) moves the log into the file, as SQLite does by default.
+    void checkpoint_on_close(bool on);
     // Whether a transaction is open on this connection.
     bool in_transaction() const;
 
@@ -156,10 +168,17 @@ private:
     friend class Transaction;
     static Result<Db> open_with(const std::filesystem::path& file, int flags);
     void close();
+    // Once the file opened (or its log) is no longer at its path: moves what
+    // was committed into the file opened, keeps SQLite from deleting side
+    // files by name when closing, and removes this connection's own log and
+    // index from beside the file now there (where the system allows it while
+    // they are open). The log the connection held, when the file was lost.
+    std::optional<OpenedLog> leave_lost_file();
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<StmtCache> cache_;
     std::unique_ptr<OpenedFile> opened_;  // the file a commit must still find at its path
+    bool holds_file_ = false;             // a store's own connection, which second connections must match
     int savepoint_depth_ = 0;
     bool rolled_back_on_lock_ = false;  // a rollback after a lock failure ran since the last statement
 };

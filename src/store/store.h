@@ -76,7 +76,17 @@ public:
     // (NewerFile). Failures of the system and of SQLite carry their kind and
     // its Korean sentence (platform/error_text.h); an empty file beside
     // backups is of kind Damaged.
+    // A file whose write-ahead log was left beside it (an earlier run that
+    // did not close, or a log of another file) is checked first, and a file
+    // that reads as damaged so is refused (kind Damaged) before anything is
+    // written to it or moved from the log into it.
     static Result<Store> open(const std::filesystem::path& data_dir);
+    // A second connection to the database of `data_dir`, for work beside the
+    // program's own store (the retention purge): the file must exist and be
+    // the one the program's store opened; nothing is made, seeded or
+    // brought up to date. Errors: "기록 파일 열기 실패: {}" (a file put in
+    // place of the one opened: kind NotTheFileOpened), "기록 파일 준비 실패: {}".
+    static Result<Store> open_existing(const std::filesystem::path& data_dir);
 
     Store(Store&&) noexcept = default;
     Store& operator=(Store&&) noexcept = default;
@@ -265,6 +275,11 @@ public:
     // calling thread.
     Result<std::string> backup_now(bool timestamped);
 
+    // When open made the database new while the backup folder held copies
+    // (the file was lost, not a first start): the text that tells the
+    // attendant so, with the newest copy's name and how to put it back.
+    const std::optional<std::string>& made_beside_backups() const { return made_beside_backups_; }
+
 private:
     Store(std::filesystem::path data_dir, sql::Db db)
         : data_dir_(std::move(data_dir)), db_(std::move(db)) {}
@@ -276,6 +291,7 @@ private:
 
     std::filesystem::path data_dir_;
     sql::Db db_;
+    std::optional<std::string> made_beside_backups_;
 };
 
 }  // namespace pomi

@@ -32,11 +32,61 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
     return n->value_or(0) == 0;
 }
 
+// What the attendant is told when the database was made new beside daily
+// copies: nothing when the backup folder holds none.
+std::optional<std::string> made_beside_backups_text(const std::filesystem::path& data_dir) {
+    const std::vector<std::filesystem::path> copies = backup_files(backup_folder(data_dir));
+    if (copies.empty()) return std::nullopt;
+    return std::string("기록 파일(") + kDatabaseFileName + ")이 없어서 새로 만들었어요. 백업 사본이 있어요 — 가장 최근: " +
+           platform::path_text(copies.back().filename()) + ". 되살리려면 프로그램을 닫고 그 사본을 " +
+           platform::path_text(data_dir) + " 에 " + kDatabaseFileName + " 이름으로 복사한 뒤 다시 켜 주세요.";
+}
+
+// Whether a write-ahead log with something in it lies beside `file`: the
+// program ended without closing it, or the log is another file's, left beside
+// a file put in place of the one it belonged to.
+bool log_left_beside(const std::filesystem::path& file) {
+    std::filesystem::path log = file;
+    log += "-wal";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(log, ec))) return false;
+    const std::uintmax_t size = std::filesystem::file_size(log, ec);
+    return !ec && size > 0;
+}
+
+// The file read together with a log left beside it must be sound before
+// anything is written to it: a log of another file makes it read as damaged,
+// and a checkpoint would write that damage into the file for good.
+Status check_with_log_left(sql::Db& db, const std::filesystem::path& file) {
+    auto st = db.prepare("PRAGMA quick_check(1)");
+    if (!st) return fail(st.error().wrapped("기록 파일 열기 실패: "));
+    auto row = st->step();
+    if (!row) return fail(row.error().wrapped("기록 파일 열기 실패: "));
+    const std::string answer = *row ? st->column_text(0).value_or("?") : "no answer";
+    if (answer == "ok") return ok();
+    return fail(platform::described_error(ErrorKind::Damaged,
+                                          platform::path_text(file) + "(-wal 포함): " + answer)
+                    .wrapped("기록 파일 열기 실패: "));
+}
+
 }  // namespace
 
+Result<Store> Store::open_existing(const std::filesystem::path& data_dir) {
+    auto db = sql::Db::open_existing(data_dir / kDatabaseFileName);
+    if (!db) return fail(db.error().wrapped("기록 파일 열기 실패: "));
+    if (auto st = db->exec(kConnectionPragmas); !st)
+        return fail(open_failure_text(*db, "기록 파일 준비 실패: ", st.error()));
+    return Store(data_dir, std::move(*db));
+}
+
 Result<Store> Store::open(const std::filesystem::path& data_dir) {
-    std::error_code ec = platform::make_private_folders(data_dir);
-    if (ec) return fail(platform::error_text(ec).wrapped("data 폴더를 못 만듦: "));
+    // Every path the program makes in the data folder must fit SQLite before
+    // anything is made: a data folder a little shorter than that would run
+    // and never make a backup.
+    if (Status fits = sql::fits_sqlite_path(longest_backup_path(data_dir)); !fits)
+        return fail(fits.error().wrapped("기록 파일 열기 실패: "));
+    if (Status made = platform::make_data_folder(data_dir); !made) return fail(std::move(made.error()));
+    std::error_code ec;
 
     // An empty file where backups exist is a lost database, not a first
     // start: seeding it would hide the loss behind an empty program.
@@ -51,6 +101,8 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // connection that cannot write: a file of another program or of a newer
     // format is left exactly as it was. (A writing connection, when closed,
     // would move the committed frames of a -wal into the file.)
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    const bool log_left = log_left_beside(file);
     std::optional<std::int64_t> version;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         auto read_only = sql::Db::open_read_only(file);
@@ -67,6 +119,11 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // and exit would fail later, so it is refused now, and said so.
     if (db->read_only())
         return fail(platform::described_error(ErrorKind::ReadOnly, platform::path_text(file)).wrapped("기록 파일 열기 실패: "));
+    if (log_left) {
+        db->checkpoint_on_close(false);
+        if (auto sound = check_with_log_left(*db, file); !sound) return fail(std::move(sound.error()));
+        db->checkpoint_on_close(true);
+    }
 
     if (!version) {  // a new file, or one only a writer can read
         auto read = check_file_version(*db);
@@ -86,6 +143,7 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
 
     Store store(data_dir, std::move(*db));
     if (auto st = store.seed_defaults(); !st) return fail(std::move(st.error()));
+    if (!existed) store.made_beside_backups_ = made_beside_backups_text(data_dir);
     return store;
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -248,6 +249,18 @@ TEST_F(AppTest, ClockThatWentBackShowsTheBannerAndWritesOneAuditRow) {
     EXPECT_EQ(rows.front().what, "시계 의심");
     EXPECT_EQ(rows.front().before, "2026-12-11 09:00:00");
     EXPECT_EQ(rows.front().after, "2026-12-11 08:30:15");
+}
+
+// A database made new beside daily copies is said at once in the banner,
+// with the newest copy's name.
+TEST_F(AppTest, ADatabaseMadeBesideBackupsShowsTheNewestCopyInTheBanner) {
+    fs::create_directories(dir_ / "data" / "backup");
+    for (const char* name : {"pomi-parking-20261209.db", "pomi-parking-20261210.db"})
+        std::ofstream(dir_ / "data" / "backup" / name) << "copy";
+    App app = make_app();
+    ASSERT_TRUE(app.ui.banner);
+    EXPECT_EQ(app.ui.banner->rfind("기록 파일(pomi-parking.db)이 없어서 새로 만들었어요.", 0), 0u) << *app.ui.banner;
+    EXPECT_NE(app.ui.banner->find("가장 최근: pomi-parking-20261210.db."), std::string::npos) << *app.ui.banner;
 }
 
 TEST_F(AppTest, ThemeAndScriptAreReadAtStart) {

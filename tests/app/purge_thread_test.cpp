@@ -130,5 +130,22 @@ TEST_F(PurgeThreadTest, AFileThatCannotBeOpenedOrAThreadThatCannotStartRemovesNo
     EXPECT_EQ(empty->records, 0);
 }
 
+// The database deleted under the running program: the purge makes no new,
+// empty database at its name (the daily backup after it would keep that), and
+// answers with nothing removed.
+TEST_F(PurgeThreadTest, ADatabaseDeletedUnderTheProgramIsNotMadeAgain) {
+    fill(3);
+    Result<Store> program = Store::open(data_dir());
+    ASSERT_TRUE(program);
+    const fs::path file = program->database_path();
+    fs::remove(file);
+    auto [sender, receiver] = make_channel<PurgeTotals>();
+    purge_thread(data_dir(), 365, {}, std::move(sender));
+    const std::optional<PurgeTotals> answer = receiver.try_recv().message;
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->records + answer->audit_rows, 0);
+    EXPECT_FALSE(fs::exists(file));
+}
+
 }  // namespace
 }  // namespace pomi

@@ -139,5 +139,28 @@ TEST(Startup, TheAdviceFollowsTheKindOfTheErrorNotItsWords) {
     }
 }
 
+// A lock file or data folder this account cannot make sends the attendant to
+// move the program's folder; any other reason stands alone.
+TEST(Startup, ALockOrDataFolderThatCannotBeMadeGetsTheMoveAdviceByItsKind) {
+    const std::string no_lock = "한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.\n/opt/pomi/data/pomi-parking.lock: ";
+    const struct {
+        Error error;
+        bool move_advice;
+    } cases[] = {
+        {platform::described_error(ErrorKind::NoPermission, "").wrapped("data 폴더를 못 만듦: "), true},
+        {platform::described_error(ErrorKind::ReadOnly, "").wrapped(no_lock), true},
+        {platform::described_error(ErrorKind::NotAFile, "").wrapped(no_lock), false},
+        {platform::described_error(ErrorKind::LinkInTheWay, "").wrapped(no_lock), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.text());
+        const std::string box = lock_failure_text(c.error, "/opt/pomi/data");
+        EXPECT_EQ(box.rfind(c.error.text(), 0), 0u) << box;
+        EXPECT_EQ(box.find(std::string(kUnwritableFolderAdvice) + " (/opt/pomi/data)") != std::string::npos,
+                  c.move_advice)
+            << box;
+    }
+}
+
 }  // namespace
 }  // namespace pomi

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/within_ceiling.h"
+
 namespace pomi::platform {
 namespace {
 
@@ -178,6 +180,60 @@ TEST_F(InstanceLock, ReleasedLocksAreFreeAndTheEndingMarkShowsToOthersOnly) {
     EXPECT_TRUE(another_copy_ending(data()));
     ::close(other);
     EXPECT_FALSE(another_copy_ending(data()));
+}
+
+// The data folder is made only once the session's lock is held: a copy
+// refused there leaves nothing behind, and a folder that cannot be made is
+// said so, not a lock file that is missing.
+TEST_F(InstanceLock, TheDataFolderIsMadeOnlyByTheCopyThatHoldsTheSessionsLock) {
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    const fs::path missing = dir_ / "program" / "data";
+    EXPECT_EQ(try_single_instance(missing), true);
+    EXPECT_TRUE(fs::is_directory(missing));
+    EXPECT_EQ(fs::status(missing).permissions(), fs::perms::owner_all);
+
+    const fs::path second = dir_ / "second" / "data";
+    EXPECT_EQ(try_single_instance(second), false);  // the session's lock is held above
+    EXPECT_FALSE(fs::exists(dir_ / "second"));
+
+    std::ofstream(dir_ / "file") << "";  // a file where a folder belongs
+    fs::create_directories(dir_ / "run2");
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run2").c_str(), 1);
+    const Result<bool> held = try_single_instance(dir_ / "file" / "data");
+    ASSERT_FALSE(held.has_value()) << "taken: " << *held;
+    EXPECT_EQ(held.error().text().rfind("data 폴더를 못 만듦: ", 0), 0u) << held.error().text();
+}
+
+// A pipe at a lock file's name, or a link to one, is refused at once with the
+// reason: opening a pipe for reading would wait for a writer forever.
+TEST_F(InstanceLock, APipeAtALockFilesNameIsRefusedAtOnce) {
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        fs::path at;
+        bool link;
+        ErrorKind kind;
+    };
+    const Case cases[] = {
+        {dir_ / "run" / "Local-PomiParking2.lock", false, ErrorKind::NotAFile},
+        {data() / kDataFolderLockName, false, ErrorKind::NotAFile},
+        {data() / kDataFolderLockName, true, ErrorKind::LinkInTheWay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.string() + (c.link ? " (a link)" : ""));
+        if (c.link) fs::create_symlink(pipe, c.at);
+        else ASSERT_EQ(::mkfifo(c.at.c_str(), 0600), 0);
+        const std::optional<Result<bool>> held =
+            test::answer_within_ceiling<Result<bool>>([this] { return take(); });
+        ASSERT_TRUE(held.has_value()) << "still opening the lock file after " << test::kAnswerCeiling.count() << " s";
+        ASSERT_FALSE(held->has_value()) << "taken: " << **held;
+        EXPECT_EQ(held->error().kind(), c.kind) << held->error().text();
+        EXPECT_NE(held->error().text().find(c.at.string() + ": "), std::string::npos) << held->error().text();
+        fs::remove(c.at);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The database file deleted, moved away or replaced under the running store:
 // the connection still holds the old file, so a write would go where nobody
 // finds it again. Every write is refused and nothing counts as saved.
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include "store/backup.h"
 #include "store_fixture.h"
 
 namespace pomi::test {
@@ -73,6 +76,121 @@ TEST_F(FileReplacedTest, WritesToAFileNoLongerAtItsPathAreRefused) {
         ASSERT_TRUE(reopened.has_value()) << reopened.error().text();
         store.emplace(std::move(*reopened));
     }
+}
+
+fs::path side(const fs::path& file, const char* suffix) {
+    fs::path p = file;
+    p += suffix;
+    return p;
+}
+
+std::string bytes_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A copy renamed over the file while the store runs (a backup put back):
+// nothing of the store's log or index stays beside it, whether the store
+// closes, refuses a write first, or is killed after refusing one.
+TEST_F(FileReplacedTest, ACopyPutInPlaceGetsNoneOfTheStoresSideFiles) {
+    for (const bool write_first : {false, true}) {
+        SCOPED_TRACE(write_first ? "a write refused first" : "closed at once");
+        const fs::path data = s().data_dir();
+        const fs::path db_file = file();
+        const fs::path copy = dir.path() / "copy.db";
+        fs::remove(copy);
+        enter("3001");
+        ASSERT_TRUE(db().run("VACUUM INTO ?1", {sql::text(copy.string())}));
+        const std::int64_t in_copy = records_in_sound_copy(copy);
+        enter("3002");  // in the log only, not in the copy
+        ASSERT_GT(fs::file_size(side(db_file, "-wal")), 0u);
+        fs::rename(copy, db_file);
+        if (write_first) {
+            auto refused = s().insert_entry("2009", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
+            ASSERT_FALSE(refused.has_value());
+            // What a kill now would leave: the copy alone, readable.
+            EXPECT_FALSE(fs::exists(side(db_file, "-wal")));
+            EXPECT_FALSE(fs::exists(side(db_file, "-shm")));
+            EXPECT_EQ(records_in_sound_copy(db_file), in_copy);
+        }
+        store.reset();
+        EXPECT_FALSE(fs::exists(side(db_file, "-wal")));
+        EXPECT_FALSE(fs::exists(side(db_file, "-shm")));
+        EXPECT_EQ(records_in_sound_copy(db_file), in_copy);
+        auto reopened = Store::open(data);
+        ASSERT_TRUE(reopened.has_value()) << reopened.error();
+        store.emplace(std::move(*reopened));
+    }
+}
+
+// A log of another file left beside the database (the program killed after a
+// copy was put in its place): the start says the file reads as damaged and
+// writes nothing, neither to the file nor from the log into it.
+TEST_F(FileReplacedTest, AStartWithALogOfAnotherFileSaysDamagedAndWritesNothing) {
+    const fs::path data = s().data_dir();
+    const fs::path db_file = file();
+    const fs::path copy = dir.path() / "copy.db";
+    // The store's file grows table by table in turns; the copy is laid out
+    // anew, so the same page numbers hold other things in the two.
+    for (int i = 0; i < 120; ++i) enter(std::to_string(1000 + i));
+    exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    ASSERT_TRUE(db().run("VACUUM INTO ?1", {sql::text(copy.string())}));
+    for (int i = 0; i < 40; ++i) enter(std::to_string(2000 + i));
+    const fs::path log = dir.path() / "old.db-wal";
+    fs::copy_file(side(db_file, "-wal"), log);
+    store.reset();
+    fs::rename(copy, db_file);
+    fs::copy_file(log, side(db_file, "-wal"));
+    const std::string before = bytes_of(db_file);
+
+    auto opened = Store::open(data);
+    ASSERT_FALSE(opened.has_value()) << "opened a file read with another file's log";
+    EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged) << opened.error();
+    EXPECT_EQ(opened.error().rfind("기록 파일 열기 실패: ", 0), 0u) << opened.error();
+    EXPECT_TRUE(bytes_of(db_file) == before) << "the file was written to";
+    EXPECT_TRUE(bytes_of(side(db_file, "-wal")) == bytes_of(log)) << "the log was changed";
+
+    // Without the foreign log the copy opens as it is.
+    fs::remove(side(db_file, "-wal"));
+    fs::remove(side(db_file, "-shm"));
+    auto restored = Store::open(data);
+    ASSERT_TRUE(restored.has_value()) << restored.error();
+    store.emplace(std::move(*restored));
+    EXPECT_EQ(count("SELECT count(*) FROM parks"), 120);
+}
+
+// A second connection (a backup, the purge) meets another file at the path:
+// it refuses it before touching it or the side files beside it, so the store's
+// log survives and what it saves once its own file is back is found by readers.
+// A log taken away by anyone else refuses every later write.
+TEST_F(FileReplacedTest, SecondConnectionsRefuseAFileThatIsNotTheOneOpened) {
+    const fs::path data = s().data_dir();
+    const fs::path aside = dir.path() / "aside.db";
+    const fs::path copy = dir.path() / "copy.db";
+    enter("1111");
+    ASSERT_TRUE(db().run("VACUUM INTO ?1", {sql::text(copy.string())}));
+    fs::rename(file(), aside);
+    fs::rename(copy, file());
+
+    auto backup = run_backup(data, "", true);
+    ASSERT_FALSE(backup.has_value());
+    EXPECT_NE(backup.error().find("백업용으로 못 열었어요: "), std::string::npos) << backup.error();
+    EXPECT_EQ(backup.error().kind(), ErrorKind::NotTheFileOpened) << backup.error();
+    auto purge = Store::open_existing(data);
+    ASSERT_FALSE(purge.has_value());
+    EXPECT_EQ(purge.error().kind(), ErrorKind::NotTheFileOpened) << purge.error();
+
+    fs::rename(aside, file());
+    enter("3333");
+    EXPECT_EQ(records_in_sound_copy(file()), 2);
+    auto again = run_backup(data, "", true);
+    ASSERT_TRUE(again.has_value()) << again.error();
+    EXPECT_EQ(records_in_sound_copy(again->written.front()), 2);
+
+    fs::remove(side(file(), "-wal"));
+    auto refused = s().insert_entry("4444", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().rfind(std::string("입차 저장 실패: ") + kRefused, 0), 0u) << refused.error();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include "platform/error_text.h"
 #include "store/file_version.h"
 #include "store_fixture.h"
+#include "tests/support/within_ceiling.h"
 
 // Opening the store where this account may not write: POSIX only, since the
 // account without write access is made by fork and setuid.
@@ -75,6 +77,18 @@ TEST(OpenFailure, AFolderOrFileThatCannotBeWrittenIsSaidSo) {
              return root / "data";
          },
          "기록 파일 열기 실패: 파일을 만들지 못했어요("},
+        {"data folder read-only with the database in it",
+         [](const fs::path& root) {
+             { auto made = Store::open(root / "data"); }
+             // The file stays the other account's to write; its folder does not.
+             if (::geteuid() == 0) {
+                 for (const auto& entry : fs::directory_iterator(root / "data"))
+                     (void)::chown(entry.path().c_str(), 65534, 65534);
+             }
+             fs::permissions(root / "data", kReadAndEnter);
+             return root / "data";
+         },
+         "기록 파일 준비 실패: "},
         {"database file is read-only",
          [](const fs::path& root) {
              { auto made = Store::open(root / "data"); }
@@ -140,6 +154,36 @@ TEST(OpenFailure, AnOlderFileThatCannotBeWrittenLeavesEveryBackupAsItWas) {
     ASSERT_TRUE(db.has_value());
     auto version = db->query_int("PRAGMA user_version");
     EXPECT_EQ(version.value_or(std::nullopt).value_or(-1), 0);
+}
+
+// A pipe (or a link to one) at the database's name or at one of its side
+// files: the start is refused at once, naming it, instead of waiting in open
+// for a writer that never comes.
+TEST(OpenFailure, APipeAtTheDatabaseOrASideFileIsRefusedAtOnce) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm", "+link"}) {
+        SCOPED_TRACE(suffix);
+        TempDir dir;
+        const fs::path data = dir.path() / "data";
+        ASSERT_TRUE(Store::open(data).has_value());  // a file there, closed again
+        const fs::path file = data / kDatabaseFileName;
+        const bool link = std::string_view(suffix) == "+link";
+        fs::path at = file;
+        if (!link) at += suffix;
+        if (link) {
+            fs::rename(file, dir.path() / "kept.db");
+            ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+            fs::create_symlink(dir.path() / "pipe", file);
+        } else {
+            fs::remove(at);
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        }
+        const std::optional<std::string> opened =
+            answer_within_ceiling<std::string>([&data] { return error_line(Store::open(data)); });
+        ASSERT_TRUE(opened.has_value()) << "still opening after " << kAnswerCeiling.count() << " s";
+        EXPECT_EQ(opened->rfind(std::to_string(static_cast<int>(ErrorKind::NotAFile)) + " 기록 파일 열기 실패: ", 0), 0u)
+            << *opened;
+        EXPECT_NE(opened->find(at.string()), std::string::npos) << *opened;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "core/src/plate.h"
 #include "platform/error_text.h"
@@ -99,6 +100,45 @@ TEST(OpenFailure, FileThatIsNotADatabaseGivesTheOpenError) {
     ASSERT_FALSE(opened.has_value());
     EXPECT_EQ(opened.error().text(), "기록 파일 준비 실패: 파일이 망가졌어요. (file is not a database)");
     EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged);
+}
+
+// A missing database is made as at a first start; when daily copies lie in
+// the backup folder, the store says so, with the newest copy's name.
+TEST(OpenFailure, AMissingFileBesideBackupsIsMadeAndTheNewestCopyNamed) {
+    const struct {
+        const char* what;
+        std::vector<const char*> backups;
+        const char* newest;  // nullptr: nothing to say
+    } cases[] = {
+        {"daily and time-stamped copies",
+         {"pomi-parking-20261120.db", "pomi-parking-20261121-093000.db", "pomi-parking-20261121.db"},
+         "pomi-parking-20261121.db"},
+        {"no backup folder", {}, nullptr},
+        {"only a leftover of an interrupted backup", {".pomi-parking-20261121.db.5-0.part"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto backups = dir.path() / "backup";
+        std::filesystem::create_directories(backups);
+        for (const char* name : c.backups) std::ofstream(backups / name) << "copy";
+        auto opened = Store::open(dir.path());
+        ASSERT_TRUE(opened.has_value()) << opened.error();
+        EXPECT_EQ(opened->stores(true).size(), 3u);  // made and seeded as at a first start
+        if (c.newest == nullptr) {
+            EXPECT_FALSE(opened->made_beside_backups()) << *opened->made_beside_backups();
+            continue;
+        }
+        ASSERT_TRUE(opened->made_beside_backups());
+        const std::string& text = *opened->made_beside_backups();
+        EXPECT_EQ(text.rfind("기록 파일(pomi-parking.db)이 없어서 새로 만들었어요.", 0), 0u) << text;
+        EXPECT_NE(text.find(std::string("가장 최근: ") + c.newest + "."), std::string::npos) << text;
+        // Said once, when the file was made: the next start finds it there.
+        opened = Result<Store>(fail("closed"));
+        auto again = Store::open(dir.path());
+        ASSERT_TRUE(again.has_value());
+        EXPECT_FALSE(again->made_beside_backups());
+    }
 }
 
 TEST(OpenFailure, EmptyFileBesideBackupsIsDamageNotAFirstStart) {

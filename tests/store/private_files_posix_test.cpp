@@ -68,5 +68,38 @@ TEST(OpenFailure, APathTooLongForSQLiteSaysSoAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(data / kDatabaseFileName));  // no empty file for the next start to find
 }
 
+// A folder path of exactly `length` bytes under `root`.
+fs::path path_of_length(const fs::path& root, std::size_t length) {
+    fs::path path = root;
+    while (path.string().size() + 101 < length) path /= std::string(100, 'd');
+    const std::size_t rest = length - path.string().size() - 1;
+    return path / std::string(rest, 'e');
+}
+
+// A data folder whose database fits SQLite's bound but whose backups would
+// not is refused at start, before anything is made; a second backup folder
+// too long for SQLite gets that reason, not "unable to open".
+TEST(OpenFailure, TheLengthCheckCountsTheLongestPathABackupMakes) {
+    TempDir dir;
+    const std::string too_long(platform::error_kind_text(platform::ErrorKind::NameTooLong));
+    for (const std::size_t length : {460u, 487u}) {
+        const fs::path data = path_of_length(dir.path() / "a", length);
+        auto store = Store::open(data);
+        ASSERT_FALSE(store) << length;
+        EXPECT_EQ(store.error().kind(), ErrorKind::NameTooLong) << store.error();
+        EXPECT_EQ(store.error().rfind("기록 파일 열기 실패: " + too_long, 0), 0u) << store.error();
+        EXPECT_FALSE(fs::exists(data)) << length;
+    }
+
+    const fs::path data = dir.path() / "data";
+    ASSERT_TRUE(Store::open(data));
+    const fs::path second = path_of_length(dir.path() / "b", 470);
+    auto made = run_backup(data, second.string(), false);
+    ASSERT_TRUE(made) << made.error();
+    ASSERT_EQ(made->failures.size(), 1u);
+    EXPECT_NE(made->failures.front().find("복사 실패(" + too_long), std::string::npos) << made->failures.front();
+    EXPECT_TRUE(fs::is_empty(second));  // no temporary copy left behind
+}
+
 }  // namespace
 }  // namespace pomi::test

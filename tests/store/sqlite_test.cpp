@@ -191,7 +191,7 @@ TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
         SCOPED_TRACE(way.how);
         const Status earlier = folder->exec("SELECT count(*) FROM sqlite_schema");
         ASSERT_FALSE(earlier);
-        ASSERT_EQ(earlier.error().kind(), ErrorKind::NotAPlainFile) << earlier.error().text();
+        ASSERT_EQ(earlier.error().kind(), ErrorKind::NotAFile) << earlier.error().text();
         const Status made = way.make();
         ASSERT_FALSE(made);
         EXPECT_EQ(made.error().kind(), ErrorKind::LinkInTheWay) << made.error().text();

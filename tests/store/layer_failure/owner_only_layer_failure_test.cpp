@@ -65,7 +65,7 @@ TEST(OwnerOnlyLayerFailure, TheProgramIsToldAndNoDatabaseOpensOnTheDefaultLayer)
         ASSERT_FALSE(store) << data;
         EXPECT_NE(store.error().text().find(sql::kOwnerOnlyLayerFailedText), std::string::npos) << store.error().text();
     }
-    EXPECT_TRUE(testing::names_in(fresh).empty());
+    EXPECT_TRUE(!fs::exists(fresh) || testing::names_in(fresh).empty());  // nothing made in it
     EXPECT_EQ(testing::names_in(existing), std::vector<std::string>{kDatabaseFileName});
     EXPECT_EQ(testing::read_file(existing / kDatabaseFileName), bytes);
 }
