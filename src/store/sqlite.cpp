@@ -353,7 +353,7 @@ bool Stmt::column_is_null(int col) const {
 
 Status fits_sqlite_path(const std::filesystem::path& file) {
     const char* layer = owner_only_vfs();
-    if (layer == nullptr) return fail(kOwnerOnlyLayerFailedText);
+    if (layer == nullptr) return refuse(kOwnerOnlyLayerFailedText);
     return path_fits(file, layer);
 }
 
