@@ -4,6 +4,7 @@
 #include "core/src/plate.h"
 #include "platform/error_text.h"
 #include "platform/new_file.h"
+#include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/backup.h"
 #include "store/file_version.h"
@@ -51,8 +52,15 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // connection that cannot write: a file of another program or of a newer
     // format is left exactly as it was. (A writing connection, when closed,
     // would move the committed frames of a -wal into the file.)
+    // A link, a folder, a pipe or a device at the file's name is no records'
+    // file, damaged or not: said as what it is, before SQLite reads from it.
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+    if (std::filesystem::is_symlink(status)) return fail(platform::link_refused_error(file).wrapped("기록 파일 열기 실패: "));
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail(platform::described_error(ErrorKind::NotAPlainFile, platform::path_text(file))
+                        .wrapped("기록 파일 열기 실패: "));
     std::optional<std::int64_t> version;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    if (std::filesystem::exists(status)) {
         auto read_only = sql::Db::open_read_only(file);
         if (!read_only) return fail(read_only.error().wrapped("기록 파일 열기 실패: "));
         auto read = check_file_version(*read_only);
