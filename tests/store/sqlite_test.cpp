@@ -165,6 +165,9 @@ TEST_F(SqliteTest, FailuresOfAKindAreSaidInKorean) {
 Status status_of(Result<sql::Stmt> made) { return made ? ok() : Status(fail(std::move(made.error()))); }
 
 TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the folder read and the link at the log's name are POSIX faults";
+#endif
     TempDir dir;
     {
         auto made = sql::Db::open(dir.path() / "t.db");
