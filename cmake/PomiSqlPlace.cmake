@@ -1,8 +1,10 @@
 # SQL text lives in src/store alone: the other layers ask the Store. Run in
 # script mode (cmake -P) with POMI_SQL_DIRS, the folders to read, and
 # POMI_SQL_SKIP, folders inside them to leave out (each a list split by "|"); stops with the offending
-# lines when a string literal outside comments holds an SQL keyword, or when
-# the SQLite interface itself is named.
+# lines when a string literal outside comments holds an SQL keyword (in any
+# case, split into literals side by side, with tabs or line breaks between its
+# words), when a raw literal is written, when the SQLite interface itself is
+# named, or when the store's connection is reached (Store::db, Db::raw).
 cmake_minimum_required(VERSION 3.25)
 
 set(keywords "SELECT |INSERT INTO|INSERT OR |DELETE FROM|UPDATE [A-Za-z_]+ SET|PRAGMA|VACUUM|CREATE TABLE"
@@ -35,15 +37,43 @@ foreach(dir ${POMI_SQL_DIRS})
     string(REPLACE "\\" "<backslash>" content "${content}")
     string(REPLACE "\n" ";" lines "${content}")
     set(number 0)
+    set(previous "")  # the last line's code when it ends in a literal that the next may go on
+    set(in_raw FALSE)
     foreach(line IN LISTS lines)
       math(EXPR number "${number} + 1")
+      file(RELATIVE_PATH shown ${root} ${file})
+      # A raw literal may spread SQL over lines that hold no quote: none is
+      # written outside the store.
+      if(in_raw OR line MATCHES "R\"[^ ()\"]*\\(")
+        set(in_raw TRUE)
+        if(line MATCHES "\\)[^ ()\"]*\"")
+          set(in_raw FALSE)
+        endif()
+        string(STRIP "${line}" code)
+        list(APPEND wrong "  ${shown}:${number}: ${code}")
+        continue()
+      endif()
       # A comment may name SQL; a "//" inside a literal only shortens what is read.
       string(REGEX REPLACE "//.*$" "" code "${line}")
-      if(code MATCHES "\"[^\"]*(${keywords})" OR code MATCHES "sqlite3")
-        file(RELATIVE_PATH shown ${root} ${file})
-        string(STRIP "${code}" code)
+      string(STRIP "${code}" code)
+      # Read as SQLite reads it: any case, any blanks or escaped tabs and line
+      # breaks between the words, literals side by side (on one line or on
+      # two) as one.
+      set(read "${code}")
+      if(previous MATCHES "\"$" AND read MATCHES "^\"")
+        set(read "${previous}${read}")
+      endif()
+      string(TOUPPER "${read}" read)
+      string(REPLACE "<BACKSLASH>T" " " read "${read}")
+      string(REPLACE "<BACKSLASH>N" " " read "${read}")
+      string(REPLACE "<BACKSLASH>R" " " read "${read}")
+      string(REGEX REPLACE "[ \t]+" " " read "${read}")
+      string(REGEX REPLACE "\" ?\"" "" read "${read}")
+      # Nor is the store's connection reached from outside (Store::db, Db::raw).
+      if(read MATCHES "\"[^\"]*(${keywords})" OR read MATCHES "SQLITE3" OR code MATCHES "[.>]db\\(\\)|[.>]raw\\(\\)")
         list(APPEND wrong "  ${shown}:${number}: ${code}")
       endif()
+      set(previous "${code}")
     endforeach()
   endforeach()
 endforeach()

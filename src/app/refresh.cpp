@@ -36,7 +36,7 @@ void App::read_frame_stamp() { upkeep.frame_stamp = store.data_stamp(); }
 
 std::optional<DataStamp> App::data_stamp() {
     if (!upkeep.frame_stamp) return std::nullopt;
-    return DataStamp{store.db().total_changes(), upkeep.frame_stamp->other_commits};
+    return DataStamp{store.own_changes(), upkeep.frame_stamp->other_commits};
 }
 
 void App::refresh_if_changed() {

@@ -1,5 +1,7 @@
 #include "app/script_commands.h"
 
+#include <cstdio>
+
 #include "app/app.h"
 #include "app/dialog_context.h"
 #include "app/script.h"
@@ -23,6 +25,11 @@ int theme_of(std::string_view code) {
 
 }  // namespace
 
+bool script_state_known(const App& app, std::string_view state) {
+    return state == "dialog" || state == "toast" || state == "updatechecked" || state == "idle" ||
+           app.registry.script_state_test(state) != nullptr;
+}
+
 bool script_state_reached(const App& app, std::string_view state) {
     if (state == "dialog") {
         // Seen long enough that its keys count.
@@ -41,7 +48,7 @@ bool script_state_reached(const App& app, std::string_view state) {
                !threads.login_receiver && !threads.update_receiver && !threads.purge && !app.upkeep.purge_pending;
     }
     const Registry::StateFn* reached = app.registry.script_state_test(state);
-    return reached == nullptr || (*reached)(app);
+    return reached != nullptr && (*reached)(app);
 }
 
 void run_script_step(App& app, FrameContext& frame, std::string_view step) {
@@ -55,6 +62,15 @@ void run_script_step(App& app, FrameContext& frame, std::string_view step) {
     } else if (command == "wait") {
         app.script.wait = wait_frames(argument);
     } else if (command == "waitfor") {
+        // A state no part of the program knows would never be told: a
+        // mistyped one ends the script and the program, and says so.
+        if (!script_state_known(app, argument)) {
+            std::fprintf(stderr, "script: waitfor:%.*s is no state of this program; the script ends here\n",
+                         static_cast<int>(argument.size()), argument.data());
+            app.script.steps.clear();
+            frame.send(WindowCommand::Close);
+            return;
+        }
         // A state, not a time: the next step runs once it holds (run_script).
         app.script.waiting_for = std::string(argument);
         app.script.waiting_since = clock::mono_millis();

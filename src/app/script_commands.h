@@ -19,7 +19,9 @@ void run_script_step(App& app, FrameContext& frame, std::string_view step);
 // step), "updatechecked" (an update check answered), "idle" (every print,
 // backup, login, update check and purge done, its toast shown), or one a feature registered
 // (the administration's "admin" and "master": the session unlocked, the master's).
-// An unknown state counts as reached.
+// An unknown state never holds: the step that names one ends the script.
 bool script_state_reached(const App& app, std::string_view state);
+// Whether `state` is one of those.
+bool script_state_known(const App& app, std::string_view state);
 
 }  // namespace pomi

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "platform/error_text.h"
+#include "platform/new_file.h"
+#include "platform/utf8_path.h"
 #include "platform/wide_text.h"
 
 namespace pomi::platform {
@@ -12,8 +15,12 @@ Status sync_folder(const std::filesystem::path&) {
 }
 
 Status move_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail(last_windows_error());
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        // Windows refuses a folder at the name as no access: said as what it is.
+        if (is_plain_folder(to)) return fail(described_error(ErrorKind::NotAFile, path_text(to)));
+        return fail(windows_error_text(error));
+    }
     return ok();
 }
 

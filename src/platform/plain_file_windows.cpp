@@ -13,8 +13,11 @@ namespace pomi::platform {
 Result<bool> read_plain_file(const std::filesystem::path& path, std::uintmax_t limit,
                              const std::function<Status(std::string_view piece)>& sink) {
     // FILE_FLAG_OPEN_REPARSE_POINT: a link (or junction) at the name is opened itself, never followed.
+    // FILE_FLAG_BACKUP_SEMANTICS: a folder at the name opens too, to be told as no plain file
+    // rather than refused as no access.
     UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN,
+                                  nullptr));
     if (!file.valid()) return fail(last_windows_error());
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return false;

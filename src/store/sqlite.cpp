@@ -504,6 +504,7 @@ Result<Stmt> Db::prepare(std::string_view sql) {
 Result<Stmt> Db::cached(std::string_view sql) {
     if (!db_) return refuse("database is not open");
     rolled_back_on_lock_ = false;
+    forget_file_error();
     std::string key(sql);
     if (sqlite3_stmt* s = cache_->take(key)) return Stmt(s, db_, cache_.get(), std::move(key));
     sqlite3_stmt* s = nullptr;

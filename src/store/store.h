@@ -141,6 +141,9 @@ public:
     // the stamp of its last read and skip lists that cannot have changed.
     // Nothing when it cannot be told (read the lists then).
     std::optional<DataStamp> data_stamp();
+    // The rows written on this connection so far (DataStamp::own_changes),
+    // read without a statement.
+    std::int64_t own_changes() const;
 
     // ---- this connection (store_connection.cpp) ----
     // Gives back the pages SQLite caches for this connection (what a screen

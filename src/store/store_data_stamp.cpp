@@ -10,7 +10,9 @@ std::optional<DataStamp> Store::data_stamp() {
     if (!row || !*row) return std::nullopt;
     auto others = st->column_int(0);
     if (!others) return std::nullopt;
-    return DataStamp{db_.total_changes(), *others};
+    return DataStamp{own_changes(), *others};
 }
+
+std::int64_t Store::own_changes() const { return db_.total_changes(); }
 
 }  // namespace pomi

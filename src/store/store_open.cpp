@@ -4,6 +4,7 @@
 #include "core/src/plate.h"
 #include "platform/error_text.h"
 #include "platform/new_file.h"
+#include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/backup.h"
 #include "store/file_version.h"
@@ -97,14 +98,21 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
                     " 파일이 비어 있어요(0바이트). 백업 폴더의 복사본으로 되살려 주세요: " +
                     platform::path_text(backup_folder(data_dir)));
 
+    // A link, a folder, a pipe or a device at the file's name is no records'
+    // file, damaged or not: said as what it is, before SQLite reads from it.
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+    if (std::filesystem::is_symlink(status)) return fail(platform::link_refused_error(file).wrapped("기록 파일 열기 실패: "));
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail(platform::described_error(ErrorKind::NotAFile, platform::path_text(file))
+                        .wrapped("기록 파일 열기 실패: "));
+    const bool existed = std::filesystem::exists(status);
+    const bool log_left = log_left_beside(file);
     // The version is read before the file is opened for writing, on a
     // connection that cannot write: a file of another program or of a newer
     // format is left exactly as it was. (A writing connection, when closed,
     // would move the committed frames of a -wal into the file.)
-    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
-    const bool log_left = log_left_beside(file);
     std::optional<std::int64_t> version;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    if (std::filesystem::exists(status)) {
         auto read_only = sql::Db::open_read_only(file);
         if (!read_only) return fail(read_only.error().wrapped("기록 파일 열기 실패: "));
         auto read = check_file_version(*read_only);

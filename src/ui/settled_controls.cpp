@@ -191,7 +191,7 @@ std::int64_t unsettled_millis_at(ImVec2 pos) {
     const std::int64_t now = clock::mono_millis();
     std::int64_t wait = 0;
     for (const auto& [id, place] : l.places)
-        if (place.frame == l.frame && place.rect.Contains(pos))
+        if (place.frame == l.frame && place.visible.Contains(pos))
             wait = std::max(wait, place.since + kSettleMillis - now);
     return wait;
 }

@@ -64,8 +64,9 @@ std::vector<ImRect> controls_in(const ImGuiWindow* root);
 // The same for every control laid out in this frame, in any window.
 std::vector<ImRect> controls_laid_out();
 
-// How long from now until every control of the last frame under `pos` has
-// settled, were the pointer resting there; 0 when none is settling. Tests let
+// How long from now until every control of the last frame that a click at
+// `pos` reaches has settled, were the pointer resting there; 0 when none is
+// settling (a control scrolled out of view there counts for nothing). Tests let
 // the fixed clock move on by this much before pressing, as a person aiming
 // at a control does.
 std::int64_t unsettled_millis_at(ImVec2 pos);

@@ -126,8 +126,7 @@ TEST(Script, TabAndThemeArgumentsAreComparedExactly) {
 }
 
 // A step after "waitfor:<state>" runs only once the state holds, however many
-// frames and seconds that takes; an unknown state holds at once; after 300 s
-// unreached the script goes on.
+// frames and seconds that takes; after 300 s unreached the script goes on.
 TEST(Script, WaitforHoldsTheNextStepUntilItsStateHolds) {
     struct Case {
         const char* state;
@@ -141,7 +140,6 @@ TEST(Script, WaitforHoldsTheNextStepUntilItsStateHolds) {
              app.threads.update_receiver.reset();
          }},
         {"dialog", [](App& app) { app.ui.dialog = HandoverDialog{}; }},
-        {"nosuchstate", nullptr},
     };
     for (const Case& c : cases) {
         AppHarness h({.script = std::string("waitfor:") + c.state + "|tab:close"});
@@ -175,6 +173,26 @@ TEST(Script, WaitforHoldsTheNextStepUntilItsStateHolds) {
     clock::advance(2'000);
     never.frames(10);
     EXPECT_EQ(never.app().ui.screen, Screen::Closing);
+}
+
+// A state no part of the program knows (a typing slip in a test's script)
+// never passes as reached: the script ends there, the program closes, and
+// standard error says why; a state a feature registered is known.
+TEST(Script, WaitforAnUnknownStateEndsTheScriptAndSaysSo) {
+    for (const char* state : {"nosuchstate", "Toast", "toast ", ""}) {
+        AppHarness h({.script = std::string("waitfor:") + state + "|tab:close"});
+        ::testing::internal::CaptureStderr();
+        h.frames(60);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(h.app().ui.screen, Screen::Home) << state;
+        EXPECT_TRUE(h.window().closed()) << state;
+        EXPECT_NE(said.find("script: waitfor:" + std::string(state) + " is no state of this program"),
+                  std::string::npos)
+            << said;
+    }
+    AppHarness h({.script = "waitfor:idle|tab:close"});
+    h.frames(60);
+    EXPECT_FALSE(h.window().closed());
 }
 
 // "idle" holds once the worker has finished every job and its answer shows:

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/file_version.h"
+#include "store/store.h"
+#include "tests/support/temp_dir.h"
 
 namespace pomi {
 namespace {
@@ -159,6 +164,50 @@ TEST(Startup, ALockOrDataFolderThatCannotBeMadeGetsTheMoveAdviceByItsKind) {
         EXPECT_EQ(box.find(std::string(kUnwritableFolderAdvice) + " (/opt/pomi/data)") != std::string::npos,
                   c.move_advice)
             << box;
+    }
+}
+
+// Each fault planted where it happens, in a real data folder: the error's
+// kind survives from the system call up to the box, which names the backups
+// only where the records' file itself may be damaged.
+TEST(Startup, EachFaultPlantedInTheDataFolderGetsTheAdviceOfItsKind) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& data)> plant;
+        ErrorKind kind;
+        StoreOpenAdvice advice;
+    } cases[] = {
+        {"a link at the records' name",
+         [](const fs::path& data) { fs::create_symlink(data / "elsewhere.db", data / kDatabaseFileName); },
+         ErrorKind::LinkInTheWay, StoreOpenAdvice::None},
+        {"a link at the records' log",
+         [](const fs::path& data) {
+             fs::create_symlink(data / "elsewhere", data / (std::string(kDatabaseFileName) + "-wal"));
+         },
+         ErrorKind::LinkInTheWay, StoreOpenAdvice::None},
+        {"a folder at the records' name",
+         [](const fs::path& data) { fs::create_directory(data / kDatabaseFileName); }, ErrorKind::NotAFile,
+         StoreOpenAdvice::None},
+        {"a damaged file",
+         [](const fs::path& data) {
+             std::ofstream(data / kDatabaseFileName, std::ios::binary) << std::string(4096, 'x');
+         },
+         ErrorKind::Damaged, StoreOpenAdvice::Backups},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path data = dir.path() / "data";
+        fs::create_directories(data);
+        c.plant(data);
+        const Result<Store> opened = Store::open(data);
+        ASSERT_FALSE(opened.has_value());
+        EXPECT_EQ(opened.error().kind(), c.kind) << opened.error().text();
+        EXPECT_EQ(store_open_advice(opened.error().kind()), c.advice);
+        const std::string box = store_open_failure_text(opened.error(), data);
+        EXPECT_EQ(box.find("매일 사본") != std::string::npos, c.advice == StoreOpenAdvice::Backups) << box;
+        EXPECT_EQ(box.find("disk I/O error"), std::string::npos) << box;
     }
 }
 

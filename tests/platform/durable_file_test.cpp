@@ -69,6 +69,12 @@ TEST(DurableFile, StagesACopyBesideTheProgram) {
     EXPECT_TRUE(fs::exists(source));
     EXPECT_FALSE(stage_executable(dir.path() / "none.exe", folder, 100));
     EXPECT_EQ(names_in(folder).size(), 1u);
+    // A folder at the name is no plain file (not a refusal of access).
+    fs::create_directory(dir.path() / "folder.exe");
+    const Result<std::optional<fs::path>> of_folder = stage_executable(dir.path() / "folder.exe", folder, 100);
+    ASSERT_TRUE(of_folder.has_value()) << of_folder.error().text();
+    EXPECT_FALSE(*of_folder);
+    EXPECT_EQ(names_in(folder).size(), 1u);
 
     // Never more than asked for: a file that grew is copied only that far.
     const Result<std::optional<fs::path>> cut = stage_executable(source, folder, 3);

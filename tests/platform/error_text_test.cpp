@@ -81,7 +81,7 @@ TEST(ErrorText, WindowsCodesHaveKindsAndNoInserts) {
     for (const auto& c : cases) {
         const std::error_code error(c.code, std::system_category());
         EXPECT_EQ(error_kind(error), c.kind) << c.code;
-        EXPECT_EQ(error_text(error).find('%'), std::string::npos) << error_text(error);
+        EXPECT_EQ(error_text(error).text().find('%'), std::string::npos) << error_text(error).text();
     }
 }
 #endif

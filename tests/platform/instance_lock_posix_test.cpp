@@ -84,6 +84,12 @@ TEST_F(InstanceLock, NoPlaceForTheLockIsAnErrorNotAnotherCopy) {
     EXPECT_TRUE(held.error().text().starts_with("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.")) << held.error().text();
     EXPECT_NE(held.error().text().find("/pomi-no-such-run-time-folder/Local-PomiParking2.lock: "), std::string::npos);
     EXPECT_NE(held.error().text().find(temp_lock().string() + ": "), std::string::npos) << held.error().text();
+    // The folder is said as what it is, in Korean, with the kind of the last reason.
+    EXPECT_EQ(held.error().kind(), ErrorKind::NotAFile);
+    EXPECT_NE(held.error().text().find(temp_lock().string() + ": " +
+                                       std::string(error_kind_text(ErrorKind::NotAFile))),
+              std::string::npos)
+        << held.error().text();
 }
 
 TEST_F(InstanceLock, ASecondCopyOfTheDataFolderIsRefusedWhateverItsRunTimeFolder) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/src/clock.h"
+#include "platform/error_text.h"
 #include "csv_reader.h"
 #include "env_var.h"
 #include "tests/support/file_mode.h"
@@ -127,7 +128,9 @@ TEST(WriteReportFile, AFolderOrFileThatCannotBeWrittenGivesAnErrorAndNoFile) {
     auto taken = write_report_file(folder, "a.csv", "text\n");
     ASSERT_FALSE(taken.has_value());
     EXPECT_TRUE(taken.error().text().starts_with("저장 실패: ")) << taken.error().text();
-    EXPECT_GT(taken.error().text().size(), std::string("저장 실패: ").size());
+    // Said as what stands there, not as the system's words alone ("Is a directory").
+    EXPECT_EQ(taken.error().kind(), ErrorKind::NotAFile) << taken.error().text();
+    EXPECT_NE(taken.error().text().find(platform::error_kind_text(ErrorKind::NotAFile)), std::string::npos);
     EXPECT_TRUE(fs::is_directory(folder / "a.csv"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary file
 }

@@ -2,7 +2,6 @@
 // files and files of other programs are refused untouched.
 #include <cstdint>
 #include <fstream>
-#include <iostream>
 #include <functional>
 #include <map>
 
@@ -122,8 +121,8 @@ TEST(FileVersion, AFailedUpgradeLeavesEveryBackupAsItWas) {
 
 // A newer file and a file of another program are refused with a text that
 // says why, and left exactly as they were, byte for byte: not even the
-// journal mode changes, and committed frames of a -wal stay there.
-TEST(FileVersion, NewerAndForeignFilesAreRefusedUntouched) {
+// journal mode changes, and committed frames of a -wal (`wal`) stay there.
+void expect_refused_untouched(bool wal) {
     struct Case {
         const char* what;
         std::int64_t application_id;
@@ -143,57 +142,58 @@ TEST(FileVersion, NewerAndForeignFilesAreRefusedUntouched) {
         {"no id and a version below 0", 0, -1, kForeignFileText},
     };
     for (const Case& c : cases) {
-        for (const bool wal : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (wal ? ", with committed frames in its -wal" : ""));
-            TempDir dir;
-            const auto data = dir.path() / "data";
-            const auto file = data / kDatabaseFileName;
-            const auto wal_file = data / (std::string(kDatabaseFileName) + "-wal");
-            std::filesystem::create_directories(data);
-            const std::string make = "CREATE TABLE theirs(x); PRAGMA application_id=" +
-                                     std::to_string(c.application_id) + "; PRAGMA user_version=" +
-                                     std::to_string(c.version) + ";";
-#ifdef _WIN32
-            if (wal) {
-                // Under Wine a copy of a -wal that SQLite holds open finds no file;
-                // the Linux build runs these cases.
-                std::cout << "[ SKIPPED  ] " << c.what << ", with a -wal: no copy of an open -wal under Wine\n";
-                continue;
-            }
-#endif
-            if (wal) {
-                // The other program's copy taken while it runs: its last commits are in the -wal only.
-                const auto theirs = dir.path() / "theirs.db";
-                auto db = sql::Db::open(theirs);
-                ASSERT_TRUE(db.has_value());
-                run(*db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;" + make);
-                std::filesystem::copy_file(theirs, file);
-                std::filesystem::copy_file(theirs.string() + "-wal", wal_file);
-            } else {
-                auto db = sql::Db::open(file);
-                ASSERT_TRUE(db.has_value());
-                run(*db, make);
-            }
-            const std::string file_bytes = testing::read_file(file);
-            const std::string wal_bytes = testing::read_file(wal_file);
-            EXPECT_EQ(wal_bytes.empty(), !wal);
-
-            auto opened = Store::open(data);
-            ASSERT_FALSE(opened.has_value());
-            EXPECT_EQ(opened.error().text(), c.error);
-            EXPECT_EQ(opened.error().kind(), c.kind);
-            EXPECT_TRUE(testing::read_file(file) == file_bytes);
-            EXPECT_TRUE(testing::read_file(wal_file) == wal_bytes);
-            EXPECT_TRUE(backup_files(backup_folder(data)).empty());
-
-            auto db = sql::Db::open_read_only(file);
+        SCOPED_TRACE(std::string(c.what) + (wal ? ", with committed frames in its -wal" : ""));
+        TempDir dir;
+        const auto data = dir.path() / "data";
+        const auto file = data / kDatabaseFileName;
+        const auto wal_file = data / (std::string(kDatabaseFileName) + "-wal");
+        std::filesystem::create_directories(data);
+        const std::string make = "CREATE TABLE theirs(x); PRAGMA application_id=" +
+                                 std::to_string(c.application_id) + "; PRAGMA user_version=" +
+                                 std::to_string(c.version) + ";";
+        if (wal) {
+            // The other program's copy taken while it runs: its last commits are in the -wal only.
+            const auto theirs = dir.path() / "theirs.db";
+            auto db = sql::Db::open(theirs);
             ASSERT_TRUE(db.has_value());
-            EXPECT_EQ(pragma(*db, "application_id"), c.application_id);
-            EXPECT_EQ(pragma(*db, "user_version"), c.version);
-            EXPECT_EQ(journal_mode(*db), wal ? "wal" : "delete");
-            EXPECT_EQ(db->query_int("SELECT count(*) FROM sqlite_schema").value_or(std::nullopt).value_or(0), 1);
+            run(*db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;" + make);
+            std::filesystem::copy_file(theirs, file);
+            std::filesystem::copy_file(theirs.string() + "-wal", wal_file);
+        } else {
+            auto db = sql::Db::open(file);
+            ASSERT_TRUE(db.has_value());
+            run(*db, make);
         }
+        const std::string file_bytes = testing::read_file(file);
+        const std::string wal_bytes = testing::read_file(wal_file);
+        EXPECT_EQ(wal_bytes.empty(), !wal);
+
+        auto opened = Store::open(data);
+        ASSERT_FALSE(opened.has_value());
+        EXPECT_EQ(opened.error().text(), c.error);
+        EXPECT_EQ(opened.error().kind(), c.kind);
+        EXPECT_TRUE(testing::read_file(file) == file_bytes);
+        EXPECT_TRUE(testing::read_file(wal_file) == wal_bytes);
+        EXPECT_TRUE(backup_files(backup_folder(data)).empty());
+
+        auto db = sql::Db::open_read_only(file);
+        ASSERT_TRUE(db.has_value());
+        EXPECT_EQ(pragma(*db, "application_id"), c.application_id);
+        EXPECT_EQ(pragma(*db, "user_version"), c.version);
+        EXPECT_EQ(journal_mode(*db), wal ? "wal" : "delete");
+        EXPECT_EQ(db->query_int("SELECT count(*) FROM sqlite_schema").value_or(std::nullopt).value_or(0), 1);
     }
+}
+
+TEST(FileVersion, NewerAndForeignFilesAreRefusedUntouched) { expect_refused_untouched(false); }
+
+TEST(FileVersion, NewerAndForeignFilesWithCommittedFramesInTheirWalAreRefusedUntouched) {
+#ifdef _WIN32
+    // Under Wine a copy of a -wal that SQLite holds open finds no file; the
+    // Linux build runs these cases.
+    GTEST_SKIP() << "no copy of an open -wal under Wine";
+#endif
+    expect_refused_untouched(true);
 }
 
 // A file of ours that an older program left with a hot journal (it was

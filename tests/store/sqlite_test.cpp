@@ -162,7 +162,12 @@ TEST_F(SqliteTest, FailuresOfAKindAreSaidInKorean) {
 // thread left behind: a folder read as a database leaves "Is a directory", and
 // a statement then made on a sound file whose log has a link at its name
 // fails as the link in the way, whichever way it is made.
+Status status_of(Result<sql::Stmt> made) { return made ? ok() : Status(fail(std::move(made.error()))); }
+
 TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the folder read and the link at the log's name are POSIX faults";
+#endif
     TempDir dir;
     {
         auto made = sql::Db::open(dir.path() / "t.db");
@@ -173,8 +178,6 @@ TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
     ASSERT_FALSE(std::filesystem::exists(dir.path() / "t.db-wal"));
     std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / "t.db-wal");
     std::filesystem::create_directory(dir.path() / "folder.db");
-    auto folder = sql::Db::open_read_only(dir.path() / "folder.db");
-    ASSERT_TRUE(folder.has_value()) << folder.error().text();
     auto db = sql::Db::open(dir.path() / "t.db");
     ASSERT_TRUE(db.has_value()) << db.error().text();
 
@@ -183,13 +186,13 @@ TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
         const char* how;
         std::function<Status()> make;
     } ways[] = {
-        {"prepare", [&]() -> Status { return db->prepare(sql).transform([](auto&&) {}); }},
-        {"cached", [&]() -> Status { return db->cached(sql).transform([](auto&&) {}); }},
+        {"prepare", [&]() -> Status { return status_of(db->prepare(sql)); }},
+        {"cached", [&]() -> Status { return status_of(db->cached(sql)); }},
         {"exec", [&] { return db->exec(sql); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        const Status earlier = folder->exec("SELECT count(*) FROM sqlite_schema");
+        const Result<sql::Db> earlier = sql::Db::open_read_only(dir.path() / "folder.db");
         ASSERT_FALSE(earlier);
         ASSERT_EQ(earlier.error().kind(), ErrorKind::NotAFile) << earlier.error().text();
         const Status made = way.make();

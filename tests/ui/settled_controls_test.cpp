@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/fixed_clock.h"
 #include "tests/ui/plain_context.h"
@@ -133,6 +134,43 @@ TEST_F(SettledControlsTest, ButtonsTheUserScrollsUnderThePointerTakeAClickAtOnce
     ui.mouse(at, false);
     ui.frame(list);
     EXPECT_GT(clicked, 2);  // a row scrolled up from below, taken at once
+}
+
+// Only where a click reaches a control does it count: rows of a list scrolled
+// out of its view are no control there. The toasts keep clear of the visible
+// parts alone, and a pointer below the list waits for no row hidden under it.
+TEST_F(SettledControlsTest, RowsOutOfTheListsViewAreNoControlsWhereTheyLie) {
+    const ImRect view(100.0f, 100.0f, 400.0f, 300.0f);
+    std::vector<ImRect> controls;
+    std::int64_t wait_below = -1;
+    const ImVec2 below(200.0f, 350.0f);  // under a hidden row, outside the list
+    const auto list = [&] {
+        ImGui::SetCursorScreenPos(view.Min);
+        ImGui::BeginChild("list", view.GetSize());
+        for (int i = 0; i < 30; ++i) {
+            ImGui::PushID(i);
+            themed_button(0, "행", false, 200.0f, 40.0f);
+            ImGui::PopID();
+        }
+        ImGui::EndChild();
+        controls = controls_laid_out();
+    };
+    // The hidden row under the resting pointer came up there.
+    ui.mouse(below, false);
+    ui.frame(list);
+    ui.frame([&] {
+        list();
+        wait_below = unsettled_millis_at(below);
+    });
+
+    ASSERT_FALSE(controls.empty());
+    EXPECT_LT(controls.size(), 30u);
+    for (const ImRect& control : controls) {
+        EXPECT_TRUE(view.Contains(control)) << control.Min.x << "," << control.Min.y << " " << control.Max.x << ","
+                                            << control.Max.y;
+        EXPECT_GT(control.GetHeight(), 0.0f);
+    }
+    EXPECT_EQ(wait_below, 0);
 }
 
 }  // namespace
