@@ -17,11 +17,15 @@ Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()
     Result<bool> held = acquire();
     // Only a lock held by another copy is worth waiting for; an error stays an
     // error. An ending copy lets go of the lock whatever the machine's pace:
-    // those waits are not counted.
-    for (int retry = 0; updated && held && !*held && retry < 40;) {
-        if (!old_copy_ending()) ++retry;
+    // those waits are not counted, and a lock it has let go of is used only
+    // once it has ended (until then it still runs the program file the
+    // start-up clears away).
+    for (int retries = 0; updated && held;) {
+        const bool ending = old_copy_ending();
+        if (*held && !ending) break;
+        if (!*held && !ending && retries++ == 40) break;
         pause(std::chrono::milliseconds(500));
-        held = acquire();
+        if (!*held) held = acquire();
     }
     return held;
 }

@@ -22,7 +22,8 @@ bool has_updated_flag(const std::vector<std::string>& args);
 // once; with it, "held by another" is tried again after each `pause` of 500 ms
 // for as long as `old_copy_ending` says the copy this one replaces is still
 // ending, however long that takes, and up to 40 more times while it is not
-// (a copy that runs on). An error ends the attempts at once and is returned.
+// (a copy that runs on); a lock taken while that copy still ends is returned
+// once it has ended. An error ends the attempts at once and is returned.
 Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()>& acquire,
                                 const std::function<bool()>& old_copy_ending,
                                 const std::function<void(std::chrono::milliseconds)>& pause);

@@ -40,24 +40,29 @@ TEST(Startup, TheUpdateFlagCountsOnlyAsAnExactArgumentAnywhere) {
 TEST(Startup, AnUpdatedStartWaitsForAnEndingCopyAsLongAsItTakesAndForAnotherUpTo40MoreTimes) {
     struct Case {
         bool updated;
-        int free_at;       // the attempt that gets the lock (0: never)
-        int error_at;      // the attempt that cannot make a lock file (0: never)
-        int ending_until;  // the copy holding the lock is ending before this attempt
+        int free_at;     // the attempt that gets the lock (0: never)
+        int error_at;    // the attempt that cannot make a lock file (0: never)
+        int ending_for;  // the copy being replaced is ending during this many pauses
         Result<bool> held;
         int attempts;
+        int pauses;
     };
     const Result<bool> error = refuse("잠금 파일 없음");
-    for (const Case& c : {Case{false, 0, 0, 0, false, 1}, Case{false, 1, 0, 0, true, 1}, Case{false, 2, 0, 0, false, 1},
-                          Case{true, 0, 0, 0, false, 41}, Case{true, 3, 0, 0, true, 3}, Case{true, 41, 0, 0, true, 41},
+    for (const Case& c : {Case{false, 0, 0, 0, false, 1, 0}, Case{false, 1, 0, 0, true, 1, 0},
+                          Case{false, 2, 0, 0, false, 1, 0}, Case{true, 0, 0, 0, false, 41, 40},
+                          Case{true, 3, 0, 0, true, 3, 2}, Case{true, 41, 0, 0, true, 41, 40},
                           // An error is no other copy: no waiting, the error itself comes back.
-                          Case{false, 0, 1, 0, error, 1}, Case{true, 0, 1, 0, error, 1}, Case{true, 0, 4, 0, error, 4},
+                          Case{false, 0, 1, 0, error, 1, 0}, Case{true, 0, 1, 0, error, 1, 0},
+                          Case{true, 0, 4, 0, error, 4, 3},
                           // A copy still ending is waited for past the 40, however slow it is...
-                          Case{true, 500, 0, 500, true, 500},
+                          Case{true, 500, 0, 499, true, 500, 499},
                           // ...and then a copy that runs on gets its 40 more.
-                          Case{true, 0, 0, 300, false, 340}, Case{true, 339, 0, 300, true, 339},
+                          Case{true, 0, 0, 300, false, 341, 340}, Case{true, 340, 0, 300, true, 340, 339},
+                          // A lock it has let go of is used once it has ended.
+                          Case{true, 1, 0, 5, true, 1, 5}, Case{true, 3, 0, 7, true, 3, 7},
                           // Ending only counts where the start was the update's.
-                          Case{false, 0, 0, 100, false, 1},
-                          Case{true, 0, 3, 100, error, 3}}) {
+                          Case{false, 0, 0, 100, false, 1, 0}, Case{false, 1, 0, 100, true, 1, 0},
+                          Case{true, 0, 3, 100, error, 3, 2}}) {
         int attempts = 0;
         std::vector<std::chrono::milliseconds> pauses;
         const Result<bool> held = acquire_with_retry(
@@ -67,16 +72,17 @@ TEST(Startup, AnUpdatedStartWaitsForAnEndingCopyAsLongAsItTakesAndForAnotherUpTo
                 if (attempts == c.error_at) return refuse("잠금 파일 없음");
                 return attempts == c.free_at;
             },
-            [&] { return attempts < c.ending_until; }, [&](std::chrono::milliseconds ms) { pauses.push_back(ms); });
+            [&] { return static_cast<int>(pauses.size()) < c.ending_for; },
+            [&](std::chrono::milliseconds ms) { pauses.push_back(ms); });
         const std::string seen = std::to_string(c.updated) + " " + std::to_string(c.free_at) + " " +
-                                 std::to_string(c.error_at) + " " + std::to_string(c.ending_until);
+                                 std::to_string(c.error_at) + " " + std::to_string(c.ending_for);
         ASSERT_EQ(held.has_value(), c.held.has_value()) << seen;
         if (held)
             EXPECT_EQ(*held, *c.held) << seen;
         else
             EXPECT_EQ(held.error().text(), c.held.error().text()) << seen;
         EXPECT_EQ(attempts, c.attempts) << seen;
-        EXPECT_EQ(pauses.size(), static_cast<std::size_t>(attempts - 1)) << seen;
+        EXPECT_EQ(static_cast<int>(pauses.size()), c.pauses) << seen;
         for (auto ms : pauses) EXPECT_EQ(ms.count(), 500);
     }
 }

@@ -69,7 +69,7 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
     // its parent's command line).
     const std::vector<std::string> started{folder.program().string(), "--updated"};
     std::optional<Found> updated;
-    const auto until = std::chrono::steady_clock::now() + 240s;
+    const auto until = std::chrono::steady_clock::now() + 600s;  // the old one's whole script comes first
     while (!updated && std::chrono::steady_clock::now() < until) {
         updated = find_process([&](const auto& args) { return args == started; }, old.pid());
         if (!updated) std::this_thread::sleep_for(20ms);

@@ -16,6 +16,16 @@
 namespace pomi::e2e {
 namespace {
 
+// A copy whose window runs until it is closed; its screenshot says it is up
+// (and from then on it takes SIGTERM as a close).
+Process start_running_copy(PomiFolder& folder) {
+    Launch up;
+    up.script = "shot:up";
+    Process copy = folder.start(up);
+    EXPECT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the running copy did not start";
+    return copy;
+}
+
 TEST(WindowE2E, AFirstStartCreatesTheDatabaseWithItsDefaultRows) {
     PomiFolder folder;
     const Outcome run = folder.run("quit");
@@ -84,10 +94,8 @@ TEST(WindowE2E, NoDisplayToReachEndsWithTheWindowErrorInsteadOfRunningUnseen) {
 
 TEST(WindowE2E, ASecondCopyWarnsAndEndsWhileTheFirstRunsOn) {
     PomiFolder folder;
-    Launch up;
-    up.script = "shot:up";  // its screenshot says the window runs (and takes SIGTERM as a close)
-    Process first = folder.start(up);
-    ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the first copy did not start";
+    Process first = start_running_copy(folder);
+    ASSERT_FALSE(HasFailure());
 
     // One copy per data folder, also for a copy that sees another run-time folder.
     const std::filesystem::path other_run = folder.path() / "other-run";
@@ -129,10 +137,8 @@ private:
 
 TEST(WindowE2E, AnUpdatedStartWaitsForAnEndingOldCopyPastItsTwentySecondsThenTakesOver) {
     PomiFolder folder;
-    Launch up;
-    up.script = "shot:up";
-    Process old_copy = folder.start(up);
-    ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the old copy did not start";
+    Process old_copy = start_running_copy(folder);
+    ASSERT_FALSE(HasFailure());
     EndingMark ending(folder.data());
     ASSERT_TRUE(ending.held());
 
@@ -161,10 +167,8 @@ TEST(WindowE2E, AnUpdatedStartWaitsForAnEndingOldCopyPastItsTwentySecondsThenTak
 
 TEST(WindowE2E, AnUpdatedStartWarnsAfterTwentySecondsWhenTheCopyHoldingTheLockRunsOn) {
     PomiFolder folder;
-    Launch up;
-    up.script = "shot:up";
-    Process running = folder.start(up);
-    ASSERT_TRUE(folder.wait_for(folder.shots() / "up.bmp")) << "the running copy did not start";
+    Process running = start_running_copy(folder);
+    ASSERT_FALSE(HasFailure());
 
     Launch updated;
     updated.args = {"--updated"};

@@ -158,7 +158,10 @@ TEST_F(WineOnlineE2E, UpdateReplacesTheRunningPomiExeAndStartsTheNewVersion) {
                args[1] == "--updated";
     };
     std::optional<Found> updated;
-    const auto until = std::chrono::steady_clock::now() + kWineLimit;
+    // It starts at the end of the old one's whole script (login, check,
+    // download, install): under Wine on a loaded machine that alone may take
+    // longer than one step's limit.
+    const auto until = std::chrono::steady_clock::now() + 3 * kWineLimit;
     while (!updated && std::chrono::steady_clock::now() < until) {
         updated = find_process(is_updated, old.pid());
         if (!updated) std::this_thread::sleep_for(20ms);
