@@ -27,7 +27,7 @@ void add_online_services(AppServices& services, const OnlineConfig& config,
         // waits for the lock however long that takes. Without the mark it
         // still waits its 20 seconds.
         if (Status marked = platform::hold_ending_mark(data_folder_beside(executable)); !marked)
-            std::fprintf(stderr, "%s\n", marked.error().c_str());
+            std::fprintf(stderr, "%s\n", marked.error().text().c_str());
         Status installed = apply_update(offer, executable);
         if (!installed) platform::drop_ending_mark();
         return installed;

@@ -118,7 +118,7 @@ TEST_F(FileReplacedTest, ACopyPutInPlaceGetsNoneOfTheStoresSideFiles) {
         EXPECT_FALSE(fs::exists(side(db_file, "-shm")));
         EXPECT_EQ(records_in_sound_copy(db_file), in_copy);
         auto reopened = Store::open(data);
-        ASSERT_TRUE(reopened.has_value()) << reopened.error();
+        ASSERT_TRUE(reopened.has_value()) << reopened.error().text();
         store.emplace(std::move(*reopened));
     }
 }
@@ -145,8 +145,8 @@ TEST_F(FileReplacedTest, AStartWithALogOfAnotherFileSaysDamagedAndWritesNothing)
 
     auto opened = Store::open(data);
     ASSERT_FALSE(opened.has_value()) << "opened a file read with another file's log";
-    EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged) << opened.error();
-    EXPECT_EQ(opened.error().rfind("기록 파일 열기 실패: ", 0), 0u) << opened.error();
+    EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged) << opened.error().text();
+    EXPECT_EQ(opened.error().text().rfind("기록 파일 열기 실패: ", 0), 0u) << opened.error().text();
     EXPECT_TRUE(bytes_of(db_file) == before) << "the file was written to";
     EXPECT_TRUE(bytes_of(side(db_file, "-wal")) == bytes_of(log)) << "the log was changed";
 
@@ -154,7 +154,7 @@ TEST_F(FileReplacedTest, AStartWithALogOfAnotherFileSaysDamagedAndWritesNothing)
     fs::remove(side(db_file, "-wal"));
     fs::remove(side(db_file, "-shm"));
     auto restored = Store::open(data);
-    ASSERT_TRUE(restored.has_value()) << restored.error();
+    ASSERT_TRUE(restored.has_value()) << restored.error().text();
     store.emplace(std::move(*restored));
     EXPECT_EQ(count("SELECT count(*) FROM parks"), 120);
 }
@@ -174,23 +174,23 @@ TEST_F(FileReplacedTest, SecondConnectionsRefuseAFileThatIsNotTheOneOpened) {
 
     auto backup = run_backup(data, "", true);
     ASSERT_FALSE(backup.has_value());
-    EXPECT_NE(backup.error().find("백업용으로 못 열었어요: "), std::string::npos) << backup.error();
-    EXPECT_EQ(backup.error().kind(), ErrorKind::NotTheFileOpened) << backup.error();
+    EXPECT_NE(backup.error().text().find("백업용으로 못 열었어요: "), std::string::npos) << backup.error().text();
+    EXPECT_EQ(backup.error().kind(), ErrorKind::NotTheFileOpened) << backup.error().text();
     auto purge = Store::open_existing(data);
     ASSERT_FALSE(purge.has_value());
-    EXPECT_EQ(purge.error().kind(), ErrorKind::NotTheFileOpened) << purge.error();
+    EXPECT_EQ(purge.error().kind(), ErrorKind::NotTheFileOpened) << purge.error().text();
 
     fs::rename(aside, file());
     enter("3333");
     EXPECT_EQ(records_in_sound_copy(file()), 2);
     auto again = run_backup(data, "", true);
-    ASSERT_TRUE(again.has_value()) << again.error();
+    ASSERT_TRUE(again.has_value()) << again.error().text();
     EXPECT_EQ(records_in_sound_copy(again->written.front()), 2);
 
     fs::remove(side(file(), "-wal"));
     auto refused = s().insert_entry("4444", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().rfind(std::string("입차 저장 실패: ") + kRefused, 0), 0u) << refused.error();
+    EXPECT_EQ(refused.error().text().rfind(std::string("입차 저장 실패: ") + kRefused, 0), 0u) << refused.error().text();
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(OpenFailure, AMissingFileBesideBackupsIsMadeAndTheNewestCopyNamed) {
         std::filesystem::create_directories(backups);
         for (const char* name : c.backups) std::ofstream(backups / name) << "copy";
         auto opened = Store::open(dir.path());
-        ASSERT_TRUE(opened.has_value()) << opened.error();
+        ASSERT_TRUE(opened.has_value()) << opened.error().text();
         EXPECT_EQ(opened->stores(true).size(), 3u);  // made and seeded as at a first start
         if (c.newest == nullptr) {
             EXPECT_FALSE(opened->made_beside_backups()) << *opened->made_beside_backups();
@@ -134,7 +134,7 @@ TEST(OpenFailure, AMissingFileBesideBackupsIsMadeAndTheNewestCopyNamed) {
         EXPECT_EQ(text.rfind("기록 파일(pomi-parking.db)이 없어서 새로 만들었어요.", 0), 0u) << text;
         EXPECT_NE(text.find(std::string("가장 최근: ") + c.newest + "."), std::string::npos) << text;
         // Said once, when the file was made: the next start finds it there.
-        opened = Result<Store>(fail("closed"));
+        opened = Result<Store>(refuse("closed"));
         auto again = Store::open(dir.path());
         ASSERT_TRUE(again.has_value());
         EXPECT_FALSE(again->made_beside_backups());

@@ -86,8 +86,8 @@ TEST(OpenFailure, TheLengthCheckCountsTheLongestPathABackupMakes) {
         const fs::path data = path_of_length(dir.path() / "a", length);
         auto store = Store::open(data);
         ASSERT_FALSE(store) << length;
-        EXPECT_EQ(store.error().kind(), ErrorKind::NameTooLong) << store.error();
-        EXPECT_EQ(store.error().rfind("기록 파일 열기 실패: " + too_long, 0), 0u) << store.error();
+        EXPECT_EQ(store.error().kind(), ErrorKind::NameTooLong) << store.error().text();
+        EXPECT_EQ(store.error().text().rfind("기록 파일 열기 실패: " + too_long, 0), 0u) << store.error().text();
         EXPECT_FALSE(fs::exists(data)) << length;
     }
 
@@ -95,7 +95,7 @@ TEST(OpenFailure, TheLengthCheckCountsTheLongestPathABackupMakes) {
     ASSERT_TRUE(Store::open(data));
     const fs::path second = path_of_length(dir.path() / "b", 470);
     auto made = run_backup(data, second.string(), false);
-    ASSERT_TRUE(made) << made.error();
+    ASSERT_TRUE(made) << made.error().text();
     ASSERT_EQ(made->failures.size(), 1u);
     EXPECT_NE(made->failures.front().find("복사 실패(" + too_long), std::string::npos) << made->failures.front();
     EXPECT_TRUE(fs::is_empty(second));  // no temporary copy left behind
