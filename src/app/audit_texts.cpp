@@ -49,6 +49,9 @@ const std::vector<Form>& forms_with_amounts(std::string_view what) {
         {{Free}, {Fixed, " 기본 "}, {Count}, {Fixed, "분 "}, {Amount}, {Fixed, "원 · "}, {Count}, {Fixed, "분마다 "},
          {Amount}, {Fixed, "원 · 유예 "}, {Count}, {Fixed, "분 · 무료 "}, {Count}, {Fixed, "분 · 기본 안 깎음 "},
          {Free}, {Fixed, " · 할인 ["}, {Free}, {Fixed, "]"}},
+        // Rows of earlier versions, without the grace and free minutes.
+        {{Free}, {Fixed, " 기본 "}, {Count}, {Fixed, "분 "}, {Amount}, {Fixed, "원 · "}, {Count}, {Fixed, "분마다 "},
+         {Amount}, {Fixed, "원 · 기본 안 깎음 "}, {Free}, {Fixed, " · 할인 ["}, {Free}, {Fixed, "]"}},
     };
     static const std::vector<Form> kNone;
     static constexpr std::string_view kExits[] = {"출차", "다시 정산", "마감 보정", "출차 취소", "입차 취소 되돌리기"};

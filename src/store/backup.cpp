@@ -110,6 +110,16 @@ Result<sql::Db> open_for_backup(const fs::path& data_dir) {
     return db;
 }
 
+// A folder as a failure names it: a long path is cut in its middle, so that
+// the reason after it still shows in a toast.
+std::string folder_label(const fs::path& folder) {
+    constexpr std::size_t kHead = 16, kTail = 31;
+    const std::string text = platform::path_text(folder);
+    const std::size_t n = char_count(text);
+    if (n <= kHead + kTail + 1) return text;
+    return first_chars(text, kHead) + "…" + char_slice(text, n - kTail, n);
+}
+
 std::string backup_file_name(bool timestamped) {
     return "pomi-parking-" + format_local(clock::wall_seconds(), timestamped ? "%Y%m%d-%H%M%S" : "%Y%m%d") + ".db";
 }
@@ -171,7 +181,7 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
         const bool existed = fs::exists(fs::symlink_status(folder / file_name, ec));
         auto copy = copy_into(*db, folder, file_name);
         if (copy) report.written.push_back(std::move(*copy));
-        else report.failures.push_back(platform::path_text(folder) + ": " + copy.error().text());
+        else report.failures.push_back(folder_label(folder) + ": " + copy.error().text());
         // A folder whose copy was already there is left as it is; any other
         // folder is pruned, also after a failed copy.
         if (!existed) prune_backups(folder);

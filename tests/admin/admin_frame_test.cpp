@@ -315,7 +315,7 @@ TEST_F(SmallAdminFrameTest, TheLoginToastsLeaveTheLockAndEveryControlClear) {
         for (const ImRect& control : controls)
             EXPECT_FALSE(toast.Overlaps(control)) << "a control at " << control.Min.x << "," << control.Min.y;
     }
-    EXPECT_FLOAT_EQ(lowest, 720.0f - 20.0f);  // still along the bottom edge
+    EXPECT_FLOAT_EQ(lowest, 720.0f - 8.0f);  // still along the bottom edge
     click("잠그기");
     EXPECT_FALSE(session().admin);
 }

@@ -180,8 +180,9 @@ TEST(OpenFailure, APipeAtTheDatabaseOrASideFileIsRefusedAtOnce) {
         const std::optional<std::string> opened =
             answer_within_ceiling<std::string>([&data] { return error_line(Store::open(data)); });
         ASSERT_TRUE(opened.has_value()) << "still opening after " << kAnswerCeiling.count() << " s";
-        EXPECT_EQ(opened->rfind(std::to_string(static_cast<int>(ErrorKind::NotAFile)) + " 기록 파일 열기 실패: ", 0), 0u)
-            << *opened;
+        // A link at the records' name is said as a link, whatever it leads to.
+        const ErrorKind kind = link ? ErrorKind::LinkInTheWay : ErrorKind::NotAFile;
+        EXPECT_EQ(opened->rfind(std::to_string(static_cast<int>(kind)) + " 기록 파일 열기 실패: ", 0), 0u) << *opened;
         EXPECT_NE(opened->find(at.string()), std::string::npos) << *opened;
     }
 }
