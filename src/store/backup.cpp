@@ -113,7 +113,7 @@ Result<sql::Db> open_for_backup(const fs::path& data_dir) {
 // A folder as a failure names it: a long path is cut in its middle, so that
 // the reason after it still shows in a toast.
 std::string folder_label(const fs::path& folder) {
-    constexpr std::size_t kHead = 16, kTail = 31;
+    constexpr std::size_t kHead = 40, kTail = 79;
     const std::string text = platform::path_text(folder);
     const std::size_t n = char_count(text);
     if (n <= kHead + kTail + 1) return text;

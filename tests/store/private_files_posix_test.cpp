@@ -99,7 +99,7 @@ TEST(OpenFailure, TheLengthCheckCountsTheLongestPathABackupMakes) {
     ASSERT_EQ(made->failures.size(), 1u);
     EXPECT_NE(made->failures.front().find("복사 실패(" + too_long), std::string::npos) << made->failures.front();
     // The folder is named cut short, so that the reason shows in the toast.
-    EXPECT_LT(made->partial_failure_text().find("복사 실패("), 80u) << made->partial_failure_text();
+    EXPECT_LT(made->partial_failure_text().find("복사 실패("), 160u) << made->partial_failure_text();
     EXPECT_TRUE(fs::is_empty(second));  // no temporary copy left behind
 }
 
