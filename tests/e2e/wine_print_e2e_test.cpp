@@ -67,11 +67,17 @@ std::optional<Park> stored_park(const PomiFolder& folder, std::int64_t id) {
     return store->park_by_id(id);
 }
 
-// Whether a toast filled with `colour` stands at the window's bottom left (the
-// newest one above those shown before it).
+// Whether a toast filled with `colour` stands along the window's bottom edge.
 bool toast_of_colour(const Bmp& shot, std::uint32_t colour) {
-    for (int y = shot.height() - 10; y > shot.height() - 400 && y > 0; --y)
-        if (shot.rgb(40, y) == colour) return true;
+    // Toasts stand side by side along the bottom edge, left of the keypad
+    // panel: a run of the colour as wide as a toast's edge counts.
+    for (int y = shot.height() - 10; y > shot.height() - 400 && y > 0; --y) {
+        int run = 0;
+        for (int x = 0; x < shot.width() - 440; ++x) {
+            run = shot.rgb(x, y) == colour ? run + 1 : 0;
+            if (run >= 40) return true;
+        }
+    }
     return false;
 }
 
