@@ -13,10 +13,10 @@ namespace pomi {
 namespace {
 
 constexpr float kCardGap = 10.0f;
-constexpr float kMinBodyWidth = 150.0f;
+// Narrow enough that six cards share one line of the smallest window.
+constexpr float kMinBodyWidth = 100.0f;
 constexpr float kDotBox = 10.0f;
 constexpr float kDotGap = 6.0f;
-constexpr float kCardMarginX = 16.0f;
 
 struct Card {
     CardKind kind;
@@ -66,7 +66,7 @@ void summary_card_body(std::string_view name, std::string_view figure, ImU32 col
 float summary_card_width(std::string_view name, std::string_view figure) {
     const float badge = kDotBox + kDotGap + text_size(name, 15.0f, false).x;
     const float body = std::max({kMinBodyWidth, badge, text_size(figure, 30.0f, true).x});
-    return body + 2.0f * kCardMarginX;
+    return body + 2.0f * kSummaryCardMarginX;
 }
 
 void draw_summary_cards(const App& app, ActionSink& actions, const ThemePalette& p,

@@ -204,9 +204,7 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
                           const std::vector<SearchRow>& rows, float max_height, ActionSink& actions) {
     // The columns fit the panel: the last takes what the fixed ones leave, and nothing scrolls sideways.
     const float width = ImGui::GetContentRegionAvail().x;
-    const float rows_height = kResultHeaderHeight + kResultRowHeight * static_cast<float>(results.size());
-    const float least = kResultHeaderHeight + (results.empty() ? 0.0f : kResultRowHeight);
-    const float height = std::max(least, std::min(rows_height, max_height));
+    const float height = whole_rows_height(kResultHeaderHeight, kResultRowHeight, results.size(), max_height, 1);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kCellPaddingX, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |

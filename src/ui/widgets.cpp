@@ -1,6 +1,7 @@
 #include "ui/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -244,6 +245,12 @@ bool invisible_button(const char* id, ImVec2 size) {
 
 // ---- frames and cards ----
 
+float whole_rows_height(float header, float row, std::size_t count, float max_height, int least_rows) {
+    const float fit = row > 0.0f ? std::floor((max_height - header) / row) : 0.0f;
+    const float shown = std::min(static_cast<float>(count), std::max(fit, static_cast<float>(least_rows)));
+    return header + row * std::max(0.0f, shown);
+}
+
 FrameStyle card_style(const ThemePalette& palette) {
     return FrameStyle{.fill = palette[Slot::surface],
                       .border = palette[Slot::border],
@@ -323,7 +330,7 @@ bool summary_card(int theme, std::string_view name, std::string_view figure, ImU
                            .border = selected ? color : p[Slot::border],
                            .border_width = selected ? 2.0f : 1.0f,
                            .rounding = 12.0f,
-                           .margin = ImVec4(16, 10, 16, 10),
+                           .margin = ImVec4(kSummaryCardMarginX, kSummaryCardMarginY, kSummaryCardMarginX, kSummaryCardMarginY),
                            .fill_width = false});
     if (body != nullptr) body(name, figure, color, p);
     const ImRect rect = frame.end();

@@ -64,6 +64,11 @@ void clipped_text(std::string_view text, float size, bool bold, std::optional<Im
 // usual item spacing).
 void add_space(float height);
 
+// The height of a scrolling table with a header row and `count` rows of one
+// height, cut to the whole rows that fit `max_height` (never fewer than
+// `least_rows`, nor more than `count`), so that no row shows cut by its edge.
+float whole_rows_height(float header, float row, std::size_t count, float max_height, int least_rows);
+
 // Makes the current group (or line) at least `width` points wide from `left`
 // (a screen x), without adding an item.
 void reserve_width(float left, float width);
@@ -169,6 +174,10 @@ private:
 // rectangle), under the identity `id`. True when clicked.
 bool clickable_rect(const ImRect& rect, ImGuiID id);
 
+// The room a summary card keeps left and right of its body, and above and below it.
+inline constexpr float kSummaryCardMarginX = 12.0f;
+inline constexpr float kSummaryCardMarginY = 10.0f;
+
 // Draws the inside of a summary card; given the card's name, figure text,
 // colour and the palette.
 using SummaryCardBody = void (*)(std::string_view name, std::string_view figure, ImU32 color,
@@ -176,7 +185,7 @@ using SummaryCardBody = void (*)(std::string_view name, std::string_view figure,
 
 // One summary card of the home screen: control fill and a 2 point border in
 // the card colour when selected, else surface fill and a 1 point border;
-// corner radius 12, margin 16 left and right, 10 top and bottom; the whole card
+// corner radius 12, the margins above; the whole card
 // senses clicks. The inside is drawn by `body`. True when clicked.
 bool summary_card(int theme, std::string_view name, std::string_view figure, ImU32 color,
                   bool selected, SummaryCardBody body);

@@ -4,12 +4,14 @@
 // usual texts overlaps or is cut.
 #include <gtest/gtest.h>
 
+#include "app/panels.h"
 #include "ui/widgets.h"
 #include "desk/desk_state.h"
 #include "desk/register_desk.h"
 #include "desk/top_bar.h"
 #include "tests/ui/plain_context.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/table_rows.h"
 
 #include <map>
 
@@ -160,6 +162,33 @@ TEST(TopBarLook, TheUpdateAndTheChosenThemeStandOutFromTheBar) {
             EXPECT_NE(look.text, *look.fill) << p.code;
         }
     }
+}
+
+// The smallest booth window with the clock banner and a full car park: the
+// card row, the caption and the table leave room for four whole rows, and the
+// table ends on a row's edge rather than cutting one.
+class BannerWindowTest : public HomeFrameTest {
+protected:
+    BannerWindowTest() : HomeFrameTest(ImVec2(1280, 640)) {}
+};
+
+TEST_F(BannerWindowTest, TheTableShowsFourWholeRowsAndCutsNone) {
+    const std::vector<StoreRow> stores = app().lists.stores;
+    for (int i = 0; i < 78; ++i) {
+        const StoreRow& shop = stores[static_cast<std::size_t>(i) % stores.size()];
+        const char* when = i % 10 == 0 ? "2026-12-10 18:00:00" : "2026-12-11 08:00:00";  // some from yesterday
+        ASSERT_TRUE(app().store.insert_entry(std::to_string(1000 + i), "", shop, "", when));
+    }
+    app().refresh_lists();
+    app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
+    frame();
+    frame();
+
+    const testing::TableRows rows = testing::visible_table_rows(finder_, "##parked_", "parked:");
+    ASSERT_GT(rows.table.GetHeight(), 0.0f);
+    EXPECT_GE(rows.whole, 4) << "table " << rows.table.Min.y << "–" << rows.table.Max.y;
+    EXPECT_EQ(rows.cut, 0);
+    EXPECT_LE(rows.table.Max.y, toast_strip().Min.y);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The real program at 1280 x 720: the theme C top bar with its chosen theme
 // marked, and the exit dialog with every row open, kept inside the window;
 // the home screen with a full table and a toast, at 1280 x 720 and with the
-// clock banner at 1280 x 640. The screenshots are for a look
+// clock banner at 1280 x 640, and at 1600 x 900. The screenshots are for a look
 // (POMI_E2E_SHOTS=<folder> keeps them).
 #include "tests/e2e/e2e_harness.h"
 
@@ -162,6 +162,8 @@ TEST(BoothFitE2E, HomeWithAFullTableAndAToastAt1280x720) { shoot_toasts_over_a_f
 TEST(BoothFitE2E, HomeWithAFullTableAToastAndTheClockBannerAt1280x640) {
     shoot_toasts_over_a_full_day(1280, 640, true, "640_banner");
 }
+
+TEST(BoothFitE2E, HomeWithAFullTableAndAToastAt1600x900) { shoot_toasts_over_a_full_day(1600, 900, false, "900"); }
 
 }  // namespace
 }  // namespace pomi::e2e

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 
+#include "app/panels.h"
 #include "records/records_state.h"
 #include "records/register_records.h"
 #include "tests/records/csv_reader.h"
 #include "tests/records/env_var.h"
 #include "tests/store/park_rows.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/table_rows.h"
 #include "tests/ui/plain_context.h"
 
 namespace pomi {
@@ -358,6 +360,32 @@ TEST(SearchTableFit, MoneyColumnsHoldTheLargestAmountsWhole) {
         ASSERT_GT(huge_cell.GetWidth(), 0.0f);
         EXPECT_LE(huge_cell.Max.x, finder.rect("column:받은 돈").Max.x);
     }
+}
+
+// The smallest booth window with the clock banner and a long list of records:
+// the form and the totals line leave room for five whole records, and the
+// table ends on a row's edge rather than cutting one.
+class SearchBannerWindowTest : public SearchScreenTest {
+protected:
+    SearchBannerWindowTest() : SearchScreenTest(ImVec2(1280, 640)) {}
+};
+
+TEST_F(SearchBannerWindowTest, TheResultsShowFiveWholeRecordsAndCutNone) {
+    for (int i = 0; i < 173; ++i) {
+        const std::string last4 = std::to_string(1000 + i);
+        add(test::settled(last4, "12가 " + last4, "2026-12-11 08:00:00"));
+    }
+    app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
+    frame();
+    click("찾기");
+    frame();
+    ASSERT_EQ(records_state(app()).search.found.parks.size(), 173u);
+
+    const testing::TableRows rows = testing::visible_table_rows(finder_, "##search_results", "result:");
+    ASSERT_GT(rows.table.GetHeight(), 0.0f);
+    EXPECT_GE(rows.whole, 5) << "table " << rows.table.Min.y << "–" << rows.table.Max.y;
+    EXPECT_EQ(rows.cut, 0);
+    EXPECT_LE(rows.table.Max.y, toast_strip().Min.y);
 }
 
 }  // namespace
