@@ -146,9 +146,11 @@ void keys_to_actions(App& app) {
     digits_until(app.input.text().size());
 }
 
-// The toasts whose time is over go; the newest still showing is drawn on top
-// of the older ones, each at its place above the one before it.
-void toast_step(App& app) {
+// The toasts whose time is over go, and where the others stand in this
+// frame: the newest on top of the older ones, each at its place beside the
+// one before it. The older ones the window has no room for wait, their time
+// held, until the newer ones leave them room.
+std::vector<PlacedToast> toasts_this_frame(App& app) {
     const auto over = [](const Toast& t) { return clock::seconds_since(t.shown_at) >= toast_seconds(t); };
     std::erase_if(app.ui.earlier_toasts, over);
     if (app.ui.toast && over(*app.ui.toast)) {
@@ -158,15 +160,14 @@ void toast_step(App& app) {
             app.ui.earlier_toasts.pop_back();
         }
     }
-    if (!app.ui.toast) return;
+    if (!app.ui.toast) return {};
     std::vector<const Toast*> stack;
     for (const Toast& earlier : app.ui.earlier_toasts) stack.push_back(&earlier);
     stack.push_back(&*app.ui.toast);
-    const std::size_t shown = draw_toasts(stack, theme_palette(app.ui.theme), toast_strip());
-    // The older ones the window had no room for wait, their time held, until
-    // the newer ones leave them room.
-    const std::size_t held = std::min(stack.size() - shown, app.ui.earlier_toasts.size());
+    std::vector<PlacedToast> shown = place_toasts(stack, toast_strip());
+    const std::size_t held = std::min(stack.size() - shown.size(), app.ui.earlier_toasts.size());
     for (std::size_t i = 0; i < held; ++i) app.ui.earlier_toasts[i].shown_at = clock::mono_millis();
+    return shown;
 }
 
 }  // namespace
@@ -222,11 +223,13 @@ void App::update_and_draw(FrameContext& frame) {
     // Keys become actions while nothing else takes them.
     dialog_on_screen(*this, frame);
     keys_to_actions(*this);
-    // Panels, the open dialog over them, the toast over everything.
+    // Panels, the open dialog over them, the toasts over everything: where
+    // they stand depends on what the screen and the dialog laid out.
     set_dialog_backdrop();
     draw_panels(*this);
     modal_dialog_layer(*this);
-    toast_step(*this);
+    const std::vector<PlacedToast> toasts = toasts_this_frame(*this);
+    draw_toasts(toasts, theme_palette(ui.theme), toast_strip());
 }
 
 }  // namespace pomi

@@ -163,14 +163,6 @@ float covered_area(const std::vector<ImRect>& frames, const std::vector<ImRect>&
     return area;
 }
 
-// One toast as it shows: its text (cut to the strip's lines where nothing
-// else had room) and its frame.
-struct PlacedToast {
-    const Toast* toast = nullptr;
-    std::string text;
-    ImRect frame;
-};
-
 std::vector<PlacedToast> placed(const std::vector<const Toast*>& toasts, std::vector<std::string> texts,
                                 const std::vector<ImRect>& frames) {
     std::vector<PlacedToast> shown;
@@ -186,13 +178,13 @@ std::string cut_to_strip(const std::string& text, float wrap) {
     });
 }
 
-// Where the toasts go, and which of them. The stack stands where it covers no
-// control and, over a dialog where there is room, none of its texts either
-// (the car's number, the amount); the oldest are left out before a control is
-// covered. A newest toast too high for any place shows the lines the strip
-// holds; over a dialog that leaves no room even for that, it goes where it
-// covers the least.
+}  // namespace
+
+// The oldest are left out before a control is covered; over a dialog that
+// leaves no room even for the newest cut to the strip's lines, it goes where
+// it covers the least.
 std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, const ImRect& strip) {
+    if (stack.empty()) return {};
     const float wrap = wrap_width(strip);
     const ImGuiWindow* dialog = ImGui::GetTopMostPopupModal();
     const std::vector<ImRect> controls = dialog != nullptr ? controls_in(dialog) : outside_strip(strip);
@@ -232,6 +224,8 @@ std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, co
     return placed(newest, {texts.back()}, best);
 }
 
+namespace {
+
 // A window over the toast's frame in front of every other, the dialog's too:
 // the pointer over the toast hovers nothing under it, so a click there acts on nothing.
 void take_clicks(std::size_t index, const ImRect& frame) {
@@ -252,10 +246,8 @@ void take_clicks(std::size_t index, const ImRect& frame) {
 
 }  // namespace
 
-std::size_t draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette, const ImRect& strip) {
-    if (stack.empty()) return 0;
+void draw_toasts(const std::vector<PlacedToast>& shown, const ThemePalette& palette, const ImRect& strip) {
     const float wrap = wrap_width(strip);
-    const std::vector<PlacedToast> shown = place_toasts(stack, strip);
     ImDrawList* list = ImGui::GetForegroundDrawList();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const PlacedToast& toast = shown[i];
@@ -266,7 +258,6 @@ std::size_t draw_toasts(const std::vector<const Toast*>& stack, const ThemePalet
                    palette[Slot::background], wrap);
         report_widget("toast:" + toast.toast->text, toast.frame);
     }
-    return shown.size();
 }
 
 }  // namespace pomi

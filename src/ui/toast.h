@@ -34,23 +34,35 @@ inline constexpr int kToastStripLines = 2;
 // kToastStripLines lines, 8 points from the edge and 6 from the screen above.
 float toast_strip_height();
 
-// Draws the toasts of `stack` (the oldest first, the newest last) over
-// everything else, also over an open dialog. Each is a frame filled with the
-// theme's `text` colour (`bad` for an error), corner radius 12, margins 20
-// left and right and 14 top and bottom, holding `toast_text` in `background`,
-// its text wrapped to stand inside `strip`, the toast strip.
-// With no dialog open they stand in the strip only, where nothing is read or
-// clicked: in a row kToastGap apart from its bottom-left corner (20 points in
-// from its left edge, 8 up from its bottom), the oldest first, leaving the
-// oldest out while the row would leave the strip. While a dialog is open
-// they go to the first corner (bottom-left, top-left, bottom-right,
-// top-right) or place down the sides where the stack covers none of its
-// controls, leaving the oldest out while none has room for them all. A newest
-// toast too high for any such place shows the lines the strip holds, ending
-// in "…". A toast takes the clicks that land on it: nothing under it sees them.
-// Gives how many of the newest it showed; the caller holds the others back
-// until there is room (their time waits).
-std::size_t draw_toasts(const std::vector<const Toast*>& stack, const ThemePalette& palette, const ImRect& strip);
+// One toast as it shows: its text (cut to the strip's lines where nothing
+// else had room) and its frame.
+struct PlacedToast {
+    const Toast* toast = nullptr;
+    std::string text;
+    ImRect frame;
+};
+
+// Where the toasts of `stack` (the oldest first, the newest last) stand in
+// this frame, and which of them: called once the frame's screen and dialog
+// are laid out. With no dialog open they stand in `strip`, the toast strip,
+// where nothing is read or clicked: in a row kToastGap apart from its
+// bottom-left corner (20 points in from its left edge, 8 up from its
+// bottom), the oldest first, leaving the oldest out while the row would leave
+// the strip. While a dialog is open they go to the first corner
+// (bottom-left, top-left, bottom-right, top-right) or place down the sides
+// where the stack covers none of its controls and, where there is room, none
+// of its texts, leaving the oldest out while none has room for them all. A
+// newest toast too high for any such place shows the lines the strip holds,
+// ending in "…". The caller holds back those left out until there is room
+// (their time waits).
+std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, const ImRect& strip);
+
+// Draws the placed toasts over everything else, also over an open dialog.
+// Each is a frame filled with the theme's `text` colour (`bad` for an
+// error), corner radius 12, margins 20 left and right and 14 top and bottom,
+// holding `toast_text` in `background`, its text wrapped to stand inside
+// `strip`. A toast takes the clicks that land on it: nothing under it sees them.
+void draw_toasts(const std::vector<PlacedToast>& shown, const ThemePalette& palette, const ImRect& strip);
 
 // The most lines (split at "\n") a toast shows.
 inline constexpr std::size_t kToastLines = 4;
