@@ -19,9 +19,12 @@
 namespace pomi {
 namespace {
 
-// Sizes the screens use, made when the atlas is first built. Others are added on request.
+// Sizes the screens use, made when the atlas is first built. Others are added
+// on request, at the cost of rebuilding the whole atlas between two frames
+// (100 ms and more): a dialog whose size was missing would come late the
+// first time it opens.
 constexpr float kRegularSizes[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 26};
-constexpr float kBoldSizes[] = {13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 26, 30, 34, 56, 64, 84};
+constexpr float kBoldSizes[] = {13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 26, 30, 34, 40, 44, 56, 64, 84};
 
 // Sizes above this start with ASCII only: they show numbers, not sentences.
 constexpr int kTextSizeLimitHalfPoints = 60;

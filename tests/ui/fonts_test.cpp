@@ -73,7 +73,10 @@ TEST(Fonts, EverySizeOfBothFacesIsItsOwnFontAndTheAtlasStaysWithin4096) {
         EXPECT_FLOAT_EQ(bold->FontSize, size);
         EXPECT_NE(regular, bold);
     }
-    for (float size : {24.0f, 30.0f, 34.0f, 56.0f, 64.0f, 84.0f}) EXPECT_FLOAT_EQ(w.fonts.get(size, true)->FontSize, size);
+    // The amounts of the record detail (40) and of the exit dialog (44) too: a size
+    // asked for later rebuilds the atlas, and the dialog comes late.
+    for (float size : {24.0f, 30.0f, 34.0f, 40.0f, 44.0f, 56.0f, 64.0f, 84.0f})
+        EXPECT_FLOAT_EQ(w.fonts.get(size, true)->FontSize, size) << size;
     EXPECT_FALSE(w.fonts.has_pending());  // none of these had to be added
     // The body size is the default font; the program's own texts are there from the start.
     EXPECT_EQ(ImGui::GetIO().FontDefault, w.fonts.get(kTextBody));
