@@ -8,6 +8,12 @@
 // one. Goal: at most two frames and the drawing of one, under 100 ms on an
 // idle machine, median and worst of the runs.
 //
+// The dialogs, in `main`'s table: those the home keypad's Enter opens (new
+// entry, exit, pick a car), and those a click opens, the place found on a
+// screenshot: the hand-over list (the keypad's reminder), the closing
+// confirmation, a record's detail (a row of today's search) and, in that
+// detail, the confirmation of an exit undone, which asks for its reason.
+//
 // Usage: bench_window_dialogs [runs]    (default 10 a dialog)
 #include "program_copy.h"
 #include "goal_line.h"
@@ -73,12 +79,25 @@ std::string local_time(std::time_t seconds_ago) {
     return text;
 }
 
-// One car 4821 parked (its exit dialog) and two cars 1234 (the pick list).
+// One car 4821 parked (its exit dialog), two cars 1234 (the pick list), one
+// car handed over to the security office at the closing of two days ago (the
+// hand-over list) and one car 7777 that left today (its record's detail in
+// today's search, and there its exit's undoing).
 bool seed(const fs::path& data) {
     pomi::Result<pomi::Store> store = pomi::Store::open(data);
     if (!store) return false;
     const pomi::StoreRow first = store->stores(false).at(0);
-    return store->insert_entry("4821", "", first, "", local_time(20 * 60)) &&
+    const std::string two_days_ago = local_time(48 * 3600);
+    if (!store->insert_entry("9090", "", first, "", two_days_ago) ||
+        !store->close_day(two_days_ago.substr(0, 10), true))
+        return false;
+    const pomi::Result<std::int64_t> left = store->insert_entry("7777", "", first, "", local_time(50 * 60));
+    const std::optional<pomi::Park> car = left ? store->park_by_id(*left) : std::nullopt;
+    if (!car) return false;
+    const pomi::ExitRequest exit{.amount = std::nullopt, .out_at = local_time(10 * 60), .discounts = {},
+                                 .full_reason = "", .reason = "", .store = first, .out_manual = false};
+    return store->settle_exit(*car, exit, "출차") &&
+           store->insert_entry("4821", "", first, "", local_time(20 * 60)) &&
            store->insert_entry("1234", "", first, "", local_time(30 * 60)) &&
            store->insert_entry("1234", "", first, "", local_time(40 * 60));
 }
@@ -109,20 +128,75 @@ std::optional<Picture> capture(const fs::path& file) {
     return p;
 }
 
-// The middle of the topmost run of one strong colour 150 to 200 pixels long
-// left of the keypad panel: on the closing screen the day row's one primary
-// button, "영업 마감" (170 wide).
-std::optional<std::pair<int, int>> primary_button(const Picture& p) {
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width - 460;) {
+using Point = std::pair<int, int>;
+using Finder = std::optional<Point> (*)(const Picture&);
+
+bool strong(unsigned c) {
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return std::max({r, g, b}) - std::min({r, g, b}) >= 60;
+}
+
+// The middle of the first run (top down, or bottom up) of one colour between
+// `least` and `most` pixels long whose left end lies in [from, to) and that
+// `fits`, `down` pixels below its top.
+std::optional<Point> run_of(const Picture& p, int from, int to, int least, int most, bool top_down, int down,
+                            bool (*fits)(unsigned)) {
+    for (int row = 0; row < p.height; ++row) {
+        const int y = top_down ? row : p.height - 1 - row;
+        for (int x = std::max(0, from); x < std::min(to, p.width);) {
             const unsigned c = p.pixel(x, y);
             int end = x;
-            while (end < p.width - 460 && p.pixel(end, y) == c) ++end;
-            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-            if (std::max({r, g, b}) - std::min({r, g, b}) >= 60 && end - x >= 150 && end - x <= 200)
-                return std::make_pair((x + end) / 2, y + 12);
+            while (end < p.width && p.pixel(end, y) == c) ++end;
+            if (fits(c) && end - x >= least && end - x <= most) return Point((x + end) / 2, top_down ? y + down : y - down);
             x = end;
         }
+    }
+    return std::nullopt;
+}
+
+// On the closing screen, the day row's one primary button, "영업 마감" (170
+// wide): the topmost run of a strong colour left of the keypad panel.
+std::optional<Point> closing_button(const Picture& p) { return run_of(p, 0, p.width - 460, 150, 200, true, 12, strong); }
+
+// The keypad panel's reminder of the cars waiting for the security office: the
+// lowest run across the panel's width (its fill).
+std::optional<Point> handover_reminder(const Picture& p) {
+    return run_of(p, p.width - 440, p.width, 330, 430, false, 20, [](unsigned) { return true; });
+}
+
+// In today's search, the lowest striped row of the results: the car that left
+// (the earliest entry, listed last), a stripe 40 high unlike the background.
+std::optional<Point> found_record(const Picture& p) {
+    const unsigned background = p.pixel(5, p.height - 5);
+    for (int y = p.height - 1; y >= 30; --y) {
+        for (int x = 30; x < p.width;) {
+            const unsigned c = p.pixel(x, y);
+            int end = x;
+            while (end < p.width && p.pixel(end, y) == c) ++end;
+            if (c != background && end - x >= 800 && p.pixel((x + end) / 2, y - 30) == c) return Point(200, y - 15);
+            x = end;
+        }
+    }
+    return std::nullopt;
+}
+
+// In the detail of a record that left, its "출차 취소" button: the second
+// button right of the row's primary one ("영수증 다시 인쇄", the lowest run of
+// a strong colour left of the keypad panel), looked for 5 pixels above the
+// buttons' lower edge, below their text.
+std::optional<Point> undo_exit_button(const Picture& p) {
+    const std::optional<Point> primary = run_of(p, 0, p.width - 460, 100, 200, false, 0, strong);
+    if (!primary) return std::nullopt;
+    const int y = primary->second - 5;
+    int x = primary->first;
+    while (x < p.width && strong(p.pixel(x, y))) ++x;
+    const unsigned dialog = p.pixel(x + 3, y);
+    for (int buttons = 0; x < p.width - 460;) {
+        const unsigned c = p.pixel(x, y);
+        int end = x;
+        while (end < p.width && p.pixel(end, y) == c) ++end;
+        if (c != dialog && end - x >= 50 && ++buttons == 2) return Point((x + end) / 2, y - 15);
+        x = end;
     }
     return std::nullopt;
 }
@@ -168,38 +242,72 @@ void report(const char* what, const std::vector<double>& ms, int runs) {
     std::printf("  runs (ms):%s\n", each.c_str());
 }
 
-// A dialog opened by Enter after the digits on the home keypad, then closed with Escape.
-std::vector<double> by_key(const Program& p, const std::string& digits, int runs) {
-    std::vector<double> ms;
-    for (int run = 0; run < runs; ++run) {
-        xdotool("key --delay 30 BackSpace BackSpace BackSpace BackSpace " + digits);
-        std::this_thread::sleep_for(300ms);
-        const std::size_t seen = dialogs_shown(p.errors).size();
-        const long long typed = mono_ms();
-        xdotool("key Return");
-        if (const std::optional<long long> shown = wait_for_dialog(p.errors, seen)) ms.push_back(*shown - typed);
-        std::this_thread::sleep_for(400ms);
-        xdotool("key Escape");
-        std::this_thread::sleep_for(500ms);
-    }
-    return ms;
-}
+// One dialog of the table: the program (screen) it is opened in, the digits
+// typed on the home keypad before Enter, or else the place clicked, found on
+// the screen (after `first`, a click that opens the dialog it lies in).
+struct Case {
+    const char* name;
+    const char* screen;
+    std::string digits;
+    Finder target = nullptr;
+    Finder first = nullptr;
+};
 
-// A dialog opened by a click at (x, y), the pointer resting there, then closed with Escape.
-std::vector<double> by_click(const Program& p, int x, int y, int runs) {
+struct Screen {
+    const char* name;
+    const char* script;
+};
+
+constexpr Screen kScreens[] = {
+    {"home", "theme:B|wait:5"},
+    {"closing", "theme:B|tab:close|wait:5"},
+    {"search", "theme:B|search|wait:5"},
+};
+
+// The runs of one case, each closed with Escape: milliseconds from the Enter
+// or the button's release to the dialog on screen. Empty when a place to click
+// was not found (the screen is kept in the folder then).
+std::vector<double> measure(const Program& p, const Case& c, int runs, const fs::path& folder) {
     std::vector<double> ms;
-    for (int run = 0; run < runs; ++run) {
-        xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    std::optional<Point> target, first;
+    const auto find = [&](Finder finder, const char* what) -> std::optional<Point> {
+        const fs::path shot = folder / (std::string(c.screen) + "-" + what + ".ppm");
+        const std::optional<Picture> picture = capture(shot);
+        std::optional<Point> at = picture ? finder(*picture) : std::nullopt;
+        if (at) {
+            fs::remove(shot);
+            std::fprintf(stderr, "dialog benchmark: %s: clicks at %d, %d\n", c.name, at->first, at->second);
+        } else std::fprintf(stderr, "dialog benchmark: %s: nothing to click found; the screen is %s\n", c.name, shot.c_str());
+        return at;
+    };
+    const auto press_at = [&](const Point& at) {
+        xdotool("mousemove " + std::to_string(at.first) + " " + std::to_string(at.second));
         std::this_thread::sleep_for(700ms);  // the control under the pointer settles
         xdotool("mousedown 1");
         std::this_thread::sleep_for(100ms);
+    };
+    for (int run = 0; run < runs; ++run) {
+        if (c.first) {
+            if (!first && !(first = find(c.first, "first"))) return {};
+            const std::size_t seen = dialogs_shown(p.errors).size();
+            press_at(*first);
+            xdotool("mouseup 1");
+            if (!wait_for_dialog(p.errors, seen)) continue;
+            std::this_thread::sleep_for(400ms);
+        }
+        if (c.target && !target && !(target = find(c.target, "target"))) return {};
+        if (c.target) press_at(*target);
+        else {
+            xdotool("key --delay 30 BackSpace BackSpace BackSpace BackSpace " + c.digits);
+            std::this_thread::sleep_for(300ms);
+        }
         const std::size_t seen = dialogs_shown(p.errors).size();
-        const long long released = mono_ms();
-        xdotool("mouseup 1");
-        if (const std::optional<long long> shown = wait_for_dialog(p.errors, seen)) ms.push_back(*shown - released);
+        const long long input = mono_ms();
+        xdotool(c.target ? "mouseup 1" : "key Return");
+        if (const std::optional<long long> shown = wait_for_dialog(p.errors, seen)) ms.push_back(*shown - input);
         std::this_thread::sleep_for(400ms);
         xdotool("key Escape");
-        xdotool("mousemove 1 1");
+        if (c.target) xdotool("mousemove 1 1");
         std::this_thread::sleep_for(500ms);
     }
     return ms;
@@ -212,6 +320,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dialog benchmark: needs a DISPLAY (Xvfb) and xdotool\n");
         return 2;
     }
+    // The seeded times are the program's local times.
+    setenv("TZ", "Asia/Seoul", 1);
+    tzset();
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 10;
     const bench::ProgramCopy copy = bench::copy_program(POMI_EXE, "pomi-dialog-bench", "pomi");
     {
@@ -222,29 +333,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dialog benchmark: could not seed the database\n");
         return 1;
     }
-    xdotool("mousemove 1 1");  // with no window manager the keys go to the window under the pointer
-    Program home = start(copy, "theme:B|wait:5", "home");
-    xdotool("mousemove 200 300");
-    const std::vector<double> entry = by_key(home, "5 6 1 0", runs);
-    const std::vector<double> exit = by_key(home, "4 8 2 1", runs);
-    const std::vector<double> pick = by_key(home, "1 2 3 4", runs);
-    stop(home);
-
-    xdotool("mousemove 1 1");
-    Program closing = start(copy, "theme:B|tab:close|wait:5", "closing");
-    std::vector<double> confirm;
-    const std::optional<Picture> shot = capture(copy.folder / "closing.ppm");
-    const std::optional<std::pair<int, int>> button = shot ? primary_button(*shot) : std::nullopt;
-    if (button) std::fprintf(stderr, "dialog benchmark: 영업 마감 at %d, %d\n", button->first, button->second);
-    if (button) confirm = by_click(closing, button->first, button->second, runs);
-    else std::fprintf(stderr, "dialog benchmark: no \"영업 마감\" button found on the screen\n");
-    stop(closing);
-
-    report("new entry (Enter)", entry, runs);
-    report("exit (Enter)", exit, runs);
-    report("pick a car (Enter)", pick, runs);
-    report("closing confirmation (click on 영업 마감)", confirm, runs);
+    const std::vector<Case> cases = {
+        {"new entry (Enter)", "home", "5 6 1 0"},
+        {"exit (Enter)", "home", "4 8 2 1"},
+        {"pick a car (Enter)", "home", "1 2 3 4"},
+        {"hand-over list (click on the reminder)", "home", "", handover_reminder},
+        {"closing confirmation (click on 영업 마감)", "closing", "", closing_button},
+        {"record detail (click on a search result)", "search", "", found_record},
+        {"exit undone: reason (click on 출차 취소)", "search", "", undo_exit_button, found_record},
+    };
+    std::vector<std::vector<double>> figures(cases.size());
+    bool kept = false;
+    for (const Screen& screen : kScreens) {
+        xdotool("mousemove 1 1");  // with no window manager the keys go to the window under the pointer
+        Program program = start(copy, screen.script, screen.name);
+        xdotool("mousemove 200 300");
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if (std::string_view(cases[i].screen) != screen.name) continue;
+            figures[i] = measure(program, cases[i], runs, copy.folder);
+            kept = kept || figures[i].empty();
+        }
+        stop(program);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) report(cases[i].name, figures[i], runs);
     std::error_code ec;
-    fs::remove_all(copy.folder, ec);
+    if (!kept) fs::remove_all(copy.folder, ec);
     return 0;
 }
