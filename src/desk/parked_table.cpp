@@ -22,7 +22,7 @@ constexpr float kHeaderHeight = 34.0f;
 constexpr float kRowHeight = 54.0f;
 constexpr float kCellPaddingX = 6.0f;
 constexpr float kPieceGap = 8.0f;
-constexpr int kLeastRows = 3;  // shown even where the panel has less room
+constexpr float kMinTableHeight = 200.0f;  // kept even where the panel has less room
 constexpr std::array<float, 6> kFixedWidths = {150, 90, 130, 80, 130, 130};
 // How far each fixed column may give way in a narrow panel before all of them
 // shrink alike: the plate, a six-digit ticket, a store name, a location,
@@ -208,7 +208,13 @@ void parked_table(const ParkedTableView& view, ActionSink& actions) {
 
     const std::array<float, 6> widths = column_widths(width);
 
-    const float height = whole_rows_height(kHeaderHeight, kRowHeight, view.cars.size(), view.max_height, kLeastRows);
+    // All the rows where they fit; else the whole rows that fit, so that no
+    // row shows cut by the table's edge, but never under 200 points.
+    const float all_rows = kHeaderHeight + kRowHeight * static_cast<float>(view.cars.size());
+    const float height = all_rows <= view.max_height
+                             ? all_rows
+                             : std::max(kMinTableHeight, whole_rows_height(kHeaderHeight, kRowHeight, view.cars.size(),
+                                                                           view.max_height, 0));
 
     // The table keeps the widths it was made with: other widths, another table.
     char id[64];

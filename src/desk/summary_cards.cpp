@@ -13,8 +13,7 @@ namespace pomi {
 namespace {
 
 constexpr float kCardGap = 10.0f;
-// Narrow enough that six cards share one line of the smallest window.
-constexpr float kMinBodyWidth = 100.0f;
+constexpr float kMinBodyWidth = 150.0f;
 constexpr float kDotBox = 10.0f;
 constexpr float kDotGap = 6.0f;
 

@@ -71,7 +71,7 @@ enum class CardKind { Store, Total, Earlier, Takings };
 std::int64_t filter_after_click(CardKind kind, std::int64_t store_id, std::int64_t filter);
 
 // The inside of one card: a dot and the name at 15 in weak_text, then the
-// figure in bold 30 in text; at least 100 wide.
+// figure in bold 30 in text; at least 150 wide.
 void summary_card_body(std::string_view name, std::string_view figure, ImU32 color,
                        const ThemePalette& palette);
 // The card's first line: the dot in a 10 x 10 space, then the name.

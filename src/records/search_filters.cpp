@@ -16,7 +16,7 @@ namespace pomi {
 namespace {
 
 constexpr float kFieldRowHeight = 34.0f;
-constexpr float kChoiceRowHeight = 36.0f;
+constexpr float kChoiceRowHeight = 40.0f;
 constexpr float kQuickButtonHeight = 34.0f;
 constexpr float kComboWidth = 150.0f;
 constexpr float kLabelSize = 15.0f;
@@ -125,7 +125,7 @@ void row_combo(FilterRow& row, const char* id, const std::string& face, std::siz
 
 }  // namespace
 
-void search_number_period_filters(ImU32 weak_text, SearchForm& form, ActionSink& actions) {
+void search_number_period_filters(ImU32 weak_text, const App& app, SearchForm& form, ActionSink& actions) {
     FilterRow row(kFieldRowHeight);
     row_label(row, "번호", kLabelSize, true, weak_text);
     if (row_field(row, "number", form.text, 220.0f, 18.0f, "끝 4자리 또는 전체 번호 일부",
@@ -136,18 +136,16 @@ void search_number_period_filters(ImU32 weak_text, SearchForm& form, ActionSink&
     row_field(row, "from", form.typed_from, 110.0f, ImGui::GetFontSize(), "1122");
     row_label(row, "~", ImGui::GetFontSize(), false, std::nullopt);
     row_field(row, "to", form.typed_to, 110.0f, ImGui::GetFontSize(), "1122");
+    for (const QuickRange& range : quick_ranges(local_today())) {
+        if (row_button(row, app.ui.theme, range.label, false, 0.0f, kQuickButtonHeight))
+            actions.push(Action::Search{range.from, range.to});
+    }
 }
 
 void search_choice_filters(const App& app, SearchForm& form, ActionSink& actions) {
     const SearchState& search = records_state(app).search;
     const std::vector<StoreRow>& stores = app.lists.all_stores;
     FilterRow row(kChoiceRowHeight);
-    // The quick periods lead the row: with the fields alone above, the form
-    // takes three lines of the smallest window rather than four.
-    for (const QuickRange& range : quick_ranges(local_today())) {
-        if (row_button(row, app.ui.theme, range.label, false, 0.0f, kQuickButtonHeight))
-            actions.push(Action::Search{range.from, range.to});
-    }
     row_checkbox(row, "출차한 날 기준", form.by_out);
     row_combo(
         row, "##store", store_choice_face(form.store_index, stores), stores.size() + 1,
@@ -163,13 +161,13 @@ void search_choice_filters(const App& app, SearchForm& form, ActionSink& actions
         kDiscountChoices.size(), [](std::size_t i) { return std::string(kDiscountChoices[i]); }, discount,
         [&](std::size_t i) { form.discount = discount_choice(i); });
     row_checkbox(row, "고친 적 있는 것만", form.edited_only);
-    if (row_button(row, app.ui.theme, "찾기", true, 120.0f, kChoiceRowHeight)) actions.push(Action::Search{});
-    if (search.searched && row_button(row, app.ui.theme, "CSV 저장", false, 110.0f, kChoiceRowHeight))
+    if (row_button(row, app.ui.theme, "찾기", true, 120.0f, 40.0f)) actions.push(Action::Search{});
+    if (search.searched && row_button(row, app.ui.theme, "CSV 저장", false, 110.0f, 40.0f))
         actions.push(Action::ExportCsv{"search"});
 }
 
 void search_filter_area(ImU32 weak_text, const App& app, SearchForm& form, ActionSink& actions) {
-    search_number_period_filters(weak_text, form, actions);
+    search_number_period_filters(weak_text, app, form, actions);
     search_choice_filters(app, form, actions);
 }
 

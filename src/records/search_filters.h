@@ -14,7 +14,7 @@ namespace pomi {
 class App;
 
 void search_filter_area(ImU32 weak_text, const App& app, SearchForm& form, ActionSink& actions);
-void search_number_period_filters(ImU32 weak_text, SearchForm& form, ActionSink& actions);
+void search_number_period_filters(ImU32 weak_text, const App& app, SearchForm& form, ActionSink& actions);
 void search_choice_filters(const App& app, SearchForm& form, ActionSink& actions);
 
 }  // namespace pomi

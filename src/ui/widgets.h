@@ -175,7 +175,7 @@ private:
 bool clickable_rect(const ImRect& rect, ImGuiID id);
 
 // The room a summary card keeps left and right of its body, and above and below it.
-inline constexpr float kSummaryCardMarginX = 12.0f;
+inline constexpr float kSummaryCardMarginX = 16.0f;
 inline constexpr float kSummaryCardMarginY = 10.0f;
 
 // Draws the inside of a summary card; given the card's name, figure text,

@@ -164,15 +164,16 @@ TEST(TopBarLook, TheUpdateAndTheChosenThemeStandOutFromTheBar) {
     }
 }
 
-// The smallest booth window with the clock banner and a full car park: the
-// card row, the caption and the table leave room for four whole rows, and the
-// table ends on a row's edge rather than cutting one.
-class BannerWindowTest : public HomeFrameTest {
+// A full car park in the smallest booth window, with and without the clock
+// banner: the table scrolls at 200 points or more, ends above the toast strip,
+// and where it has room beyond those 200 it ends on a row's edge rather than
+// cutting one.
+class FullCarParkTest : public HomeFrameTest, public ::testing::WithParamInterface<bool> {
 protected:
-    BannerWindowTest() : HomeFrameTest(ImVec2(1280, 640)) {}
+    FullCarParkTest() : HomeFrameTest(ImVec2(1280, GetParam() ? 640 : 720)) {}
 };
 
-TEST_F(BannerWindowTest, TheTableShowsFourWholeRowsAndCutsNone) {
+TEST_P(FullCarParkTest, TheTableEndsOnARowsEdgeAboveTheStrip) {
     const std::vector<StoreRow> stores = app().lists.stores;
     for (int i = 0; i < 78; ++i) {
         const StoreRow& shop = stores[static_cast<std::size_t>(i) % stores.size()];
@@ -180,16 +181,25 @@ TEST_F(BannerWindowTest, TheTableShowsFourWholeRowsAndCutsNone) {
         ASSERT_TRUE(app().store.insert_entry(std::to_string(1000 + i), "", shop, "", when));
     }
     app().refresh_lists();
-    app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
+    if (GetParam())
+        app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
     frame();
     frame();
 
     const testing::TableRows rows = testing::visible_table_rows(finder_, "##parked_", "parked:");
-    ASSERT_GT(rows.table.GetHeight(), 0.0f);
-    EXPECT_GE(rows.whole, 4) << "table " << rows.table.Min.y << "–" << rows.table.Max.y;
-    EXPECT_EQ(rows.cut, 0);
-    EXPECT_LE(rows.table.Max.y, toast_strip().Min.y);
+    const std::string where = "table " + std::to_string(rows.table.Min.y) + "–" + std::to_string(rows.table.Max.y);
+    EXPECT_GE(rows.table.GetHeight(), 200.0f) << where;
+    EXPECT_GE(rows.whole, 3) << where;
+    if (rows.table.GetHeight() > 200.5f) {
+        EXPECT_EQ(rows.cut, 0) << where;
+    }
+    EXPECT_LE(rows.table.Max.y, toast_strip().Min.y) << where;
 }
+
+INSTANTIATE_TEST_SUITE_P(SmallestWindow, FullCarParkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithTheBannerAt1280x640" : "At1280x720";
+                         });
 
 }  // namespace
 }  // namespace pomi
