@@ -51,6 +51,10 @@ TEST(SearchE2E, SearchShowsTheDayInEachThemeAndAReprintReachesThePrinter) {
         return reprint.has_value();
     });
     ASSERT_TRUE(reprint) << "no record-history dialog on the screen";
+    // Clicked where the button is once the screen holds still: the first
+    // picture of the dialog can come while it is still being laid out.
+    reprint = find_dialog_primary_button(screen.capture_settled(seen));
+    ASSERT_TRUE(reprint) << "the record-history dialog left the screen";
     screen.click(reprint->mid_x(), reprint->mid_y());
     const std::string bytes = port.read_printout();
     program.close_window();
