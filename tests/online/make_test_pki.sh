@@ -6,14 +6,18 @@ set -eu
 cd "$1"
 key() { openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$1.key" 2>/dev/null; }
 # Wine 8.0 checks a certificate's ECDSA signature wrongly when its r or s is
-# shorter than 32 bytes (about one signature in 128): the Windows program under
-# Wine then calls a sound certificate invalid (CertGetCertificateChain's error
-# 0x8). Every certificate here is signed again until both are 32 bytes or more.
+# a number of fewer than 32 bytes (about one signature in 64): the Windows
+# program under Wine then calls a sound certificate invalid
+# (CertGetCertificateChain's error 0x8). DER writes such a number in 32 bytes
+# too when its top bit is set (a 0 byte first), so the numbers' own hex
+# digits are counted, not their encoded length: every certificate here is
+# signed again until both numbers are 64 digits long.
 full_length_signature() {
   local at
   at="$(openssl asn1parse -in "$1" | awk -F: '/BIT STRING/ { at = $1 } END { print at + 0 }')"
-  ! openssl asn1parse -in "$1" -strparse "$at" | sed -n 's/.*l= *\([0-9]*\) prim: INTEGER.*/\1/p' |
-    awk '$1 < 32 { short = 1 } END { exit !short }'
+  ! openssl asn1parse -in "$1" -strparse "$at" |
+    awk -F: '/prim: INTEGER/ { digits = $NF; sub(/^(00)+/, "", digits); if (length(digits) < 64) short = 1 }
+             END { exit !short }'
 }
 ca() {
   key "$1"
