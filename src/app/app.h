@@ -108,6 +108,10 @@ struct Ui {
     // The newest toast, and below it the older ones still showing, oldest first.
     std::optional<Toast> toast;
     std::vector<Toast> earlier_toasts;
+    // The toast strip takes its room at the bottom of the screen: while a
+    // toast stands, and after the last one goes until giving the room back
+    // moves no list scrolled near its end.
+    bool toast_strip_kept = false;
     std::optional<std::string> banner;
     int theme = 0;                   // index into the palette table
     std::uint64_t updates_run = 0;   // App::update calls so far (drawing skips unchanged frames)

@@ -11,6 +11,7 @@
 #include "platform/new_file.h"
 #include "platform/utf8_path.h"
 #include "ui/screen_image.h"
+#include "ui/scroll_guard.h"
 #include "ui/theme_palette.h"
 #include "ui/toast.h"
 
@@ -146,11 +147,9 @@ void keys_to_actions(App& app) {
     digits_until(app.input.text().size());
 }
 
-// The toasts whose time is over go, and where the others stand in this
-// frame: the newest on top of the older ones, each at its place beside the
-// one before it. The older ones the window has no room for wait, their time
-// held, until the newer ones leave them room.
-std::vector<PlacedToast> toasts_this_frame(App& app) {
+// The toasts whose time is over go; an older one still waiting takes the
+// newest one's place.
+void expire_toasts(App& app) {
     const auto over = [](const Toast& t) { return clock::seconds_since(t.shown_at) >= toast_seconds(t); };
     std::erase_if(app.ui.earlier_toasts, over);
     if (app.ui.toast && over(*app.ui.toast)) {
@@ -160,11 +159,27 @@ std::vector<PlacedToast> toasts_this_frame(App& app) {
             app.ui.earlier_toasts.pop_back();
         }
     }
+}
+
+// The strip takes its room while a toast stands. Once the last one has gone
+// the room goes back to the screen, but not while a list (or the screen
+// itself) is scrolled so near its end that growing would pull its rows down
+// under the pointer: then it waits until the list is scrolled up or changes.
+void keep_or_give_back_strip(App& app) {
+    app.ui.toast_strip_kept =
+        app.ui.toast.has_value() ||
+        (app.ui.toast_strip_kept && growing_moves_contents(kCentralPanelName, toast_strip_height()));
+}
+
+// Where the toasts stand in this frame: the newest on top of the older ones,
+// each at its place beside the one before it. The older ones the window has
+// no room for wait, their time held, until the newer ones leave them room.
+std::vector<PlacedToast> toasts_this_frame(App& app) {
     if (!app.ui.toast) return {};
     std::vector<const Toast*> stack;
     for (const Toast& earlier : app.ui.earlier_toasts) stack.push_back(&earlier);
     stack.push_back(&*app.ui.toast);
-    std::vector<PlacedToast> shown = place_toasts(stack, toast_strip());
+    std::vector<PlacedToast> shown = place_toasts(stack, toast_strip(app));
     const std::size_t held = std::min(stack.size() - shown.size(), app.ui.earlier_toasts.size());
     for (std::size_t i = 0; i < held; ++i) app.ui.earlier_toasts[i].shown_at = clock::mono_millis();
     return shown;
@@ -225,11 +240,13 @@ void App::update_and_draw(FrameContext& frame) {
     keys_to_actions(*this);
     // Panels, the open dialog over them, the toasts over everything: where
     // they stand depends on what the screen and the dialog laid out.
+    expire_toasts(*this);
+    keep_or_give_back_strip(*this);
     set_dialog_backdrop();
     draw_panels(*this);
     modal_dialog_layer(*this);
     const std::vector<PlacedToast> toasts = toasts_this_frame(*this);
-    draw_toasts(toasts, theme_palette(ui.theme), toast_strip());
+    draw_toasts(toasts, theme_palette(ui.theme), toast_strip(*this));
 }
 
 }  // namespace pomi

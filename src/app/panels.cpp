@@ -61,9 +61,10 @@ float keypad_panel_width() { return std::min(kKeypadPanelWidth, ImGui::GetIO().D
 
 }  // namespace
 
-ImRect toast_strip() {
+ImRect toast_strip(const App& app) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const float top = std::max(0.0f, display.y - toast_strip_height());
+    const float height = app.ui.toast_strip_kept ? toast_strip_height() : 0.0f;
+    const float top = std::max(0.0f, display.y - height);
     return ImRect(ImVec2(0.0f, top), ImVec2(std::max(0.0f, display.x - keypad_panel_width()), display.y));
 }
 
@@ -97,12 +98,13 @@ void draw_panels(App& app) {
                      ImVec2(20, 20)},
           [&] { draw_with(app, app.registry.panel_drawing(Panel::Keypad)); });
 
-    const ImRect strip = toast_strip();
-    panel(PanelFrame{"##central_panel", ImVec2(0, below),
+    const ImRect strip = toast_strip(app);
+    panel(PanelFrame{kCentralPanelName, ImVec2(0, below),
                      ImVec2(strip.GetWidth(), std::max(0.0f, strip.Min.y - below)),
                      p[Slot::background], 0.0f, p[Slot::border], ImVec2(20, 20)},
           [&] { draw_with(app, app.registry.screen_drawing(app.ui.screen)); });
     // The strip holds nothing but the toasts, drawn later over everything.
+    if (strip.GetHeight() <= 0.0f) return;
     panel(PanelFrame{"##toast_strip", strip.Min, strip.GetSize(), p[Slot::background], 0.0f, p[Slot::border],
                      ImVec2(0, 0), ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoScrollbar},
           [] {});

@@ -20,10 +20,14 @@ inline constexpr float kTopBarRowHeight = 64.0f;
 // the toolkit's frame.
 void draw_panels(App& app);
 
+// The name of the central panel's window, which holds the current screen.
+inline constexpr const char* kCentralPanelName = "##central_panel";
+
 // The toast strip: the band along the bottom edge under the central panel,
 // left of the keypad panel, where no screen lays out a control. The toasts
-// stand there; a screen ends above it whether a toast shows or not, so no
-// control moves when one comes or goes.
-ImRect toast_strip();
+// stand there. It takes its room while App.ui.toast_strip_kept holds (a toast
+// stands, or giving the room back would move a list); otherwise it has no
+// height and the screen reaches the window's bottom edge.
+ImRect toast_strip(const App& app);
 
 }  // namespace pomi

@@ -197,7 +197,7 @@ TEST(Frame, ToastsStayInTheStripAndTheOlderOnesWaitTheirTurnThere) {
         for (const auto& [label, rect] : widgets.all()) {
             if (!label.starts_with("toast:")) continue;
             texts.push_back(label.substr(6));
-            const ImRect strip = toast_strip();
+            const ImRect strip = toast_strip(h.app());
             EXPECT_TRUE(strip.Contains(rect)) << label << " stands outside the strip";
         }
         return texts;

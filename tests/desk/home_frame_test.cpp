@@ -165,35 +165,95 @@ TEST(TopBarLook, TheUpdateAndTheChosenThemeStandOutFromTheBar) {
 }
 
 // A full car park in the smallest booth window, with and without the clock
-// banner: the table scrolls at 200 points or more, ends above the toast strip,
-// and where it has room beyond those 200 it ends on a row's edge rather than
-// cutting one.
+// banner. With no toast the table reaches down to the window's edge and ends
+// on a row's edge; while a toast stands the strip takes its room below the
+// table, which keeps at least 200 points; no row moves when it comes or goes.
 class FullCarParkTest : public HomeFrameTest, public ::testing::WithParamInterface<bool> {
 protected:
-    FullCarParkTest() : HomeFrameTest(ImVec2(1280, GetParam() ? 640 : 720)) {}
+    FullCarParkTest() : HomeFrameTest(ImVec2(1280, GetParam() ? 640 : 720)) {
+        const std::vector<StoreRow> stores = app().lists.stores;
+        for (int i = 0; i < 78; ++i) {
+            const StoreRow& shop = stores[static_cast<std::size_t>(i) % stores.size()];
+            const char* when = i % 10 == 0 ? "2026-12-10 18:00:00" : "2026-12-11 08:00:00";  // some from yesterday
+            EXPECT_TRUE(app().store.insert_entry(std::to_string(1000 + i), "", shop, "", when));
+        }
+        app().refresh_lists();
+        if (GetParam())
+            app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
+        frame();
+        frame();
+    }
+    testing::TableRows rows() const { return testing::visible_table_rows(finder_, "##parked_", "parked:"); }
+    // Where each row the table shows stands.
+    std::map<std::string, float> row_tops() const {
+        std::map<std::string, float> tops;
+        const ImRect table = rows().table;
+        for (const std::string& label : finder_.starting_with("parked:")) {
+            const ImRect row = finder_.rect(label);
+            if (row.Max.y > table.Min.y && row.Min.y < table.Max.y) tops[label] = row.Min.y;
+        }
+        return tops;
+    }
+    void scroll_table_to(float fraction) {
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+            if (window->Active && std::string_view(window->Name).find("##parked_") != std::string_view::npos)
+                ImGui::SetScrollY(window, window->ScrollMax.y * fraction);
+        frame();
+        frame();
+    }
 };
 
-TEST_P(FullCarParkTest, TheTableEndsOnARowsEdgeAboveTheStrip) {
-    const std::vector<StoreRow> stores = app().lists.stores;
-    for (int i = 0; i < 78; ++i) {
-        const StoreRow& shop = stores[static_cast<std::size_t>(i) % stores.size()];
-        const char* when = i % 10 == 0 ? "2026-12-10 18:00:00" : "2026-12-11 08:00:00";  // some from yesterday
-        ASSERT_TRUE(app().store.insert_entry(std::to_string(1000 + i), "", shop, "", when));
-    }
-    app().refresh_lists();
-    if (GetParam())
-        app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
-    frame();
-    frame();
+TEST_P(FullCarParkTest, TheTableEndsOnARowsEdgeAndMakesRoomForTheStripWhileAToastStands) {
+    const float bottom = ImGui::GetIO().DisplaySize.y;
+    const testing::TableRows free = rows();
+    std::string where = "table " + std::to_string(free.table.Min.y) + "–" + std::to_string(free.table.Max.y);
+    EXPECT_GE(free.whole, 3) << where;
+    EXPECT_EQ(free.cut, 0) << where;
+    EXPECT_LE(free.table.Max.y, bottom) << where;
+    EXPECT_FALSE(app().ui.toast_strip_kept);
+    const std::map<std::string, float> before = row_tops();
 
-    const testing::TableRows rows = testing::visible_table_rows(finder_, "##parked_", "parked:");
-    const std::string where = "table " + std::to_string(rows.table.Min.y) + "–" + std::to_string(rows.table.Max.y);
-    EXPECT_GE(rows.table.GetHeight(), 200.0f) << where;
-    EXPECT_GE(rows.whole, 3) << where;
-    if (rows.table.GetHeight() > 200.5f) {
-        EXPECT_EQ(rows.cut, 0) << where;
+    app().show_info("입차했어요 — 입차표 12번");
+    frame();
+    frame();
+    const testing::TableRows beside_toast = rows();
+    where = "table " + std::to_string(beside_toast.table.Min.y) + "–" + std::to_string(beside_toast.table.Max.y);
+    EXPECT_GE(beside_toast.table.GetHeight(), 200.0f) << where;
+    if (beside_toast.table.GetHeight() > 200.5f) {
+        EXPECT_EQ(beside_toast.cut, 0) << where;
     }
-    EXPECT_LE(rows.table.Max.y, toast_strip().Min.y) << where;
+    EXPECT_LE(beside_toast.table.Max.y, toast_strip(app()).Min.y) << where;
+    EXPECT_LT(beside_toast.table.Max.y, free.table.Max.y) << where;
+    for (const auto& [label, top] : row_tops()) EXPECT_EQ(top, before.at(label)) << label;
+
+    harness_.advance_seconds(5.1);
+    frame();
+    frame();
+    EXPECT_FALSE(app().ui.toast);
+    EXPECT_FALSE(app().ui.toast_strip_kept);
+    EXPECT_EQ(row_tops(), before);
+}
+
+// A toast goes while the table is scrolled to its end: giving the strip's
+// room back would pull every row down under the pointer, so the strip keeps
+// it until the table is scrolled up.
+TEST_P(FullCarParkTest, TheStripKeepsItsRoomWhileGivingItBackWouldMoveTheRows) {
+    app().show_info("입차했어요 — 입차표 12번");
+    frame();
+    scroll_table_to(1.0f);
+    const std::map<std::string, float> at_end = row_tops();
+    ASSERT_FALSE(at_end.empty());
+
+    harness_.advance_seconds(5.1);
+    frame();
+    frame();
+    EXPECT_FALSE(app().ui.toast);
+    EXPECT_TRUE(app().ui.toast_strip_kept);
+    EXPECT_EQ(row_tops(), at_end);
+
+    scroll_table_to(0.5f);
+    EXPECT_FALSE(app().ui.toast_strip_kept);
+    EXPECT_GE(rows().whole, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallestWindow, FullCarParkTest, ::testing::Values(false, true),

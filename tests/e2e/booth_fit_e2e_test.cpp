@@ -57,14 +57,20 @@ void park_a_full_day(const std::filesystem::path& data, bool clock_back) {
     }
 }
 
-// In every theme: a car entered, its toast over the home screen with a full
-// table and the keypad's reminder of the handed-over cars; last, the day
-// closed on the closing screen, its toast beside the hand-over card's "입력".
+// In every theme: the home screen with a full table and the keypad's
+// reminder of the handed-over cars, before any toast; then a car entered and
+// its toast over that screen; last, the day closed on the closing screen,
+// its toast beside the hand-over card's "입력".
 void shoot_toasts_over_a_full_day(int width, int height, bool clock_back, const std::string& tag) {
     PomiFolder folder;
     park_a_full_day(folder.data(), clock_back);
     std::vector<std::string> shots;
     std::string script;
+    for (const char* theme : {"C", "B", "A"}) {
+        const std::string name = "home_" + tag + "_" + theme;
+        shots.push_back(name);
+        script += std::string("theme:") + theme + "|wait:10|shot:" + name + "|";
+    }
     int n = 0;
     for (const char* theme : {"C", "B", "A"}) {
         const std::string name = "home_toast_" + tag + "_" + theme;

@@ -363,13 +363,14 @@ TEST(SearchTableFit, MoneyColumnsHoldTheLargestAmountsWhole) {
 }
 
 // The smallest booth window with the clock banner and a long list of records:
-// the table ends on a row's edge rather than cutting one, above the toast strip.
+// the table ends on a row's edge rather than cutting one, down to the
+// window's edge with no toast and above the toast strip while one stands.
 class SearchBannerWindowTest : public SearchScreenTest {
 protected:
     SearchBannerWindowTest() : SearchScreenTest(ImVec2(1280, 640)) {}
 };
 
-TEST_F(SearchBannerWindowTest, TheResultsShowWholeRecordsOnlyAboveTheStrip) {
+TEST_F(SearchBannerWindowTest, TheResultsShowWholeRecordsAboveTheStripWhileAToastStands) {
     for (int i = 0; i < 173; ++i) {
         const std::string last4 = std::to_string(1000 + i);
         add(test::settled(last4, "12가 " + last4, "2026-12-11 08:00:00"));
@@ -380,11 +381,18 @@ TEST_F(SearchBannerWindowTest, TheResultsShowWholeRecordsOnlyAboveTheStrip) {
     frame();
     ASSERT_EQ(records_state(app()).search.found.parks.size(), 173u);
 
-    const testing::TableRows rows = testing::visible_table_rows(finder_, "##search_results", "result:");
-    ASSERT_GT(rows.table.GetHeight(), 0.0f);
-    EXPECT_GE(rows.whole, 3) << "table " << rows.table.Min.y << "–" << rows.table.Max.y;
-    EXPECT_EQ(rows.cut, 0);
-    EXPECT_LE(rows.table.Max.y, toast_strip().Min.y);
+    const testing::TableRows free = testing::visible_table_rows(finder_, "##search_results", "result:");
+    EXPECT_GE(free.whole, 5) << "table " << free.table.Min.y << "–" << free.table.Max.y;
+    EXPECT_EQ(free.cut, 0);
+    EXPECT_LE(free.table.Max.y, ImGui::GetIO().DisplaySize.y);
+
+    app().show_error("기간 뒤 날짜 형식: 1122 또는 20261122");
+    frame();
+    frame();
+    const testing::TableRows beside_toast = testing::visible_table_rows(finder_, "##search_results", "result:");
+    EXPECT_GE(beside_toast.whole, 3) << "table " << beside_toast.table.Min.y << "–" << beside_toast.table.Max.y;
+    EXPECT_EQ(beside_toast.cut, 0);
+    EXPECT_LE(beside_toast.table.Max.y, toast_strip(app()).Min.y);
 }
 
 }  // namespace
