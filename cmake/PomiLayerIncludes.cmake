@@ -7,7 +7,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
 endif()
 
-set(POMI_PROGRAM_FOLDERS core platform store printout online ui app desk records admin)
+# The folders of the tests, benchmarks and fuzz targets are named too: no layer
+# includes from them.
+set(POMI_PROGRAM_FOLDERS core platform store printout online ui app desk records admin tests bench fuzz)
 
 function(pomi_check_layer_includes folder dir)
   file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)

@@ -4,11 +4,13 @@
 # lines when a string literal outside comments holds an SQL keyword (in any
 # case, split into literals side by side, with tabs or line breaks between its
 # words), when a raw literal is written, when the SQLite interface itself is
-# named, or when the store's connection is reached (Store::db, Db::raw).
+# named, or when the tests' access to the store's connection is named (the
+# compiler keeps Store::db and Db::raw themselves private to src/store).
 cmake_minimum_required(VERSION 3.25)
 
-set(keywords "SELECT |INSERT INTO|INSERT OR |DELETE FROM|UPDATE [A-Za-z_]+ SET|PRAGMA|VACUUM|CREATE TABLE"
-             "|CREATE INDEX|ALTER TABLE|DROP TABLE|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE ")
+set(keywords "SELECT[ *(]|INSERT INTO|INSERT OR |REPLACE INTO|DELETE FROM|UPDATE [A-Za-z_]+ SET|PRAGMA|VACUUM"
+             "|CREATE (TABLE|INDEX|UNIQUE|VIEW|TRIGGER)|ALTER TABLE|DROP (TABLE|INDEX|VIEW|TRIGGER)|BEGIN|COMMIT"
+             "|ROLLBACK|SAVEPOINT|RELEASE ")
 string(JOIN "" keywords ${keywords})
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 string(REPLACE "|" ";" POMI_SQL_DIRS "${POMI_SQL_DIRS}")
@@ -16,7 +18,7 @@ string(REPLACE "|" ";" POMI_SQL_SKIP "${POMI_SQL_SKIP}")
 
 set(wrong)
 foreach(dir ${POMI_SQL_DIRS})
-  file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
+  file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.hpp ${dir}/*.cpp ${dir}/*.cc ${dir}/*.cxx ${dir}/*.inc ${dir}/*.ipp)
   foreach(file ${files})
     set(skipped FALSE)
     foreach(skip ${POMI_SQL_SKIP})
@@ -37,7 +39,7 @@ foreach(dir ${POMI_SQL_DIRS})
     string(REPLACE "\\" "<backslash>" content "${content}")
     string(REPLACE "\n" ";" lines "${content}")
     set(number 0)
-    set(previous "")  # the last line's code when it ends in a literal that the next may go on
+    set(previous "")  # the code of the lines read as one up to the last, whose literal the next may go on
     set(in_raw FALSE)
     foreach(line IN LISTS lines)
       math(EXPR number "${number} + 1")
@@ -53,8 +55,13 @@ foreach(dir ${POMI_SQL_DIRS})
         list(APPEND wrong "  ${shown}:${number}: ${code}")
         continue()
       endif()
-      # A comment may name SQL; a "//" inside a literal only shortens what is read.
-      string(REGEX REPLACE "//.*$" "" code "${line}")
+      # A comment may name SQL; a "//" inside a literal starts none. (An escaped
+      # quote inside a literal is set aside while the literals are counted.)
+      string(REPLACE "<backslash><backslash>" "<two-backslashes>" code "${line}")
+      string(REPLACE "<backslash>\"" "<escaped-quote>" code "${code}")
+      string(REGEX REPLACE "^(([^\"/]|/[^/\"]|\"[^\"]*\")*/?)//.*$" "\\1" code "${code}")
+      string(REPLACE "<escaped-quote>" "<backslash>\"" code "${code}")
+      string(REPLACE "<two-backslashes>" "<backslash><backslash>" code "${code}")
       string(STRIP "${code}" code)
       # Read as SQLite reads it: any case, any blanks or escaped tabs and line
       # breaks between the words, literals side by side (on one line or on
@@ -63,17 +70,19 @@ foreach(dir ${POMI_SQL_DIRS})
       if(previous MATCHES "\"$" AND read MATCHES "^\"")
         set(read "${previous}${read}")
       endif()
+      set(joined "${read}")
       string(TOUPPER "${read}" read)
       string(REPLACE "<BACKSLASH>T" " " read "${read}")
       string(REPLACE "<BACKSLASH>N" " " read "${read}")
       string(REPLACE "<BACKSLASH>R" " " read "${read}")
+      string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " read "${read}")
       string(REGEX REPLACE "[ \t]+" " " read "${read}")
       string(REGEX REPLACE "\" ?\"" "" read "${read}")
-      # Nor is the store's connection reached from outside (Store::db, Db::raw).
-      if(read MATCHES "\"[^\"]*(${keywords})" OR read MATCHES "SQLITE3" OR code MATCHES "[.>]db\\(\\)|[.>]raw\\(\\)")
+      # Nor is the tests' access to the store's connection used or copied.
+      if(read MATCHES "\"[^\"]*(${keywords})" OR read MATCHES "SQLITE3|STOREACCESS|STORE_ACCESS")
         list(APPEND wrong "  ${shown}:${number}: ${code}")
       endif()
-      set(previous "${code}")
+      set(previous "${joined}")
     endforeach()
   endforeach()
 endforeach()

@@ -18,6 +18,7 @@
 #include "core/src/clock.h"
 #include "records/records_state.h"
 #include "records_app.h"
+#include "tests/support/store_access.h"
 #include "ui/fonts.h"
 #include "ui/headless_window.h"
 #include "apart.h"
@@ -58,7 +59,7 @@ bool prepare_year(const fs::path& cache, const fs::path& data_dir) {
                        return std::nullopt;
                    }
                }
-               if (auto st = store->db().exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return std::nullopt;
+               if (auto st = pomi::test::store_db(*store).exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return std::nullopt;
                return 0.0;
            })
         .has_value();
@@ -188,8 +189,8 @@ int main(int argc, char** argv) {
         std::vector<double> closings;
         for (int run = 0; run < 5; ++run) {
             if (run > 0) {
-                (void)app.store.db().exec("UPDATE parks SET status='in' WHERE id IN (" + handed_ids + ")");
-                (void)app.store.db().exec(std::string("DELETE FROM closings WHERE from_date='") + bench::kLastDay +
+                (void)pomi::test::store_db(app.store).exec("UPDATE parks SET status='in' WHERE id IN (" + handed_ids + ")");
+                (void)pomi::test::store_db(app.store).exec(std::string("DELETE FROM closings WHERE from_date='") + bench::kLastDay +
                                           "'");
                 app.refresh_lists();
                 window.frame();  // the screen reads its report of the changed data again

@@ -12,6 +12,7 @@
 
 #include "core/src/clock.h"
 #include "store/store.h"
+#include "tests/support/store_access.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool fill(pomi::Store& store) {
         "INSERT INTO audit(at, who, what, park_id, after) SELECT in_at, '근무자', '입차', id, plate FROM parks;"
         "INSERT INTO audit(at, who, what, park_id, after) SELECT out_at, '근무자', '출차', id, plate FROM parks;"
         "COMMIT;";
-    auto st = store.db().exec(sql);
+    auto st = pomi::test::store_db(store).exec(sql);
     if (!st) std::fprintf(stderr, "fill failed: %s\n", st.error().text().c_str());
     return st.has_value();
 }
@@ -56,7 +57,7 @@ int run(const std::filesystem::path& dir) {
     }
     if (!fill(*store)) return 1;
     const auto stores = store->stores(false);
-    auto n = store->db().query_int("SELECT count(*) FROM parks");
+    auto n = pomi::test::store_db(*store).query_int("SELECT count(*) FROM parks");
     std::printf("database: %lld parks in %s\n", static_cast<long long>(n && *n ? **n : 0), dir.c_str());
 
     using clk = std::chrono::steady_clock;

@@ -20,6 +20,7 @@
 #include "core/src/clock.h"
 #include "store/backup.h"
 #include "store/store.h"
+#include "tests/support/store_access.h"
 #include "year_copy.h"
 #include "year_db.h"
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     }
     const double open_ms = ms_since(t_open);
     pomi::Store& store = *opened;
-    if (const char* extra = std::getenv("POMI_BENCH_SQL")) (void)store.db().exec(extra);
+    if (const char* extra = std::getenv("POMI_BENCH_SQL")) (void)pomi::test::store_db(store).exec(extra);
     const pomi::DbStats stats = store.stats();
     std::printf("database: %lld parks, %lld audit rows, %.1f MB, every table and index of a new file; "
                 "open %.0f ms\n\n",
@@ -201,14 +202,14 @@ int main(int argc, char** argv) {
                  else handed = closed->handed;
              },
              [&](int) {
-                 (void)store.db().exec("UPDATE parks SET status='in' WHERE id IN (" + id_list + ")");
-                 (void)store.db().exec(std::string("DELETE FROM closings WHERE from_date='") + bench::kLastDay + "'");
+                 (void)pomi::test::store_db(store).exec("UPDATE parks SET status='in' WHERE id IN (" + id_list + ")");
+                 (void)pomi::test::store_db(store).exec(std::string("DELETE FROM closings WHERE from_date='") + bench::kLastDay + "'");
              }),
          "< 20 ms");
     std::printf("  (%lld cars handed over each time)\n", static_cast<long long>(handed));
 
     // ---- a backup ----
-    (void)store.db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    (void)pomi::test::store_db(store).exec("PRAGMA wal_checkpoint(TRUNCATE)");
     const std::int64_t source = file_bytes(work / pomi::kDatabaseFileName);
     std::int64_t copy_bytes = 0;
     pomi::clock::set_fixed(pomi::clock::wall_seconds());
@@ -233,7 +234,7 @@ int main(int argc, char** argv) {
         const fs::path sliced = cache / "sliced";
         fs::remove_all(sliced, ec);
         fs::create_directories(sliced);
-        (void)store.db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        (void)pomi::test::store_db(store).exec("PRAGMA wal_checkpoint(TRUNCATE)");
         fs::copy_file(work / pomi::kDatabaseFileName, sliced / pomi::kDatabaseFileName);
         auto opened_copy = pomi::Store::open(sliced);
         if (!opened_copy) {

@@ -1,3 +1,4 @@
+#include "tests/support/store_access.h"
 #include "year_copy.h"
 
 #include <fcntl.h>
@@ -90,7 +91,7 @@ std::string copy_year(const fs::path& cache, const fs::path& data_dir) {
     // (indexes added since the year was made) is in the file, not in its log.
     auto store = pomi::Store::open(data_dir);
     if (!store) return store.error().text();
-    if (auto st = store->db().exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error().text();
+    if (auto st = pomi::test::store_db(*store).exec("PRAGMA wal_checkpoint(TRUNCATE)"); !st) return st.error().text();
     return {};
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/store_access.h"
 #include "year_db.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ std::string generate_year_db(const std::filesystem::path& data_dir) {
     auto opened = pomi::Store::open(data_dir);
     if (!opened) return opened.error().text();
     pomi::Store& store = *opened;
-    sql::Db& db = store.db();
+    sql::Db& db = pomi::test::store_db(store);
     const std::vector<pomi::StoreRow> stores = store.stores(false);
     std::vector<std::string> policy_texts;
     for (const auto& s : stores) policy_texts.push_back(pomi::policy_json(s.policy));

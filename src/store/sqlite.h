@@ -19,6 +19,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
+namespace pomi::test {
+struct StoreAccess;
+}  // namespace pomi::test
+
 namespace pomi::sql {
 
 // A bound parameter value: NULL, a 64-bit integer or a text.
@@ -162,10 +166,12 @@ public:
     // Whether a transaction is open on this connection.
     bool in_transaction() const;
 
-    sqlite3* raw() const { return db_; }
-
 private:
     friend class Transaction;
+    // The SQLite handle, for this layer and for tests and benchmarks through
+    // their one access (tests/support/store_access.h).
+    friend struct ::pomi::test::StoreAccess;
+    sqlite3* raw() const { return db_; }
     static Result<Db> open_with(const std::filesystem::path& file, int flags);
     void close();
     // Once the file opened (or its log) is no longer at its path: moves what

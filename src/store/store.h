@@ -96,11 +96,6 @@ public:
     const std::filesystem::path& data_dir() const { return data_dir_; }
     std::filesystem::path database_path() const { return data_dir_ / kDatabaseFileName; }
 
-    // The connection, for store operations that live in other files of this
-    // layer (reports, closings, purges). Statements taken from it must not
-    // outlive the Store.
-    sql::Db& db() { return db_; }
-
     // ---- settings ----
     // The stored text of `key`, or `fallback` when missing, not text, or on error.
     std::string setting(std::string_view key, std::string_view fallback);
@@ -284,6 +279,13 @@ public:
     const std::optional<std::string>& made_beside_backups() const { return made_beside_backups_; }
 
 private:
+    // The connection, for store operations that live in other files of this
+    // layer, and for tests and benchmarks through their one access
+    // (tests/support/store_access.h). Statements taken from it must not
+    // outlive the Store.
+    friend struct test::StoreAccess;
+    sql::Db& db() { return db_; }
+
     Store(std::filesystem::path data_dir, sql::Db db)
         : data_dir_(std::move(data_dir)), db_(std::move(db)) {}
 

@@ -14,6 +14,7 @@
 #include "printout/escpos.h"
 #include "printout/printer_transport.h"
 #include "printout/test_page.h"
+#include "tests/support/store_access.h"
 #include "ui/settled_controls.h"
 #include "tests/admin/admin_frame_fixture.h"
 #include "tests/support/statement_trace.h"
@@ -256,7 +257,7 @@ TEST_F(AdminFrameTest, ThePagesReadTheStoreOnlyWhenTheDataChanged) {
     for (const AdminTab tab : {AdminTab::Accounts, AdminTab::Purge}) {
         session().admin_tab = tab;
         h.frames(2);
-        const StatementTrace trace(h.app().store.db().raw());
+        const StatementTrace trace(test::sqlite_handle(test::store_db(h.app().store)));
         h.frames(3);
         // Nothing: the data stamp is read by the periodic refresh, not by frames.
         EXPECT_EQ(trace.statements, std::vector<std::string>()) << static_cast<int>(tab);

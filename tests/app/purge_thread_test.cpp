@@ -14,6 +14,7 @@
 #include "core/src/clock.h"
 #include "platform/threads.h"
 #include "store/store.h"
+#include "tests/support/store_access.h"
 #include "tests/support/temp_dir.h"
 
 namespace pomi {
@@ -41,7 +42,7 @@ protected:
         Result<Store> store = Store::open(data_dir());
         ASSERT_TRUE(store);
         const StoreRow row = store->stores(false).front();
-        Result<sql::Transaction> tx = sql::Transaction::begin(store->db());
+        Result<sql::Transaction> tx = sql::Transaction::begin(test::store_db(*store));
         ASSERT_TRUE(tx);
         for (int i = 0; i <= old; ++i) {
             Result<std::int64_t> id =
@@ -55,7 +56,7 @@ protected:
     std::int64_t records() {
         Result<Store> store = Store::open(data_dir());
         if (!store) return -1;
-        auto n = store->db().query_int("SELECT count(*) FROM parks");
+        auto n = test::store_db(*store).query_int("SELECT count(*) FROM parks");
         return n && *n ? **n : -1;
     }
 

@@ -10,6 +10,7 @@
 #include "desk/ledger_amount.h"
 #include "core/src/time_stamp.h"
 #include "tests/desk/desk_app_fixture.h"
+#include "tests/support/store_access.h"
 
 namespace pomi {
 namespace {
@@ -38,7 +39,7 @@ protected:
         return std::nullopt;
     }
     void block_park_updates() {
-        ASSERT_TRUE(store().db().exec("CREATE TRIGGER no_update BEFORE UPDATE ON parks "
+        ASSERT_TRUE(test::store_db(store()).exec("CREATE TRIGGER no_update BEFORE UPDATE ON parks "
                                       "BEGIN SELECT RAISE(ABORT, '디스크 막힘'); END"));
     }
 };
@@ -118,7 +119,7 @@ TEST_F(ExitActionsTest, TheModeDecidesWordReasonAndTypedTimeFlag) {
             settle_exit(app(), false);
             car = reread(car);
         } else if (c.mode == ExitMode::Correction) {
-            ASSERT_TRUE(store().db().exec("UPDATE parks SET status='handover' WHERE id=" + std::to_string(car.id)));
+            ASSERT_TRUE(test::store_db(store()).exec("UPDATE parks SET status='handover' WHERE id=" + std::to_string(car.id)));
             car = reread(car);
         }
         ExitDialog* d = open_exit(car, c.mode);
@@ -158,7 +159,7 @@ TEST_F(ExitActionsTest, ACorrectionSavesTheLedgerAmountWhenItReads) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Park car = park_car(std::to_string(7000 + n++), "2026-12-10 20:00:00");
-        ASSERT_TRUE(store().db().exec("UPDATE parks SET status='handover' WHERE id=" + std::to_string(car.id)));
+        ASSERT_TRUE(test::store_db(store()).exec("UPDATE parks SET status='handover' WHERE id=" + std::to_string(car.id)));
         car = reread(car);
         ExitDialog* d = open_exit(car, ExitMode::Correction);
         d->exit_time_text = "2200";
@@ -179,7 +180,7 @@ TEST_F(ExitActionsTest, ACorrectionSavesTheLedgerAmountWhenItReads) {
 
 TEST_F(ExitActionsTest, AmountsMinutesAndReasonsBeyondTheirBoundsAreRefused) {
     Park car = park_car("7100", "2026-12-10 20:00:00");
-    ASSERT_TRUE(store().db().exec("UPDATE parks SET status='handover' WHERE id=" + std::to_string(car.id)));
+    ASSERT_TRUE(test::store_db(store()).exec("UPDATE parks SET status='handover' WHERE id=" + std::to_string(car.id)));
     car = reread(car);
     ExitDialog* d = open_exit(car, ExitMode::Correction);
     d->exit_time_text = "2200";
@@ -519,7 +520,7 @@ TEST_F(ExitActionsTest, ACorrectionThatCannotBeMadeChangesNothing) {
     expect_dialog_kept(ReasonKind::VoidEntry{car.id});
 
     // Saved, the dialog goes.
-    ASSERT_TRUE(store().db().exec("DROP TRIGGER no_update"));
+    ASSERT_TRUE(test::store_db(store()).exec("DROP TRIGGER no_update"));
     confirm_reason(app(), {"두 번 넣음", ReasonKind::VoidEntry{car.id}});
     EXPECT_FALSE(toast_is_error());
     EXPECT_FALSE(app().ui.dialog);

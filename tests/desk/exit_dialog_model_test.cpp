@@ -9,6 +9,7 @@
 #include "desk/reason_dialog_model.h"
 #include "tests/desk/desk_app_fixture.h"
 #include "tests/support/statement_trace.h"
+#include "tests/support/store_access.h"
 #include "ui/theme.h"
 
 namespace pomi {
@@ -126,7 +127,7 @@ TEST_F(ExitDialogModelTest, AFrameOfAHiddenStoresCarReadsOnlyTheLoadedLists) {
     ExitDialog* d = open_exit(car, ExitMode::Exit);
     ASSERT_NE(d, nullptr);
 
-    const StatementTrace trace(store().db().raw());
+    const StatementTrace trace(test::sqlite_handle(test::store_db(store())));
     const ExitFrame frame = begin_exit_frame(app(), *d);
     const ImU32 colour = app().store_color(hidden.id);
     EXPECT_EQ(trace.statements, std::vector<std::string>{});

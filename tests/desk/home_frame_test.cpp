@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/panels.h"
+#include "tests/support/store_access.h"
 #include "ui/widgets.h"
 #include "desk/desk_state.h"
 #include "desk/register_desk.h"
@@ -78,7 +79,7 @@ TEST_F(SmallWindowTest, BarAndKeypadFitWithBannerReminderAndUpdate) {
     for (const char* last4 : {"1111", "2222"}) {
         const Result<std::int64_t> id = store.insert_entry(last4, "", shop, "", "2026-12-10 09:00:00");
         ASSERT_TRUE(id);
-        ASSERT_TRUE(store.db().run("UPDATE parks SET status='handover' WHERE id=?1", {sql::Value(*id)}));
+        ASSERT_TRUE(test::store_db(store).run("UPDATE parks SET status='handover' WHERE id=?1", {sql::Value(*id)}));
     }
     app().refresh_lists();
     app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
@@ -136,7 +137,7 @@ TEST_F(SmallWindowTest, KeysAndBarButtonsStayPutAsTheReminderAndTheClockChange) 
     const StoreRow shop = app().lists.stores.front();
     const Result<std::int64_t> id = app().store.insert_entry("1111", "", shop, "", "2026-12-10 09:00:00");
     ASSERT_TRUE(id);
-    ASSERT_TRUE(app().store.db().run("UPDATE parks SET status='handover' WHERE id=?1", {sql::Value(*id)}));
+    ASSERT_TRUE(test::store_db(app().store).run("UPDATE parks SET status='handover' WHERE id=?1", {sql::Value(*id)}));
     app().refresh_lists();
     for (int step = 0; step < 12; ++step) {
         harness_.advance_seconds(37 * 60 + 7);  // 09:37, 10:14, ... 16:24: every digit in turn

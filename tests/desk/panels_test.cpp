@@ -9,6 +9,7 @@
 #include "desk/keypad_panel.h"
 #include "desk/desk_state.h"
 #include "app/panels.h"
+#include "tests/support/store_access.h"
 #include "ui/theme.h"
 #include "desk/register_desk.h"
 #include "desk/top_bar.h"
@@ -23,7 +24,7 @@ protected:
     std::vector<Action> take_actions() { return std::exchange(app().actions, {}); }
 
     void set_status(const Park& car, const char* status) {
-        ASSERT_TRUE(store().db().run("UPDATE parks SET status=?1 WHERE id=?2",
+        ASSERT_TRUE(test::store_db(store()).run("UPDATE parks SET status=?1 WHERE id=?2",
                                      {sql::Value(std::string(status)), sql::Value(car.id)}));
     }
 };

@@ -10,6 +10,7 @@
 #include "printout/car_layouts.h"
 #include "printout/escpos.h"
 #include "store/sqlite.h"
+#include "tests/support/store_access.h"
 
 namespace pomi {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(ParkingActionsTest, AnEntryTheLockRefusedKeepsItsDialogAndWhatWasChosen) 
     auto other = sql::Db::open(app.store.database_path());
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
-    sqlite3_busy_timeout(app.store.db().raw(), 0);  // the refusal at once, not after the busy time
+    sqlite3_busy_timeout(test::sqlite_handle(test::store_db(app.store)), 0);  // the refusal at once, not after the busy time
 
     run({entry("3456", store_id, "0845", "12가3456", "B2")});
     ASSERT_TRUE(app.ui.toast);
@@ -238,7 +239,7 @@ TEST_F(ParkingActionsTest, OpeningACarDependsOnItsStatus) {
     const std::int64_t voided = park("2222", "2026-12-11 08:00:00");
     ASSERT_TRUE(app.store.void_entry(*app.store.park_by_id(voided), "그냥 돌아 나감"));
     const std::int64_t handed = park("3333", "2026-12-11 08:00:00");
-    ASSERT_TRUE(app.store.db().run("UPDATE parks SET status='handover' WHERE id=?1", {sql::integer(handed)}));
+    ASSERT_TRUE(test::store_db(app.store).run("UPDATE parks SET status='handover' WHERE id=?1", {sql::integer(handed)}));
 
     run({Action::OpenRecord{parked}});
     ASSERT_TRUE(std::holds_alternative<ExitDialog>(*app.ui.dialog));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/store.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::e2e {
 namespace {
@@ -53,7 +54,7 @@ void park_a_full_day(const std::filesystem::path& data, bool clock_back) {
         ASSERT_TRUE(store->insert_entry(std::to_string(4100 + i), "", first, "", local_time((20 + i) * 60)));
     }
     if (clock_back) {
-        ASSERT_TRUE(store->db().run("UPDATE audit SET at='2099-12-31 23:59:59' WHERE id=(SELECT max(id) FROM audit)"));
+        ASSERT_TRUE(test::store_db(*store).run("UPDATE audit SET at='2099-12-31 23:59:59' WHERE id=(SELECT max(id) FROM audit)"));
     }
 }
 

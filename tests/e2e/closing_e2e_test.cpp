@@ -17,6 +17,7 @@
 #include "core/src/clock.h"
 #include "printout/closing_layouts.h"
 #include "store/store.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::e2e {
 namespace {
@@ -44,7 +45,7 @@ protected:
             const std::string in_at = day + " " + time;
             const std::string out = status == "out" ? "'" + in_at + "'" : "NULL";
             const std::string biz_out = status == "out" ? "'" + day + "'" : "NULL";
-            ASSERT_TRUE(store->db().exec(
+            ASSERT_TRUE(test::store_db(*store).exec(
                 "INSERT INTO parks(last4, plate, status, store_id_in, store_id, store_name, in_at, out_at, biz_in, "
                 "biz_out, park_min, fee_before, fee_after, created_at) VALUES('" + last4 + "', '" + last4 + "', '" +
                 status + "', 1, 1, '공예관', '" + in_at + "', " + out + ", '" + day + "', " + biz_out + ", 60, " +

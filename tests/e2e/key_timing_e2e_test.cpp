@@ -20,6 +20,7 @@
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/key_log.h"
 #include "tests/e2e/x_screen.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::e2e {
 namespace {
@@ -113,7 +114,7 @@ TEST(KeyTimingE2E, AKeyAPauseAfterTheEntryOrExitDialogCameOnScreenIsTaken) {
         ASSERT_TRUE(store) << store.error().text();
         for (std::size_t i = 0; i < std::size(kPauses); ++i) {
             const std::string number = "70" + std::to_string(i) + "1";
-            ASSERT_TRUE(store->db().exec(
+            ASSERT_TRUE(test::store_db(*store).exec(
                 "INSERT INTO parks(last4, plate, status, store_id_in, store_id, store_name, in_at, biz_in, "
                 "created_at) VALUES('" + number + "', '', 'in', 1, 1, '공예관', '" + in_at + "', '" + day + "', '" +
                 in_at + "')"));

@@ -12,6 +12,7 @@
 #include "records/register_records.h"
 #include "tests/store/park_rows.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/store_access.h"
 
 namespace pomi {
 namespace {
@@ -24,12 +25,12 @@ protected:
         AppFixture::SetUp();
         if (HasFatalFailure()) return;
         setenv("USERPROFILE", (dir_ / "profile").c_str(), 1);
-        ASSERT_TRUE(store().db().exec("UPDATE stores SET name='공예,관' WHERE id=1"));
+        ASSERT_TRUE(test::store_db(store()).exec("UPDATE stores SET name='공예,관' WHERE id=1"));
         test::ParkRow out;  // 1: settled on the 11th
         out.store_name = "공예,관";
         out.in_at = "2026-12-11 09:00:00";
         out.out_at = "2026-12-11 10:00:00";
-        test::insert_park_row(store().db(), out);
+        test::insert_park_row(test::store_db(store()), out);
         test::ParkRow handed = out;  // 2: handed over on the 11th
         handed.status = "handover";
         handed.last4 = "5678";
@@ -37,7 +38,7 @@ protected:
         handed.in_at = "2026-12-11 11:00:00";
         handed.out_at.reset();
         handed.park_min = handed.fee_before = handed.fee_after = 0;
-        test::insert_park_row(store().db(), handed);
+        test::insert_park_row(test::store_db(store()), handed);
         test::ParkRow full = out;  // 3: a full discount on the 10th
         full.in_at = "2026-12-10 13:00:00";
         full.out_at = "2026-12-10 13:30:00";
@@ -45,7 +46,7 @@ protected:
         full.fee_before = full.discount_amt = 2000;
         full.fee_after = 0;
         full.full = true;
-        test::insert_park_row(store().db(), full);
+        test::insert_park_row(test::store_db(store()), full);
     }
     void TearDown() override {
         unsetenv("USERPROFILE");

@@ -20,6 +20,7 @@
 #include "records/register_records.h"
 #include "tests/store/park_rows.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/store_access.h"
 #include "tests/ui/plain_context.h"
 
 namespace pomi {
@@ -73,7 +74,7 @@ protected:
             h.frame();
         }
     }
-    std::int64_t insert(const test::ParkRow& row) { return test::insert_park_row(h.app().store.db(), row); }
+    std::int64_t insert(const test::ParkRow& row) { return test::insert_park_row(test::store_db(h.app().store), row); }
 
     testing::AppHarness h;
     testing::WidgetFinder widgets;
@@ -290,7 +291,7 @@ TEST_F(ClosingFrames, ADayClosedTwiceGetsVersionsOneAndTwoAndItsSummaryPrinted) 
     EXPECT_EQ(toast(), "일 마감 요약 인쇄 실패: COM1을 열지 못했어요");
     EXPECT_TRUE(h.app().ui.toast->is_error);
 
-    const auto rows = h.app().store.db().query_int(
+    const auto rows = test::store_db(h.app().store).query_int(
         "SELECT count(*) FROM closings WHERE from_date='2026-12-11' AND version IN (1, 2, 3)");
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->value_or(0), 3);
@@ -303,7 +304,7 @@ TEST_F(ClosingFrames, AClosingTheStoreRefusesShowsItsErrorAndChangesNothing) {
     parked.out_at.reset();
     parked.in_at = "2026-12-11 08:00:00";
     insert(parked);
-    ASSERT_TRUE(h.app().store.db().exec(
+    ASSERT_TRUE(test::store_db(h.app().store).exec(
         "CREATE TRIGGER refuse BEFORE INSERT ON closings BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
     h.app().refresh_lists();
     h.app().ui.dialog = CloseDayDialog{"2026-12-11"};

@@ -8,6 +8,7 @@
 #include "records/register_records.h"
 #include "tests/store/park_rows.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/store_access.h"
 
 namespace pomi {
 namespace {
@@ -22,7 +23,7 @@ protected:
         test::ParkRow row = test::settled("4821", "12가 4821", "2026-12-11 08:00:00");
         row.out_at = "2026-12-11 09:30:00";
         row.park_min = 90;
-        id_ = test::insert_park_row(store().db(), row);
+        id_ = test::insert_park_row(test::store_db(store()), row);
     }
 
     void reprint(std::int64_t id) {
@@ -34,7 +35,7 @@ protected:
     std::vector<std::vector<std::string>> audit_rows() {
         std::vector<std::vector<std::string>> rows;
         auto st =
-            store().db().prepare("SELECT who, what, before, after, reason FROM audit WHERE park_id=?1 ORDER BY id");
+            test::store_db(store()).prepare("SELECT who, what, before, after, reason FROM audit WHERE park_id=?1 ORDER BY id");
         EXPECT_TRUE(st.has_value());
         if (!st) return rows;
         EXPECT_TRUE(st->bind(1, id_));
@@ -74,7 +75,7 @@ TEST_F(ReprintTest, AnUnknownCarPrintsAndRecordsNothing) {
     EXPECT_TRUE(drain_worker().empty());
     EXPECT_TRUE(printed().empty());
     EXPECT_TRUE(audit_rows().empty());
-    EXPECT_EQ(*store().db().query_int("SELECT count(*) FROM audit WHERE what='영수증 재발행'", {}), 0);
+    EXPECT_EQ(*test::store_db(store()).query_int("SELECT count(*) FROM audit WHERE what='영수증 재발행'", {}), 0);
 }
 
 }  // namespace

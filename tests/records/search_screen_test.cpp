@@ -12,6 +12,7 @@
 #include "tests/records/env_var.h"
 #include "tests/store/park_rows.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/store_access.h"
 #include "tests/support/table_rows.h"
 #include "tests/ui/plain_context.h"
 
@@ -57,7 +58,7 @@ protected:
         cancelled.in_at = "2026-12-11 09:40:00";
         e_ = add(cancelled);
     }
-    std::int64_t add(const test::ParkRow& row) { return test::insert_park_row(app().store.db(), row); }
+    std::int64_t add(const test::ParkRow& row) { return test::insert_park_row(test::store_db(app().store), row); }
 
     void frame() {
         finder_.clear();
@@ -203,7 +204,7 @@ TEST_F(SearchScreenTest, ARowClickOpensTheRecordAndACutListSaysSo) {
     EXPECT_EQ(h_.actions(), (std::vector<Action>{Action::OpenRecord{c_}}));
 
     // Past the limit the list is cut, and the screen says so.
-    const Status filled = sql::in_transaction(app().store.db(), [&]() -> Status {
+    const Status filled = sql::in_transaction(test::store_db(app().store), [&]() -> Status {
         for (std::size_t i = 0; i < kSearchLimit; ++i) add(test::settled("4444", "4444", "2026-12-09 09:00:00"));
         return ok();
     });
@@ -257,7 +258,7 @@ struct SearchAtSize {
         register_records(h.registry);
         h.app().ui.screen = Screen::Search;
     }
-    std::int64_t add(const test::ParkRow& row) { return test::insert_park_row(h.app().store.db(), row); }
+    std::int64_t add(const test::ParkRow& row) { return test::insert_park_row(test::store_db(h.app().store), row); }
     // Runs the search and one more frame, after which `finder` holds what it drew.
     void search() {
         h.frame();

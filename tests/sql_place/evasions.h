@@ -8,4 +8,15 @@ const char* two_lines = "UPDATE parks "
 const char* raw = R"sql(
   DELETE FROM parks
 )sql";
-const std::int64_t changes = app.store.db().total_changes();
+#include "tests/support/store_access.h"
+sql::Db& connection = test::StoreAccess::db(store);
+(void)db.exec("SELECT*FROM parks");
+(void)db.exec("DELETE/**/FROM parks");
+const char* both[] = {"//", "DELETE FROM parks"};
+(void)db.exec("REPLACE INTO settings VALUES(1, 2)");
+(void)db.exec("DROP INDEX parks_plate");
+const char* three_lines = "DELE"
+                          "TE"
+                          " FROM parks";
+const char* quoted = "\"//\" DELETE FROM parks";
+const char* slashes = "a\\"; // SELECT * FROM a comment: comment_only

@@ -11,6 +11,7 @@
 
 #include "killed_child.h"
 #include "store_fixture.h"
+#include "tests/support/store_access.h"
 
 extern char** environ;
 
@@ -73,7 +74,7 @@ TEST(CrashSafety, KilledWriterLosesNothingCommitted) {
 
         auto store = Store::open(data);
         ASSERT_TRUE(store.has_value()) << "after kill " << kills << ": " << store.error().text();
-        auto check = store->db().prepare("PRAGMA integrity_check");
+        auto check = test::store_db(*store).prepare("PRAGMA integrity_check");
         ASSERT_TRUE(check && check->step().value_or(false));
         ASSERT_EQ(check->column_text(0), "ok") << "after kill " << kills;
         check = sql::Stmt{};
@@ -89,7 +90,7 @@ TEST(CrashSafety, KilledWriterLosesNothingCommitted) {
                 p.status == ParkStatus::Out ? std::vector<std::string>{"입차", "출차"} : std::vector<std::string>{"입차"};
             ASSERT_EQ(whats, want) << "ticket " << p.id << " after kill " << kills;
         }
-        EXPECT_EQ(store->db().query_int("SELECT count(*) FROM audit WHERE park_id NOT IN (SELECT id FROM parks)")
+        EXPECT_EQ(test::store_db(*store).query_int("SELECT count(*) FROM audit WHERE park_id NOT IN (SELECT id FROM parks)")
                       .value()
                       .value(),
                   0);

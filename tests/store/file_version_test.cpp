@@ -11,6 +11,7 @@
 #include "older_file.h"
 #include "store_fixture.h"
 #include "tests/support/file_text.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::test {
 namespace {
@@ -31,8 +32,8 @@ TEST(FileVersion, ANewFileIsMadeAtTheCurrentVersionWithoutABackup) {
     TempDir dir;
     auto opened = Store::open(dir.path() / "data");
     ASSERT_TRUE(opened.has_value()) << opened.error().text();
-    EXPECT_EQ(pragma(opened->db(), "application_id"), kApplicationId);
-    EXPECT_EQ(pragma(opened->db(), "user_version"), current_file_version());
+    EXPECT_EQ(pragma(test::store_db(*opened), "application_id"), kApplicationId);
+    EXPECT_EQ(pragma(test::store_db(*opened), "user_version"), current_file_version());
     EXPECT_EQ(current_file_version(), 1);
     EXPECT_TRUE(backup_files(backup_folder(dir.path() / "data")).empty());
 }
@@ -48,7 +49,7 @@ TEST(FileVersion, AnOlderFileOpensAfterACopyKeptApartFromTheDailyCopies) {
 
     auto opened = Store::open(data);
     ASSERT_TRUE(opened.has_value()) << opened.error().text();
-    sql::Db& db = opened->db();
+    sql::Db& db = test::store_db(*opened);
     EXPECT_EQ(pragma(db, "application_id"), kApplicationId);
     EXPECT_EQ(pragma(db, "user_version"), current_file_version());
     EXPECT_EQ(opened->park_by_id(1).value_or(Park{}).last4, "1234");
@@ -223,7 +224,7 @@ TEST(FileVersion, AnOlderFileWithAHotJournalOpens) {
     ASSERT_TRUE(opened.has_value()) << opened.error().text();
     ASSERT_EQ(opened->stores(true).size(), 1u);
     EXPECT_EQ(opened->stores(true).front().policy.name, "옛 매장");
-    EXPECT_EQ(pragma(opened->db(), "user_version"), current_file_version());
+    EXPECT_EQ(pragma(test::store_db(*opened), "user_version"), current_file_version());
 }
 
 }  // namespace

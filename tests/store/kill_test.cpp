@@ -15,6 +15,7 @@
 #include "killed_child.h"
 #include "store_fixture.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::test {
 namespace {
@@ -71,7 +72,7 @@ std::vector<fs::path> files_in(const fs::path& folder, bool temporary) {
 void make_data(const fs::path& data, int old, int recent) {
     auto store = Store::open(data);
     ASSERT_TRUE(store.has_value()) << store.error().text();
-    sql::Db& db = store->db();
+    sql::Db& db = test::store_db(*store);
     ASSERT_TRUE(db.exec("BEGIN"));
     for (int i = 0; i < old + recent; ++i) {
         ParkRow r;
@@ -215,7 +216,7 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
 
             auto after_kill = Store::open(data);
             ASSERT_TRUE(after_kill.has_value()) << after_kill.error().text();
-            sql::Db& db = after_kill->db();
+            sql::Db& db = test::store_db(*after_kill);
             const auto n = [&](const char* text) { return db.query_int(text).value().value_or(-1); };
             const std::int64_t records_gone = kOld + kRecent - n("SELECT count(*) FROM parks");
             const std::int64_t audit_gone = kOld + kRecent - n("SELECT count(*) FROM audit WHERE what!='기록 지움'");

@@ -7,6 +7,7 @@
 #include "store/password.h"
 #include "store_fixture.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::test {
 namespace {
@@ -188,7 +189,7 @@ TEST(OpenFailure, FailedSeedingLeavesEveryTableEmptySoTheNextStartSeedsAgain) {
     {
         auto first = Store::open(dir.path());
         ASSERT_TRUE(first.has_value());
-        ASSERT_TRUE(first->db().exec("DELETE FROM stores; DELETE FROM discount_kinds; DELETE FROM locations; "
+        ASSERT_TRUE(test::store_db(*first).exec("DELETE FROM stores; DELETE FROM discount_kinds; DELETE FROM locations; "
                                      "DELETE FROM full_reasons; DELETE FROM users;"
                                      "CREATE TRIGGER no_reasons BEFORE INSERT ON full_reasons "
                                      "BEGIN SELECT RAISE(ABORT, 'reasons refused'); END;")
@@ -219,7 +220,7 @@ TEST(OpenSeeding, InitialPasswordComesFromItsSetting) {
         auto first = Store::open(other.path());
         ASSERT_TRUE(first.has_value());
         ASSERT_TRUE(first->set_setting("initial_password", "rose").has_value());
-        ASSERT_TRUE(first->db().exec("DELETE FROM users").has_value());
+        ASSERT_TRUE(test::store_db(*first).exec("DELETE FROM users").has_value());
     }
     auto reopened = Store::open(other.path());
     ASSERT_TRUE(reopened.has_value());

@@ -8,6 +8,7 @@
 
 #include "store/file_version.h"
 #include "store_fixture.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::test {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(SecondWriterTest, AWriteKeptOutByTheLockSaysWhatDidNotHappen) {
         {"기록 전부 지우기 안 됨", [&] { return status(s().wipe_all()); }},
     };
     const std::int64_t audit_rows = count("SELECT count(*) FROM audit");
-    sqlite3_busy_timeout(db().raw(), 20);
+    sqlite3_busy_timeout(test::sqlite_handle(db()), 20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.not_done);
         SecondWriter other(s().database_path());

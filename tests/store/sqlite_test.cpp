@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "store_fixture.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::test {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(SqliteTest, ALockFailureIsToldAfterTheRollback) {
     auto other = sql::Db::open(dir.path() / "t.db");
     ASSERT_TRUE(other.has_value());
     ASSERT_TRUE(other->exec("BEGIN IMMEDIATE").has_value());
-    sqlite3_busy_timeout(db.raw(), 10);
+    sqlite3_busy_timeout(test::sqlite_handle(db), 10);
 
     // Begun as a reader, it meets the lock at its first write.
     auto written = sql::in_transaction(

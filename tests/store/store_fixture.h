@@ -8,6 +8,7 @@
 
 #include "core/src/clock.h"
 #include "store/store.h"
+#include "tests/support/store_access.h"
 #include "tests/support/temp_dir.h"
 
 namespace pomi::test {
@@ -44,7 +45,7 @@ protected:
     }
 
     Store& s() { return *store; }
-    sql::Db& db() { return store->db(); }
+    sql::Db& db() { return test::store_db(*store); }
 
     // Runs raw SQL for fixtures; fails the test on error.
     void exec(const std::string& text) {
