@@ -73,16 +73,17 @@ inline CardLogin log_in_through_card(const Screen& screen, const std::filesystem
                                      const std::string& id, const std::string& password,
                                      std::chrono::seconds limit = std::chrono::seconds(300), bool focus = false) {
     // The window maximises in its first frames: the card counts as found once
-    // two captures half a second apart show it in the same place.
+    // two captures one look apart show it in the same place.
     std::optional<ButtonRun> button;
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const std::optional<ButtonRun> seen = find_login_button(screen.capture(capture));
-        const bool settled = seen && button && seen->left == button->left && seen->top == button->top &&
-                             seen->width == button->width;
-        button = seen;
-        if (settled) break;
-    }
+    (void)wait_until(
+        [&] {
+            const std::optional<ButtonRun> seen = find_login_button(screen.capture(capture));
+            const bool settled = seen && button && seen->left == button->left && seen->top == button->top &&
+                                 seen->width == button->width;
+            button = seen;
+            return settled;
+        },
+        limit, std::chrono::milliseconds(500));
     if (!button) return CardLogin::NoCard;
     const auto retype = [&](const std::string& text) {
         if (focus) screen.focus("포미 주차");

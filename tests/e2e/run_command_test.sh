@@ -26,7 +26,8 @@ cp "$program" "$tree/$relative"
 
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# Until Xvfb names its display, or ends without one (a ceiling of 300 s for a loaded machine).
+for _ in $(seq 3000); do [ -s "$work/display" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 
 status=0

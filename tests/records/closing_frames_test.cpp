@@ -21,6 +21,7 @@
 #include "tests/store/park_rows.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/store_access.h"
+#include "tests/support/wait_until.h"
 #include "tests/ui/plain_context.h"
 
 namespace pomi {
@@ -69,10 +70,13 @@ protected:
     }
     // Frames until the worker's answer became the toast.
     void frames_until_toast_starts(const std::string& start) {
-        for (int i = 0; i < 500 && !toast().starts_with(start); ++i) {
-            std::this_thread::sleep_for(milliseconds(2));
-            h.frame();
-        }
+        const bool came = testing::wait_until(
+            [&] {
+                h.frame();
+                return toast().starts_with(start);
+            },
+            std::chrono::seconds(120), milliseconds(2));
+        ASSERT_TRUE(came) << "no toast starting with " << start << " came; the toast: " << toast();
     }
     std::int64_t insert(const test::ParkRow& row) { return test::insert_park_row(test::store_db(h.app().store), row); }
 
