@@ -1,6 +1,14 @@
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "store_fixture.h"
 #include "tests/support/store_access.h"
@@ -160,10 +168,28 @@ TEST_F(SqliteTest, FailuresOfAKindAreSaidInKorean) {
 }
 
 // A failure is told by its own file error, never by one an earlier call on the
-// thread left behind: a folder read as a database leaves "Is a directory", and
-// a statement then made on a sound file whose log has a link at its name
-// fails as the link in the way, whichever way it is made.
+// thread left behind: a folder read as a database, or a write that the file
+// layer failed (past the process's file size limit: "File too large"), and a
+// statement then made on a sound file whose log has a link at its name fails
+// as the link in the way, whichever way it is made.
 Status status_of(Result<sql::Stmt> made) { return made ? ok() : Status(fail(std::move(made.error()))); }
+
+#ifndef _WIN32
+// Writes past a file size limit of 64 KiB on `db`, whose file layer then keeps
+// the system's EFBIG as the thread's latest file error.
+Status write_past_the_size_limit(sql::Db& db) {
+    rlimit before{};
+    if (getrlimit(RLIMIT_FSIZE, &before) != 0) return refuse("getrlimit failed");
+    rlimit small = before;
+    small.rlim_cur = std::min<rlim_t>(before.rlim_max, 64 * 1024);
+    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) return refuse("setrlimit failed");
+    const Status wrote = db.exec("INSERT INTO t(v) VALUES(zeroblob(1000000))");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signal_before);
+    return wrote;
+}
+#endif
 
 TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
 #ifdef _WIN32
@@ -181,6 +207,9 @@ TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
     std::filesystem::create_directory(dir.path() / "folder.db");
     auto db = sql::Db::open(dir.path() / "t.db");
     ASSERT_TRUE(db.has_value()) << db.error().text();
+    auto other = sql::Db::open(dir.path() / "other.db");
+    ASSERT_TRUE(other.has_value()) << other.error().text();
+    ASSERT_TRUE(other->exec("PRAGMA journal_mode=WAL; CREATE TABLE t(v)").has_value());
 
     const std::string sql = "SELECT count(*) FROM t";
     const struct {
@@ -191,14 +220,33 @@ TEST(SqliteFileErrors, AStatementFailsWithItsOwnFileErrorNotAnEarlierOne) {
         {"cached", [&]() -> Status { return status_of(db->cached(sql)); }},
         {"exec", [&] { return db->exec(sql); }},
     };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.how);
-        const Result<sql::Db> earlier = sql::Db::open_read_only(dir.path() / "folder.db");
-        ASSERT_FALSE(earlier);
-        ASSERT_EQ(earlier.error().kind(), ErrorKind::NotAFile) << earlier.error().text();
-        const Status made = way.make();
-        ASSERT_FALSE(made);
-        EXPECT_EQ(made.error().kind(), ErrorKind::LinkInTheWay) << made.error().text();
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+    } earlier_failures[] = {
+        {"folder read",
+         [&] {
+             const Result<sql::Db> earlier = sql::Db::open_read_only(dir.path() / "folder.db");
+             ASSERT_FALSE(earlier);
+             ASSERT_EQ(earlier.error().kind(), ErrorKind::NotAFile) << earlier.error().text();
+         }},
+        {"write past the size limit",
+         [&] {
+#ifndef _WIN32
+             const Status earlier = write_past_the_size_limit(*other);
+             ASSERT_FALSE(earlier);
+             ASSERT_EQ(earlier.error().kind(), ErrorKind::Other) << earlier.error().text();
+#endif
+         }},
+    };
+    for (const auto& earlier : earlier_failures) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(earlier.what) + ", then " + way.how);
+            earlier.fail();
+            const Status made = way.make();
+            ASSERT_FALSE(made);
+            EXPECT_EQ(made.error().kind(), ErrorKind::LinkInTheWay) << made.error().text();
+        }
     }
 }
 
