@@ -1,5 +1,7 @@
 #include "printout/columns.h"
 
+#include <algorithm>
+
 #include "core/src/text.h"
 #include "printout/escpos.h"
 
@@ -89,6 +91,34 @@ std::vector<std::string> wrap_columns(std::string_view text) {
         width += columns;
     }
     if (first < characters.size()) lines.push_back(line_of(first, characters.size()));
+    return lines;
+}
+
+std::vector<std::string> wrap_words(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;  // the line being filled
+    std::size_t width = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t word_start = text.find_first_not_of(' ', pos);
+        if (word_start == std::string_view::npos) break;
+        const std::size_t word_end = std::min(text.find(' ', word_start), text.size());
+        const std::string_view gap = text.substr(pos, word_start - pos);
+        const std::string_view word = text.substr(word_start, word_end - word_start);
+        pos = word_end;
+        const std::size_t gap_width = display_width(gap), word_width = display_width(word);
+        if (!line.empty() && width + gap_width + word_width <= kLineColumns) {
+            line.append(gap).append(word);
+            width += gap_width + word_width;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+        std::vector<std::string> pieces = wrap_columns(word);
+        line = std::move(pieces.back());
+        pieces.pop_back();
+        for (std::string& piece : pieces) lines.push_back(std::move(piece));
+        width = display_width(line);
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -34,6 +34,11 @@ bool fits_one_line(std::string_view label, std::string_view value);
 // the number alone is wider than a line; nothing for an empty text.
 std::vector<std::string> wrap_columns(std::string_view text);
 
+// The text whole on lines of at most 42 columns, broken at spaces (the spaces
+// where a line breaks are left out); a word wider than a line is broken by
+// `wrap_columns`. Nothing for an empty text.
+std::vector<std::string> wrap_words(std::string_view text);
+
 // The first characters of a text, at most `count` of them and within `columns`
 // columns; the first character even when it alone is wider.
 std::string leading_chars_within(std::string_view text, std::size_t count, std::size_t columns);

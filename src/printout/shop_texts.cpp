@@ -13,9 +13,9 @@ void append_shop_texts(Printout& printout, const ShopTexts& shop) {
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        add_left_lines(printout, wrap_columns(trim(line)));
+        add_left_lines(printout, wrap_words(trim(line)));
     }
-    add_left_lines(printout, wrap_columns(trim(shop.head)), true);
+    add_left_lines(printout, wrap_words(trim(shop.head)), true);
 }
 
 }  // namespace pomi

@@ -13,7 +13,7 @@ struct ShopTexts {
 
 // Appends the common ending: an empty line, each non-empty trimmed line of the foot,
 // then the trimmed head in bold when it is not empty; a text wider than the paper
-// goes on over the next lines (`wrap_columns`).
+// goes on over the next lines, broken at spaces (`wrap_words`).
 void append_shop_texts(Printout& printout, const ShopTexts& shop);
 
 }  // namespace pomi

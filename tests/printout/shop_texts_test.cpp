@@ -29,6 +29,10 @@ TEST(ShopTexts, EmptyTextsLeaveOneEmptyLine) {
 TEST(ShopTexts, FooterLinesTrimmedThenShopNameInBold) {
     const ShopTexts shop{"  포미 주차장 ", "  사업자 123-45-67890  \r\n\r\n서울시 중구 1   \r\n"};
     EXPECT_EQ(trailer(shop), (Lines{"L-- ", "L-- 사업자 123-45-67890", "L-- 서울시 중구 1", "LB- 포미 주차장"}));
+    // A text wider than the paper goes on at a space, never inside a word.
+    EXPECT_EQ(trailer({"포미 주차장 공예관점 본관 지하 주차관리사무소 야간", "서울특별시 중구 세종대로 110 포미빌딩 별관동 2층"}),
+              (Lines{"L-- ", "L-- 서울특별시 중구 세종대로 110 포미빌딩", "L-- 별관동 2층", "LB- 포미 주차장 공예관점 본관 지하",
+                     "LB- 주차관리사무소 야간"}));
     // LF alone ends lines too; a CR inside a line stays.
     EXPECT_EQ(trailer({"", "a\nb\rc\n\nd"}), (Lines{"L-- ", "L-- a", "L-- b\rc", "L-- d"}));
 }

@@ -133,6 +133,28 @@ TEST(WrapColumns, NeverBreaksInsideANumber) {
     for (const auto& c : cases) EXPECT_EQ(wrap_columns(c.text), c.lines) << c.text;
 }
 
+TEST(WrapWords, BreaksAtSpacesAndCutsOnlyAWordWiderThanALine) {
+    const std::string a20(20, 'a'), b21(21, 'b'), b22(22, 'b'), a41(41, 'a');
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"포미 주차장", {"포미 주차장"}},
+        {a20 + " " + b21, {a20 + " " + b21}},  // 42 columns: one line
+        {a20 + " " + b22, {a20, b22}},
+        {a41 + "   b", {a41, "b"}},  // the spaces at the break are left out
+        {"a  b", {"a  b"}},           // inside a line they stay
+        // The word that would cross the edge starts the next line whole.
+        {"포미 주차장 공예관점 사업자등록번호 123-45-67890 대표 홍길동",
+         {"포미 주차장 공예관점 사업자등록번호", "123-45-67890 대표 홍길동"}},
+        // A word wider than a line alone is cut, and the next word goes on after its end.
+        {std::string(50, 'x') + " 끝", {std::string(42, 'x'), std::string(8, 'x') + " 끝"}},
+        {"주소 " + std::string(45, '7'), {"주소", std::string(42, '7'), "777"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wrap_words(c.text), c.lines) << c.text;
+}
+
 TEST(TwoColumnLines, OneLineWhenBothFitElseTheValueBelowAtTheRight) {
     EXPECT_EQ(two_column_lines("매장", "공예관"), (std::vector<std::string>{two_column_line("매장", "공예관")}));
     const std::string value37 = "서울" + std::string(33, '9');  // 4 + 1 + 37 = 42: one line
