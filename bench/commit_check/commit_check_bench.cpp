@@ -4,7 +4,10 @@
 // without it, in turns, with synchronous=FULL as the store runs; and the check's
 // two parts alone: reading the path's file again, and asking the folder's
 // watch whether any name there changed. Goal: the store's commit at most 1.1 ×
-// the plain one.
+// the plain one, judged by the median of the two commits' ratio within each
+// round: the clock under Wine counts commits in steps of about a millisecond,
+// where the median of either side alone flips between two steps from run to
+// run, and the disk's changing speed falls on both commits of a round.
 //
 // Usage: bench_commit_check [folder] [rounds]   (default: a new folder in the temp folder, 300)
 #include <sqlite3.h>
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
         }
         return ms_since(t0);
     };
-    std::vector<double> with_check, without_check;
+    std::vector<double> with_check, without_check, ratios;
     for (int i = 0; i < rounds + 10; ++i) {  // the first ten of each warm up
         double a = 0, b = 0;
         if (i % 2 == 0) {
@@ -107,7 +110,9 @@ int main(int argc, char** argv) {
             b = plain_commit();
             a = store_commit();
         }
-        if (i >= 10) with_check.push_back(a), without_check.push_back(b);
+        // Under Wine a commit shorter than the clock's step reads 0: two equal
+        // readings are a ratio of 1, a plain 0 beside a checked step infinite.
+        if (i >= 10) with_check.push_back(a), without_check.push_back(b), ratios.push_back(a == b ? 1.0 : a / b);
     }
 
     std::vector<double> path_read, watch_asked;
@@ -127,8 +132,9 @@ int main(int argc, char** argv) {
     line("commit on a connection without the check", b);
     line("  the path's file read again (file_identity)", spread(path_read));
     line("  the folder's watch asked (may_have_changed)", spread(watch_asked));
-    const double ratio = a.median / b.median;
-    std::printf("with / without: %.3f x (medians)   goal: <= 1.1 x   %s\n", ratio, ratio <= 1.1 ? "ok" : "MISSED");
+    const double ratio = spread(ratios).median;
+    std::printf("with / without: %.3f x (median of the rounds' ratios; of the medians %.3f x)   goal: <= 1.1 x   %s\n",
+                ratio, a.median / b.median, ratio <= 1.1 ? "ok" : "MISSED");
 
     sqlite3_close_v2(plain);
     checked = pomi::sql::Db();

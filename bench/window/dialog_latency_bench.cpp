@@ -164,16 +164,27 @@ std::optional<Point> handover_reminder(const Picture& p) {
     return run_of(p, p.width - 440, p.width, 330, 430, false, 20, [](unsigned) { return true; });
 }
 
+// The window's panels (src/app/panels.h): the keypad panel along the right
+// edge, the top bar along the top; the screen lies in the central panel, left
+// of the keypad and under the top bar.
+constexpr int kKeypadPanelWidth = 440;
+constexpr int kTopBarHeight = 64;
+
 // In today's search, the lowest striped row of the results: the car that left
-// (the earliest entry, listed last), a stripe 40 high unlike the background.
+// (the earliest entry, listed last), a stripe 40 high unlike the background,
+// across the results table, which fills the central panel but for its margins
+// (772 of the panel's 840 pixels at 1280 × 720): a run wider than half the
+// panel that ends inside it (the top bar's runs cross the whole window).
 std::optional<Point> found_record(const Picture& p) {
+    const int central = p.width - kKeypadPanelWidth;
     const unsigned background = p.pixel(5, p.height - 5);
-    for (int y = p.height - 1; y >= 30; --y) {
-        for (int x = 30; x < p.width;) {
+    for (int y = p.height - 1; y >= kTopBarHeight + 30; --y) {
+        for (int x = 30; x < central;) {
             const unsigned c = p.pixel(x, y);
             int end = x;
             while (end < p.width && p.pixel(end, y) == c) ++end;
-            if (c != background && end - x >= 800 && p.pixel((x + end) / 2, y - 30) == c) return Point(200, y - 15);
+            if (c != background && end <= central && end - x > central / 2 && p.pixel((x + end) / 2, y - 30) == c)
+                return Point(x + 170, y - 15);
             x = end;
         }
     }

@@ -18,10 +18,12 @@ public:
 
     // False only when the system says that no name in the folder changed since
     // the watch began or since this last returned true; true otherwise, and
-    // always where the system cannot say so cheaply (POSIX, where reading a
-    // path's file again costs about as much as asking; a folder that cannot
-    // be watched). A true answer starts the next watch before it returns, so
-    // what is read after it and a change after that are never both missed.
+    // always where the system cannot say so for sure (a folder that cannot be
+    // watched; on Linux also a path through a link, a file system not of this
+    // machine, such as a network share). On Linux a folder above it renamed or
+    // replaced, or a file system mounted anywhere, counts as a change too. A
+    // true answer starts the next watch before it returns, so what is read
+    // after it and a change after that are never both missed.
     bool may_have_changed();
 
 private:

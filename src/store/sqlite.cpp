@@ -120,12 +120,16 @@ Status plain_files_only(const std::filesystem::path& file) {
 
 // Refuses a commit (SQLite rolls it back) once the file opened, or its log,
 // is no longer the one at its path. The paths are read again unless the
-// folder's names are known not to have changed since they were last found in
-// place: on Windows, where SQLite opens the file without delete sharing, so
-// that nothing can delete, rename or replace it while it is open, and only a
-// change among the folder's names (from outside Windows' rules, such as Wine's
-// host) could still take its place. Reading a path costs milliseconds there,
-// as much as the commit; the watch costs one wait that does not block.
+// system says that nothing that could change what they name changed since
+// they were last found in place. On Linux that is the folder's names, the
+// names of the folders above it and the mount table, all told before the call
+// that changed them returns. On Windows it is the folder's names: SQLite opens
+// the file without delete sharing, so that nothing can delete, rename or
+// replace it or a folder above it while it is open, and only a change among
+// the folder's names (from outside Windows' rules, such as Wine's host) could
+// still take its place. Reading the paths costs about as much as the rest of
+// a commit on a fast disk, milliseconds under Wine; asking costs a call or two
+// that do not block.
 int refuse_other_file(void* opened) {
     auto* file = static_cast<OpenedFile*>(opened);
     if (file->in_place && !file->names.may_have_changed()) return 0;
@@ -535,6 +539,13 @@ Status Db::exec(const std::string& sql) {
 
 Status Db::run(std::string_view sql, const std::vector<Value>& params) {
     auto st = prepare(sql);
+    if (!st) return fail(std::move(st.error()));
+    if (auto b = st->bind_all(params); !b) return b;
+    return st->run();
+}
+
+Status Db::run_cached(std::string_view sql, const std::vector<Value>& params) {
+    auto st = cached(sql);
     if (!st) return fail(std::move(st.error()));
     if (auto b = st->bind_all(params); !b) return b;
     return st->run();

@@ -106,9 +106,9 @@ public:
     // A connection that may write commits only while its path still names the
     // file it opened: once that file was deleted, moved away or replaced, every
     // commit is refused and rolled back (ErrorKind::NotTheFileOpened), so no
-    // write goes to a file nobody will find again. (On Windows, where nothing
-    // can delete, move or replace a file SQLite holds open, the path is read
-    // again only after a name in its folder changed.)
+    // write goes to a file nobody will find again. (The path is read again
+    // only after the system told of a change that could have touched it:
+    // platform::FolderChanges.)
     static Result<Db> open(const std::filesystem::path& file);
     // The same for a file that must exist already: a missing one is an
     // error and is never made. A second connection to a file a connection
@@ -138,6 +138,9 @@ public:
     Status exec(const std::string& sql);
     // Prepares, binds ?1.. from `params` and steps to the end.
     Status run(std::string_view sql, const std::vector<Value>& params = {});
+    // The same with a statement of the cache: for the few statements that run
+    // again and again (a car's entry and exit), which are then compiled once.
+    Status run_cached(std::string_view sql, const std::vector<Value>& params);
     // The first column of the first row as an integer (NULL or no row: nothing).
     Result<std::optional<std::int64_t>> query_int(std::string_view sql,
                                                   const std::vector<Value>& params = {});

@@ -177,13 +177,13 @@ std::vector<CorrectionRow> read_corrections(sql::Db& db, sql::Stmt& st, std::siz
 
 Status Store::write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
                           std::string_view before, std::string_view after, std::string_view reason) {
-    auto row = db_.run("INSERT INTO audit(at, who, what, park_id, before, after, reason) VALUES(?1,?2,?3,?4,?5,?6,?7)",
+    auto row = db_.run_cached("INSERT INTO audit(at, who, what, park_id, before, after, reason) VALUES(?1,?2,?3,?4,?5,?6,?7)",
                        {sql::text(now_text()), sql::text(std::string(who)), sql::text(std::string(what)),
                         optional_id(park_id), sql::text(std::string(before)), sql::text(std::string(after)),
                         sql::text(std::string(reason))});
     Status mark = ok();
     if (park_id && !leaves_edited_alone(what))
-        mark = db_.run("UPDATE parks SET edited=1 WHERE id=?1", {sql::integer(*park_id)});
+        mark = db_.run_cached("UPDATE parks SET edited=1 WHERE id=?1", {sql::integer(*park_id)});
     return row ? mark : row;
 }
 

@@ -54,7 +54,7 @@ Result<std::int64_t> Store::insert_entry(std::string_view last4, std::string_vie
     const std::string now = now_text();
 
     auto saved = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
-        auto st = db_.run(
+        auto st = db_.run_cached(
             "INSERT INTO parks(last4, plate, status, store_id_in, store_id, store_name, loc_short, in_at, biz_in, "
             "created_at) VALUES(?1,?2,'in',?3,?3,?4,?5,?6,?7,?8)",
             {sql::text(std::string(last4)), sql::text(plate), sql::integer(store.id), sql::text(store.policy.name),
@@ -101,7 +101,7 @@ Result<FeeResult> Store::settle_exit(const Park& park, const ExitRequest& req, s
     const std::string now = now_text();
 
     auto saved = sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run(
+        auto st = db_.run_cached(
             "UPDATE parks SET status='out', store_id=?1, store_name=?2, out_at=?3, out_manual=?4, biz_out=?5, "
             "park_min=?6, fee_base=?7, fee_extra=?8,\n"
             "             fee_before=?9, discount_min=?10, discount_amt=?11, full_discount=?12, full_reason=?13, "

@@ -2,6 +2,8 @@
 // inherited by a started program, and a missing run-time folder is no other copy.
 #include "platform/instance_lock.h"
 
+#include "platform/error_text.h"
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>

@@ -78,6 +78,36 @@ TEST_F(FileReplacedTest, WritesToAFileNoLongerAtItsPathAreRefused) {
     }
 }
 
+// Nothing in the data folder changes, only the name of a folder on its path:
+// the file is no longer at its path all the same.
+TEST_F(FileReplacedTest, AWriteAfterAFolderOnThePathWasMovedIsRefused) {
+    const fs::path data = s().data_dir();
+    const fs::path above = data.parent_path();
+    const fs::path above_moved = above.string() + "-moved";
+    const struct {
+        const char* what;
+        fs::path from, to;
+    } cases[] = {
+        {"the data folder", data, above / "moved-folder"},
+        {"the folder above it", above, above_moved},
+    };
+    enter("1111");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::rename(c.from, c.to);
+        auto entry = s().insert_entry("2222", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
+        store.reset();
+        fs::rename(c.to, c.from);
+        ASSERT_FALSE(entry.has_value());
+        EXPECT_EQ(entry.error().text().rfind(std::string("입차 저장 실패: ") + kRefused, 0), 0u) << entry.error().text();
+
+        auto reopened = Store::open(data);
+        ASSERT_TRUE(reopened.has_value()) << reopened.error().text();
+        store.emplace(std::move(*reopened));
+        EXPECT_EQ(count("SELECT count(*) FROM parks"), 1);
+    }
+}
+
 fs::path side(const fs::path& file, const char* suffix) {
     fs::path p = file;
     p += suffix;

@@ -1,6 +1,6 @@
-// The watch on a folder's names that spares the database's per-commit check
-// on Windows: quiet while nothing there is made, renamed or deleted, and
-// watching again after each change it reported.
+// The watch on a folder's names that spares the database's per-commit check:
+// quiet while nothing there is made, renamed or deleted, and watching again
+// after each change it reported.
 #include "platform/folder_changes.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +29,21 @@ bool answers(FolderChanges& watch, bool wanted) {
 }
 
 TEST(FolderChanges, ReportsEachChangeOfANameOnce) {
-    test::TempDir dir;
-    const fs::path file = dir.path() / "pomi-parking.db";
+    test::TempDir temp;
+    const fs::path folder = fs::canonical(temp.path());  // a path through a link is never trusted
+    const fs::path file = folder / "pomi-parking.db";
     std::ofstream(file) << "a";
-    FolderChanges watch(dir.path());
+    FolderChanges watch(folder);
     EXPECT_FALSE(watch.may_have_changed()) << "nothing changed yet";
 
     const struct {
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"a file made", [&] { std::ofstream(dir.path() / "other.db") << "b"; }},
-        {"a file renamed over the watched name", [&] { fs::rename(dir.path() / "other.db", file); }},
+        {"a file made", [&] { std::ofstream(folder / "other.db") << "b"; }},
+        {"a file renamed over the watched name", [&] { fs::rename(folder / "other.db", file); }},
         {"the file deleted", [&] { fs::remove(file); }},
-        {"a folder made", [&] { fs::create_directory(dir.path() / "backup"); }},
+        {"a folder made", [&] { fs::create_directory(folder / "backup"); }},
     };
     for (const auto& c : cases) {
         c.change();
