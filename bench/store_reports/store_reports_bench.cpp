@@ -236,14 +236,23 @@ int main(int argc, char** argv) {
         fs::create_directories(sliced);
         (void)pomi::test::store_db(store).exec("PRAGMA wal_checkpoint(TRUNCATE)");
         fs::copy_file(work / pomi::kDatabaseFileName, sliced / pomi::kDatabaseFileName);
+        // As the program runs it: the desk's own connection, and the purge's
+        // second one on its thread, whose commits do not wait for the disk.
         auto opened_copy = pomi::Store::open(sliced);
         if (!opened_copy) {
             std::fprintf(stderr, "%s\n", opened_copy.error().text().c_str());
             return 1;
         }
-        std::optional<pomi::Store> copy(std::move(*opened_copy));
+        std::optional<pomi::Store> desk_store(std::move(*opened_copy));
+        auto opened_purge = pomi::Store::open_existing(sliced);
+        if (!opened_purge) {
+            std::fprintf(stderr, "%s\n", opened_purge.error().text().c_str());
+            return 1;
+        }
+        std::optional<pomi::Store> copy(std::move(*opened_purge));
+        copy->relax_commit_sync();
         pomi::clock::set_fixed(*pomi::clock::wall_from_local("2026-12-31 10:00:00"));
-        const pomi::StoreRow desk = copy->stores(false).front();
+        const pomi::StoreRow desk = desk_store->stores(false).front();
         std::vector<double> slices, saves, slice_cpu;
         std::int64_t records = 0, audit_rows = 0;
         const auto t0 = clk::now();
@@ -258,7 +267,7 @@ int main(int argc, char** argv) {
             // Every tenth frame an entry is saved between two slices.
             if (slices.size() % 10 == 0) {
                 const auto e0 = clk::now();
-                auto id = copy->insert_entry("1234", "", desk, "공", pomi::now_text());
+                auto id = desk_store->insert_entry("1234", "", desk, "공", pomi::now_text());
                 if (!id) std::fprintf(stderr, "entry: %s\n", id.error().text().c_str());
                 saves.push_back(ms_since(e0));
             }
@@ -279,6 +288,7 @@ int main(int argc, char** argv) {
         std::printf("  (%zu slices in %.0f ms, %lld records and %lld audit rows deleted)\n", slices.size(), total,
                     static_cast<long long>(records), static_cast<long long>(audit_rows));
         copy.reset();
+        desk_store.reset();
         fs::remove_all(sliced, ec);
     }
 
