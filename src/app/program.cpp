@@ -66,6 +66,9 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // could have put a pipe or a link at a name this start opens.
     for (const std::filesystem::path& folder : {data, backup_folder(data), data / "update"})
         platform::make_folder_private_again(folder);
+    // A data folder whose path is too long for the records is refused
+    // before its lock or the folder itself is made.
+    if (Status fits = data_folder_fits(data); !fits) warn_and_end(store_open_failure_text(fits.error(), data));
     // The data folder holds a lock of its own, and is made only once this
     // copy holds the session's lock: a copy refused leaves nothing behind.
     bool said_waiting = false;

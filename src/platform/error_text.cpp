@@ -61,7 +61,7 @@ std::string_view error_kind_text(ErrorKind kind) {
         case ErrorKind::LinkInTheWay:
             return "파일 자리에 링크(바로 가기)가 있어서 쓰지 않았어요. 파일은 그대로예요. 그 링크를 지운 뒤 다시 해 주세요.";
         case ErrorKind::NameTooLong:
-            return "폴더 경로가 너무 길어요. 포미 주차 폴더를 더 짧은 경로(예: C:\\포미주차)로 옮긴 뒤 다시 해 주세요.";
+            return name_too_long_text();
         case ErrorKind::OtherDisk:
             return "두 폴더가 서로 다른 디스크에 있어서 옮기지 못했어요. 같은 디스크의 폴더로 바꾼 뒤 다시 해 주세요.";
         case ErrorKind::NotTheFileOpened:

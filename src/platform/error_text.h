@@ -25,6 +25,10 @@ ErrorKind errno_kind(int value);
 // refusals, whose texts say everything.
 std::string_view error_kind_text(ErrorKind kind);
 
+// The sentence of kind NameTooLong, with a short folder of this system as
+// its example.
+std::string_view name_too_long_text();
+
 // The sentence of `kind` followed by `raw` in brackets:
 // "디스크가 꽉 찼어요. … (No space left on device)"; `raw` alone for Other.
 Error described_error(ErrorKind kind, std::string_view raw);

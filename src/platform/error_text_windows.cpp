@@ -40,6 +40,10 @@ ErrorKind windows_error_kind(unsigned long code) {
 
 }  // namespace
 
+std::string_view name_too_long_text() {
+    return "폴더 경로가 너무 길어요. 포미 주차 폴더를 더 짧은 경로(예: C:\\포미주차)로 옮긴 뒤 다시 해 주세요.";
+}
+
 ErrorKind error_kind(const std::error_code& error) {
     if (error.category() == std::system_category()) return windows_error_kind(static_cast<unsigned long>(error.value()));
     if (error.category() == std::generic_category()) return errno_kind(error.value());

@@ -2,15 +2,16 @@
 #include "store/backup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <system_error>
 
 #include "core/src/clock.h"
 #include "core/src/text.h"
 #include "platform/error_text.h"
-#include "platform/file_sync.h"
 #include "platform/new_file.h"
 #include "platform/utf8_path.h"
+#include "store/copy_mark.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 
@@ -63,6 +64,46 @@ std::optional<std::string> check_copy(const fs::path& copy) {
     return std::nullopt;
 }
 
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// When `copy` was made, as "YYYYMMDDHHMMSS": the time in its name, a daily
+// copy counting as made at the start of its day; for any other name the
+// file's own time.
+std::string made_at(const fs::path& copy) {
+    const std::string name = platform::path_text(copy.filename());
+    std::string_view stamp = std::string_view(name).substr(kBackupPrefix.size());
+    if (stamp.size() > 3 && stamp.substr(stamp.size() - 3) == ".db") stamp.remove_suffix(3);
+    if (stamp.size() == 8 && all_digits(stamp)) return std::string(stamp) + "000000";
+    if (stamp.size() == 15 && stamp[8] == '-' && all_digits(stamp.substr(0, 8)) && all_digits(stamp.substr(9)))
+        return std::string(stamp.substr(0, 8)) + std::string(stamp.substr(9));
+    std::error_code ec;
+    const fs::file_time_type written = fs::last_write_time(copy, ec);
+    if (ec) return {};
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(written).time_since_epoch());
+    return format_local(seconds.count(), "%Y%m%d%H%M%S");
+}
+
+// Whether the database file `file` holds at least one record (read only;
+// nothing is made beside it).
+bool holds_records(const fs::path& file) {
+    auto db = sql::Db::open_read_only(file);
+    if (!db) return false;
+    auto any = db->query_int("SELECT EXISTS(SELECT 1 FROM parks)");
+    return any && any->value_or(0) == 1;
+}
+
+// The copy made last among `copies` (as backup_files orders them) that holds a record.
+std::optional<fs::path> newest_with_records(const std::vector<fs::path>& copies) {
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it)
+        if (holds_records(*it)) return *it;
+    return std::nullopt;
+}
+
+bool holds_copy_with_records(const fs::path& folder) { return newest_with_records(backup_files(folder)).has_value(); }
+
 // Fills the empty temporary file `temp` with the copy and gives it the name
 // `target` once it is flushed to disk and checked.
 Status write_copy(sql::Db& db, platform::NewFile& temp, const fs::path& target) {
@@ -74,7 +115,9 @@ Status write_copy(sql::Db& db, platform::NewFile& temp, const fs::path& target) 
     if (!st) return fail(st.error().wrapped("복사 실패(", ")"));
     if (auto b = st->bind(1, std::string_view(platform::path_text(path))); !b) return fail(b.error().wrapped("복사 실패(", ")"));
     if (auto copied = st->run(); !copied) return fail(copied.error().wrapped("복사 실패(", ")"));
-    if (auto flushed = platform::flush_file_and_folder(path); !flushed) return fail(std::move(flushed.error()));
+    // Marked as a copy before it has its name: a start never plays another
+    // file's log into a copy put back in the records' place.
+    if (auto marked = set_copy_mark(path, true); !marked) return fail(std::move(marked.error()));
     if (auto problem = check_copy(path)) return refuse("복사본 검사 실패(" + *problem + ")");
     // The copy is whole under its name; a folder that cannot be flushed now
     // at worst loses the new name at a power cut, never a good copy.
@@ -157,8 +200,21 @@ std::vector<fs::path> backup_files(const fs::path& folder) {
         if (!entry.is_regular_file(type_ec) || entry.is_symlink(type_ec)) continue;
         if (is_backup_name(entry.path().filename())) copies.push_back(entry.path());
     }
-    std::sort(copies.begin(), copies.end());
+    // Made last is last: a name sorted as text would put a daily copy after
+    // the time-stamped copies of its own day.
+    std::vector<std::pair<std::string, fs::path>> by_time;
+    for (fs::path& copy : copies) by_time.emplace_back(made_at(copy), std::move(copy));
+    std::sort(by_time.begin(), by_time.end());
+    copies.clear();
+    for (auto& [when, copy] : by_time) copies.push_back(std::move(copy));
     return copies;
+}
+
+std::optional<fs::path> newest_copy_with_records(const fs::path& folder) {
+    const std::vector<fs::path> copies = backup_files(folder);
+    if (std::optional<fs::path> newest = newest_with_records(copies)) return newest;
+    if (copies.empty()) return std::nullopt;
+    return copies.back();
 }
 
 void prune_backups(const fs::path& folder, std::size_t keep) {
@@ -175,8 +231,14 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
     std::vector<fs::path> targets{backup_folder(data_dir)};
     if (const std::string second = trim(second_dir); !second.empty()) targets.push_back(platform::utf8_path(second));
 
+    // A daily copy of a file without records (one made new after the
+    // records were lost) beside earlier copies would count among those kept,
+    // push a copy with records out and be named as the newest.
+    const bool no_records = !timestamped && db->query_int("SELECT EXISTS(SELECT 1 FROM parks)").value_or(std::nullopt) == 0;
+
     BackupReport report;
     for (const fs::path& folder : targets) {
+        if (no_records && holds_copy_with_records(folder)) continue;
         std::error_code ec;
         const bool existed = fs::exists(fs::symlink_status(folder / file_name, ec));
         auto copy = copy_into(*db, folder, file_name);
@@ -186,7 +248,7 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
         // folder is pruned, also after a failed copy.
         if (!existed) prune_backups(folder);
     }
-    if (report.written.empty()) {
+    if (report.written.empty() && !report.failures.empty()) {
         return refuse("백업 폴더에 쓰지 못했어요 (" + join_nonempty(report.failures, ", ") + ")");
     }
     return report;

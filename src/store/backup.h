@@ -10,8 +10,10 @@
 // temporary file; one left by an interrupted backup is removed by the next
 // backup into that folder, and never counts as a backup. Targets: the folder
 // `backup` of the data folder, then the second folder (trimmed) when given.
-// After each copy a folder keeps its 30 backup files whose names sort last.
+// After each copy a folder keeps the 30 backup files made last. Every copy is
+// marked as a copy in its header before it gets its name (store/copy_mark.h).
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +40,11 @@ struct BackupReport {
     std::string partial_failure_text() const;
 };
 
-// Backs up the database of `data_dir` into each target. Fails only when no
-// target got a copy: "백업용으로 못 열었어요: {}" (the connection) or
-// "백업 폴더에 쓰지 못했어요 ({failures})".
+// Backs up the database of `data_dir` into each target. A daily copy of a
+// file without records is made only into a folder that holds no copy with
+// records.
+// Fails only when a target failed and none got a copy: "백업용으로 못 열었어요: {}"
+// (the connection) or "백업 폴더에 쓰지 못했어요 ({failures})".
 Result<BackupReport> run_backup(const std::filesystem::path& data_dir, std::string_view second_dir,
                                 bool timestamped);
 
@@ -79,12 +83,18 @@ std::filesystem::path longest_backup_path(const std::filesystem::path& data_dir)
 void remove_backups_except(const std::filesystem::path& folder, const std::filesystem::path& kept);
 
 // The backup files of `folder` (regular files whose names begin with
-// "pomi-parking-"), oldest first by name; empty when it cannot be listed.
+// "pomi-parking-"), the one made first first: by the time in the name, a
+// daily copy counting as made at the start of its day, else by the file's
+// time. Empty when it cannot be listed.
 std::vector<std::filesystem::path> backup_files(const std::filesystem::path& folder);
 
-// Deletes the oldest backup files of `folder` (regular files whose names begin
-// with "pomi-parking-", oldest by name) until `keep` remain. Other entries are
-// never touched; errors are ignored.
+// The copy of `folder` made last among those that hold a record; the one made
+// last when none does; nothing when it holds no backup file.
+std::optional<std::filesystem::path> newest_copy_with_records(const std::filesystem::path& folder);
+
+// Deletes the backup files of `folder` made first (as backup_files orders
+// them) until `keep` remain. Other entries are never touched; errors are
+// ignored.
 void prune_backups(const std::filesystem::path& folder, std::size_t keep = kBackupsKept);
 
 }  // namespace pomi

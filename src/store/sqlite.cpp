@@ -458,7 +458,7 @@ Db::~Db() { close(); }
 
 void Db::close() {
     cache_.reset();  // finalizes the cached statements first
-    const std::optional<OpenedLog> left = leave_lost_file();
+    const std::optional<OpenedLog> left = leave_lost_file(true);
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     // The side files of a file no longer at its path are this connection's
@@ -473,18 +473,32 @@ void Db::close() {
     opened_.reset();  // after the connection, whose commit hook points at it
 }
 
-std::optional<OpenedLog> Db::leave_lost_file() {
+bool Db::log_all_in_file(bool wait) {
+    // A reader on an older snapshot (a backup, the purge) keeps frames
+    // after its snapshot out of the file: only a checkpoint that copied every
+    // frame of the log tells that the log holds nothing the file lacks.
+    if (!wait) sqlite3_busy_timeout(db_, 0);
+    int frames = -1;
+    int copied = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, &frames, &copied);
+    if (!wait) sqlite3_busy_timeout(db_, kBusyMillis);
+    return rc == SQLITE_OK && frames == copied;
+}
+
+std::optional<OpenedLog> Db::leave_lost_file(bool wait) {
     if (!db_ || !opened_) return std::nullopt;
     const bool file_here = still_at_path(*opened_);
     if (file_here && log_still_beside(*opened_)) return std::nullopt;
     const std::optional<OpenedLog> log = opened_log(db_);
     // What was committed goes into the file it belongs to, wherever that is
-    // now, without waiting for readers; and SQLite's own checkpoint when the
-    // connection closes, which deletes the side files by their names (another
-    // file's then), never runs.
-    if (log) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // now; and SQLite's own checkpoint when the connection closes, which
+    // deletes the side files by their names (another file's then), never runs.
+    const bool all_in_file = !log || log_all_in_file(wait);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (file_here || !log) return std::nullopt;
+    // A log that still holds frames the file lacks keeps its name: put back
+    // beside it, the file gets them; the start makes no file beside it. The
+    // next refused commit, or the last connection to close, tries again.
+    if (file_here || !log || !all_in_file) return std::nullopt;
     // POSIX lets the names go at once, so that nothing of this connection is
     // read with the new file even if the program ends without closing.
     remove_if_named(side_file(opened_->path, "-wal"), log->log);
@@ -531,7 +545,7 @@ Status Db::exec(const std::string& sql) {
         Error text = failure_text(db_, msg ? std::string(msg) : errmsg(db_));
         sqlite3_free(msg);
         // A commit refused for a lost file: nothing of this connection stays beside the file now there.
-        if (text.kind() == platform::ErrorKind::NotTheFileOpened && !in_transaction()) (void)leave_lost_file();
+        if (text.kind() == platform::ErrorKind::NotTheFileOpened && !in_transaction()) (void)leave_lost_file(false);
         return fail(std::move(text));
     }
     return ok();

@@ -179,10 +179,15 @@ private:
     void close();
     // Once the file opened (or its log) is no longer at its path: moves what
     // was committed into the file opened, keeps SQLite from deleting side
-    // files by name when closing, and removes this connection's own log and
-    // index from beside the file now there (where the system allows it while
-    // they are open). The log the connection held, when the file was lost.
-    std::optional<OpenedLog> leave_lost_file();
+    // files by name when closing, and, once every frame of the log is in the
+    // file, removes this connection's own log and index from beside the file
+    // now there (where the system allows it while they are open). `wait`:
+    // readers on older snapshots are waited for up to the busy time, else not
+    // at all. The log the connection held, when the file was lost and its
+    // side files went.
+    std::optional<OpenedLog> leave_lost_file(bool wait);
+    // Whether a full checkpoint copied every frame of the log into the file.
+    bool log_all_in_file(bool wait);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<StmtCache> cache_;

@@ -33,6 +33,12 @@ namespace pomi {
 // File name of the database inside the data folder.
 inline constexpr const char* kDatabaseFileName = "pomi-parking.db";
 
+// Whether every path the program makes in `data_dir` (its lock, the
+// database and its side files, the copies) fits SQLite and the system: asked
+// before anything is made there. Error: "기록 파일 열기 실패: " and the
+// text of kind NameTooLong.
+Status data_folder_fits(const std::filesystem::path& data_dir);
+
 // Default of the setting `initial_password`: the password every new or reset
 // administrator account starts with.
 inline constexpr const char* kDefaultInitialPassword = "lotus";

@@ -7,6 +7,7 @@
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/backup.h"
+#include "store/copy_mark.h"
 #include "store/file_version.h"
 #include "store/password.h"
 #include "store/schema.h"
@@ -36,23 +37,63 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
 // What the attendant is told when the database was made new beside daily
 // copies: nothing when the backup folder holds none.
 std::optional<std::string> made_beside_backups_text(const std::filesystem::path& data_dir) {
-    const std::vector<std::filesystem::path> copies = backup_files(backup_folder(data_dir));
-    if (copies.empty()) return std::nullopt;
+    const std::optional<std::filesystem::path> newest = newest_copy_with_records(backup_folder(data_dir));
+    if (!newest) return std::nullopt;
     return std::string("기록 파일(") + kDatabaseFileName + ")이 없어서 새로 만들었어요. 백업 사본이 있어요 — 가장 최근: " +
-           platform::path_text(copies.back().filename()) + ". 되살리려면 프로그램을 닫고 그 사본을 " +
+           platform::path_text(newest->filename()) + ". 되살리려면 프로그램을 닫고 그 사본을 " +
            platform::path_text(data_dir) + " 에 " + kDatabaseFileName + " 이름으로 복사한 뒤 다시 켜 주세요.";
 }
 
-// Whether a write-ahead log with something in it lies beside `file`: the
-// program ended without closing it, or the log is another file's, left beside
+std::filesystem::path side_file(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path side = file;
+    side += suffix;
+    return side;
+}
+
+// Whether a side file with something in it lies beside `file`: the program
+// ended without closing it, or the side file is another file's, left beside
 // a file put in place of the one it belonged to.
-bool log_left_beside(const std::filesystem::path& file) {
-    std::filesystem::path log = file;
-    log += "-wal";
+bool holds_something(const std::filesystem::path& side) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(log, ec))) return false;
-    const std::uintmax_t size = std::filesystem::file_size(log, ec);
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(side, ec))) return false;
+    const std::uintmax_t size = std::filesystem::file_size(side, ec);
     return !ec && size > 0;
+}
+
+bool log_left_beside(const std::filesystem::path& file) { return holds_something(side_file(file, "-wal")); }
+
+// SQLite plays a -wal or -journal into the file beside it without asking
+// whose it is, and deletes one beside a file it makes new. One with something
+// in it is left where it is, every byte, unless it provably belongs to the
+// file: beside no file (or an empty one) it holds records of a file that is
+// elsewhere now; beside a copy this program made it is another file's, since
+// no copy was ever opened as the records while it carried its mark.
+Status side_files_belong(const std::filesystem::path& file) {
+    std::optional<std::filesystem::path> left;
+    for (const char* suffix : {"-wal", "-journal"})
+        if (holds_something(side_file(file, suffix))) {
+            left = side_file(file, suffix);
+            break;
+        }
+    if (!left) return ok();
+    const std::string side = platform::path_text(*left);
+    const std::string name = platform::path_text(left->filename());
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+    const bool regular = std::filesystem::is_regular_file(status);
+    if (!std::filesystem::exists(status) || (regular && std::filesystem::file_size(file, ec) == 0 && !ec))
+        return fail(ErrorKind::ForeignFile,
+                    "기록 파일 열기 실패: " + std::string(kDatabaseFileName) + " 파일이 없는데 그 기록의 일부가 " + side +
+                        " 파일에 남아 있어서 새 파일을 만들지 않았어요. " + name +
+                        " 파일은 그대로 두고, 옮긴 " + kDatabaseFileName + " 파일을 " +
+                        platform::path_text(file.parent_path()) + " 에 되돌려 놓은 뒤 다시 켜 주세요. 그 파일을 찾을 수 "
+                        "없으면 " + name + " 파일을 다른 폴더로 옮긴 뒤 다시 켜면 새 기록 파일로 시작해요.");
+    if (regular && marked_as_copy(file))
+        return fail(ErrorKind::ForeignFile,
+                    "기록 파일 열기 실패: " + std::string(kDatabaseFileName) + " 파일은 백업 사본인데, 그 옆의 " + side +
+                        " 파일은 이 사본의 것이 아니라 전에 있던 기록 파일의 것이라서 열지 않았어요. 사본은 그대로예요. "
+                        "프로그램을 닫은 채 " + name + " 파일(과 -shm 파일)을 다른 폴더로 옮긴 뒤 다시 켜 주세요.");
+    return ok();
 }
 
 // The file read together with a log left beside it must be sound before
@@ -72,6 +113,12 @@ Status check_with_log_left(sql::Db& db, const std::filesystem::path& file) {
 
 }  // namespace
 
+Status data_folder_fits(const std::filesystem::path& data_dir) {
+    if (Status fits = sql::fits_sqlite_path(longest_backup_path(data_dir)); !fits)
+        return fail(fits.error().wrapped("기록 파일 열기 실패: "));
+    return ok();
+}
+
 Result<Store> Store::open_existing(const std::filesystem::path& data_dir) {
     auto db = sql::Db::open_existing(data_dir / kDatabaseFileName);
     if (!db) return fail(db.error().wrapped("기록 파일 열기 실패: "));
@@ -84,14 +131,14 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // Every path the program makes in the data folder must fit SQLite before
     // anything is made: a data folder a little shorter than that would run
     // and never make a backup.
-    if (Status fits = sql::fits_sqlite_path(longest_backup_path(data_dir)); !fits)
-        return fail(fits.error().wrapped("기록 파일 열기 실패: "));
+    if (Status fits = data_folder_fits(data_dir); !fits) return fail(std::move(fits.error()));
+    const std::filesystem::path file = data_dir / kDatabaseFileName;
+    if (Status belong = side_files_belong(file); !belong) return fail(std::move(belong.error()));
     if (Status made = platform::make_data_folder(data_dir); !made) return fail(std::move(made.error()));
     std::error_code ec;
 
     // An empty file where backups exist is a lost database, not a first
     // start: seeding it would hide the loss behind an empty program.
-    const std::filesystem::path file = data_dir / kDatabaseFileName;
     if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec &&
         !backup_files(backup_folder(data_dir)).empty())
         return fail(ErrorKind::Damaged, "기록 파일 열기 실패: " + std::string(kDatabaseFileName) +
@@ -127,6 +174,12 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // and exit would fail later, so it is refused now, and said so.
     if (db->read_only())
         return fail(platform::described_error(ErrorKind::ReadOnly, platform::path_text(file)).wrapped("기록 파일 열기 실패: "));
+    // A copy put back as the records is the records from now on: its mark
+    // goes before SQLite has read a page of it and before anything is
+    // written, so no log of its own is ever found beside a marked file.
+    if (existed && marked_as_copy(file))
+        if (Status cleared = set_copy_mark(file, false); !cleared)
+            return fail(cleared.error().wrapped("기록 파일 열기 실패: "));
     if (log_left) {
         db->checkpoint_on_close(false);
         if (auto sound = check_with_log_left(*db, file); !sound) return fail(std::move(sound.error()));

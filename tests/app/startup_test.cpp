@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "store/backup.h"
 #include "store/file_version.h"
 #include "store/store.h"
 #include "tests/support/temp_dir.h"
@@ -195,6 +196,18 @@ TEST(Startup, EachFaultPlantedInTheDataFolderGetsTheAdviceOfItsKind) {
         {"a folder at the records' name",
          [](const fs::path& data) { fs::create_directory(data / kDatabaseFileName); }, ErrorKind::NotAFile,
          StoreOpenAdvice::None},
+        {"a log with records beside no file",
+         [](const fs::path& data) { std::ofstream(data / (std::string(kDatabaseFileName) + "-wal")) << "frames"; },
+         ErrorKind::ForeignFile, StoreOpenAdvice::None},
+        {"a copy put back beside another file's log",
+         [](const fs::path& data) {
+             { ASSERT_TRUE(Store::open(data).has_value()); }
+             auto copy = run_backup(data, "", true);
+             ASSERT_TRUE(copy.has_value()) << copy.error().text();
+             fs::copy_file(copy->written.front(), data / kDatabaseFileName, fs::copy_options::overwrite_existing);
+             std::ofstream(data / (std::string(kDatabaseFileName) + "-wal")) << "frames";
+         },
+         ErrorKind::ForeignFile, StoreOpenAdvice::None},
         {"a damaged file",
          [](const fs::path& data) {
              std::ofstream(data / kDatabaseFileName, std::ios::binary) << std::string(4096, 'x');

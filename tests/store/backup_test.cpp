@@ -238,5 +238,51 @@ TEST_F(BackupTest, AMissingOrEmptyDatabaseGivesNoCopyAndKeepsTheGoodOnes) {
     }
 }
 
+// The records' file lost after a daily copy and a later closing copy of the
+// same day: the start names the closing copy, made last. The new, empty file
+// gets no daily copy beside copies with records, and an empty copy left by an
+// earlier start is never named as the newest.
+TEST_F(BackupTest, TheCopyMadeLastIsNamedAndAnEmptyFileGetsNoDailyCopyBesideCopiesWithRecords) {
+    for (int i = 0; i < 8; ++i) add_car(std::to_string(1000 + i));
+    set_now("2026-12-16 10:00:00");
+    ASSERT_TRUE(run_backup(data(), "", false).has_value());
+    for (int i = 0; i < 3; ++i) add_car(std::to_string(2000 + i));
+    set_now("2026-12-16 21:00:00");
+    ASSERT_TRUE(run_backup(data(), "", true).has_value());
+    ASSERT_EQ(records_in_sound_copy(first() / "pomi-parking-20261216.db"), 8);
+    ASSERT_EQ(records_in_sound_copy(first() / "pomi-parking-20261216-210000.db"), 11);
+    const fs::path file = s().database_path();
+    const auto lose_the_file = [&] {
+        store.reset();
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fs::path(file) += suffix);
+    };
+
+    for (const char* day : {"2026-12-17 09:00:00", "2026-12-18 09:00:00"}) {
+        SCOPED_TRACE(day);
+        lose_the_file();
+        set_now(day);
+        auto opened = Store::open(data());
+        ASSERT_TRUE(opened.has_value()) << opened.error().text();
+        ASSERT_TRUE(opened->made_beside_backups());
+        EXPECT_NE(opened->made_beside_backups()->find("가장 최근: pomi-parking-20261216-210000.db."), std::string::npos)
+            << *opened->made_beside_backups();
+        store.emplace(std::move(*opened));
+
+        const std::vector<std::string> before = names_in(first());
+        auto daily = run_backup(data(), "", false);
+        ASSERT_TRUE(daily.has_value()) << daily.error().text();
+        EXPECT_TRUE(daily->written.empty() && daily->failures.empty()) << daily->text();
+        EXPECT_EQ(names_in(first()), before);
+        // What an earlier version left: an empty daily copy of the new file.
+        if (!fs::exists(first() / "pomi-parking-20261217.db")) {
+            ASSERT_TRUE(db().run("VACUUM INTO ?1", {sql::text((first() / "pomi-parking-20261217.db").string())}));
+        }
+    }
+    // A time-stamped copy asked for is made all the same.
+    auto asked = run_backup(data(), "", true);
+    ASSERT_TRUE(asked.has_value()) << asked.error().text();
+    EXPECT_EQ(asked->written.size(), 1u);
+}
+
 }  // namespace
 }  // namespace pomi::test

@@ -40,22 +40,6 @@ private:
     std::chrono::microseconds estimate_;
 };
 
-// Forks a child that runs `body`; the child calls its argument once it is
-// ready to start the work that is to be cut short. It is killed `after` that
-// moment, unless it ended before.
-ChildRun fork_and_kill(const std::function<void(const std::function<void()>&)>& body, std::chrono::microseconds after) {
-    return run_and_kill(
-        [&](int fd) {
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                body([&] { (void)!::write(fd, "r", 1); });
-                ::_exit(0);  // no exit-time destructors of the parent's objects
-            }
-            return pid;
-        },
-        "r", after);
-}
-
 std::vector<fs::path> files_in(const fs::path& folder, bool temporary) {
     std::vector<fs::path> out;
     std::error_code ec;

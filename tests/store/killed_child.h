@@ -72,4 +72,21 @@ inline ChildRun run_and_kill(const std::function<pid_t(int fd)>& start, std::str
     return run;
 }
 
+// Forks a child that runs `body`; the child calls its argument once it is
+// ready to start the work that is to be cut short. It is killed `after` that
+// moment, unless it ended before.
+inline ChildRun fork_and_kill(const std::function<void(const std::function<void()>&)>& body,
+                              std::chrono::microseconds after) {
+    return run_and_kill(
+        [&](int fd) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                body([&] { (void)!::write(fd, "r", 1); });
+                ::_exit(0);  // no exit-time destructors of the parent's objects
+            }
+            return pid;
+        },
+        "r", after);
+}
+
 }  // namespace pomi::test

@@ -113,7 +113,7 @@ TEST(OpenFailure, AMissingFileBesideBackupsIsMadeAndTheNewestCopyNamed) {
     } cases[] = {
         {"daily and time-stamped copies",
          {"pomi-parking-20261120.db", "pomi-parking-20261121-093000.db", "pomi-parking-20261121.db"},
-         "pomi-parking-20261121.db"},
+         "pomi-parking-20261121-093000.db"},
         {"no backup folder", {}, nullptr},
         {"only a leftover of an interrupted backup", {".pomi-parking-20261121.db.5-0.part"}, nullptr},
     };

@@ -1,0 +1,174 @@
+// The database file and its -wal parted by a crash and a file moved or put
+// back: a log is played into a file only when it is that file's, no file is
+// made beside a log that holds records, and a kill never takes a saved record
+// with it.
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "killed_child.h"
+#include "store/backup.h"
+#include "store/copy_mark.h"
+#include "store_fixture.h"
+#include "tests/support/fixed_clock.h"
+
+namespace pomi::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path side(const fs::path& file, const char* suffix) {
+    fs::path p = file;
+    p += suffix;
+    return p;
+}
+
+std::string bytes_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::int64_t enter(Store& store, int n) {
+    auto id = store.insert_entry(std::to_string(1000 + n % 9000), "", store.stores(false).front(), "",
+                                 "2026-11-22 09:00:00");
+    return id ? *id : -1;
+}
+
+// Opens the store of `data` in a child, saves `entries` entries and kills the
+// child once they are saved: the -wal holds them, as after a power cut.
+void save_and_crash(const fs::path& data, int entries) {
+    const ChildRun run = fork_and_kill(
+        [&](const std::function<void()>& ready) {
+            auto store = Store::open(data);
+            if (!store) ::_exit(3);
+            for (int i = 0; i < entries; ++i)
+                if (enter(*store, i) < 0) ::_exit(4);
+            ready();
+            for (;;) ::pause();
+        },
+        std::chrono::microseconds(0));
+    ASSERT_TRUE(run.killed) << "the child ended before it saved everything";
+}
+
+std::int64_t records_of(const fs::path& data) {
+    auto store = Store::open(data);
+    if (!store) return -1;
+    return store->db().query_int("SELECT count(*) FROM parks").value_or(std::nullopt).value_or(-1);
+}
+
+// A start finds the records' file missing (or empty) and a side file that
+// holds records beside it: it makes no file, leaves every byte of the side
+// file and says where the records are; with the file put back they all read.
+TEST(SideFiles, NoFileIsMadeBesideALogOrJournalThatHoldsRecords) {
+    const struct {
+        const char* what;
+        const char* suffix;
+        bool empty_file_left;
+    } cases[] = {
+        {"file moved away, its -wal left", "-wal", false},
+        {"file emptied, its -wal left", "-wal", true},
+        {"file moved away, a -journal left", "-journal", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path data = dir.path() / "data";
+        const fs::path file = data / kDatabaseFileName;
+        const fs::path moved = dir.path() / "moved.db";
+        save_and_crash(data, 12);
+        ASSERT_GT(fs::file_size(side(file, "-wal")), 0u);
+        if (std::string(c.suffix) == "-journal") fs::rename(side(file, "-wal"), side(file, "-journal"));
+        fs::rename(file, moved);
+        if (c.empty_file_left) std::ofstream(file, std::ios::binary).flush();
+        const std::string left = bytes_of(side(file, c.suffix));
+
+        auto opened = Store::open(data);
+        ASSERT_FALSE(opened.has_value()) << "a file was made beside " << c.suffix;
+        const std::string& text = opened.error().text();
+        EXPECT_EQ(text.rfind("기록 파일 열기 실패: pomi-parking.db 파일이 없는데", 0), 0u) << text;
+        EXPECT_NE(text.find(side(file, c.suffix).string() + " 파일에 남아 있어서"), std::string::npos) << text;
+        EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile);
+        EXPECT_TRUE(bytes_of(side(file, c.suffix)) == left) << "the side file was changed";
+        EXPECT_EQ(fs::exists(file), c.empty_file_left);
+        if (c.empty_file_left) {
+            EXPECT_EQ(fs::file_size(file), 0u);
+        }
+
+        if (std::string(c.suffix) != "-wal") continue;  // a journal of a killed writer has nothing to give
+        fs::rename(moved, file);
+        EXPECT_EQ(records_of(data), 12);
+    }
+}
+
+// Every copy the program makes carries the copy mark; the records' file never does.
+TEST(SideFiles, EveryCopyIsMarkedAndTheRecordsFileIsNot) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    {
+        auto store = Store::open(data);
+        ASSERT_TRUE(store.has_value()) << store.error().text();
+        enter(*store, 1);
+    }
+    FixedClock fixed("2026-11-22 10:00:00");
+    std::vector<fs::path> copies;
+    for (const bool timestamped : {false, true}) {
+        auto made = run_backup(data, (dir.path() / "second").string(), timestamped);
+        ASSERT_TRUE(made.has_value()) << made.error().text();
+        ASSERT_TRUE(made->failures.empty()) << made->text();
+        copies.insert(copies.end(), made->written.begin(), made->written.end());
+    }
+    auto before_upgrade = backup_before_upgrade(data);
+    ASSERT_TRUE(before_upgrade.has_value()) << before_upgrade.error().text();
+    copies.push_back(before_upgrade->path);
+    ASSERT_EQ(copies.size(), 5u);
+    for (const fs::path& copy : copies) {
+        EXPECT_TRUE(marked_as_copy(copy)) << copy;
+        EXPECT_EQ(records_in_sound_copy(copy), 1) << copy;
+    }
+    EXPECT_FALSE(marked_as_copy(data / kDatabaseFileName));
+}
+
+// A daily copy put back over the records after a crash, the old -wal left
+// beside it: the start names the -wal and says to move it, never "damaged",
+// and changes no byte of either. With the -wal moved the copy opens as the
+// records, loses its mark, and a crash after that keeps what was saved.
+TEST(SideFiles, ACopyPutBackBesideTheOldLogIsRefusedByTheLogsNameUntilItIsMoved) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    const fs::path file = data / kDatabaseFileName;
+    {
+        auto store = Store::open(data);
+        ASSERT_TRUE(store.has_value()) << store.error().text();
+        for (int i = 0; i < 8; ++i) enter(*store, i);
+    }
+    auto daily = run_backup(data, "", false);
+    ASSERT_TRUE(daily.has_value()) << daily.error().text();
+    const fs::path copy = daily->written.front();
+    save_and_crash(data, 30);  // 30 more, some only in the -wal
+    ASSERT_GT(fs::file_size(side(file, "-wal")), 0u);
+    fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
+    const std::string restored = bytes_of(file);
+    const std::string log = bytes_of(side(file, "-wal"));
+
+    auto opened = Store::open(data);
+    ASSERT_FALSE(opened.has_value()) << "the copy was opened with another file's log";
+    EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile);
+    const std::string& box = opened.error().text();
+    EXPECT_NE(box.find(side(file, "-wal").string() + " 파일은 이 사본의 것이 아니라"), std::string::npos) << box;
+    EXPECT_NE(box.find("다른 폴더로 옮긴 뒤 다시 켜 주세요"), std::string::npos) << box;
+    EXPECT_EQ(box.find("망가졌어요"), std::string::npos) << box;
+    EXPECT_TRUE(bytes_of(file) == restored) << "the copy was written to";
+    EXPECT_TRUE(bytes_of(side(file, "-wal")) == log) << "the log was changed";
+
+    fs::rename(side(file, "-wal"), dir.path() / "old-wal");
+    fs::remove(side(file, "-shm"));
+    EXPECT_EQ(records_of(data), 8);
+    EXPECT_FALSE(marked_as_copy(file));
+    save_and_crash(data, 5);
+    EXPECT_EQ(records_of(data), 13);
+}
+
+}  // namespace
+}  // namespace pomi::test
