@@ -153,7 +153,7 @@ void expect_every_saved_entry(Round& round, const std::set<std::int64_t>& saved,
     std::size_t found = 0;
     for (const std::int64_t id : saved) found += store->park_by_id(id).has_value() ? 1 : 0;
     EXPECT_EQ(found, saved.size()) << "saved entries lost";
-    auto check = store->db().prepare("PRAGMA integrity_check");
+    auto check = store_db(*store).prepare("PRAGMA integrity_check");
     ASSERT_TRUE(check.has_value());
     ASSERT_TRUE(check->step().value_or(false));
     EXPECT_EQ(check->column_text(0), "ok");

@@ -55,7 +55,7 @@ void save_and_crash(const fs::path& data, int entries) {
 std::int64_t records_of(const fs::path& data) {
     auto store = Store::open(data);
     if (!store) return -1;
-    return store->db().query_int("SELECT count(*) FROM parks").value_or(std::nullopt).value_or(-1);
+    return store_db(*store).query_int("SELECT count(*) FROM parks").value_or(std::nullopt).value_or(-1);
 }
 
 // A start finds the records' file missing (or empty) and a side file that
