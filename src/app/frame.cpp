@@ -196,6 +196,7 @@ void App::update(FrameContext& frame) {
     // The queued actions, always last; an applied update closes the window.
     const bool acted = !actions.empty();
     apply_actions();
+    let_go_of_gone_dialog(*this);
     if (ui.close_requested) frame.send(WindowCommand::Close);
     // What the actions changed is drawn in the next frame, and a dialog gets
     // frames until the first one that shows it is on the screen (the toolkit

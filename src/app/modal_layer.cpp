@@ -85,6 +85,12 @@ bool end_dialog_frame(App& app, Dialog dialog, bool keep_open) {
     return true;
 }
 
+void let_go_of_gone_dialog(App& app) {
+    if (app.ui.dialog || !app.ui.dialog_drawn) return;
+    if (ImGui::GetActiveID() != 0) ImGui::ClearActiveID();
+    app.input.let_go_of_focus();
+}
+
 void modal_dialog_layer(App& app) {
     std::optional<Dialog> taken = std::exchange(app.ui.dialog, std::nullopt);
     if (!taken) {

@@ -24,4 +24,11 @@ void modal_dialog_layer(App& app);
 // set and no other dialog was placed meanwhile. True when it went back.
 bool end_dialog_frame(App& app, Dialog dialog, bool keep_open);
 
+// After the frame's actions: when the dialog drawn in this frame is gone with
+// it (closed, or taken away by the save it asked for), a field of it that held
+// the keyboard lets go, so that the keys typed after the one that closed it go
+// to the screen under it from the next frame on. A dialog still open (kept,
+// or opened again after a refusal) keeps its field's focus.
+void let_go_of_gone_dialog(App& app);
+
 }  // namespace pomi

@@ -112,6 +112,11 @@ void InputLayer::clear() {
     unkept_ = std::exchange(pasted_unkept_, std::nullopt);
 }
 
+void InputLayer::set_focus_at_start(bool focused) {
+    focus_at_start_ = focused && !focus_let_go_;
+    focus_let_go_ = false;
+}
+
 void InputLayer::add_text(std::string_view utf8) {
     text_.append(utf8);
     if (!unkept_) unkept_ = unkept_character(utf8);

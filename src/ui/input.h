@@ -58,8 +58,14 @@ public:
     // into a field passes the layer, which checks it as it checks typed text.
     void watch_pastes(ImGuiIO& io);
     // The runner, right after the toolkit's new frame starts: whether a widget
-    // (a text field) holds the keyboard focus from the previous frame.
-    void set_focus_at_start(bool focused) { focus_at_start_ = focused; }
+    // (a text field) holds the keyboard focus from the previous frame. Not
+    // when the previous frame let go of it (`let_go_of_focus`).
+    void set_focus_at_start(bool focused);
+    // During a frame: the widget holding the keyboard focus goes away with
+    // this frame (a field of a dialog that closes). The toolkit still reports
+    // its focus as the next frame starts; the keys of that frame are the
+    // screen's under it all the same.
+    void let_go_of_focus() { focus_let_go_ = true; }
 
     // During a frame: typed text and a key press, as if the user had made
     // them. Everything that reads the layer later in the frame sees them, and
@@ -106,6 +112,7 @@ private:
     std::vector<KeyPress> keys_;
     std::vector<Key> injected_;
     bool focus_at_start_ = false;
+    bool focus_let_go_ = false;  // in the frame before this one
     std::optional<char32_t> unkept_;
     std::optional<char32_t> pasted_unkept_;  // reported with the next frame's input
     // The toolkit's own clipboard functions, called through the layer.

@@ -82,6 +82,27 @@ TEST_P(TypingPaceFramesTest, TheFirstKeyAfterTabGoesToTheNextField) {
     EXPECT_EQ(park->in_at, "2026-12-11 09:30:00");
 }
 
+// The next car's number and Enter, typed straight after the Enter that saved
+// while a field of the dialog held the keyboard, go to the keypad in the
+// order typed, its first digit too, and open that car's dialog.
+TEST_P(TypingPaceFramesTest, TheNextCarsKeysAfterASaveGoToTheKeypad) {
+    struct Case {
+        const char* number;
+        const char* keys;  // in the plate field, the last one saving
+        const char* next;
+    };
+    for (const Case c : {Case{"9001", "9 0 0 1 Enter", "8102"}, Case{"9002", "9 0 0 2 Tab 0 9 3 0 Enter", "8103"}}) {
+        SCOPED_TRACE(c.keys);
+        entry_typing_plate(c.number);
+        KeyTimeline().typed(std::string(c.keys) + " " + spaced(c.next) + " Enter", pace()).play(win());
+        ASSERT_TRUE(saved(c.number));
+        ASSERT_TRUE(dialog<NewEntryDialog>()) << "the keypad holds \"" << desk_state(app()).keypad.number << "\"";
+        EXPECT_EQ(dialog<NewEntryDialog>()->number, c.next);
+        win().press(Key::Escape);
+        win().frames(3);
+    }
+}
+
 // Backspace goes down, 4 goes down before Backspace is let go: the keypad
 // takes them in that order.
 TEST_P(TypingPaceFramesTest, OverlappingPressesOnTheKeypadApplyInOrder) {
