@@ -5,6 +5,9 @@
 // screen and when each key reached it (tests/e2e/key_log.h). Each case prints
 // a "key timing:" line; run beside a busy machine, they make the tables of
 // what the program did.
+#include <signal.h>
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/key_log.h"
 #include "tests/e2e/x_screen.h"
+#include "tests/support/file_text.h"
 #include "tests/support/store_access.h"
 
 namespace pomi::e2e {
@@ -152,6 +156,57 @@ TEST(KeyTimingE2E, AKeyAPauseAfterTheEntryOrExitDialogCameOnScreenIsTaken) {
                      "SELECT id FROM parks WHERE last4='" + parked + "' AND status='out'");
     }
     booth.finish();
+}
+
+// Stopped (SIGSTOP), as /proc tells.
+bool stopped(pid_t pid) {
+    const std::string stat = testing::read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'T';
+}
+
+// The program stands still from just after its new-entry dialog came on
+// screen until 700 ms after (stopped, as a busy PC can hold it), and "2
+// Return" is typed meanwhile. The keys reach it only then, but were typed
+// before the dialog had shown 300 ms: dated by the X server's time of each
+// key, they choose and save nothing. A round whose keys this test could not
+// type within those 300 ms proves nothing; the next number is tried.
+TEST(KeyTimingE2E, KeysTypedWhileTheProgramStoodStillAsItsDialogCameOnScreenSaveNothing) {
+    constexpr std::int64_t kHeldMillis = 700;
+    constexpr int kRounds = 5;
+    Booth booth;
+    ASSERT_NO_FATAL_FAILURE(booth.start());
+    Process& program = booth.program();
+    int proving = 0;
+    for (int round = 0; round < kRounds && proving == 0; ++round) {
+        const std::string number = "64" + std::to_string(round) + "1";
+        SCOPED_TRACE(number);
+        const std::optional<std::int64_t> shown = booth.open_dialog(spaced(number) + " Return");
+        ASSERT_TRUE(shown) << "no new-entry dialog for " << number;
+        ASSERT_EQ(::kill(program.pid(), SIGSTOP), 0);
+        ASSERT_TRUE(wait_until([&] { return stopped(program.pid()); }, 10s, 1ms)) << "the program did not stop";
+        booth.screen().keys("2 Return", 0);
+        const std::int64_t typed_by = mono_now();
+        sleep_until_mono(*shown + kHeldMillis);
+        ASSERT_EQ(::kill(program.pid(), SIGCONT), 0);
+        // Escape closes the dialog if it is still open; once the keypad's next
+        // dialog is on screen, every frame of the held keys has run.
+        const std::size_t seen = dialogs_printed(program);
+        booth.screen().keys("Escape 6 9 9 9 Return", 60);
+        ASSERT_TRUE(wait_for_dialog(program, seen)) << "no dialog after the held keys";
+        const bool saved = !one(booth.folder().database(), "SELECT id FROM parks WHERE last4='" + number + "'").empty();
+        const std::string keys = printed_keys(program, *shown);
+        booth.screen().keys("Escape", 0);
+        std::printf("key timing: held still %lld ms from its dialog, \"2 Return\" typed by %lld ms: %s (%s)\n",
+                    static_cast<long long>(kHeldMillis), static_cast<long long>(typed_by - *shown),
+                    saved ? "saved" : "refused", keys.c_str());
+        if (typed_by >= *shown + kKeysDelayMillis) continue;
+        ++proving;
+        EXPECT_FALSE(saved) << "keys typed before the dialog had shown " << kKeysDelayMillis << " ms saved a car: "
+                            << keys;
+    }
+    booth.finish();
+    if (proving == 0) GTEST_SKIP() << "the machine never let the keys be typed within 300 ms of the dialog";
 }
 
 TEST(KeyTimingE2E, AnEnterAPauseAfterTheClosingConfirmationCameOnScreenClosesTheDay) {
