@@ -29,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using clk = std::chrono::steady_clock;
 
+// The purge thread's slice (PurgePace in src/app/purge_thread.h).
+constexpr std::chrono::milliseconds kPurgeSlice{10};
+
 double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
 
 // Wall time of the median and worst round, and the processor time of the
@@ -251,17 +254,21 @@ int main(int argc, char** argv) {
         }
         std::optional<pomi::Store> copy(std::move(*opened_purge));
         copy->relax_commit_sync();
+        copy->checkpoint_by_hand();
         pomi::clock::set_fixed(*pomi::clock::wall_from_local("2026-12-31 10:00:00"));
         const pomi::StoreRow desk = desk_store->stores(false).front();
-        std::vector<double> slices, saves, slice_cpu;
+        std::vector<double> slices, saves, slice_cpu, checkpoints;
         std::int64_t records = 0, audit_rows = 0;
         const auto t0 = clk::now();
         for (pomi::PurgeStep step; !step.done;) {
             const double c0 = cpu_ms();
             const auto s0 = clk::now();
-            step = copy->purge_old_step(365, std::chrono::milliseconds(20));
+            step = copy->purge_old_step(365, kPurgeSlice);
             slices.push_back(ms_since(s0));
             slice_cpu.push_back(cpu_ms() - c0);
+            const auto k0 = clk::now();
+            copy->checkpoint_log();
+            checkpoints.push_back(ms_since(k0));
             records += step.records;
             audit_rows += step.audit_rows;
             // Every tenth frame an entry is saved between two slices.
@@ -277,14 +284,20 @@ int main(int argc, char** argv) {
         std::sort(slices.begin(), slices.end());
         std::sort(slice_cpu.begin(), slice_cpu.end());
         std::sort(saves.begin(), saves.end());
+        std::sort(checkpoints.begin(), checkpoints.end());
         const auto at = [&](double q) { return slices[static_cast<std::size_t>(q * (slices.size() - 1))]; };
         std::printf("%-44s median %7.2f ms  p90 %7.2f  p99 %7.2f  worst %7.2f   goal: no slice > 100 ms "
-                    "(budget 20 ms)\n",
-                    "purge of a year in slices, one slice", at(0.5), at(0.9), at(0.99), slices.back());
+                    "(budget %lld ms)   %s\n",
+                    "purge of a year in slices, one slice", at(0.5), at(0.9), at(0.99), slices.back(),
+                    static_cast<long long>(kPurgeSlice.count()), slices.back() <= 100 ? "ok" : "MISSED");
         std::printf("%-44s median %7.2f ms  worst %7.2f   (the rest of a slice waits for the disk)\n",
                     "  processor time of one slice", slice_cpu[slice_cpu.size() / 2], slice_cpu.back());
-        std::printf("%-44s worst %7.2f ms   goal: < 50 ms\n", "  an entry saved between two slices",
-                    saves.empty() ? 0.0 : saves.back());
+        std::printf("%-44s median %7.2f ms  worst %7.2f   (after the slice, without the write lock)\n",
+                    "  the log moved into the file after a slice", checkpoints[checkpoints.size() / 2],
+                    checkpoints.back());
+        const double worst_save = saves.empty() ? 0.0 : saves.back();
+        std::printf("%-44s worst %7.2f ms   goal: < 50 ms   %s\n", "  an entry saved between two slices", worst_save,
+                    worst_save < 50 ? "ok" : "MISSED");
         std::printf("  (%zu slices in %.0f ms, %lld records and %lld audit rows deleted)\n", slices.size(), total,
                     static_cast<long long>(records), static_cast<long long>(audit_rows));
         copy.reset();

@@ -18,10 +18,16 @@ void purge_thread(const std::filesystem::path& data_dir, std::int64_t keep_days,
             // is purged again at the next start. The desk's own commits stay
             // synchronous, and the file stays whole either way.
             store->relax_commit_sync();
+            // Each slice's pages go into the file after the slice, outside
+            // its transaction, while the desk may write; the log stays as
+            // short as one slice, so no save of the desk finds it long and
+            // checkpoints a year's deletions itself.
+            store->checkpoint_by_hand();
             for (bool first = true;; first = false) {
                 if (!first) std::this_thread::sleep_for(pace.pause);
                 if (!answer.receiver_alive()) return;
                 const PurgeStep step = store->purge_old_step(keep_days, pace.slice);
+                store->checkpoint_log();
                 totals.records += step.records;
                 totals.audit_rows += step.audit_rows;
                 if (step.done) break;

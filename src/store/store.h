@@ -156,6 +156,15 @@ public:
     // connection whose lost work is simply done again (the retention purge);
     // the desk's commits stay synchronous.
     void relax_commit_sync();
+    // Leaves the moving of this connection's log into the file to
+    // checkpoint_log, instead of the commit that finds the log long: a
+    // connection that writes in slices keeps that work out of its slices.
+    void checkpoint_by_hand();
+    // Moves what the log holds into the file as far as no reader needs it,
+    // without waiting for any connection and without holding the write lock,
+    // so that the desk saves meanwhile. Nothing to report when it cannot: the
+    // next commit of another connection checkpoints instead.
+    void checkpoint_log();
 
     // ---- park queries ----
     // "SELECT <kParkColumns> FROM parks <clause>" with ?1.. bound from `params`,

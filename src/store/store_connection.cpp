@@ -7,4 +7,8 @@ void Store::release_cached_pages() { (void)db_.exec("PRAGMA shrink_memory"); }
 
 void Store::relax_commit_sync() { (void)db_.exec("PRAGMA synchronous=NORMAL"); }
 
+void Store::checkpoint_by_hand() { (void)db_.exec("PRAGMA wal_autocheckpoint=0"); }
+
+void Store::checkpoint_log() { (void)db_.exec("PRAGMA wal_checkpoint(PASSIVE)"); }
+
 }  // namespace pomi
