@@ -24,6 +24,7 @@ enum class ErrorKind {
     OtherDisk,         // a rename across two disks or file systems (EXDEV)
     NotTheFileOpened,  // the file opened earlier was deleted, moved or replaced since
     NotAFile,          // a pipe, device or folder where a plain file belongs (EISDIR; opening it could wait forever)
+    NotAFolder,        // a file where a folder of the path belongs (ENOTDIR, ERROR_DIRECTORY)
     Other,             // none of these: the system's words alone
 
     // Refusals of the program itself.

@@ -44,8 +44,9 @@ StoreOpenAdvice store_open_advice(ErrorKind kind) {
     switch (kind) {
         // A file held by another program, or one this program must not
         // change, is sound: the backups are no help there. Nor with a full
-        // disk, a link or a folder at a file's name, a path too long or a
-        // move between two disks, whose texts say what to do.
+        // disk, a link or a folder at a file's name, a file at a folder's
+        // name, a path too long or a move between two disks, whose texts
+        // say what to do.
         case ErrorKind::InUse:
         case ErrorKind::ForeignFile:
         case ErrorKind::NewerFile:
@@ -54,6 +55,7 @@ StoreOpenAdvice store_open_advice(ErrorKind kind) {
         case ErrorKind::NameTooLong:
         case ErrorKind::OtherDisk:
         case ErrorKind::NotAFile:
+        case ErrorKind::NotAFolder:
         case ErrorKind::NotTheFileOpened: return StoreOpenAdvice::None;
         // A folder or file this account cannot write: the file is sound where it is.
         case ErrorKind::NoPermission:

@@ -15,8 +15,8 @@ ErrorKind errno_kind(int value) {
         case EDQUOT:
 #endif
         case ENOSPC: return ErrorKind::DiskFull;
-        case ENOENT:
-        case ENOTDIR: return ErrorKind::NotFound;
+        case ENOENT: return ErrorKind::NotFound;
+        case ENOTDIR: return ErrorKind::NotAFolder;
         case ENOEXEC: return ErrorKind::NotAProgram;
         case EIO: return ErrorKind::DiskError;
         case ELOOP: return ErrorKind::LinkInTheWay;
@@ -70,6 +70,8 @@ std::string_view error_kind_text(ErrorKind kind) {
         case ErrorKind::NotAFile:
             return "파일 자리에 보통 파일이 아닌 것(파이프, 장치, 폴더)이 있어서 열지 않았어요. 그것을 지우거나 옮긴 "
                    "뒤 다시 해 주세요.";
+        case ErrorKind::NotAFolder:
+            return "폴더가 있어야 할 자리에 파일이 있어요. 그 파일을 지우거나 옮긴 뒤 다시 해 주세요.";
         case ErrorKind::Other:
         case ErrorKind::ForeignFile:
         case ErrorKind::NewerFile:

@@ -20,6 +20,7 @@ ErrorKind windows_error_kind(unsigned long code) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE: return ErrorKind::NotFound;
+        case ERROR_DIRECTORY: return ErrorKind::NotAFolder;
         case ERROR_BAD_EXE_FORMAT:
         case ERROR_EXE_MACHINE_TYPE_MISMATCH: return ErrorKind::NotAProgram;
         case ERROR_CRC:

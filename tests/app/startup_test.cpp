@@ -208,6 +208,12 @@ TEST(Startup, EachFaultPlantedInTheDataFolderGetsTheAdviceOfItsKind) {
              std::ofstream(data / (std::string(kDatabaseFileName) + "-wal")) << "frames";
          },
          ErrorKind::ForeignFile, StoreOpenAdvice::None},
+        {"a file at the data folder's name",
+         [](const fs::path& data) {
+             fs::remove(data);
+             std::ofstream(data, std::ios::binary) << "x";
+         },
+         ErrorKind::NotAFolder, StoreOpenAdvice::None},
         {"a damaged file",
          [](const fs::path& data) {
              std::ofstream(data / kDatabaseFileName, std::ios::binary) << std::string(4096, 'x');

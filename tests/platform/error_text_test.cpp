@@ -48,6 +48,7 @@ TEST(ErrorText, KindsOfFailureAreSaidInKoreanWithTheSystemsWords) {
         {std::errc::device_or_resource_busy, ErrorKind::InUse, "다른 프로그램이 파일을 쓰고 있어요."},
         {std::errc::no_space_on_device, ErrorKind::DiskFull, "디스크가 꽉 찼어요."},
         {std::errc::no_such_file_or_directory, ErrorKind::NotFound, "파일이나 폴더가 없어요."},
+        {std::errc::not_a_directory, ErrorKind::NotAFolder, "폴더가 있어야 할 자리에 파일이 있어요."},
         {std::errc::executable_format_error, ErrorKind::NotAProgram, "이 컴퓨터에서 실행할 수 없는 파일이에요."},
         {std::errc::timed_out, ErrorKind::TimedOut, "제시간에 답이 오지 않았어요."},
         {std::errc::connection_reset, ErrorKind::ConnectionClosed, "연결이 중간에 끊겼어요."},
@@ -77,7 +78,7 @@ TEST(ErrorText, WindowsCodesHaveKindsAndNoInserts) {
         ErrorKind kind;
     } cases[] = {{5, ErrorKind::NoPermission},   {19, ErrorKind::ReadOnly}, {32, ErrorKind::InUse},
                  {112, ErrorKind::DiskFull},     {2, ErrorKind::NotFound},  {3, ErrorKind::NotFound},
-                 {193, ErrorKind::NotAProgram},  {87, ErrorKind::Other}};
+                 {193, ErrorKind::NotAProgram},  {267, ErrorKind::NotAFolder}, {87, ErrorKind::Other}};
     for (const auto& c : cases) {
         const std::error_code error(c.code, std::system_category());
         EXPECT_EQ(error_kind(error), c.kind) << c.code;

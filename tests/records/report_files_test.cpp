@@ -119,7 +119,8 @@ TEST(WriteReportFile, AFolderOrFileThatCannotBeWrittenGivesAnErrorAndNoFile) {
     ASSERT_FALSE(blocked.has_value());
     // The folder and the system's reason are named.
     EXPECT_EQ(blocked.error().text(), "장표 폴더를 못 만들었어요(" + (dir.path() / "blocked" / "장표").string() +
-                                   "): 파일이나 폴더가 없어요. 경로를 확인해 주세요. (Not a directory)");
+                                   "): 폴더가 있어야 할 자리에 파일이 있어요. 그 파일을 지우거나 옮긴 뒤 다시 "
+                                   "해 주세요. (Not a directory)");
     EXPECT_FALSE(fs::exists(dir.path() / "blocked" / "장표"));
 
     // A folder stands where the file should be: the rename fails.
