@@ -590,6 +590,12 @@ bool Db::failed_on_lock() const {
     return rolled_back_on_lock_ || code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+bool Db::failed_on_duplicate() const {
+    if (!db_) return false;
+    const int code = sqlite3_extended_errcode(db_);
+    return code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
+
 bool Db::failed_for_read_only() const {
     if (!db_) return false;
     const int code = sqlite3_extended_errcode(db_);

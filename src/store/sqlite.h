@@ -76,8 +76,6 @@ public:
     std::optional<double> column_number(int col) const;
     bool column_is_null(int col) const;
 
-    sqlite3_stmt* raw() const { return stmt_; }
-
 private:
     friend class Db;
     friend class StmtCache;
@@ -156,6 +154,10 @@ public:
     // damage or a fault. It survives the rollback that follows such a
     // failure, so it can be asked after sql::in_transaction returns.
     bool failed_on_lock() const;
+    // Whether the latest failure was a row whose key, or a value that must be
+    // unique, another row holds already (a uniqueness conflict, not another
+    // constraint or a fault).
+    bool failed_on_duplicate() const;
     // Whether the latest failure was a read-only connection that would have
     // to write to read the file: a hot journal to roll back, or a WAL index
     // it cannot build. A connection that may write reads such a file.

@@ -85,7 +85,8 @@ Status Store::add_account(std::string_view raw_name) {
     return with_file_in_use_text(db_, "계정 추가 안 됨", sql::in_transaction(db_, [&]() -> Status {
         auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES(?1, ?2, ?3, 1)",
                           {sql::text(name), sql::text(salt), sql::text(hash)});
-        if (!st) return refuse("'" + name + "' 는 이미 있어요");
+        if (!st && db_.failed_on_duplicate()) return refuse("'" + name + "' 는 이미 있어요");
+        if (!st) return fail(st.error().wrapped("계정 추가 실패: "));
         return write_audit(kWhoMaster, "관리자 계정 추가", std::nullopt, "", name, "");
     }));
 }

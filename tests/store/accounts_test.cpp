@@ -102,6 +102,21 @@ TEST_F(AccountsTest, AddingAccounts) {
     EXPECT_EQ(s().login("kim", "lotus").value(), true);
 }
 
+// Only a name another account holds reads "이미 있어요"; any other failed
+// INSERT says what failed.
+TEST_F(AccountsTest, AnAddThatFailsForAnotherReasonSaysSoNotThatTheNameIsTaken) {
+    ASSERT_TRUE(db().exec("CREATE TRIGGER refuse BEFORE INSERT ON users BEGIN "
+                          "SELECT RAISE(ABORT, 'no room for accounts'); END")
+                    .has_value());
+    const std::int64_t rows = audits();
+    const Status added = s().add_account("kim");
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().text(), "계정 추가 실패: no room for accounts");
+    EXPECT_EQ(audits(), rows);
+    ASSERT_TRUE(db().exec("DROP TRIGGER refuse").has_value());
+    EXPECT_EQ(s().add_account("admin").error().text(), "'admin' 는 이미 있어요");
+}
+
 TEST_F(AccountsTest, ResetAndDelete) {
     ASSERT_TRUE(s().change_password("admin", "abcd").has_value());
     ASSERT_TRUE(s().reset_password("admin").has_value());
