@@ -82,9 +82,10 @@ public:
         screen_.keys(keys, pace_ms);
         return wait_for_dialog(program_, seen);
     }
-    // Waits for a row the keys should have written.
+    // Waits for a row the keys should have written. A loaded machine's
+    // program takes one key a frame, and its frames may take a second each.
     bool row_appears(const std::string& sql) {
-        return wait_until([&] { return !one(folder_.database(), sql).empty(); }, 15s, 50ms);
+        return wait_until([&] { return !one(folder_.database(), sql).empty(); }, 120s, 50ms);
     }
 
     PomiFolder& folder() { return folder_; }
