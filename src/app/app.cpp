@@ -55,6 +55,10 @@ Result<App> App::create(Store store_in, AppServices services_in, Registry regist
 
     for (const Registry::StepFn& step : app.registry.start_steps()) step(app);
     app.refresh_lists();
+    // What the start read of the file (the lists, the newest audit row)
+    // stays in the file: the pages SQLite cached for it go back before the
+    // first frame, as they do when a screen is left.
+    app.store.release_cached_pages();
     return app;
 }
 
