@@ -104,12 +104,16 @@ void update_page(const AdminPage& page) {
         update_view(APP_VERSION, page.app.update_state.update_status, page.app.update_state.update_offer);
     Frame card(page_card(p));
     bold_text(view.version_line, 20.0f);
+    // Every line wraps at the page's edge: a failed check's status carries the
+    // system's error text, and the notes are the server's, of any length.
     ImGui::PushTextWrapPos(0.0f);
     regular_text(kUpdateExplanation, 14.0f, p[Slot::weak_text]);
-    ImGui::PopTextWrapPos();
     regular_text(view.status_line, 16.0f);
+    if (widget_probe_set())
+        report_widget("update status", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
     if (view.offer_line) bold_text(*view.offer_line, 17.0f, p[Slot::accent]);
     if (view.offer_notes) regular_text(*view.offer_notes, 15.0f);
+    ImGui::PopTextWrapPos();
     if (themed_button(page.theme(), "지금 확인", true, 160.0f, 46.0f)) page.command(AdminOp::CheckUpdate);
 }
 

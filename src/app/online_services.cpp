@@ -1,6 +1,5 @@
 #include "app/online_services.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "app/startup.h"
@@ -22,16 +21,24 @@ void add_online_services(AppServices& services, const OnlineConfig& config,
     services.change_master_password = [config](const std::string& old_password, const std::string& new_password) {
         return change_master_password(config, old_password, new_password);
     };
-    services.apply_update = [executable = std::move(executable)](const UpdateOffer& offer) {
-        // Marked before the new copy starts: while this copy ends, the new one
-        // waits for the lock however long that takes. Without the mark it
-        // still waits its 20 seconds.
-        if (Status marked = platform::hold_ending_mark(data_folder_beside(executable)); !marked)
-            std::fprintf(stderr, "%s\n", marked.error().text().c_str());
-        Status installed = apply_update(offer, executable);
-        if (!installed) platform::drop_ending_mark();
-        return installed;
+    services.apply_update = [executable = std::move(executable)](const UpdateOffer& offer) -> Status {
+        // Without its own path the program can neither replace itself nor say where its data lies.
+        if (!executable) return refuse(kNoExecutablePathText);
+        const UpdateHandOver steps{
+            .hold_mark = [&] { return platform::hold_ending_mark(data_folder_beside(executable)); },
+            .install = [&](const UpdateOffer& o) { return apply_update(o, executable); },
+            .drop_mark = platform::drop_ending_mark,
+        };
+        return hand_over_update(offer, steps);
     };
+}
+
+Status hand_over_update(const UpdateOffer& offer, const UpdateHandOver& steps) {
+    if (Status marked = steps.hold_mark(); !marked)
+        return fail(marked.error().wrapped(std::string(kNoEndingMarkText) + ": "));
+    Status installed = steps.install(offer);
+    if (!installed) steps.drop_mark();
+    return installed;
 }
 
 Status change_master_password(App& app, const std::string& old_password, const std::string& new_password) {

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/app.h"
+#include "app/left_notice.h"
 #include "app/online_services.h"
 #include "app/startup.h"
 #include "online/update_cleanup.h"
@@ -86,6 +87,8 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     Result<Store> store = Store::open(data);
     if (!store) warn_and_end(store_open_failure_text(store.error(), data));
     cleanup_after_update(data);
+    // What the copy before this one could not show before it ended.
+    const std::optional<std::string> left_notice = take_left_notice(data);
 
     static FontSet fonts;  // built by the window runner while the window opens
 
@@ -99,26 +102,27 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
             end_program(1);
         }
         app = std::make_unique<App>(std::move(*made));
+        if (left_notice) show_left_notice(*app, *left_notice);
         return WindowClient{[&](FrameContext& frame) { app->update(frame); }, &app->input, parts.presented};
     });
     // Drop the App (its job sender ends the worker) and the window; queued
     // receipts and backups get a bounded time to finish. Once the worker has
     // ended nothing touches the records: the locks go, so that a new copy (the
-    // update's, or one started by hand) need not wait for the boxes below.
-    // What failed or was left is shown, except while the locks are still held
-    // after an update: the new copy is waiting for them. Then end without
-    // exit-time destructors: background threads may still run.
+    // update's, or one started by hand) need not wait for the box below. Then
+    // end without exit-time destructors: background threads may still run.
     Receiver<WorkerMessage> answers = app ? std::move(app->threads.message_receiver) : Receiver<WorkerMessage>();
     app.reset();
     const WorkerEnd end = wait_for_worker(answers, kWorkerShutdownWait);
     if (end.finished) platform::release_single_instance();
-    if (const std::optional<std::string> left = worker_end_text(end)) {
-        if (end.finished || !platform::ending_mark_held()) {
-            fonts.build();
-            platform::show_warning_box(*left);
-        } else {
-            std::fprintf(stderr, "%s\n", left->c_str());
-        }
+    // After an update the new copy waits for this one: what is left to say is
+    // left for it to show, and no box of this copy stands in front of it.
+    const bool handing_over = platform::ending_mark_held();
+    if (const std::optional<std::string> box = text_for_end_box(worker_end_text(end), handing_over, data)) {
+        // Left nowhere else: shown here. Once the worker has ended the new copy
+        // need not wait behind the box; while it may still write, it must.
+        if (end.finished) platform::drop_ending_mark();
+        fonts.build();
+        platform::show_warning_box(*box);
     }
     if (!window) {
         fonts.build();  // the atlas threads have ended before the box

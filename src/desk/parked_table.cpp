@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "ui/fonts.h"
+#include "ui/scroll_guard.h"
 #include "ui/widgets.h"
 #include "core/src/fee.h"
 #include "printout/number_text.h"
@@ -22,7 +23,7 @@ constexpr float kHeaderHeight = 34.0f;
 constexpr float kRowHeight = 54.0f;
 constexpr float kCellPaddingX = 6.0f;
 constexpr float kPieceGap = 8.0f;
-constexpr float kMinTableHeight = 200.0f;  // kept even where the panel has less room
+constexpr float kMinTableHeight = 200.0f;  // where the panel has that much room
 constexpr std::array<float, 6> kFixedWidths = {150, 90, 130, 80, 130, 130};
 // How far each fixed column may give way in a narrow panel before all of them
 // shrink alike: the plate, a six-digit ticket, a store name, a location,
@@ -209,12 +210,12 @@ void parked_table(const ParkedTableView& view, ActionSink& actions) {
     const std::array<float, 6> widths = column_widths(width);
 
     // All the rows where they fit; else the whole rows that fit, so that no
-    // row shows cut by the table's edge, but never under 200 points.
-    const float all_rows = kHeaderHeight + kRowHeight * static_cast<float>(view.cars.size());
-    const float height = all_rows <= view.max_height
-                             ? all_rows
-                             : std::max(kMinTableHeight, whole_rows_height(kHeaderHeight, kRowHeight, view.cars.size(),
-                                                                           view.max_height, 0));
+    // row shows cut by the table's edge, but never under 200 points where
+    // the panel has them (in less, while a toast stands in the smallest
+    // window with the banner, all the room: the card keeps its edge).
+    const WholeRows rows{.header = kHeaderHeight, .row = kRowHeight, .count = view.cars.size(), .least_rows = 1,
+                         .least_height = kMinTableHeight};
+    const float height = rows.height(view.max_height);
 
     // The table keeps the widths it was made with: other widths, another table.
     char id[64];
@@ -232,6 +233,7 @@ void parked_table(const ParkedTableView& view, ActionSink& actions) {
                                     widths[c]);
         ImGui::TableSetupColumn(kHeaders[6], ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupScrollFreeze(0, 1);
+        note_whole_rows(rows, view.max_height);
 
         ImGui::TableNextRow(ImGuiTableRowFlags_Headers, kHeaderHeight);
         parked_table_header(weak);

@@ -35,7 +35,7 @@ Status set_old_aside(const fs::path& executable, const fs::path& old, platform::
 }
 
 Status install(const UpdateOffer& offer, const std::optional<fs::path>& executable, platform::ExecutableSwap swap) {
-    if (!executable) return refuse("실행 파일 위치를 알 수 없어요");
+    if (!executable) return refuse(kNoExecutablePathText);
     const fs::path folder = executable->parent_path();
     const fs::path old = folder / kOldExecutableName;
     std::error_code ignored;

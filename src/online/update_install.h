@@ -12,6 +12,9 @@ namespace pomi {
 // The install's refusal of a file that is not the one the update check verified.
 inline constexpr const char* kChangedSinceCheckText = "받아 둔 새 판 파일이 확인한 뒤에 바뀌었어요 — 설치 안 함";
 
+// The refusal when the running program's path could not be read.
+inline constexpr const char* kNoExecutablePathText = "실행 파일 위치를 알 수 없어요";
+
 // The name the replaced program is kept under, beside the executable.
 inline constexpr const char* kOldExecutableName = "old.exe";
 

@@ -13,6 +13,7 @@
 
 #include "records/search_rows.h"
 #include "ui/fonts.h"
+#include "ui/scroll_guard.h"
 #include "ui/measured_text.h"
 #include "ui/widgets.h"
 
@@ -204,7 +205,8 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
                           const std::vector<SearchRow>& rows, float max_height, ActionSink& actions) {
     // The columns fit the panel: the last takes what the fixed ones leave, and nothing scrolls sideways.
     const float width = ImGui::GetContentRegionAvail().x;
-    const float height = whole_rows_height(kResultHeaderHeight, kResultRowHeight, results.size(), max_height, 1);
+    const WholeRows list{.header = kResultHeaderHeight, .row = kResultRowHeight, .count = results.size(), .least_rows = 1};
+    const float height = list.height(max_height);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kCellPaddingX, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |
@@ -223,6 +225,7 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
                                     widths[c]);
         ImGui::TableSetupColumn(kTitles.back(), ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupScrollFreeze(0, 1);
+        note_whole_rows(list, max_height);
 
         ImGui::TableNextRow(ImGuiTableRowFlags_Headers, kResultHeaderHeight);
         search_results_header(weak_text);

@@ -3,6 +3,7 @@
 #include "ui/bounded_text.h"
 #include "ui/dialog_texts.h"
 #include "ui/fonts.h"
+#include "ui/scroll_guard.h"
 #include "ui/settled_controls.h"
 #include "ui/theme_palette.h"
 #include "ui/widgets.h"
@@ -187,7 +188,9 @@ std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, co
     if (stack.empty()) return {};
     const float wrap = wrap_width(strip);
     const ImGuiWindow* dialog = ImGui::GetTopMostPopupModal();
-    const std::vector<ImRect> controls = dialog != nullptr ? controls_in(dialog) : outside_strip(strip);
+    std::vector<ImRect> controls = dialog != nullptr ? controls_in(dialog) : outside_strip(strip);
+    // A dialog's scroll bars are held and dragged like its controls.
+    for (const ImRect& bar : scroll_bars_in(dialog)) controls.push_back(bar);
     std::vector<ImRect> controls_and_texts = texts_in(dialog);
     controls_and_texts.insert(controls_and_texts.end(), controls.begin(), controls.end());
     const auto clear_place = [&](const std::vector<ImVec2>& sizes,
@@ -206,7 +209,7 @@ std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, co
     for (std::size_t first = 0; first < stack.size(); ++first) {
         const auto from = static_cast<std::ptrdiff_t>(first);
         const std::vector<ImVec2> shown(sizes.begin() + from, sizes.end());
-        for (const std::vector<ImRect>* kept : {&std::as_const(controls_and_texts), &controls})
+        for (const std::vector<ImRect>* kept : {&std::as_const(controls_and_texts), &std::as_const(controls)})
             if (std::optional<std::vector<ImRect>> frames = clear_place(shown, *kept))
                 return placed(std::vector<const Toast*>(stack.begin() + from, stack.end()),
                               std::vector<std::string>(texts.begin() + from, texts.end()), *frames);

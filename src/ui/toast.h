@@ -50,8 +50,9 @@ struct PlacedToast {
 // bottom), the oldest first, leaving the oldest out while the row would leave
 // the strip. While a dialog is open they go to the first corner
 // (bottom-left, top-left, bottom-right, top-right) or place down the sides
-// where the stack covers none of its controls and, where there is room, none
-// of its texts, leaving the oldest out while none has room for them all. A
+// where the stack covers none of its controls (its scroll bars among them)
+// and, where there is room, none of its texts, leaving the oldest out while
+// none has room for them all. A
 // newest toast too high for any such place shows the lines the strip holds,
 // ending in "…". The caller holds back those left out until there is room
 // (their time waits).

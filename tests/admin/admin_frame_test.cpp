@@ -349,6 +349,21 @@ TEST_F(SmallAdminFrameTest, ALongChangeInTheCorrectionLogWrapsInsideThePage) {
     EXPECT_GT(tallest, 40.0f);  // the policy change takes several lines
 }
 
+// A failed check's status line carries the system's error text: it wraps
+// inside the page instead of running past its edge.
+TEST_F(SmallAdminFrameTest, ALongUpdateStatusWrapsInsideThePage) {
+    ASSERT_TRUE(h.app().store.change_password("admin", "tulip1"));
+    log_in("admin", "tulip1");
+    h.app().update_state.update_status =
+        "12-16 09:00 업데이트 목록을 받지 못했어요(Failed to connect to update.pomi.example port 443 after 10002 ms: "
+        "Could not connect to server)";
+    click("업데이트");
+    ASSERT_TRUE(shows("update status"));
+    const ImRect status = finder_.rect("update status");
+    EXPECT_LE(status.Max.x, 1280.0f - 440.0f - 20.0f);
+    EXPECT_GT(status.GetHeight(), 30.0f);  // two lines at least
+}
+
 TEST_F(AdminFrameTest, RowCommandsEditTheFormsAndARowGoneMeanwhileChangesNothing) {
     using Op = Action::AdminCommand::Op;
     const auto run = [this](Op op, std::int64_t index) {

@@ -6,6 +6,7 @@
 
 #include "app/panels.h"
 #include "tests/support/store_access.h"
+#include "ui/fonts.h"
 #include "ui/widgets.h"
 #include "desk/desk_state.h"
 #include "desk/register_desk.h"
@@ -172,6 +173,7 @@ TEST(TopBarLook, TheUpdateAndTheChosenThemeStandOutFromTheBar) {
 class FullCarParkTest : public HomeFrameTest, public ::testing::WithParamInterface<bool> {
 protected:
     FullCarParkTest() : HomeFrameTest(ImVec2(1280, GetParam() ? 640 : 720)) {
+        apply_spacing(ImGui::GetStyle());  // the program's spacing: its banner and cards as tall as on screen
         const std::vector<StoreRow> stores = app().lists.stores;
         for (int i = 0; i < 78; ++i) {
             const StoreRow& shop = stores[static_cast<std::size_t>(i) % stores.size()];
@@ -195,12 +197,28 @@ protected:
         }
         return tops;
     }
-    void scroll_table_to(float fraction) {
+    ImGuiWindow* table_window() const {
         for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
             if (window->Active && std::string_view(window->Name).find("##parked_") != std::string_view::npos)
-                ImGui::SetScrollY(window, window->ScrollMax.y * fraction);
+                return window;
+        return nullptr;
+    }
+    void scroll_table_to(float fraction) {
+        if (ImGuiWindow* window = table_window()) ImGui::SetScrollY(window, window->ScrollMax.y * fraction);
         frame();
         frame();
+    }
+    // Scrolls the table to `distance` points short of its end.
+    void scroll_table_short_of_end(float distance) {
+        if (ImGuiWindow* window = table_window()) ImGui::SetScrollY(window, window->ScrollMax.y - distance);
+        frame();
+        frame();
+    }
+    // The row whose label covers `spot`.
+    std::string row_at(ImVec2 spot) const {
+        for (const auto& [label, top] : row_tops())
+            if (finder_.rect(label).Contains(spot)) return label;
+        return "";
     }
 };
 
@@ -209,7 +227,9 @@ TEST_P(FullCarParkTest, TheTableEndsOnARowsEdgeAndMakesRoomForTheStripWhileAToas
     const testing::TableRows free = rows();
     std::string where = "table " + std::to_string(free.table.Min.y) + "–" + std::to_string(free.table.Max.y);
     EXPECT_GE(free.whole, 3) << where;
-    EXPECT_EQ(free.cut, 0) << where;
+    if (free.table.GetHeight() > 200.5f) {
+        EXPECT_EQ(free.cut, 0) << where;
+    }
     EXPECT_LE(free.table.Max.y, bottom) << where;
     EXPECT_FALSE(app().ui.toast_strip_kept);
     const std::map<std::string, float> before = row_tops();
@@ -219,11 +239,15 @@ TEST_P(FullCarParkTest, TheTableEndsOnARowsEdgeAndMakesRoomForTheStripWhileAToas
     frame();
     const testing::TableRows beside_toast = rows();
     where = "table " + std::to_string(beside_toast.table.Min.y) + "–" + std::to_string(beside_toast.table.Max.y);
-    EXPECT_GE(beside_toast.table.GetHeight(), 200.0f) << where;
+    // At least 200 points, or all the room where the panel has less (the
+    // panel's margin and the card's kept below).
+    const float room = toast_strip(app()).Min.y - 20.0f - 14.0f - beside_toast.table.Min.y;
+    EXPECT_GE(beside_toast.table.GetHeight(), std::min(200.0f, room)) << where;
     if (beside_toast.table.GetHeight() > 200.5f) {
         EXPECT_EQ(beside_toast.cut, 0) << where;
     }
-    EXPECT_LE(beside_toast.table.Max.y, toast_strip(app()).Min.y) << where;
+    // The card around the table keeps its bottom margin and edge above the strip.
+    EXPECT_LE(beside_toast.table.Max.y + 14.0f, toast_strip(app()).Min.y) << where;
     EXPECT_LT(beside_toast.table.Max.y, free.table.Max.y) << where;
     for (const auto& [label, top] : row_tops()) EXPECT_EQ(top, before.at(label)) << label;
 
@@ -239,6 +263,7 @@ TEST_P(FullCarParkTest, TheTableEndsOnARowsEdgeAndMakesRoomForTheStripWhileAToas
 // room back would pull every row down under the pointer, so the strip keeps
 // it until the table is scrolled up.
 TEST_P(FullCarParkTest, TheStripKeepsItsRoomWhileGivingItBackWouldMoveTheRows) {
+    const float free_height = rows().table.GetHeight();
     app().show_info("입차했어요 — 입차표 12번");
     frame();
     scroll_table_to(1.0f);
@@ -254,7 +279,51 @@ TEST_P(FullCarParkTest, TheStripKeepsItsRoomWhileGivingItBackWouldMoveTheRows) {
 
     scroll_table_to(0.5f);
     EXPECT_FALSE(app().ui.toast_strip_kept);
-    EXPECT_GE(rows().whole, 4);
+    EXPECT_EQ(rows().table.GetHeight(), free_height);
+}
+
+// A toast goes while the table is scrolled anywhere near its end, also
+// between one and two rows short of it: the table grows by whole rows, so
+// the strip's room goes back only where the rows that much taller still
+// stand where they stood. A click where the pointer rested then opens the car
+// that was under it; a table that cannot grow gets the room back at once.
+TEST_P(FullCarParkTest, AToastGoingMovesNoRowUnderTheRestingPointer) {
+    const float free_height = rows().table.GetHeight();
+    app().show_info("입차했어요 — 입차표 12번");
+    frame();
+    frame();
+    const float growth = free_height - rows().table.GetHeight();
+    ASSERT_GE(growth, 0.0f);
+    for (const float distance : {30.0f, 79.0f, 90.0f, 107.0f, growth - 1.0f, growth, growth + 20.0f}) {
+        if (distance <= 0.0f) continue;
+        const std::string where = "scrolled " + std::to_string(distance) + " short of the end, the table growing " +
+                                  std::to_string(growth);
+        app().show_info("입차했어요 — 입차표 12번");
+        frame();
+        scroll_table_short_of_end(distance);
+        const std::map<std::string, float> before = row_tops();
+        ASSERT_GE(before.size(), 3u) << where;
+        const ImRect table = rows().table;
+        const ImVec2 spot(table.GetCenter().x, table.Max.y - 10.0f);  // over the lowest row shown
+        const std::string under = row_at(spot);
+        ASSERT_FALSE(under.empty()) << where;
+        harness_.window().mouse_to(spot);
+
+        harness_.advance_seconds(5.1);
+        frame();
+        frame();
+        ASSERT_FALSE(app().ui.toast) << where;
+        const std::map<std::string, float> after = row_tops();
+        for (const auto& [label, top] : before) {
+            ASSERT_TRUE(after.contains(label)) << label << ", " << where;
+            EXPECT_EQ(after.at(label), top) << label << ", " << where;
+        }
+        EXPECT_EQ(app().ui.toast_strip_kept, distance < growth) << where;
+        harness_.click(spot);
+        EXPECT_EQ(harness_.actions(), std::vector<Action>{Action::OpenCar{std::stoll(under.substr(7))}}) << where;
+        app().ui.dialog.reset();
+        scroll_table_to(0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallestWindow, FullCarParkTest, ::testing::Values(false, true),

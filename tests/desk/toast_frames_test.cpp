@@ -7,6 +7,8 @@
 
 #include "dialog_harness.h"
 #include "ui/dialog_texts.h"
+#include "ui/fonts.h"
+#include "ui/scroll_guard.h"
 #include "ui/settled_controls.h"
 
 namespace pomi {
@@ -61,6 +63,36 @@ TEST_P(ToastFramesTest, ToastsOverAnOpenDialogKeepClearOfItsControls) {
             }
         }
     }
+}
+
+// The smallest window, where the exit dialog's rows scroll once they are all open.
+class ToastOverScrollingRowsTest : public ToastFramesTest {
+protected:
+    ImVec2 window_size() const override { return ImVec2(1280, 640); }
+};
+
+// Every row of the exit dialog open, so that its rows scroll: the toasts keep
+// clear of the rows' scroll bar as of its buttons.
+TEST_F(ToastOverScrollingRowsTest, ToastsOverADialogKeepClearOfItsScrollBar) {
+    apply_spacing(ImGui::GetStyle());  // the program's: its rows as tall as on screen
+    park_car("4821", "2026-12-11 09:00:00");
+    set_now("2026-12-11 10:30:00");
+    enter_number("4821");
+    for (const char* label : {"전액 할인", "10분 전", "더 보기", "위치 바꾸기"}) {
+        fresh_frames();
+        click(label);
+    }
+    app().show_info("5612 입차 · 티켓 2 · 공예관");
+    app().show_info("입차표 2 뽑음");
+    fresh_frames(2);
+    const std::vector<ImRect> bars = scroll_bars_in(ImGui::GetTopMostPopupModal());
+    ASSERT_FALSE(bars.empty()) << "the rows do not scroll";
+    const std::vector<ImRect> shown = toasts();
+    ASSERT_FALSE(shown.empty());
+    for (const ImRect& toast : shown)
+        for (const ImRect& bar : bars)
+            EXPECT_FALSE(overlap(toast, bar)) << "a toast at " << toast.Min.x << "," << toast.Min.y << " over the bar at "
+                                              << bar.Min.x << "," << bar.Min.y;
 }
 
 // With no dialog open a toast stands in the strip on the bottom edge, clear of every

@@ -1,0 +1,40 @@
+#pragma once
+// What an ending copy still had to tell the attendant (printouts that failed,
+// a worker that did not end in time) when an update's new copy was already
+// waiting for it: a box of the ending copy would stand in front of the new
+// one, and standard error is read by nobody at the booth. The ending copy
+// leaves the text in the data folder; the next copy shows it.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/src/result.h"
+
+namespace pomi {
+
+struct App;
+
+// The file in the data folder that holds the text.
+inline constexpr const char* kLeftNoticeName = "pomi-parking-notice.txt";
+
+// Leaves `text` for the next copy, replacing an earlier text (written whole
+// under a temporary name first, for the owner alone).
+Status leave_notice(const std::filesystem::path& data_folder, std::string_view text);
+
+// The text an earlier copy left, once: the file is removed. Nothing when there
+// is none, or when what lies at its name is no plain file.
+std::optional<std::string> take_left_notice(const std::filesystem::path& data_folder);
+
+// Where the end of this copy shows `left` (what the worker left unsaid):
+// while an update's new copy waits for this one (`handing_over`) it is left
+// for that copy and nothing is shown here; else, or when it cannot be left,
+// the text to show in a box.
+std::optional<std::string> text_for_end_box(const std::optional<std::string>& left, bool handing_over,
+                                            const std::filesystem::path& data_folder);
+
+// Shows the text an earlier copy left in the banner line, before what the
+// banner already says, until the attendant closes it.
+void show_left_notice(App& app, const std::string& notice);
+
+}  // namespace pomi
