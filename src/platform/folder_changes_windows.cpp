@@ -19,6 +19,8 @@ FolderChanges::~FolderChanges() {
     if (watch_->handle != INVALID_HANDLE_VALUE) FindCloseChangeNotification(watch_->handle);
 }
 
+bool FolderChanges::watching() const { return watch_->handle != INVALID_HANDLE_VALUE; }
+
 bool FolderChanges::may_have_changed() {
     HANDLE& handle = watch_->handle;
     if (handle == INVALID_HANDLE_VALUE) return true;

@@ -42,6 +42,7 @@ TEST_F(FolderChangesLinux, AFolderOnTheWayRenamedCountsAndItsNeighboursDoNot) {
         {"another folder put in its place", true, [&] { fs::create_directory(folder); }},
     };
     FolderChanges watch(folder);
+    if (!watch.watching()) GTEST_SKIP() << folder << " is on a file system the watch does not vouch for";
     EXPECT_FALSE(watch.may_have_changed()) << "nothing changed yet";
     for (const auto& c : cases) {
         c.change();
@@ -54,6 +55,7 @@ TEST_F(FolderChangesLinux, APathThroughALinkAlwaysMayHaveChanged) {
     const fs::path link = top / "link";
     fs::create_directory_symlink(above, link);
     FolderChanges watch(link / "data");
+    EXPECT_FALSE(watch.watching());
     EXPECT_TRUE(watch.may_have_changed());
     EXPECT_TRUE(watch.may_have_changed());
 }

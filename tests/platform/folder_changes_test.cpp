@@ -34,6 +34,7 @@ TEST(FolderChanges, ReportsEachChangeOfANameOnce) {
     const fs::path file = folder / "pomi-parking.db";
     std::ofstream(file) << "a";
     FolderChanges watch(folder);
+    if (!watch.watching()) GTEST_SKIP() << folder << " is on a file system the watch does not vouch for";
     EXPECT_FALSE(watch.may_have_changed()) << "nothing changed yet";
 
     const struct {
@@ -55,6 +56,7 @@ TEST(FolderChanges, ReportsEachChangeOfANameOnce) {
 TEST(FolderChanges, AFolderThatCannotBeWatchedAlwaysMayHaveChanged) {
     test::TempDir dir;
     FolderChanges watch(dir.path() / "missing");
+    EXPECT_FALSE(watch.watching());
     EXPECT_TRUE(watch.may_have_changed());
     EXPECT_TRUE(watch.may_have_changed());
 }
