@@ -45,7 +45,13 @@ void panel(const PanelFrame& frame, Content&& content) {
     ImGui::End();
 }
 
-float banner_height() { return 8.0f + ImGui::GetFrameHeight() + 8.0f; }
+constexpr float kBannerMarginX = 20.0f;
+constexpr float kBannerMarginY = 8.0f;
+
+// The banner's height for its text wrapped across a window `width` wide.
+float banner_height(const std::string& text, float width) {
+    return kBannerMarginY + message_line_height(text, std::max(0.0f, width - 2.0f * kBannerMarginX)) + kBannerMarginY;
+}
 
 void draw_with(App& app, const Registry::DrawFn& draw) {
     ActionSink sink(app.actions);
@@ -80,9 +86,9 @@ void draw_panels(App& app) {
 
     float below = top_height;
     if (app.ui.banner) {
-        const float height = banner_height();
+        const float height = banner_height(*app.ui.banner, display.x);
         panel(PanelFrame{"##banner_panel", ImVec2(0, below), ImVec2(display.x, height),
-                         p[Slot::highlight], 0.0f, p[Slot::border], ImVec2(20, 8),
+                         p[Slot::highlight], 0.0f, p[Slot::border], ImVec2(kBannerMarginX, kBannerMarginY),
                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse},
               [&] {
                   ActionSink sink(app.actions);

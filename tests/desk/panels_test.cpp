@@ -195,5 +195,34 @@ TEST_F(PanelsTest, BannerSitsUnderTheTopBarUntilClosed) {
     EXPECT_FLOAT_EQ(keypad_top(), without);
 }
 
+// A long banner (the records' file made new beside copies, and the clock's
+// warning after it) wraps inside the window, its close button beside it, at
+// the booth's smallest windows.
+TEST_F(PanelsTest, ALongBannerWrapsWithItsCloseButtonInsideTheWindow) {
+    const std::string text =
+        "기록 파일(pomi-parking.db)이 없어서 새로 만들었어요. 백업 사본이 있어요 — 가장 최근: "
+        "pomi-parking-20261216-210000.db. 되살리려면 프로그램을 닫고 그 사본을 /home/attendant/parking/north-gate-booth/records/포미주차/data 에 "
+        "pomi-parking.db 이름으로 복사한 뒤 다시 켜 주세요. · PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-16 21:00, "
+        "지금 2026-12-16 09:00. 시계를 확인하세요.";
+    for (const ImVec2 size : {ImVec2(1280, 720), ImVec2(1280, 640)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        ImGui::GetIO().DisplaySize = size;
+        app().ui.banner = text;
+        frame();
+        frame();  // the content's extent is known from the frame before
+        const ImGuiWindow* banner = ImGui::FindWindowByName("##banner_panel");
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(finder_.has("banner:닫기"));
+        const ImRect close = finder_.rect("banner:닫기");
+        EXPECT_LE(close.Max.x, size.x - 20.0f);
+        EXPECT_GE(close.Min.y, banner->Pos.y);
+        EXPECT_LE(close.Max.y, banner->Pos.y + banner->Size.y);
+        EXPECT_LE(banner->ContentSize.x, banner->Size.x - 2 * 20.0f);
+        EXPECT_LE(banner->ContentSize.y, banner->Size.y - 2 * 8.0f);
+        EXPECT_GT(banner->ContentSize.y, ImGui::GetFrameHeight()) << "the text did not wrap";
+        EXPECT_FLOAT_EQ(ImGui::FindWindowByName("##keypad_panel")->Pos.y, banner->Pos.y + banner->Size.y);
+    }
+}
+
 }  // namespace
 }  // namespace pomi
