@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store/backup.h"
 #include "store/store.h"
 #include "tests/support/store_access.h"
 
@@ -162,6 +163,37 @@ TEST(BoothFitE2E, EveryScreenAndDialogInAWorkAreaOf1280x640) {
         EXPECT_EQ(bmp.height(), 640) << name;
     }
     EXPECT_EQ(query(folder.database(), "SELECT status FROM parks"), (std::vector<std::vector<std::string>>{{"in"}}));
+}
+
+// The records' file gone beside a copy with records: the start makes a new
+// file and says so in a banner that names the copy and the data folder, shot
+// at 1280 x 720 and 1280 x 640 in every theme for a look (the banner wraps
+// inside the window with its close button beside it).
+TEST(BoothFitE2E, TheMissingRecordsBannerAt1280x720And1280x640) {
+    for (const int height : {720, 640}) {
+        SCOPED_TRACE(height);
+        PomiFolder folder;
+        park_one_car(folder.data());
+        const Result<BackupReport> copy = run_backup(folder.data(), "", true);
+        ASSERT_TRUE(copy) << copy.error().text();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(folder.database().string() + suffix);
+
+        std::string script;
+        std::vector<std::string> shots;
+        for (const char* theme : {"C", "B", "A"}) {
+            shots.push_back(std::string("banner_") + theme + "_" + std::to_string(height));
+            script += std::string("theme:") + theme + "|wait:10|shot:" + shots.back() + "|";
+        }
+        Process program = folder.start({.script = script + "quit", .display = sized_display(1280, height)});
+        const Outcome run = program.wait();
+        ASSERT_FALSE(run.timed_out) << run.output;
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        for (const std::string& name : shots) {
+            const Bmp shot = read_bmp(folder.shots() / (name + ".bmp"));
+            EXPECT_EQ(shot.width(), 1280) << name;
+            EXPECT_EQ(shot.height(), height) << name;
+        }
+    }
 }
 
 TEST(BoothFitE2E, HomeWithAFullTableAndAToastAt1280x720) { shoot_toasts_over_a_full_day(1280, 720, false, "720"); }

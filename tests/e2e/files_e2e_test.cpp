@@ -2,6 +2,7 @@
 // earlier version left open, a linked download folder, a loose umask, a link
 // at a screenshot's name.
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/x_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,24 @@ TEST(FilesE2E, OpenFoldersAreClosedAgainAndALinkedUpdateFolderIsLeftAlone) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.shots() / "home.bmp")));
     // The screenshot is the owner's alone whatever the umask.
     EXPECT_EQ(test::mode_of(folder.shots() / "home.bmp"), 0600);
+}
+
+// A program in a folder so deep that the records could not be kept there:
+// the start says so, with a short folder of this system as the example,
+// before it makes the data folder or its lock.
+TEST(FilesE2E, ADataFolderPathTooLongIsRefusedBeforeTheFolderOrItsLockIsMade) {
+    PomiFolder folder;
+    fs::path deep = folder.path();
+    while (deep.string().size() < 460) deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    fs::copy_file(folder.program(), deep / "pomi");
+    const fs::path run = folder.path() / "run";
+    fs::create_directories(run);
+    // Without a display the box's text goes to standard error.
+    const std::string said = output_of("sh -c 'cd \"" + deep.string() + "\" && exec env -i XDG_RUNTIME_DIR=\"" +
+                                       run.string() + "\" ASAN_OPTIONS=detect_leaks=0 ./pomi 2>&1'");
+    EXPECT_NE(said.find("폴더 경로가 너무 길어요. 포미 주차 폴더를 더 짧은 경로(예: ~/포미주차)로"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(deep / "data")) << said;
 }
 
 }  // namespace
