@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +17,8 @@ PrinterPty::PrinterPty() {
     char name[256] = {};
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) device_ = name;
 }
+
+bool PrinterPty::stop() { return slave_ >= 0 && ::tcflow(slave_, TCOOFF) == 0; }
 
 PrinterPty::~PrinterPty() {
     if (master_ >= 0) ::close(master_);

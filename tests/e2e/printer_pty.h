@@ -17,6 +17,10 @@ public:
     // The device path the program opens; empty when no terminal could be made.
     const std::string& device() const { return device_; }
 
+    // A printer that takes nothing more: the port's output is suspended (as
+    // by XOFF), so a job written to it waits until it gives up. True when done.
+    bool stop();
+
     // Reads until `count` bytes arrived or nothing more came within `quiet`.
     std::string read(std::size_t count, std::chrono::milliseconds quiet);
     // Reads until a whole printout arrived (it ends with the paper cut), or

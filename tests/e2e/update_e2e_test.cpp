@@ -19,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/printer_pty.h"
 #include "tests/e2e/processes.h"
+#include "tests/e2e/settings.h"
 #include "tests/e2e/update_server.h"
 #include "tests/support/file_text.h"
 
@@ -109,6 +111,53 @@ TEST(UpdateE2E, AppliedUpdateReplacesTheProgramAndTheNewOneTakesOverTheLock) {
     // A time-stamped copy of the database, and one audit row for the update.
     EXPECT_TRUE(has_stamped_backup(folder.data())) << "no backup before the update";
     EXPECT_EQ(update_audit_rows(folder.database()), kOneUpdateRow);
+}
+
+
+// An entry's ticket is still printing to a printer that takes nothing when
+// the update is applied: the old copy ends without a box (a box would keep
+// its ending mark, and the new copy waiting for it, until someone clicks),
+// and the new copy runs at once and shows what the old one could not print
+// in its banner line.
+TEST(UpdateE2E, APrintoutLeftFailingAtTheUpdateIsShownByTheNewCopyNotInABoxOfTheOld) {
+    const std::string new_version = read_file(POMI_TEST_BUILD_EXE);
+    ASSERT_FALSE(new_version.empty());
+    UpdateServer online(new_version);
+    PrinterPty printer;
+    ASSERT_FALSE(printer.device().empty());
+    ASSERT_TRUE(printer.stop());
+
+    PomiFolder folder(POMI_TEST_BUILD_EXE);
+    ASSERT_NO_FATAL_FAILURE(write_settings(folder.data(), {{"print_ticket", "1"}, {"port", printer.device()}}));
+    Launch launch;
+    launch.env = online.environment();
+    // The new copy runs the same steps: the car is parked by then, so its
+    // number opens that car's exit dialog, which Escape closes.
+    launch.script = "type:5610|key:Enter|waitfor:dialog|key:1|key:Enter|" +
+                    update_script("key:Escape|wait:10|shot:updated|quit");
+    launch.display = sized_display(1280, 720);
+    Process old = folder.start(launch);
+
+    const std::vector<std::string> started{folder.program().string(), "--updated"};
+    std::optional<Found> updated;
+    for (const auto until = std::chrono::steady_clock::now() + 600s; !updated && std::chrono::steady_clock::now() < until;) {
+        updated = find_process([&](const auto& args) { return args == started; }, old.pid());
+        if (!updated) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(updated) << "no new program was started\n" << old.output_now();
+    // Nobody clicks: the new copy runs its script while the old one ends by itself.
+    EXPECT_TRUE(folder.wait_for(folder.shots() / "updated.bmp", 240s))
+        << "the new program did not run; the old one says:\n" << old.output_now();
+    const Outcome first = old.wait(60s);
+    EXPECT_FALSE(first.timed_out) << "the old copy did not end by itself:\n" << first.output;
+    EXPECT_EQ(first.exit_code, 0) << first.output;
+    ASSERT_TRUE(ends_within(updated->pid, 240s)) << "the new program did not end";
+
+    // The ticket never printed; the new copy took the old one's notice and
+    // shows it in the banner line under the top bar.
+    EXPECT_FALSE(fs::exists(folder.data() / "pomi-parking-notice.txt"));
+    const Bmp shot = read_bmp(folder.shots() / "updated.bmp");
+    EXPECT_NE(shot.rgb(830, 84), shot.rgb(830, 300)) << "no banner line in the new copy";
 }
 
 }  // namespace
