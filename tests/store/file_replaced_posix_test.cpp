@@ -7,6 +7,7 @@
 
 #include "store/backup.h"
 #include "store_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace pomi::test {
 namespace {
@@ -108,17 +109,6 @@ TEST_F(FileReplacedTest, AWriteAfterAFolderOnThePathWasMovedIsRefused) {
     }
 }
 
-fs::path side(const fs::path& file, const char* suffix) {
-    fs::path p = file;
-    p += suffix;
-    return p;
-}
-
-std::string bytes_of(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A copy renamed over the file while the store runs (a backup put back):
 // nothing of the store's log or index stays beside it, whether the store
 // closes, refuses a write first, or is killed after refusing one.
@@ -133,19 +123,19 @@ TEST_F(FileReplacedTest, ACopyPutInPlaceGetsNoneOfTheStoresSideFiles) {
         ASSERT_TRUE(db().run("VACUUM INTO ?1", {sql::text(copy.string())}));
         const std::int64_t in_copy = records_in_sound_copy(copy);
         enter("3002");  // in the log only, not in the copy
-        ASSERT_GT(fs::file_size(side(db_file, "-wal")), 0u);
+        ASSERT_GT(fs::file_size(side_file(db_file, "-wal")), 0u);
         fs::rename(copy, db_file);
         if (write_first) {
             auto refused = s().insert_entry("2009", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
             ASSERT_FALSE(refused.has_value());
             // What a kill now would leave: the copy alone, readable.
-            EXPECT_FALSE(fs::exists(side(db_file, "-wal")));
-            EXPECT_FALSE(fs::exists(side(db_file, "-shm")));
+            EXPECT_FALSE(fs::exists(side_file(db_file, "-wal")));
+            EXPECT_FALSE(fs::exists(side_file(db_file, "-shm")));
             EXPECT_EQ(records_in_sound_copy(db_file), in_copy);
         }
         store.reset();
-        EXPECT_FALSE(fs::exists(side(db_file, "-wal")));
-        EXPECT_FALSE(fs::exists(side(db_file, "-shm")));
+        EXPECT_FALSE(fs::exists(side_file(db_file, "-wal")));
+        EXPECT_FALSE(fs::exists(side_file(db_file, "-shm")));
         EXPECT_EQ(records_in_sound_copy(db_file), in_copy);
         auto reopened = Store::open(data);
         ASSERT_TRUE(reopened.has_value()) << reopened.error().text();
@@ -167,22 +157,22 @@ TEST_F(FileReplacedTest, AStartWithALogOfAnotherFileSaysDamagedAndWritesNothing)
     ASSERT_TRUE(db().run("VACUUM INTO ?1", {sql::text(copy.string())}));
     for (int i = 0; i < 40; ++i) enter(std::to_string(2000 + i));
     const fs::path log = dir.path() / "old.db-wal";
-    fs::copy_file(side(db_file, "-wal"), log);
+    fs::copy_file(side_file(db_file, "-wal"), log);
     store.reset();
     fs::rename(copy, db_file);
-    fs::copy_file(log, side(db_file, "-wal"));
-    const std::string before = bytes_of(db_file);
+    fs::copy_file(log, side_file(db_file, "-wal"));
+    const std::string before = testing::read_file(db_file);
 
     auto opened = Store::open(data);
     ASSERT_FALSE(opened.has_value()) << "opened a file read with another file's log";
     EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged) << opened.error().text();
     EXPECT_EQ(opened.error().text().rfind("기록 파일 열기 실패: ", 0), 0u) << opened.error().text();
-    EXPECT_TRUE(bytes_of(db_file) == before) << "the file was written to";
-    EXPECT_TRUE(bytes_of(side(db_file, "-wal")) == bytes_of(log)) << "the log was changed";
+    EXPECT_TRUE(testing::read_file(db_file) == before) << "the file was written to";
+    EXPECT_TRUE(testing::read_file(side_file(db_file, "-wal")) == testing::read_file(log)) << "the log was changed";
 
     // Without the foreign log the copy opens as it is.
-    fs::remove(side(db_file, "-wal"));
-    fs::remove(side(db_file, "-shm"));
+    fs::remove(side_file(db_file, "-wal"));
+    fs::remove(side_file(db_file, "-shm"));
     auto restored = Store::open(data);
     ASSERT_TRUE(restored.has_value()) << restored.error().text();
     store.emplace(std::move(*restored));
@@ -217,7 +207,7 @@ TEST_F(FileReplacedTest, SecondConnectionsRefuseAFileThatIsNotTheOneOpened) {
     ASSERT_TRUE(again.has_value()) << again.error().text();
     EXPECT_EQ(records_in_sound_copy(again->written.front()), 2);
 
-    fs::remove(side(file(), "-wal"));
+    fs::remove(side_file(file(), "-wal"));
     auto refused = s().insert_entry("4444", "", s().stores(false).front(), "", "2026-11-22 09:30:00");
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().text().rfind(std::string("입차 저장 실패: ") + kRefused, 0), 0u) << refused.error().text();

@@ -5,30 +5,19 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "killed_child.h"
 #include "store/backup.h"
 #include "store/copy_mark.h"
 #include "store_fixture.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixed_clock.h"
 
 namespace pomi::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path side(const fs::path& file, const char* suffix) {
-    fs::path p = file;
-    p += suffix;
-    return p;
-}
-
-std::string bytes_of(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::int64_t enter(Store& store, int n) {
     auto id = store.insert_entry(std::to_string(1000 + n % 9000), "", store.stores(false).front(), "",
@@ -78,19 +67,19 @@ TEST(SideFiles, NoFileIsMadeBesideALogOrJournalThatHoldsRecords) {
         const fs::path file = data / kDatabaseFileName;
         const fs::path moved = dir.path() / "moved.db";
         save_and_crash(data, 12);
-        ASSERT_GT(fs::file_size(side(file, "-wal")), 0u);
-        if (std::string(c.suffix) == "-journal") fs::rename(side(file, "-wal"), side(file, "-journal"));
+        ASSERT_GT(fs::file_size(side_file(file, "-wal")), 0u);
+        if (std::string(c.suffix) == "-journal") fs::rename(side_file(file, "-wal"), side_file(file, "-journal"));
         fs::rename(file, moved);
         if (c.empty_file_left) std::ofstream(file, std::ios::binary).flush();
-        const std::string left = bytes_of(side(file, c.suffix));
+        const std::string left = testing::read_file(side_file(file, c.suffix));
 
         auto opened = Store::open(data);
         ASSERT_FALSE(opened.has_value()) << "a file was made beside " << c.suffix;
         const std::string& text = opened.error().text();
         EXPECT_EQ(text.rfind("기록 파일 열기 실패: pomi-parking.db 파일이 없는데", 0), 0u) << text;
-        EXPECT_NE(text.find(side(file, c.suffix).string() + " 파일에 남아 있어서"), std::string::npos) << text;
+        EXPECT_NE(text.find(side_file(file, c.suffix).string() + " 파일에 남아 있어서"), std::string::npos) << text;
         EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile);
-        EXPECT_TRUE(bytes_of(side(file, c.suffix)) == left) << "the side file was changed";
+        EXPECT_TRUE(testing::read_file(side_file(file, c.suffix)) == left) << "the side file was changed";
         EXPECT_EQ(fs::exists(file), c.empty_file_left);
         if (c.empty_file_left) {
             EXPECT_EQ(fs::file_size(file), 0u);
@@ -147,23 +136,23 @@ TEST(SideFiles, ACopyPutBackBesideTheOldLogIsRefusedByTheLogsNameUntilItIsMoved)
     ASSERT_TRUE(daily.has_value()) << daily.error().text();
     const fs::path copy = daily->written.front();
     save_and_crash(data, 30);  // 30 more, some only in the -wal
-    ASSERT_GT(fs::file_size(side(file, "-wal")), 0u);
+    ASSERT_GT(fs::file_size(side_file(file, "-wal")), 0u);
     fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
-    const std::string restored = bytes_of(file);
-    const std::string log = bytes_of(side(file, "-wal"));
+    const std::string restored = testing::read_file(file);
+    const std::string log = testing::read_file(side_file(file, "-wal"));
 
     auto opened = Store::open(data);
     ASSERT_FALSE(opened.has_value()) << "the copy was opened with another file's log";
     EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile);
     const std::string& box = opened.error().text();
-    EXPECT_NE(box.find(side(file, "-wal").string() + " 파일은 이 사본의 것이 아니라"), std::string::npos) << box;
+    EXPECT_NE(box.find(side_file(file, "-wal").string() + " 파일은 이 사본의 것이 아니라"), std::string::npos) << box;
     EXPECT_NE(box.find("다른 폴더로 옮긴 뒤 다시 켜 주세요"), std::string::npos) << box;
     EXPECT_EQ(box.find("망가졌어요"), std::string::npos) << box;
-    EXPECT_TRUE(bytes_of(file) == restored) << "the copy was written to";
-    EXPECT_TRUE(bytes_of(side(file, "-wal")) == log) << "the log was changed";
+    EXPECT_TRUE(testing::read_file(file) == restored) << "the copy was written to";
+    EXPECT_TRUE(testing::read_file(side_file(file, "-wal")) == log) << "the log was changed";
 
-    fs::rename(side(file, "-wal"), dir.path() / "old-wal");
-    fs::remove(side(file, "-shm"));
+    fs::rename(side_file(file, "-wal"), dir.path() / "old-wal");
+    fs::remove(side_file(file, "-shm"));
     EXPECT_EQ(records_of(data), 8);
     EXPECT_FALSE(marked_as_copy(file));
     save_and_crash(data, 5);

@@ -24,6 +24,13 @@ inline std::int64_t records_in_sound_copy(const std::filesystem::path& file) {
     return n && *n ? **n : -1;
 }
 
+// The side file of `file` with `suffix` ("-wal", "-shm", "-journal").
+inline std::filesystem::path side_file(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path side = file;
+    side += suffix;
+    return side;
+}
+
 // Opens a store in a temp folder; the clock is fixed at 2026-11-22 10:00:00 local time.
 class StoreTest : public ::testing::Test {
 protected:
