@@ -4,10 +4,6 @@
 namespace pomi {
 namespace {
 
-// A key event comes right behind the system message it was made from, in the
-// same tick or the next.
-constexpr std::uint32_t kSameMomentTicks = 1;
-
 }  // namespace
 
 void KeyDating::observe(std::uint32_t system_at, std::uint32_t ticks) {
@@ -20,22 +16,26 @@ std::optional<std::uint32_t> KeyDating::ticks_of(std::uint32_t system_at) const 
     return system_at + *offset_;
 }
 
+void KeyDating::note_message(std::optional<platform::InputEventTime> time, std::uint32_t ticks) {
+    message_key_.reset();
+    if (!time) return;
+    observe(time->at, ticks);
+    if (time->key) message_key_ = time;
+}
+
 bool KeyDating::post(SDL_Event& event, std::optional<platform::InputEventTime> key_time) {
     if (event.type == SDL_SYSWMEVENT) {
-        message_key_.reset();
-        if (event.syswm.msg == nullptr) return false;
-        const std::optional<platform::InputEventTime> time = platform::message_event_time(*event.syswm.msg);
-        if (!time) return false;
-        observe(time->at, event.common.timestamp);
-        if (time->key) {
-            message_key_ = time;
-            message_ticks_ = event.common.timestamp;
-        }
+        note_message(event.syswm.msg != nullptr ? platform::message_event_time(*event.syswm.msg) : std::nullopt,
+                     event.common.timestamp);
         return false;
     }
-    if (event.type != SDL_KEYDOWN) return true;
-    if (!key_time && message_key_ && event.common.timestamp - message_ticks_ <= kSameMomentTicks) key_time = message_key_;
+    // SDL posts the key event of a system key message as the very next event,
+    // however long a busy machine kept it between the two: only that event
+    // takes the message's time.
+    const std::optional<platform::InputEventTime> message_key = message_key_;
     message_key_.reset();
+    if (event.type != SDL_KEYDOWN) return true;
+    if (!key_time) key_time = message_key;
     if (!key_time) return true;
     // A reading of the system's clock at this very tick relates the clocks exactly.
     if (key_time->now) observe(*key_time->now, event.common.timestamp);

@@ -27,15 +27,16 @@ public:
     // As SDL posts `event` (its stamp the tick it was taken in): a system
     // message's time is noted (false: the message is not to be queued), and
     // a key press gets the time the system gave its key, `key_time` where the
-    // system gives it as the press is posted, else the last system message's
-    // key time, when that message was this press's own (posted the same moment).
-    // Other events are left as they are.
+    // system gives it as the press is posted, else the key time of the system
+    // message posted just before it (its own). Other events are left as they are.
     bool post(SDL_Event& event, std::optional<platform::InputEventTime> key_time);
+    // A system message posted at `ticks`, with the time it carries (nothing
+    // for a message without one).
+    void note_message(std::optional<platform::InputEventTime> time, std::uint32_t ticks);
 
 private:
     std::optional<std::uint32_t> offset_;  // ticks minus system time, the least seen
-    std::optional<platform::InputEventTime> message_key_;  // the last system message's key time
-    std::uint32_t message_ticks_ = 0;                       // and when it was posted
+    std::optional<platform::InputEventTime> message_key_;  // the key time of the message posted last
 };
 
 }  // namespace pomi

@@ -80,5 +80,37 @@ TEST(KeyDating, OnlyKeyPressesAreRestamped) {
     EXPECT_EQ(down.key.timestamp, 9'001u);
 }
 
+// SDL posts a press right behind the system message it came from; on a busy
+// machine the two can be taken in many ticks apart, and the press still has
+// the message's time. Only that very next event takes it.
+TEST(KeyDating, APressTakesTheTimeOfTheKeyMessagePostedJustBeforeIt) {
+    struct Case {
+        const char* what;
+        bool key_up_between;
+        std::uint32_t dated;
+    };
+    // The system's clock reads 1'000 when SDL's reads 9'000; the key was
+    // pressed at 600, its message posted at 9'000 and its press 45 ticks later.
+    const Case cases[] = {
+        {"the press right behind its message", false, 8'600},
+        {"another event between them: SDL's stamp", true, 9'045},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyDating dating;
+        dating.note_message(platform::InputEventTime{1'000, false, std::nullopt}, 9'000);
+        dating.note_message(platform::InputEventTime{600, true, std::nullopt}, 9'000);
+        if (c.key_up_between) {
+            SDL_Event up{};
+            up.type = SDL_KEYUP;
+            up.key.timestamp = 9'040;
+            EXPECT_TRUE(dating.post(up, std::nullopt));
+        }
+        SDL_Event down = key_down_taken_in_at(9'045);
+        EXPECT_TRUE(dating.post(down, std::nullopt));
+        EXPECT_EQ(down.key.timestamp, c.dated);
+    }
+}
+
 }  // namespace
 }  // namespace pomi
