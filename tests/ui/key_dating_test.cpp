@@ -22,6 +22,13 @@ SDL_Event key_down_taken_in_at(std::uint32_t ticks) {
     return event;
 }
 
+SDL_Event key_up_taken_in_at(std::uint32_t ticks) {
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.timestamp = ticks;
+    return event;
+}
+
 TEST(KeyDating, TheLeastGapSeenRelatesTheClocksAcrossTheirWrap) {
     KeyDating dating;
     EXPECT_FALSE(dating.ticks_of(100));
@@ -65,9 +72,7 @@ TEST(KeyDating, APressTakenInLateKeepsTheSystemsTimeOfTheKey) {
 
 TEST(KeyDating, OnlyKeyPressesAreRestamped) {
     KeyDating dating;
-    SDL_Event up{};
-    up.type = SDL_KEYUP;
-    up.key.timestamp = 9'000;
+    SDL_Event up = key_up_taken_in_at(9'000);
     EXPECT_TRUE(dating.post(up, platform::InputEventTime{100, true, 1'000}));
     EXPECT_EQ(up.key.timestamp, 9'000u);
     // A system message without a message goes no further and dates nothing.
@@ -101,9 +106,7 @@ TEST(KeyDating, APressTakesTheTimeOfTheKeyMessagePostedJustBeforeIt) {
         dating.note_message(platform::InputEventTime{1'000, false, std::nullopt}, 9'000);
         dating.note_message(platform::InputEventTime{600, true, std::nullopt}, 9'000);
         if (c.key_up_between) {
-            SDL_Event up{};
-            up.type = SDL_KEYUP;
-            up.key.timestamp = 9'040;
+            SDL_Event up = key_up_taken_in_at(9'040);
             EXPECT_TRUE(dating.post(up, std::nullopt));
         }
         SDL_Event down = key_down_taken_in_at(9'045);
