@@ -12,7 +12,8 @@
 // Goals: each save < 1 ms; each ≤ 1.1 × its plain arm (median of the ratios
 // of the two within a round, so the disk's changing speed falls on both).
 //
-// Usage: bench_store_writes [folder] [rounds]  (default: a new folder in the temp folder, 300)
+// Usage: bench_store_writes [folder] [rounds]  (works in a new folder made inside [folder], else inside
+// the temp folder, and removes it; 300 rounds)
 #include <sqlite3.h>
 
 #include <chrono>
@@ -227,14 +228,16 @@ int run(const std::filesystem::path& dir, int rounds) {
 }
 
 int main(int argc, char** argv) {
-    const bool own_folder = argc <= 1 || argv[1][0] == '\0';
+    // The work folder is always a new one, inside the folder named (or the temp folder), and goes
+    // afterwards: a file left by an earlier run is never read as this run's.
+    const std::filesystem::path parent = argc > 1 && argv[1][0] != '\0'
+                                             ? std::filesystem::path(argv[1])
+                                             : std::filesystem::temp_directory_path();
     const int rounds = argc > 2 ? std::max(10, std::atoi(argv[2])) : 300;
     const std::filesystem::path dir =
-        !own_folder ? std::filesystem::path(argv[1])
-                    : std::filesystem::temp_directory_path() /
-                          ("pomi-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        parent / ("pomi-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     const int rc = run(dir, rounds);
     std::error_code ec;
-    if (own_folder) std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(dir, ec);
     return rc;
 }
