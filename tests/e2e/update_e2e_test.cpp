@@ -131,10 +131,13 @@ TEST(UpdateE2E, APrintoutLeftFailingAtTheUpdateIsShownByTheNewCopyNotInABoxOfThe
     ASSERT_NO_FATAL_FAILURE(write_settings(folder.data(), {{"print_ticket", "1"}, {"port", printer.device()}}));
     Launch launch;
     launch.env = online.environment();
-    // The new copy runs the same steps: the car is parked by then, so its
-    // number opens that car's exit dialog, which Escape closes.
-    launch.script = "type:5610|key:Enter|waitfor:dialog|key:1|key:Enter|" +
-                    update_script("key:Escape|wait:10|shot:updated|quit");
+    // The car enters once the offer is downloaded, right before the update is
+    // applied: its ticket (which gives up after about ten seconds) is still
+    // being written when the old copy ends, however slow the machine was to
+    // fetch the offer. The new copy runs the same steps: the car is parked by
+    // then, so its number opens that car's exit dialog instead.
+    launch.script = "updatecheck|waitfor:updatechecked|type:5610|key:Enter|waitfor:dialog|key:1|key:Enter|"
+                    "applyupdate|key:Escape|wait:10|shot:updated|quit";
     launch.display = sized_display(1280, 720);
     Process old = folder.start(launch);
 
@@ -157,7 +160,8 @@ TEST(UpdateE2E, APrintoutLeftFailingAtTheUpdateIsShownByTheNewCopyNotInABoxOfThe
     // shows it in the banner line under the top bar.
     EXPECT_FALSE(fs::exists(folder.data() / "pomi-parking-notice.txt"));
     const Bmp shot = read_bmp(folder.shots() / "updated.bmp");
-    EXPECT_NE(shot.rgb(830, 84), shot.rgb(830, 300)) << "no banner line in the new copy";
+    EXPECT_NE(shot.rgb(830, 84), shot.rgb(830, 300)) << "no banner line in the new copy; the old one said:\n"
+                                                     << first.output;
 }
 
 }  // namespace
