@@ -326,11 +326,15 @@ std::vector<std::vector<std::string>> query(const fs::path& database, const std:
         sqlite3_close(db);
         return rows;
     }
+    // The program may hold the file's lock for a moment (a checkpoint after
+    // the day's closing): the read waits for it, as the program's own readers do.
+    sqlite3_busy_timeout(db, 30'000);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "bad query " << sql << ": " << sqlite3_errmsg(db);
     } else {
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
             std::vector<std::string> row;
             for (int i = 0; i < sqlite3_column_count(st); ++i) {
                 const unsigned char* text = sqlite3_column_text(st, i);
@@ -338,6 +342,7 @@ std::vector<std::vector<std::string>> query(const fs::path& database, const std:
             }
             rows.push_back(std::move(row));
         }
+        if (step != SQLITE_DONE) ADD_FAILURE() << "query " << sql << " stopped: " << sqlite3_errmsg(db);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
