@@ -33,8 +33,8 @@ std::optional<std::string> take_left_notice(const std::filesystem::path& data_fo
     return text;
 }
 
-std::optional<std::string> text_for_end_box(const std::optional<std::string>& left, bool handing_over,
-                                            const std::filesystem::path& data_folder) {
+std::optional<std::string> hand_end_text_to_new_copy(const std::optional<std::string>& left, bool handing_over,
+                                                     const std::filesystem::path& data_folder) {
     if (!left || !handing_over) return left;
     if (leave_notice(data_folder, *left)) return std::nullopt;
     return left;

@@ -26,12 +26,13 @@ Status leave_notice(const std::filesystem::path& data_folder, std::string_view t
 // is none, or when what lies at its name is no plain file.
 std::optional<std::string> take_left_notice(const std::filesystem::path& data_folder);
 
-// Where the end of this copy shows `left` (what the worker left unsaid):
-// while an update's new copy waits for this one (`handing_over`) it is left
-// for that copy and nothing is shown here; else, or when it cannot be left,
-// the text to show in a box.
-std::optional<std::string> text_for_end_box(const std::optional<std::string>& left, bool handing_over,
-                                            const std::filesystem::path& data_folder);
+// Hands `left` (what the worker left unsaid at the end of this copy) to an
+// update's new copy that waits for this one (`handing_over`): writes it to
+// the notice file of `data_folder` (leave_notice). What this copy must still
+// show itself in a box: nothing once it is handed on; `left` when no copy
+// waits or the file could not be written.
+std::optional<std::string> hand_end_text_to_new_copy(const std::optional<std::string>& left, bool handing_over,
+                                                     const std::filesystem::path& data_folder);
 
 // Shows the text an earlier copy left in the banner line, before what the
 // banner already says, until the attendant closes it.

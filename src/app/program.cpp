@@ -117,7 +117,7 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     // After an update the new copy waits for this one: what is left to say is
     // left for it to show, and no box of this copy stands in front of it.
     const bool handing_over = platform::ending_mark_held();
-    if (const std::optional<std::string> box = text_for_end_box(worker_end_text(end), handing_over, data)) {
+    if (const std::optional<std::string> box = hand_end_text_to_new_copy(worker_end_text(end), handing_over, data)) {
         // Left nowhere else: shown here. Once the worker has ended the new copy
         // need not wait behind the box; while it may still write, it must.
         if (end.finished) platform::drop_ending_mark();

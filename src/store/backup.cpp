@@ -86,13 +86,19 @@ std::string made_at(const fs::path& copy) {
     return format_local(seconds.count(), "%Y%m%d%H%M%S");
 }
 
+// Whether the database of `db` holds at least one record; nothing when it
+// cannot be read.
+std::optional<bool> any_record(sql::Db& db) {
+    auto any = db.query_int("SELECT EXISTS(SELECT 1 FROM parks)");
+    if (!any || !*any) return std::nullopt;
+    return **any == 1;
+}
+
 // Whether the database file `file` holds at least one record (read only;
 // nothing is made beside it).
 bool holds_records(const fs::path& file) {
     auto db = sql::Db::open_read_only(file);
-    if (!db) return false;
-    auto any = db->query_int("SELECT EXISTS(SELECT 1 FROM parks)");
-    return any && any->value_or(0) == 1;
+    return db && any_record(*db) == true;
 }
 
 // The copy made last among `copies` (as backup_files orders them) that holds a record.
@@ -210,7 +216,7 @@ std::vector<fs::path> backup_files(const fs::path& folder) {
     return copies;
 }
 
-std::optional<fs::path> newest_copy_with_records(const fs::path& folder) {
+std::optional<fs::path> copy_to_put_back(const fs::path& folder) {
     const std::vector<fs::path> copies = backup_files(folder);
     if (std::optional<fs::path> newest = newest_with_records(copies)) return newest;
     if (copies.empty()) return std::nullopt;
@@ -234,7 +240,7 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
     // A daily copy of a file without records (one made new after the
     // records were lost) beside earlier copies would count among those kept,
     // push a copy with records out and be named as the newest.
-    const bool no_records = !timestamped && db->query_int("SELECT EXISTS(SELECT 1 FROM parks)").value_or(std::nullopt) == 0;
+    const bool no_records = !timestamped && any_record(*db) == false;
 
     BackupReport report;
     for (const fs::path& folder : targets) {

@@ -88,9 +88,10 @@ void remove_backups_except(const std::filesystem::path& folder, const std::files
 // time. Empty when it cannot be listed.
 std::vector<std::filesystem::path> backup_files(const std::filesystem::path& folder);
 
-// The copy of `folder` made last among those that hold a record; the one made
-// last when none does; nothing when it holds no backup file.
-std::optional<std::filesystem::path> newest_copy_with_records(const std::filesystem::path& folder);
+// The copy of `folder` the attendant is pointed to when the records were
+// lost: the one made last among those that hold a record, else the one made
+// last of all; nothing when the folder holds no backup file.
+std::optional<std::filesystem::path> copy_to_put_back(const std::filesystem::path& folder);
 
 // Deletes the backup files of `folder` made first (as backup_files orders
 // them) until `keep` remain. Other entries are never touched; errors are

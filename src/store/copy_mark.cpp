@@ -1,16 +1,24 @@
 #include "store/copy_mark.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
 
+#include "platform/error_text.h"
 #include "platform/file_sync.h"
+#include "platform/open_file.h"
 
 namespace pomi {
 namespace {
 
 constexpr char kSqliteMagic[] = "SQLite format 3";  // 16 bytes with its NUL
-constexpr std::streamoff kMarkOffset = 48;
+constexpr long kMarkOffset = 48;
+constexpr const char* kMarkNotWritten = "사본 표시를 쓰지 못했어요: ";
 constexpr std::size_t kHeaderRead = 52;
 
 bool sqlite_header(const std::array<char, kHeaderRead>& head) {
@@ -33,17 +41,30 @@ bool marked_as_copy(const std::filesystem::path& file) {
 }
 
 Status set_copy_mark(const std::filesystem::path& file, bool marked) {
-    {
-        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
-        std::array<char, kHeaderRead> head{};
-        if (!io.read(head.data(), head.size()) || !sqlite_header(head))
-            return refuse("사본 표시를 쓰지 못했어요(SQLite 파일이 아니에요)");
-        const std::uint32_t value = marked ? kCopyMark : 0;
-        const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                               static_cast<char>(value >> 8), static_cast<char>(value)};
-        io.seekp(kMarkOffset);
-        if (!io.write(bytes, sizeof bytes) || !io.flush()) return refuse("사본 표시를 쓰지 못했어요");
+    // A failure of the system says its own kind (no permission, read-only,
+    // disk full, in use): only a file that reads but is no SQLite file is
+    // refused as such.
+    const auto system_failure = [] {
+        const int error = errno != 0 ? errno : EIO;
+        return fail(platform::error_text(std::error_code(error, std::generic_category())).wrapped(kMarkNotWritten));
+    };
+    errno = 0;
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> io(platform::open_file(file, "r+b"), &std::fclose);
+    if (!io) return system_failure();
+    std::array<char, kHeaderRead> head{};
+    errno = 0;
+    if (std::fread(head.data(), 1, head.size(), io.get()) != head.size()) {
+        if (std::ferror(io.get())) return system_failure();
+        return refuse(std::string(kMarkNotWritten) + "SQLite 파일이 아니에요");
     }
+    if (!sqlite_header(head)) return refuse(std::string(kMarkNotWritten) + "SQLite 파일이 아니에요");
+    const std::uint32_t value = marked ? kCopyMark : 0;
+    const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    errno = 0;
+    if (std::fseek(io.get(), kMarkOffset, SEEK_SET) != 0 || std::fwrite(bytes, 1, sizeof bytes, io.get()) != sizeof bytes ||
+        std::fflush(io.get()) != 0)
+        return system_failure();
     return platform::flush_file_and_folder(file);
 }
 

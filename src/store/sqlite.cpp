@@ -13,6 +13,7 @@
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
 #include "store/owner_only_vfs.h"
+#include "store/side_file.h"
 
 namespace pomi::sql {
 
@@ -79,12 +80,6 @@ Error failure_text(sqlite3* db, std::string raw) {
         return platform::described_error(kind, file ? file : "");
     }
     return platform::described_error(kind, raw);
-}
-
-std::filesystem::path side_file(const std::filesystem::path& file, const char* suffix) {
-    std::filesystem::path side = file;
-    side += suffix;
-    return side;
 }
 
 bool names(const std::filesystem::path& path, const std::optional<platform::FileIdentity>& identity) {
@@ -473,7 +468,7 @@ void Db::close() {
     opened_.reset();  // after the connection, whose commit hook points at it
 }
 
-bool Db::log_all_in_file(bool wait) {
+bool Db::checkpoint_all_frames(bool wait) {
     // A reader on an older snapshot (a backup, the purge) keeps frames
     // after its snapshot out of the file: only a checkpoint that copied every
     // frame of the log tells that the log holds nothing the file lacks.
@@ -493,7 +488,7 @@ std::optional<OpenedLog> Db::leave_lost_file(bool wait) {
     // What was committed goes into the file it belongs to, wherever that is
     // now; and SQLite's own checkpoint when the connection closes, which
     // deletes the side files by their names (another file's then), never runs.
-    const bool all_in_file = !log || log_all_in_file(wait);
+    const bool all_in_file = !log || checkpoint_all_frames(wait);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // A log that still holds frames the file lacks keeps its name: put back
     // beside it, the file gets them; the start makes no file beside it. The
@@ -587,7 +582,9 @@ std::string Db::error_text() const { return errmsg(db_); }
 bool Db::failed_on_lock() const {
     if (!db_) return false;
     const int code = sqlite3_extended_errcode(db_) & 0xff;
-    return rolled_back_on_lock_ || code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    // SQLITE_LOCKED is a conflict inside this connection or process (a table
+    // a statement of its own still reads), no other program's lock.
+    return rolled_back_on_lock_ || code == SQLITE_BUSY;
 }
 
 bool Db::failed_on_duplicate() const {

@@ -150,8 +150,8 @@ public:
     // The connection's latest error text.
     std::string error_text() const;
     // Whether the latest failure was a lock that another connection held
-    // longer than the busy time-out (SQLITE_BUSY or SQLITE_LOCKED), not
-    // damage or a fault. It survives the rollback that follows such a
+    // longer than the busy time-out (SQLITE_BUSY), not damage or a fault (a
+    // conflict inside this process, SQLITE_LOCKED, is a fault). It survives the rollback that follows such a
     // failure, so it can be asked after sql::in_transaction returns.
     bool failed_on_lock() const;
     // Whether the latest failure was a row whose key, or a value that must be
@@ -188,8 +188,9 @@ private:
     // at all. The log the connection held, when the file was lost and its
     // side files went.
     std::optional<OpenedLog> leave_lost_file(bool wait);
-    // Whether a full checkpoint copied every frame of the log into the file.
-    bool log_all_in_file(bool wait);
+    // Runs a full checkpoint; whether it copied every frame of the log into
+    // the file.
+    bool checkpoint_all_frames(bool wait);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<StmtCache> cache_;

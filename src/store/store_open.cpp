@@ -11,6 +11,7 @@
 #include "store/file_version.h"
 #include "store/password.h"
 #include "store/schema.h"
+#include "store/side_file.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -37,17 +38,11 @@ Result<bool> table_empty(sql::Db& db, const char* count_sql) {
 // What the attendant is told when the database was made new beside daily
 // copies: nothing when the backup folder holds none.
 std::optional<std::string> made_beside_backups_text(const std::filesystem::path& data_dir) {
-    const std::optional<std::filesystem::path> newest = newest_copy_with_records(backup_folder(data_dir));
+    const std::optional<std::filesystem::path> newest = copy_to_put_back(backup_folder(data_dir));
     if (!newest) return std::nullopt;
     return std::string("기록 파일(") + kDatabaseFileName + ")이 없어서 새로 만들었어요. 백업 사본이 있어요 — 가장 최근: " +
            platform::path_text(newest->filename()) + ". 되살리려면 프로그램을 닫고 그 사본을 " +
            platform::path_text(data_dir) + " 에 " + kDatabaseFileName + " 이름으로 복사한 뒤 다시 켜 주세요.";
-}
-
-std::filesystem::path side_file(const std::filesystem::path& file, const char* suffix) {
-    std::filesystem::path side = file;
-    side += suffix;
-    return side;
 }
 
 // Whether a side file with something in it lies beside `file`: the program

@@ -25,18 +25,18 @@ const std::string kLeft = "입차는 됐어요. 입차표 인쇄 실패: 프린�
 TEST(LeftNotice, WhileTheNewCopyWaitsTheTextGoesToItNotIntoABox) {
     test::TempDir dir;
     // Handing over: nothing for a box here; the next copy takes the text once.
-    EXPECT_EQ(text_for_end_box(kLeft, true, dir.path()), std::nullopt);
+    EXPECT_EQ(hand_end_text_to_new_copy(kLeft, true, dir.path()), std::nullopt);
     EXPECT_EQ(take_left_notice(dir.path()), kLeft);
     EXPECT_FALSE(fs::exists(dir.path() / kLeftNoticeName));
     EXPECT_EQ(take_left_notice(dir.path()), std::nullopt);
 
     // An ordinary end shows its box and leaves nothing; nothing left shows nothing.
-    EXPECT_EQ(text_for_end_box(kLeft, false, dir.path()), kLeft);
-    EXPECT_EQ(text_for_end_box(std::nullopt, true, dir.path()), std::nullopt);
+    EXPECT_EQ(hand_end_text_to_new_copy(kLeft, false, dir.path()), kLeft);
+    EXPECT_EQ(hand_end_text_to_new_copy(std::nullopt, true, dir.path()), std::nullopt);
     EXPECT_FALSE(fs::exists(dir.path() / kLeftNoticeName));
 
     // Where the text cannot be left, it is shown here rather than lost.
-    EXPECT_EQ(text_for_end_box(kLeft, true, dir.path() / "missing"), kLeft);
+    EXPECT_EQ(hand_end_text_to_new_copy(kLeft, true, dir.path() / "missing"), kLeft);
 }
 
 TEST(LeftNotice, WhatIsNoPlainFileAtItsNameIsNeitherReadNorRemoved) {

@@ -159,5 +159,38 @@ TEST(SideFiles, ACopyPutBackBesideTheOldLogIsRefusedByTheLogsNameUntilItIsMoved)
     EXPECT_EQ(records_of(data), 13);
 }
 
+// Setting or clearing the mark fails with the system's own kind, so that the
+// start does not take a file it could not open or write for a damaged one
+// (and point at the backups); only a file that reads as no SQLite file is
+// refused as such, and left as it was.
+TEST(SideFiles, TheMarkFailsWithTheSystemsKind) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "folder");
+    {
+        std::ofstream(dir.path() / "notes.db") << "not records at all, but more than a header's fifty-two bytes long";
+    }
+    const std::string notes = testing::read_file(dir.path() / "notes.db");
+    struct Case {
+        const char* name;
+        ErrorKind kind;
+    };
+    for (const Case c : {Case{"missing.db", ErrorKind::NotFound}, Case{"folder", ErrorKind::NotAFile},
+                         Case{"notes.db", ErrorKind::Other}}) {
+        const Status marked = set_copy_mark(dir.path() / c.name, true);
+        ASSERT_FALSE(marked.has_value()) << c.name;
+        EXPECT_EQ(marked.error().kind(), c.kind) << c.name << ": " << marked.error().text();
+        EXPECT_TRUE(marked.error().text().starts_with("사본 표시를 쓰지 못했어요: ")) << marked.error().text();
+    }
+    EXPECT_TRUE(testing::read_file(dir.path() / "notes.db") == notes) << "a file of another kind was changed";
+
+    const fs::path data = dir.path() / "data";
+    { ASSERT_TRUE(Store::open(data).has_value()); }
+    const fs::path records = data / kDatabaseFileName;
+    ASSERT_TRUE(set_copy_mark(records, true).has_value());
+    EXPECT_TRUE(marked_as_copy(records));
+    ASSERT_TRUE(set_copy_mark(records, false).has_value());
+    EXPECT_FALSE(marked_as_copy(records));
+}
+
 }  // namespace
 }  // namespace pomi::test

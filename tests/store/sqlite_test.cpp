@@ -119,6 +119,19 @@ TEST_F(SqliteTest, FailedCommitRollsBack) {
     EXPECT_EQ(db.query_int("SELECT count(*) FROM c").value().value(), 0);
 }
 
+// A conflict inside this connection (a table its own statement still reads)
+// is a fault of this program, not another program's lock.
+TEST_F(SqliteTest, ALockInsideThisConnectionIsNoOtherProgramsLock) {
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES(1),(2)").has_value());
+    auto reading = db.prepare("SELECT v FROM t");
+    ASSERT_TRUE(reading && reading->step().value());
+    const Status dropped = db.exec("DROP TABLE t");
+    ASSERT_FALSE(dropped.has_value());
+    EXPECT_EQ(sqlite3_errcode(test::sqlite_handle(db)), SQLITE_LOCKED) << dropped.error().text();
+    EXPECT_FALSE(db.failed_on_lock());
+    EXPECT_NE(dropped.error().kind(), ErrorKind::InUse);
+}
+
 // A lock that ends a transaction part-way is still told after its rollback,
 // and forgotten by the next statement.
 TEST_F(SqliteTest, ALockFailureIsToldAfterTheRollback) {

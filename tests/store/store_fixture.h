@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/src/clock.h"
+#include "store/side_file.h"
 #include "store/store.h"
 #include "tests/support/store_access.h"
 #include "tests/support/temp_dir.h"
@@ -22,13 +23,6 @@ inline std::int64_t records_in_sound_copy(const std::filesystem::path& file) {
     if (!st || !st->step().value_or(false) || st->column_text(0) != "ok") return -1;
     auto n = db->query_int("SELECT count(*) FROM parks");
     return n && *n ? **n : -1;
-}
-
-// The side file of `file` with `suffix` ("-wal", "-shm", "-journal").
-inline std::filesystem::path side_file(const std::filesystem::path& file, const char* suffix) {
-    std::filesystem::path side = file;
-    side += suffix;
-    return side;
 }
 
 // Opens a store in a temp folder; the clock is fixed at 2026-11-22 10:00:00 local time.
