@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "ui/fonts.h"
+#include "ui/row_anchor.h"
 #include "ui/scroll_guard.h"
 #include "ui/widgets.h"
 #include "core/src/fee.h"
@@ -209,23 +212,29 @@ void parked_table(const ParkedTableView& view, ActionSink& actions) {
 
     const std::array<float, 6> widths = column_widths(width);
 
-    // All the rows where they fit; else the whole rows that fit, so that no
-    // row shows cut by the table's edge, but never under 200 points where
-    // the panel has them (in less, while a toast stands in the smallest
-    // window with the banner, all the room: the card keeps its edge).
-    const WholeRows rows{.header = kHeaderHeight, .row = kRowHeight, .count = view.cars.size(), .least_rows = 1,
-                         .least_height = kMinTableHeight};
-    const float height = rows.height(view.max_height);
-
     // The table keeps the widths it was made with: other widths, another table.
     char id[64];
     std::snprintf(id, sizeof id, "##parked_%d_%d_%d_%d_%d_%d", static_cast<int>(widths[0]),
                   static_cast<int>(widths[1]), static_cast<int>(widths[2]), static_cast<int>(widths[3]),
                   static_cast<int>(widths[4]), static_cast<int>(widths[5]));
+
+    // All the rows where they fit; else the whole rows that fit, so that no
+    // row shows cut by the table's edge, but never under 200 points where
+    // the panel has them (in less, while a toast stands in the smallest
+    // window with the banner, all the room: the card keeps its edge). A car
+    // entered or settled moves no row in view.
+    std::vector<std::int64_t> ids;
+    ids.reserve(view.cars.size());
+    for (const Park* car : view.cars) ids.push_back(car->id);
+    const RowAnchor anchor(id, std::move(ids),
+                           WholeRows{.header = kHeaderHeight, .row = kRowHeight, .least_rows = 1,
+                                     .least_height = kMinTableHeight});
+    const float height = anchor.rows().height(view.max_height);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kCellPaddingX, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
                                   ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoPadOuterX;
+    anchor.before_table();
     if (ImGui::BeginTable(id, static_cast<int>(kHeaders.size()), flags, ImVec2(width, height))) {
         for (std::size_t c = 0; c < kFixedWidths.size(); ++c)
             ImGui::TableSetupColumn(kHeaders[c], ImGuiTableColumnFlags_WidthFixed |
@@ -233,10 +242,11 @@ void parked_table(const ParkedTableView& view, ActionSink& actions) {
                                     widths[c]);
         ImGui::TableSetupColumn(kHeaders[6], ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupScrollFreeze(0, 1);
-        note_whole_rows(rows, view.max_height);
+        note_whole_rows(anchor.rows(), view.max_height);
 
         ImGui::TableNextRow(ImGuiTableRowFlags_Headers, kHeaderHeight);
         parked_table_header(weak);
+        anchor.begin_rows();
 
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(view.cars.size()), kRowHeight);
@@ -246,6 +256,7 @@ void parked_table(const ParkedTableView& view, ActionSink& actions) {
                 parked_table_rows(i, view, actions);
             }
         }
+        anchor.end_rows();
         ImGui::EndTable();
     }
     ImGui::PopStyleVar(2);

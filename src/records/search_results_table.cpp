@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "records/search_rows.h"
 #include "ui/fonts.h"
+#include "ui/row_anchor.h"
 #include "ui/scroll_guard.h"
 #include "ui/measured_text.h"
 #include "ui/widgets.h"
@@ -154,7 +156,8 @@ void search_result_rows(int index, const std::vector<Park>& results, const std::
 
     ImGui::TableSetColumnIndex(0);
     const float top = ImGui::GetCursorScreenPos().y;
-    ImGui::PushID(index);
+    // The row's identity is the record, so a list searched again under a held click opens nothing else.
+    ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(park.id)));
     if (selectable_item("##result", false, ImGuiSelectableFlags_SpanAllColumns, ImVec2(0.0f, kResultRowHeight)))
         actions.push(Action::OpenRecord{park.id});
     const bool hovered = ImGui::IsItemHovered();
@@ -205,8 +208,6 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
                           const std::vector<SearchRow>& rows, float max_height, ActionSink& actions) {
     // The columns fit the panel: the last takes what the fixed ones leave, and nothing scrolls sideways.
     const float width = ImGui::GetContentRegionAvail().x;
-    const WholeRows list{.header = kResultHeaderHeight, .row = kResultRowHeight, .count = results.size(), .least_rows = 1};
-    const float height = list.height(max_height);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kCellPaddingX, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
     const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit |
@@ -219,16 +220,25 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
     int money_key = 0;
     for (const MoneyColumn& m : kMoneyColumns) money_key = money_key * 1000 + static_cast<int>(widths[m.index]);
     ImGui::PushID(money_key);
+    // As tall as the whole rows that fit; a list searched again moves no row in view.
+    std::vector<std::int64_t> ids;
+    ids.reserve(results.size());
+    for (const Park& park : results) ids.push_back(park.id);
+    const RowAnchor anchor(id, std::move(ids),
+                           WholeRows{.header = kResultHeaderHeight, .row = kResultRowHeight, .least_rows = 1});
+    const float height = anchor.rows().height(max_height);
+    anchor.before_table();
     if (ImGui::BeginTable(id, static_cast<int>(kTitles.size()), flags, ImVec2(width, height))) {
         for (std::size_t c = 0; c < widths.size(); ++c)
             ImGui::TableSetupColumn(kTitles[c], ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoResize,
                                     widths[c]);
         ImGui::TableSetupColumn(kTitles.back(), ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupScrollFreeze(0, 1);
-        note_whole_rows(list, max_height);
+        note_whole_rows(anchor.rows(), max_height);
 
         ImGui::TableNextRow(ImGuiTableRowFlags_Headers, kResultHeaderHeight);
         search_results_header(weak_text);
+        anchor.begin_rows();
 
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(results.size()), kResultRowHeight);
@@ -238,6 +248,7 @@ void search_results_table(ImU32 weak_text, ImU32 bad, const std::vector<Park>& r
                 search_result_rows(i, results, rows, weak_text, bad, actions);
             }
         }
+        anchor.end_rows();
         ImGui::EndTable();
     }
     ImGui::PopID();

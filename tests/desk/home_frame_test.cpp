@@ -8,14 +8,18 @@
 #include "tests/support/store_access.h"
 #include "ui/fonts.h"
 #include "ui/widgets.h"
+#include "app/dialog_context.h"
 #include "desk/desk_state.h"
+#include "desk/parked_filter.h"
 #include "desk/register_desk.h"
 #include "desk/top_bar.h"
 #include "tests/ui/plain_context.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/table_rows.h"
 
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace pomi {
 namespace {
@@ -33,6 +37,9 @@ protected:
     void frame() {
         finder_.clear();
         harness_.frame();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
     }
     void click(const std::string& label) {
         ASSERT_TRUE(finder_.has(label)) << label;
@@ -323,6 +330,91 @@ TEST_P(FullCarParkTest, AToastGoingMovesNoRowUnderTheRestingPointer) {
         EXPECT_EQ(harness_.actions(), std::vector<Action>{Action::OpenCar{std::stoll(under.substr(7))}}) << where;
         app().ui.dialog.reset();
         scroll_table_to(0.0f);
+    }
+}
+
+// Cars entered and settled from the keypad while the pointer rests on a row,
+// with the table not scrolled, scrolled half way and scrolled to its end: a
+// car entered at the top, the same car settled, the newest car of the day
+// settled (above the rows in view, or in view above the pointer). No row in
+// view moves, and a click where the pointer rests opens the car that was under
+// it. With the pointer gone from the table, a table not scrolled shows the
+// newest car at its top.
+TEST_P(FullCarParkTest, ACarEnteredOrSettledMovesNoRowUnderTheRestingPointer) {
+    const auto open_by_keypad = [&](const std::string& last4) {
+        harness_.type(last4);
+        frame();
+        harness_.press(Key::Enter);
+        frames(3);
+        harness_.advance_seconds(kDialogKeysDelayMillis / 1000.0);  // the dialog seen, its keys count
+        frame();
+        ASSERT_TRUE(app().ui.dialog.has_value()) << last4;
+    };
+    const auto enter_car = [&](const std::string& last4) {
+        open_by_keypad(last4);
+        harness_.press(Key::Num1);
+        frame();
+        harness_.press(Key::Enter);
+        frames(2);
+    };
+    const auto settle_car = [&](const std::string& last4) {
+        open_by_keypad(last4);
+        harness_.press(Key::Enter);
+        frames(2);
+    };
+    const auto newest = [&] { return filter_parked(app().lists.parked, 0, "2026-12-11").front(); };
+    const auto parked = [&] { return app().lists.parked.size(); };
+
+    for (const float scrolled : {0.0f, 0.5f, 1.0f}) {
+        scroll_table_to(scrolled);
+        const ImRect table = rows().table;
+        // Over the second row from the table's top, which shows even beside a toast.
+        const ImVec2 spot(table.GetCenter().x, table.Min.y + 34.0f + 1.5f * 54.0f);
+        harness_.window().mouse_to(spot);
+        frame();
+        frame();
+        const std::map<std::string, float> before = row_tops();
+        const std::string under = row_at(spot);
+        ASSERT_FALSE(under.empty()) << scrolled;
+
+        struct Step {
+            std::string what;
+            std::function<void()> run;
+            int cars;  // parked afterwards, more or fewer
+        };
+        const std::string newest_car = newest()->last4;
+        const std::vector<Step> steps = {
+            {"6536 entered", [&] { enter_car("6536"); }, +1},
+            {"6536 settled", [&] { settle_car("6536"); }, -1},
+            {newest_car + ", the newest car, settled", [&] { settle_car(newest_car); }, -1},
+        };
+        std::size_t expected = parked();
+        for (const Step& step : steps) {
+            const std::string where = step.what + ", the table scrolled " + std::to_string(scrolled);
+            step.run();
+            expected = static_cast<std::size_t>(static_cast<int>(expected) + step.cars);
+            ASSERT_EQ(parked(), expected) << where;
+            ASSERT_FALSE(app().ui.dialog) << where;
+            const std::map<std::string, float> after = row_tops();
+            ASSERT_TRUE(after.contains(under)) << where;
+            for (const auto& [label, top] : after) {
+                if (before.contains(label)) {
+                    EXPECT_EQ(top, before.at(label)) << label << ", " << where;
+                }
+            }
+            harness_.click(spot);
+            EXPECT_EQ(harness_.actions(), std::vector<Action>{Action::OpenCar{std::stoll(under.substr(7))}}) << where;
+            app().ui.dialog.reset();
+            frame();
+        }
+        if (scrolled == 0.0f) {
+            harness_.window().mouse_to(ImVec2(5.0f, 5.0f));
+            frame();
+            frame();
+            const std::string top = "parked:" + std::to_string(newest()->id);
+            ASSERT_TRUE(row_tops().contains(top));
+            EXPECT_EQ(row_tops().at(top), table.Min.y + 34.0f) << "the newest car at the top of a table not scrolled";
+        }
     }
 }
 

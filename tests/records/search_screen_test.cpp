@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string_view>
 
 #include "app/panels.h"
 #include "records/records_state.h"
 #include "records/register_records.h"
+#include "records/search_results_table.h"
 #include "tests/records/csv_reader.h"
 #include "tests/records/env_var.h"
 #include "tests/store/park_rows.h"
@@ -394,6 +397,79 @@ TEST_F(SearchBannerWindowTest, TheResultsShowWholeRecordsAboveTheStripWhileAToas
     EXPECT_GE(beside_toast.whole, 3) << "table " << beside_toast.table.Min.y << "–" << beside_toast.table.Max.y;
     EXPECT_EQ(beside_toast.cut, 0);
     EXPECT_LE(beside_toast.table.Max.y, toast_strip(app()).Min.y);
+}
+
+// The same day searched again (Enter in the number field) while the pointer
+// rests on the results, not scrolled and scrolled half way, with a newer record
+// and then one fewer: no row in view moves, and a click where the pointer
+// rests opens the record that was under it.
+TEST_F(SearchBannerWindowTest, ASearchRunAgainMovesNoRowUnderTheRestingPointer) {
+    for (int i = 0; i < 40; ++i) {
+        const std::string last4 = std::to_string(1000 + i);
+        add(test::settled(last4, "12가 " + last4, "2026-12-11 08:00:00"));
+    }
+    app().ui.banner = "PC 시계가 뒤로 갔어요 — 마지막 기록 2026-12-11 10:00, 지금 2026-12-11 09:00. 시계를 확인하세요.";
+    frame();
+    click("오늘");
+    frame();
+    const auto row_tops = [&] {
+        std::map<std::string, float> tops;
+        const ImRect table = testing::visible_table_rows(finder_, "##search_results", "result:").table;
+        for (const std::string& label : finder_.starting_with("result:")) {
+            const ImRect row = finder_.rect(label);
+            if (row.Max.y > table.Min.y && row.Min.y < table.Max.y) tops[label] = row.Min.y;
+        }
+        return tops;
+    };
+    const auto search_again_with_the_pointer_at = [&](ImVec2 spot) {
+        click("field:number");
+        h_.window().mouse_to(spot);
+        frame();
+        h_.press(Key::Enter);
+        frame();
+        frame();
+    };
+
+    int newer = 0;
+    for (const float scrolled : {0.0f, 0.5f}) {
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+            if (window->Active && std::string_view(window->Name).find("##search_results") != std::string_view::npos)
+                ImGui::SetScrollY(window, window->ScrollMax.y * scrolled);
+        frame();
+        frame();
+        const ImRect table = testing::visible_table_rows(finder_, "##search_results", "result:").table;
+        const ImVec2 spot(table.GetCenter().x, table.Min.y + kResultHeaderHeight + 1.5f * kResultRowHeight);
+        h_.window().mouse_to(spot);
+        frame();
+        frame();
+        const std::map<std::string, float> before = row_tops();
+        std::string under;
+        for (const auto& [label, top] : before)
+            if (finder_.rect(label).Contains(spot)) under = label;
+        ASSERT_FALSE(under.empty()) << scrolled;
+
+        const std::int64_t added = add(test::settled("77" + std::to_string(10 + newer++), "77", "2026-12-11 08:30:00"));
+        for (const bool removed : {false, true}) {
+            const std::string where = std::string(removed ? "the newest record gone" : "a newer record") +
+                                      ", the table scrolled " + std::to_string(scrolled);
+            if (removed) {
+                ASSERT_TRUE(test::store_db(app().store).run("DELETE FROM parks WHERE id=?1", {sql::Value(added)}));
+            }
+            search_again_with_the_pointer_at(spot);
+            ASSERT_EQ(found().front() == added, !removed) << where;
+            const std::map<std::string, float> after = row_tops();
+            ASSERT_TRUE(after.contains(under)) << where;
+            for (const auto& [label, top] : after) {
+                if (before.contains(label)) {
+                    EXPECT_EQ(top, before.at(label)) << label << ", " << where;
+                }
+            }
+            h_.click(spot);
+            EXPECT_EQ(h_.actions(), (std::vector<Action>{Action::OpenRecord{std::stoll(under.substr(7))}})) << where;
+            app().ui.dialog.reset();
+            frame();
+        }
+    }
 }
 
 }  // namespace
