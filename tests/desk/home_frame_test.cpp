@@ -336,7 +336,9 @@ TEST_P(FullCarParkTest, AToastGoingMovesNoRowUnderTheRestingPointer) {
 // Cars entered and settled from the keypad while the pointer rests on a row,
 // with the table not scrolled, scrolled half way and scrolled to its end: a
 // car entered at the top, the same car settled, the newest car of the day
-// settled (above the rows in view, or in view above the pointer). No row in
+// settled (above the rows in view, or in view above the pointer), the oldest
+// gone from the list read again (below the rows in view, or the last row in
+// view). No row in
 // view moves, and a click where the pointer rests opens the car that was under
 // it. With the pointer gone from the table, a table not scrolled shows the
 // newest car at its top.
@@ -383,11 +385,24 @@ TEST_P(FullCarParkTest, ACarEnteredOrSettledMovesNoRowUnderTheRestingPointer) {
             int cars;  // parked afterwards, more or fewer
         };
         const std::string newest_car = newest()->last4;
-        const std::vector<Step> steps = {
+        const Park* oldest = filter_parked(app().lists.parked, 0, "2026-12-11").back();
+        const std::string oldest_car = oldest->last4;
+        const std::int64_t oldest_id = oldest->id;
+        // A car of yesterday leaves with a time of its own day: settled in the file, the list read again.
+        const auto settle_in_the_file = [&](std::int64_t id) {
+            ASSERT_TRUE(test::store_db(app().store).run("UPDATE parks SET status='out' WHERE id=?1", {sql::Value(id)}));
+            app().refresh_lists();
+            frames(2);
+        };
+        std::vector<Step> steps = {
             {"6536 entered", [&] { enter_car("6536"); }, +1},
             {"6536 settled", [&] { settle_car("6536"); }, -1},
             {newest_car + ", the newest car, settled", [&] { settle_car(newest_car); }, -1},
         };
+        // Unless it is the car under the pointer (the last row of the smallest table).
+        if ("parked:" + std::to_string(oldest_id) != under)
+            steps.push_back({oldest_car + ", the oldest car, gone from the list read again",
+                             [&] { settle_in_the_file(oldest_id); }, -1});
         std::size_t expected = parked();
         for (const Step& step : steps) {
             const std::string where = step.what + ", the table scrolled " + std::to_string(scrolled);
