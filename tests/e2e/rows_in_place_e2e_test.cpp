@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/src/clock.h"
 #include "store/store.h"
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/key_log.h"
@@ -24,25 +24,18 @@ namespace {
 
 constexpr int kRowHeight = 54;  // a row of the parked cars
 
-// The local time `seconds_ago` before now, as the store writes it.
-std::string local_time(std::time_t seconds_ago) {
-    const std::time_t t = std::time(nullptr) - seconds_ago;
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
-// Twenty cars of today, 4100 the newest, more than the table shows; the
+// Twenty cars of the last minutes, 4100 the newest, more than the table shows; the
 // newest audit row lies in the future, so the program starts with the banner
 // "PC 시계가 뒤로 갔어요".
 void park_twenty_cars_with_the_clock_back(const std::filesystem::path& data) {
     Result<Store> store = Store::open(data);
     ASSERT_TRUE(store) << store.error().text();
     const StoreRow first = store->stores(false).at(0);
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE(store->insert_entry(std::to_string(4100 + i), "", first, "", local_time((20 + i) * 60)));
+    const std::int64_t now = clock::wall_seconds();
+    for (int i = 0; i < 20; ++i) {
+        const std::string in_at = format_local(now - 60 - 10 * i, "%Y-%m-%d %H:%M:%S");
+        ASSERT_TRUE(store->insert_entry(std::to_string(4100 + i), "", first, "", in_at));
+    }
     ASSERT_TRUE(test::store_db(*store).run("UPDATE audit SET at='2099-12-31 23:59:59' WHERE id=(SELECT max(id) FROM audit)"));
 }
 
