@@ -18,4 +18,25 @@ struct FileIdentity {
 // file is there or it cannot be asked.
 std::optional<FileIdentity> file_identity(const std::filesystem::path& path);
 
+// A file the program holds open, as the system gave it: a file descriptor on
+// POSIX, a HANDLE on Windows.
+using OpenFileHandle = std::intptr_t;
+
+// The identity of the file an open handle is on, wherever its path leads now.
+std::optional<FileIdentity> open_file_identity(OpenFileHandle handle);
+
+// What a write to a file changes: its size and the time of its last write
+// (nanoseconds on POSIX, 100 ns units on Windows). Another program that
+// writes the file, a copy made over it in place included, changes one of them.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t written = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of an open file, read through its handle (one system call).
+std::optional<FileStamp> open_file_stamp(OpenFileHandle handle);
+// The stamp of the file at `path` (a link is followed).
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
+
 }  // namespace pomi::platform

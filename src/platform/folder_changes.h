@@ -20,8 +20,9 @@ public:
     // the watch began or since this last returned true; true otherwise, and
     // always where the system cannot say so for sure (a folder that cannot be
     // watched; on Linux also a path through a link, a file system not of this
-    // machine, such as a network share). On Linux a folder above it renamed or
-    // replaced, or a file system mounted anywhere, counts as a change too. A
+    // machine, such as a network share). A folder above it (or the folder
+    // itself) renamed or replaced counts as a change too, and on Linux a file
+    // system mounted anywhere. A
     // true answer starts the next watch before it returns, so what is read
     // after it and a change after that are never both missed.
     bool may_have_changed();

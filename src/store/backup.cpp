@@ -121,6 +121,9 @@ Status write_copy(sql::Db& db, platform::NewFile& temp, const fs::path& target) 
     if (!st) return fail(st.error().wrapped("복사 실패(", ")"));
     if (auto b = st->bind(1, std::string_view(platform::path_text(path))); !b) return fail(b.error().wrapped("복사 실패(", ")"));
     if (auto copied = st->run(); !copied) return fail(copied.error().wrapped("복사 실패(", ")"));
+    // A file another program wrote while the copy read it (a copy made over
+    // it in place) gave pages of two files: no copy of either.
+    if (Status same = db.still_the_file_opened(); !same) return fail(same.error().wrapped("복사 실패(", ")"));
     // Marked as a copy before it has its name: a start never plays another
     // file's log into a copy put back in the records' place.
     if (auto marked = set_copy_mark(path, true); !marked) return fail(std::move(marked.error()));

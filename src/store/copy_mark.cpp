@@ -12,6 +12,7 @@
 #include "platform/error_text.h"
 #include "platform/file_sync.h"
 #include "platform/open_file.h"
+#include "store/sqlite.h"
 
 namespace pomi {
 namespace {
@@ -31,7 +32,27 @@ std::uint32_t big_endian(const char* at) {
     return v;
 }
 
+std::array<char, 4> mark_bytes(bool marked) {
+    const std::uint32_t value = marked ? kCopyMark : 0;
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
 }  // namespace
+
+bool marked_as_copy(sql::Db& db) {
+    std::array<char, kHeaderRead> head{};
+    return db.read_file_bytes(0, head) && sqlite_header(head) && big_endian(head.data() + kMarkOffset) == kCopyMark;
+}
+
+Status clear_copy_mark(sql::Db& db) {
+    std::array<char, kHeaderRead> head{};
+    if (Status read = db.read_file_bytes(0, head); !read) return fail(read.error().wrapped(kMarkNotWritten));
+    if (!sqlite_header(head)) return refuse(std::string(kMarkNotWritten) + "SQLite 파일이 아니에요");
+    if (Status written = db.write_file_bytes(kMarkOffset, mark_bytes(false)); !written)
+        return fail(written.error().wrapped(kMarkNotWritten));
+    return ok();
+}
 
 bool marked_as_copy(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -58,11 +79,9 @@ Status set_copy_mark(const std::filesystem::path& file, bool marked) {
         return refuse(std::string(kMarkNotWritten) + "SQLite 파일이 아니에요");
     }
     if (!sqlite_header(head)) return refuse(std::string(kMarkNotWritten) + "SQLite 파일이 아니에요");
-    const std::uint32_t value = marked ? kCopyMark : 0;
-    const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    const std::array<char, 4> bytes = mark_bytes(marked);
     errno = 0;
-    if (std::fseek(io.get(), kMarkOffset, SEEK_SET) != 0 || std::fwrite(bytes, 1, sizeof bytes, io.get()) != sizeof bytes ||
+    if (std::fseek(io.get(), kMarkOffset, SEEK_SET) != 0 || std::fwrite(bytes.data(), 1, bytes.size(), io.get()) != bytes.size() ||
         std::fflush(io.get()) != 0)
         return system_failure();
     return platform::flush_file_and_folder(file);

@@ -17,6 +17,10 @@
 
 namespace pomi {
 
+namespace sql {
+class Db;
+}  // namespace sql
+
 inline constexpr std::uint32_t kCopyMark = 500;
 
 // Whether `file` is an SQLite file whose header carries the copy mark; false
@@ -29,5 +33,12 @@ bool marked_as_copy(const std::filesystem::path& file);
 // about to be opened as the records. A file that is no SQLite file is left
 // untouched and refused.
 Status set_copy_mark(const std::filesystem::path& file, bool marked);
+
+// The same for the file a connection has just opened, read and cleared
+// through the handle SQLite opened it with, before SQLite has read it: the
+// mark that goes is that of the file the connection will use, whatever its
+// path names by now.
+bool marked_as_copy(sql::Db& db);
+Status clear_copy_mark(sql::Db& db);
 
 }  // namespace pomi

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,23 +31,132 @@ thread_local int file_error = 0;
 thread_local int refused_error = 0;
 
 // The kind of the latest side file this layer could not make on this thread
-// for another reason (a folder this account may not write, a read-only disk):
-// SQLite's own report of the failed open names none, or a later call's.
+// for another reason (a folder this account may not write, a read-only disk),
+// or NotTheFileOpened for a write it refused to a database file another
+// program wrote: SQLite's own report of the failure names none, or a later call's.
 thread_local std::optional<ErrorKind> refused_kind;
+
+// A database file the program's connections hold open, one for all of them
+// (the store's, the backup's, the purge's): the stamp it had after the latest
+// write any of them made to it. In WAL mode SQLite writes the database only
+// when it moves the log into it, always through this layer; a stamp that
+// changed otherwise tells that another program wrote the file (a copy put
+// over it in place keeps its identity). Once seen, that stays: every later
+// write of the program to the file is refused, so none of its pages lands in
+// what another program put there.
+struct DatabaseFile {
+    platform::FileIdentity identity;
+    std::optional<platform::FileStamp> stamp;  // nothing: it could not be read, nothing is told
+    bool changed = false;
+    int users = 0;
+};
+std::mutex database_files_mutex;
+std::list<DatabaseFile> database_files;  // guarded by database_files_mutex
 
 // A file of this layer: the system layer's file right behind it. A log
 // keeps which files it and its index were when it was opened, so that the
 // connection can tell later whether the names beside the database are still
-// its own.
+// its own. A database file keeps which file SQLite opened, by its handle.
 struct LayerFile {
     sqlite3_file base;
     sqlite3_file* inner;
     bool is_log;
     std::optional<platform::FileIdentity> log;
     std::optional<platform::FileIdentity> index;
+    DatabaseFile* database;  // nothing for other files, and when its identity could not be read
+    platform::OpenFileHandle handle;
 };
 
 sqlite3_file* inner(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(file)->inner; }
+
+// The system's handle of a file the system layer opened. SQLite's Windows
+// layer tells it; its unix layer keeps the descriptor right after three
+// pointers (its methods, its layer, its record of the inode's locks), as it
+// has since version 3.7.
+platform::OpenFileHandle system_handle(sqlite3_file* file) {
+    void* handle = nullptr;
+    if (file->pMethods->xFileControl(file, SQLITE_FCNTL_WIN32_GET_HANDLE, &handle) == SQLITE_OK)
+        return reinterpret_cast<platform::OpenFileHandle>(handle);
+    struct UnixFileStart {
+        const sqlite3_io_methods* methods;
+        sqlite3_vfs* layer;
+        void* inode;
+        int descriptor;
+    };
+    return reinterpret_cast<const UnixFileStart*>(file)->descriptor;
+}
+
+// Whether the database file holds only what the program wrote to it: its
+// stamp now is the one kept. Called with database_files_mutex held.
+bool written_by_program_only(const LayerFile& file) {
+    DatabaseFile& database = *file.database;
+    if (database.changed || !database.stamp) return !database.changed;
+    const std::optional<platform::FileStamp> now = platform::open_file_stamp(file.handle);
+    if (now && *now != *database.stamp) database.changed = true;
+    return !database.changed;
+}
+
+// Runs `write` (a write, truncation or growth of the file) unless another
+// program wrote the database file since the program last did; keeps its stamp after.
+template <class Write>
+int guarded(sqlite3_file* f, Write write) {
+    const auto* file = reinterpret_cast<LayerFile*>(f);
+    if (file->database == nullptr) return write();
+    std::lock_guard lock(database_files_mutex);
+    if (!written_by_program_only(*file)) {
+        refused_kind = ErrorKind::NotTheFileOpened;
+        return SQLITE_IOERR_WRITE;
+    }
+    const int rc = write();
+    file->database->stamp = platform::open_file_stamp(file->handle);
+    return rc;
+}
+
+// Joins the record of the database file SQLite just opened (or starts it).
+// A file whose stamp differs from the one the program's connections kept was
+// written by another program meanwhile.
+void join_database_file(LayerFile& file) {
+    const std::optional<platform::FileIdentity> identity = platform::open_file_identity(file.handle);
+    if (!identity) return;
+    const std::optional<platform::FileStamp> stamp = platform::open_file_stamp(file.handle);
+    std::lock_guard lock(database_files_mutex);
+    for (DatabaseFile& known : database_files)
+        if (known.identity == *identity) {
+            ++known.users;
+            file.database = &known;
+            (void)written_by_program_only(file);
+            return;
+        }
+    file.database = &database_files.emplace_back(DatabaseFile{*identity, stamp, false, 1});
+}
+
+// Whether SQLite may delete the log `log`: not while the database file beside
+// it is one the program's connections hold and another program wrote it. (A
+// connection that first reads the file while a copy made over it is still
+// short, of no page, would delete the log as left over.)
+bool log_may_go(std::string_view log) {
+    const std::filesystem::path database = platform::utf8_path(std::string(log.substr(0, log.size() - kLogSuffix.size())));
+    const std::optional<platform::FileIdentity> identity = platform::file_identity(database);
+    if (!identity) return true;
+    std::lock_guard lock(database_files_mutex);
+    for (DatabaseFile& known : database_files) {
+        if (known.identity != *identity) continue;
+        if (!known.changed && known.stamp) {
+            const std::optional<platform::FileStamp> now = platform::file_stamp(database);
+            if (now && *now != *known.stamp) known.changed = true;
+        }
+        return !known.changed;
+    }
+    return true;
+}
+
+void leave_database_file(LayerFile& file) {
+    if (file.database == nullptr) return;
+    std::lock_guard lock(database_files_mutex);
+    if (--file.database->users == 0)
+        database_files.remove_if([&](const DatabaseFile& known) { return &known == file.database; });
+    file.database = nullptr;
+}
 
 // Keeps the system's error of a failed call on `file`, as its file layer noted it.
 int noted(sqlite3_file* file, int rc) {
@@ -56,22 +167,29 @@ int noted(sqlite3_file* file, int rc) {
     return rc;
 }
 
-int file_close(sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); }
+int file_close(sqlite3_file* f) {
+    leave_database_file(*reinterpret_cast<LayerFile*>(f));
+    return inner(f)->pMethods->xClose(inner(f));
+}
 int file_read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return noted(inner(f), inner(f)->pMethods->xRead(inner(f), data, amount, offset));
 }
 int file_write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-    return noted(inner(f), inner(f)->pMethods->xWrite(inner(f), data, amount, offset));
+    return guarded(f, [&] { return noted(inner(f), inner(f)->pMethods->xWrite(inner(f), data, amount, offset)); });
 }
 int file_truncate(sqlite3_file* f, sqlite3_int64 size) {
-    return noted(inner(f), inner(f)->pMethods->xTruncate(inner(f), size));
+    return guarded(f, [&] { return noted(inner(f), inner(f)->pMethods->xTruncate(inner(f), size)); });
 }
 int file_sync(sqlite3_file* f, int flags) { return noted(inner(f), inner(f)->pMethods->xSync(inner(f), flags)); }
 int file_size(sqlite3_file* f, sqlite3_int64* size) { return inner(f)->pMethods->xFileSize(inner(f), size); }
 int file_lock(sqlite3_file* f, int level) { return inner(f)->pMethods->xLock(inner(f), level); }
 int file_unlock(sqlite3_file* f, int level) { return inner(f)->pMethods->xUnlock(inner(f), level); }
 int file_reserved(sqlite3_file* f, int* out) { return inner(f)->pMethods->xCheckReservedLock(inner(f), out); }
-int file_control(sqlite3_file* f, int op, void* arg) { return inner(f)->pMethods->xFileControl(inner(f), op, arg); }
+int file_control(sqlite3_file* f, int op, void* arg) {
+    // A size hint may grow the file.
+    if (op == SQLITE_FCNTL_SIZE_HINT) return guarded(f, [&] { return inner(f)->pMethods->xFileControl(inner(f), op, arg); });
+    return inner(f)->pMethods->xFileControl(inner(f), op, arg);
+}
 int file_sector(sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); }
 int file_traits(sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); }
 int shm_map(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
@@ -132,6 +250,8 @@ int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
     layer_file->is_log = false;
     std::construct_at(&layer_file->log);
     std::construct_at(&layer_file->index);
+    layer_file->database = nullptr;
+    layer_file->handle = -1;
     // Temporary files (no name, or made exclusively) stay SQLite's own.
     if (name != nullptr && (flags & SQLITE_OPEN_CREATE) != 0 && (flags & SQLITE_OPEN_EXCLUSIVE) == 0) {
         const std::string_view path(name);
@@ -147,16 +267,30 @@ int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
     // SQLite closes a file whose methods are set, also after a failed open.
     if (layer_file->inner->pMethods != nullptr)
         layer_file->base.pMethods = methods_of_version(layer_file->inner->pMethods->iVersion);
+    if (rc == SQLITE_OK && name != nullptr && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+        layer_file->handle = system_handle(layer_file->inner);
+        join_database_file(*layer_file);
+    }
     if (rc == SQLITE_OK && name != nullptr && (flags & SQLITE_OPEN_WAL) != 0) {
         const std::string_view path(name);
         if (path.ends_with(kLogSuffix)) {
             layer_file->is_log = true;
-            layer_file->log = platform::file_identity(platform::utf8_path(std::string(path)));
+            // The log by the handle SQLite holds; its index, which the system
+            // layer opens itself, by its name.
+            layer_file->log = platform::open_file_identity(system_handle(layer_file->inner));
             std::string index(path.substr(0, path.size() - kLogSuffix.size()));
             layer_file->index = platform::file_identity(platform::utf8_path(index.append(kIndexSuffix)));
         }
     }
     return rc;
+}
+
+int delete_file(sqlite3_vfs*, const char* name, int sync_folder) {
+    if (name != nullptr && std::string_view(name).ends_with(kLogSuffix) && !log_may_go(name)) {
+        refused_kind = ErrorKind::NotTheFileOpened;
+        return SQLITE_IOERR_DELETE;
+    }
+    return system_layer->xDelete(system_layer, name, sync_folder);
 }
 
 bool register_layer() {
@@ -167,6 +301,7 @@ bool register_layer() {
     layer.pNext = nullptr;
     layer.zName = kName;
     layer.xOpen = open_file;
+    layer.xDelete = delete_file;
     layer.xGetLastError = last_error;
     layer.szOsFile = static_cast<int>(sizeof(LayerFile)) + system_layer->szOsFile;
     return sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
@@ -186,15 +321,37 @@ Status prepare_owner_only_layer() {
 
 const char* owner_only_vfs() { return layer_registered() ? kName : nullptr; }
 
-std::optional<OpenedLog> opened_log(sqlite3* db) {
+namespace {
+
+// The layer's file of `db`'s database (SQLITE_FCNTL_FILE_POINTER) or of its
+// log (SQLITE_FCNTL_JOURNAL_POINTER); nothing when it is not this layer's.
+const LayerFile* layer_file_of(sqlite3* db, int which) {
     sqlite3_file* file = nullptr;
-    if (db == nullptr || sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK ||
-        file == nullptr || file->pMethods == nullptr ||
-        file->pMethods != methods_of_version(file->pMethods->iVersion))
-        return std::nullopt;
-    const auto* layer_file = reinterpret_cast<const LayerFile*>(file);
-    if (!layer_file->is_log) return std::nullopt;
+    if (db == nullptr || sqlite3_file_control(db, "main", which, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods != methods_of_version(file->pMethods->iVersion))
+        return nullptr;
+    return reinterpret_cast<const LayerFile*>(file);
+}
+
+}  // namespace
+
+std::optional<OpenedLog> opened_log(sqlite3* db) {
+    const LayerFile* layer_file = layer_file_of(db, SQLITE_FCNTL_JOURNAL_POINTER);
+    if (layer_file == nullptr || !layer_file->is_log) return std::nullopt;
     return OpenedLog{layer_file->log, layer_file->index};
+}
+
+std::optional<platform::FileIdentity> opened_file_identity(sqlite3* db) {
+    const LayerFile* layer_file = layer_file_of(db, SQLITE_FCNTL_FILE_POINTER);
+    if (layer_file == nullptr || layer_file->database == nullptr) return std::nullopt;
+    return layer_file->database->identity;
+}
+
+bool written_by_program_only(sqlite3* db) {
+    const LayerFile* layer_file = layer_file_of(db, SQLITE_FCNTL_FILE_POINTER);
+    if (layer_file == nullptr || layer_file->database == nullptr) return true;
+    std::lock_guard lock(database_files_mutex);
+    return written_by_program_only(*layer_file);
 }
 
 int last_file_error() { return file_error; }

@@ -1,8 +1,10 @@
 #pragma once
-// SQLite's own file layer with one change: every file it makes beside a
+// SQLite's own file layer with two changes: every file it makes beside a
 // database (the rollback journal, the write-ahead log and the log's index)
 // is first made empty and readable by its owner alone, as the database file
 // is. The system layer of Windows would give them the folder's access instead.
+// And no write of the program goes to a database file another program wrote
+// meanwhile (written_by_program_only).
 // It also keeps the system's error of the latest failed read, write, flush or
 // truncation of a file on this thread: SQLite keeps only its own code for it,
 // and the system's error it reports later may be another call's.
@@ -37,6 +39,20 @@ struct OpenedLog {
     std::optional<platform::FileIdentity> index;
 };
 std::optional<OpenedLog> opened_log(sqlite3* db);
+
+// Which file the database of a connection is, read through the handle SQLite
+// opened it with (not by its path, which may name another file by now);
+// nothing when it could not be asked.
+std::optional<platform::FileIdentity> opened_file_identity(sqlite3* db);
+
+// Whether the database file of a connection holds only what the program's own
+// connections wrote to it: false once its size or time of last write changed
+// otherwise (another program wrote it, or copied a file over it in place),
+// and from then on for as long as any connection of the program holds it
+// open. Every later write of the program to that file is refused meanwhile
+// (SQLITE_IOERR_WRITE, of kind NotTheFileOpened), its log's checkpoints
+// included. True when it cannot be told.
+bool written_by_program_only(sqlite3* db);
 
 // The system's error (errno, or GetLastError on Windows) of the latest file
 // read, write, flush or truncation that failed on this thread since

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/src/clock.h"
 #include "platform/error_text.h"
 #include "platform/file_identity.h"
 #include "platform/folder_changes.h"
@@ -18,15 +19,19 @@
 namespace pomi::sql {
 
 // The file a connection opened, for telling at each commit whether its path
-// still names it. The folder's names are watched from before the identity is
-// read, so no change after that read goes unseen.
+// still names it. The folder's names are watched from before SQLite opens the
+// file, so no change after it opened goes unseen.
 struct OpenedFile {
     explicit OpenedFile(std::filesystem::path file) : path(std::move(file)), names(path.parent_path()) {}
     std::filesystem::path path;
     platform::FolderChanges names;
-    platform::FileIdentity identity;
+    platform::FileIdentity identity;  // read through SQLite's handle, not the path
     sqlite3* connection = nullptr;
     bool in_place = true;  // what the last look at the path found
+    // Once another program wrote the file in place: the name beside it that
+    // the log the program wrote goes to (or went to), where no start reads it
+    // as the file's log.
+    std::optional<std::filesystem::path> log_set_aside;
 };
 
 namespace {
@@ -41,13 +46,20 @@ std::string errmsg(sqlite3* db) {
     return m ? std::string(m) : std::string("unknown database error");
 }
 
+// Where the log of `db`'s database `file` goes once another program wrote the
+// file in place (Db::set_side_files_aside); nothing while no other did.
+std::optional<std::filesystem::path> place_of_log(sqlite3* db, const std::string& file);
+
 // The kind of the latest failure of `db`, from SQLite's result code and, for
 // a failed open or read or write of a file, the system's error behind it: the
 // one the file layer kept when a file call failed (SQLite's own may belong to
 // a later call by then).
 platform::ErrorKind failure_kind(sqlite3* db) {
     if (db == nullptr) return platform::ErrorKind::Other;
-    if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_COMMITHOOK) return platform::ErrorKind::NotTheFileOpened;
+    // A file another program wrote in place reads as a mix of two files, and
+    // fails as damaged, or at its commit: either way, it is not the file opened.
+    if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_COMMITHOOK || !written_by_program_only(db))
+        return platform::ErrorKind::NotTheFileOpened;
     switch (sqlite3_extended_errcode(db) & 0xff) {
         case SQLITE_BUSY: return platform::ErrorKind::InUse;
         case SQLITE_READONLY: return platform::ErrorKind::ReadOnly;
@@ -74,10 +86,15 @@ platform::ErrorKind failure_kind(sqlite3* db) {
 Error failure_text(sqlite3* db, std::string raw) {
     const platform::ErrorKind kind = failure_kind(db);
     if (kind == platform::ErrorKind::InUse) return Error(kind, std::move(raw));
-    // SQLite's words for a refused commit say nothing: the file's path does.
+    // SQLite's words for a refused commit say nothing: the file's path does,
+    // and for a file another program wrote in place, where the log went.
     if (kind == platform::ErrorKind::NotTheFileOpened) {
-        const char* file = sqlite3_db_filename(db, "main");
-        return platform::described_error(kind, file ? file : "");
+        const char* name = sqlite3_db_filename(db, "main");
+        std::string file = name ? name : "";
+        if (const std::optional<std::filesystem::path> place = place_of_log(db, file))
+            file += " — 다른 프로그램이 이 파일에 덮어썼어요. 그 전에 저장한 기록 중 파일에 아직 옮기지 않은 것은 " +
+                    platform::path_text(*place) + " 파일에 그대로 두었어요";
+        return platform::described_error(kind, file);
     }
     return platform::described_error(kind, raw);
 }
@@ -114,19 +131,24 @@ Status plain_files_only(const std::filesystem::path& file) {
 }
 
 // Refuses a commit (SQLite rolls it back) once the file opened, or its log,
-// is no longer the one at its path. The paths are read again unless the
-// system says that nothing that could change what they name changed since
-// they were last found in place. On Linux that is the folder's names, the
-// names of the folders above it and the mount table, all told before the call
-// that changed them returns. On Windows it is the folder's names: SQLite opens
-// the file without delete sharing, so that nothing can delete, rename or
-// replace it or a folder above it while it is open, and only a change among
-// the folder's names (from outside Windows' rules, such as Wine's host) could
-// still take its place. Reading the paths costs about as much as the rest of
-// a commit on a fast disk, milliseconds under Wine; asking costs a call or two
-// that do not block.
+// is no longer the one at its path, or another program wrote the file in
+// place. The paths are read again unless the system says that nothing that
+// could change what they name changed since they were last found in place:
+// the folder's names and the names of the folders above it, all told before
+// the call that changed them returns, and on Linux the mount table. (On
+// Windows SQLite opens the file without delete sharing, so that nothing can
+// delete, rename or replace it while it is open; Windows refuses to rename a
+// folder above it too, Wine's host does not.) Reading the paths costs about
+// as much as the rest of a commit on a fast disk, milliseconds under Wine;
+// asking costs a call or two that do not block.
 int refuse_other_file(void* opened) {
     auto* file = static_cast<OpenedFile*>(opened);
+    // A copy made over the file in place keeps its identity and its name;
+    // its stamp tells (one call on the open handle).
+    if (!written_by_program_only(file->connection)) {
+        file->in_place = false;
+        return 1;
+    }
     if (file->in_place && !file->names.may_have_changed()) return 0;
     file->in_place = still_at_path(*file) && log_still_beside(*file);
     return file->in_place ? 0 : 1;
@@ -135,6 +157,30 @@ int refuse_other_file(void* opened) {
 void remove_if_named(const std::filesystem::path& path, const std::optional<platform::FileIdentity>& identity) {
     std::error_code ec;
     if (names(path, identity)) std::filesystem::remove(path, ec);
+}
+
+// Gives the file `identity` at `path` the name `to`, unless another file
+// took either name. Where the system does not let the name of an open file
+// go (Windows), it stays; the caller tries again once the file is closed.
+void rename_if_named(const std::filesystem::path& path, const std::optional<platform::FileIdentity>& identity,
+                     const std::filesystem::path& to) {
+    std::error_code ec;
+    if (names(path, identity) && !std::filesystem::exists(std::filesystem::symlink_status(to, ec)))
+        std::filesystem::rename(path, to, ec);
+}
+
+// A name beside `log` for setting it aside: its own name and the time, with a
+// number after it when that is taken.
+std::filesystem::path free_name_beside(const std::filesystem::path& log) {
+    std::filesystem::path base = log;
+    base += "-" + format_local(clock::wall_seconds(), "%Y%m%d-%H%M%S");
+    std::filesystem::path name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ec)); ++n) {
+        name = base;
+        name += "-" + std::to_string(n);
+    }
+    return name;
 }
 
 // The files the program's own stores opened, by absolute path: a second
@@ -159,6 +205,25 @@ void hold(const OpenedFile* file) {
 void let_go(const OpenedFile* file) {
     std::lock_guard lock(held_mutex);
     std::erase(held_files, file);
+}
+
+// Where each log set aside goes, by the log's identity: every connection of
+// the program to the file (the store's, a backup's, the purge's) names and
+// uses the same place, whichever of them sets it aside.
+std::vector<std::pair<platform::FileIdentity, std::filesystem::path>> places_of_logs;  // guarded by held_mutex
+
+std::filesystem::path place_for_log(const platform::FileIdentity& log, const std::filesystem::path& log_path) {
+    std::lock_guard lock(held_mutex);
+    for (const auto& [identity, place] : places_of_logs)
+        if (identity == log) return place;
+    return places_of_logs.emplace_back(log, free_name_beside(log_path)).second;
+}
+
+std::optional<std::filesystem::path> place_of_log(sqlite3* db, const std::string& file) {
+    if (written_by_program_only(db)) return std::nullopt;
+    const std::optional<OpenedLog> log = opened_log(db);
+    if (!log || !log->log || file.empty()) return std::nullopt;
+    return place_for_log(*log->log, platform::utf8_path(file + "-wal"));
 }
 
 // Whether SQLite can open `file` and its side files by their full path.
@@ -383,6 +448,16 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     if ((flags & SQLITE_OPEN_CREATE) != 0) {
         if (auto made = platform::create_owner_only_file(file); !made) return fail(std::move(made.error()));
     }
+    // A connection that may write: the folder's names are watched from before
+    // SQLite opens the file, so a name changed while it opens is told at the
+    // first commit.
+    std::unique_ptr<OpenedFile> opened;
+    if ((flags & SQLITE_OPEN_READWRITE) != 0) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(file, ec).lexically_normal();
+        if (ec) absolute = file;
+        opened = std::make_unique<OpenedFile>(std::move(absolute));
+    }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(platform::path_text(file).c_str(), &raw, flags, layer);
     if (rc != SQLITE_OK) {
@@ -390,23 +465,21 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
         sqlite3_close_v2(raw);
         return fail(std::move(text));
     }
+    if (opened && after_open()) after_open()(file);
     sqlite3_busy_timeout(raw, kBusyMillis);
     Db db;
     db.db_ = raw;
     db.cache_ = std::make_unique<StmtCache>();
-    if ((flags & SQLITE_OPEN_READWRITE) != 0) {
-        // The file SQLite holds now; when it cannot be told, the connection
-        // commits as it would without the check.
-        std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(file, ec).lexically_normal();
-        if (ec) absolute = file;
-        // The folder's names are watched from before the identity is read.
-        auto opened = std::make_unique<OpenedFile>(std::move(absolute));
-        const std::optional<platform::FileIdentity> identity = platform::file_identity(opened->path);
+    if (opened) {
+        // The file SQLite holds, by its handle; when it cannot be told, the
+        // connection commits as it would without the check.
+        const std::optional<platform::FileIdentity> identity = opened_file_identity(raw);
         // A second connection to a file a store holds: only that very file,
-        // refused before anything of it or beside it was read.
+        // and only while no other program wrote it in place, refused before
+        // anything of it or beside it was read.
         if ((flags & SQLITE_OPEN_CREATE) == 0) {
-            if (const std::optional<platform::FileIdentity> held = held_identity(opened->path); held && identity != held) {
+            const std::optional<platform::FileIdentity> held = held_identity(opened->path);
+            if (held && (identity != held || !written_by_program_only(raw))) {
                 db.db_ = nullptr;
                 sqlite3_close_v2(raw);
                 return fail(platform::described_error(platform::ErrorKind::NotTheFileOpened, platform::path_text(opened->path)));
@@ -424,6 +497,51 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
         }
     }
     return db;
+}
+
+std::function<void(const std::filesystem::path&)>& Db::after_open() {
+    static std::function<void(const std::filesystem::path&)> seam;
+    return seam;
+}
+
+Status Db::still_the_file_opened() const {
+    if (!opened_ || (still_at_path(*opened_) && written_by_program_only(db_))) return ok();
+    return fail(platform::described_error(platform::ErrorKind::NotTheFileOpened, platform::path_text(opened_->path)));
+}
+
+namespace {
+
+// The database file of `db`, as SQLite's own handle reaches it.
+sqlite3_file* database_file(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (db == nullptr || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+        return nullptr;
+    return file;
+}
+
+}  // namespace
+
+Status Db::read_file_bytes(std::int64_t offset, std::span<char> out) {
+    sqlite3_file* file = database_file(db_);
+    if (file == nullptr) return refuse("database is not open");
+    const int rc = file->pMethods->xRead(file, out.data(), static_cast<int>(out.size()), offset);
+    if (rc != SQLITE_OK) return fail(ErrorKind::Other, sqlite3_errstr(rc));
+    return ok();
+}
+
+Status Db::write_file_bytes(std::int64_t offset, std::span<const char> bytes) {
+    sqlite3_file* file = database_file(db_);
+    if (file == nullptr) return refuse("database is not open");
+    forget_file_error();
+    int rc = file->pMethods->xWrite(file, bytes.data(), static_cast<int>(bytes.size()), offset);
+    if (rc == SQLITE_OK) rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL);
+    if (rc == SQLITE_OK) return ok();
+    if (const std::optional<platform::ErrorKind> refused = refused_side_file_kind())
+        return fail(platform::described_error(*refused, platform::path_text(opened_ ? opened_->path : "")));
+    if (last_file_error() != 0)
+        return fail(platform::error_text(std::error_code(last_file_error(), std::system_category())));
+    return fail(ErrorKind::Other, sqlite3_errstr(rc));
 }
 
 Db::Db() = default;
@@ -454,6 +572,7 @@ Db::~Db() { close(); }
 void Db::close() {
     cache_.reset();  // finalizes the cached statements first
     const std::optional<OpenedLog> left = leave_lost_file(true);
+    const std::optional<OpenedLog> aside = opened_ && opened_->log_set_aside ? opened_log(db_) : std::nullopt;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     // The side files of a file no longer at its path are this connection's
@@ -463,6 +582,7 @@ void Db::close() {
         remove_if_named(side_file(opened_->path, "-wal"), left->log);
         remove_if_named(side_file(opened_->path, "-shm"), left->index);
     }
+    if (aside && opened_) set_side_files_aside(*aside);
     if (opened_ && holds_file_) let_go(opened_.get());
     holds_file_ = false;
     opened_.reset();  // after the connection, whose commit hook points at it
@@ -480,8 +600,25 @@ bool Db::checkpoint_all_frames(bool wait) {
     return rc == SQLITE_OK && frames == copied;
 }
 
+void Db::set_side_files_aside(const OpenedLog& log) {
+    if (!log.log) return;
+    const std::filesystem::path log_path = side_file(opened_->path, "-wal");
+    if (!opened_->log_set_aside) opened_->log_set_aside = place_for_log(*log.log, log_path);
+    rename_if_named(log_path, log.log, *opened_->log_set_aside);
+    remove_if_named(side_file(opened_->path, "-shm"), log.index);
+}
+
 std::optional<OpenedLog> Db::leave_lost_file(bool wait) {
     if (!db_ || !opened_) return std::nullopt;
+    // A file another program wrote in place: nothing more of this connection
+    // goes into it, its checkpoint on close neither. The log holds what the
+    // program wrote to the file that was there; it keeps every byte under
+    // another name (POSIX lets the name go at once, Windows once closed).
+    if (!written_by_program_only(db_)) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (const std::optional<OpenedLog> log = opened_log(db_); log && log->log) set_side_files_aside(*log);
+        return std::nullopt;
+    }
     const bool file_here = still_at_path(*opened_);
     if (file_here && log_still_beside(*opened_)) return std::nullopt;
     const std::optional<OpenedLog> log = opened_log(db_);
@@ -667,6 +804,9 @@ void Transaction::rollback() {
     } else {
         if (db->in_transaction()) (void)db->exec("ROLLBACK");
         db->savepoint_depth_ = 0;
+        // A statement that failed on a file another program wrote in place:
+        // its log leaves the file's side now.
+        if (!written_by_program_only(db->db_)) (void)db->leave_lost_file(false);
     }
     db->rolled_back_on_lock_ = on_lock;
 }

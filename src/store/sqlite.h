@@ -5,8 +5,10 @@
 // every failure path. Nothing here throws.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -170,6 +172,16 @@ public:
     void checkpoint_on_close(bool on);
     // Whether a transaction is open on this connection.
     bool in_transaction() const;
+    // For a connection that may write: whether its path still names the file
+    // it opened, and no other program wrote that file in place since; else
+    // the refusal of kind NotTheFileOpened with the path.
+    Status still_the_file_opened() const;
+    // Reads, or writes and flushes, bytes of the database file through the
+    // handle SQLite opened it with: the file this connection uses, whatever
+    // its path names by now. Only before SQLite has read the file, or for
+    // bytes SQLite itself never writes.
+    Status read_file_bytes(std::int64_t offset, std::span<char> out);
+    Status write_file_bytes(std::int64_t offset, std::span<const char> bytes);
 
 private:
     friend class Transaction;
@@ -178,8 +190,17 @@ private:
     friend struct ::pomi::test::StoreAccess;
     sqlite3* raw() const { return db_; }
     static Result<Db> open_with(const std::filesystem::path& file, int flags);
+    // Called with the path right after SQLite opened a file for a connection
+    // that may write, before anything reads it: a seam that lets a test change the path's file at that moment
+    // (tests/support/store_access.h). Empty in the program.
+    static std::function<void(const std::filesystem::path&)>& after_open();
     void close();
-    // Once the file opened (or its log) is no longer at its path: moves what
+    // Gives the log the name OpenedFile::log_set_aside and removes the log's
+    // index, each only while it is `log`'s own.
+    void set_side_files_aside(const OpenedLog& log);
+    // Once another program wrote the file in place: no checkpoint into it,
+    // and the log set aside (set_side_files_aside). Once the file opened (or
+    // its log) is no longer at its path: moves what
     // was committed into the file opened, keeps SQLite from deleting side
     // files by name when closing, and, once every frame of the log is in the
     // file, removes this connection's own log and index from beside the file

@@ -171,9 +171,11 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
         return fail(platform::described_error(ErrorKind::ReadOnly, platform::path_text(file)).wrapped("기록 파일 열기 실패: "));
     // A copy put back as the records is the records from now on: its mark
     // goes before SQLite has read a page of it and before anything is
-    // written, so no log of its own is ever found beside a marked file.
-    if (existed && marked_as_copy(file))
-        if (Status cleared = set_copy_mark(file, false); !cleared)
+    // written, so no log of its own is ever found beside a marked file. It
+    // goes through the handle SQLite holds: from the file the store uses,
+    // never from another put at the name meanwhile.
+    if (existed && marked_as_copy(*db))
+        if (Status cleared = clear_copy_mark(*db); !cleared)
             return fail(cleared.error().wrapped("기록 파일 열기 실패: "));
     if (log_left) {
         db->checkpoint_on_close(false);
@@ -196,6 +198,10 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // again, and kept that memory for the whole run.
     // No memory map of the file: a read error of the disk would end the
     // program (SIGBUS) instead of coming back as an error text.
+
+    // Another file put at the name while the start read this one: every
+    // save would be refused, so the start is.
+    if (Status same = db->still_the_file_opened(); !same) return fail(same.error().wrapped("기록 파일 열기 실패: "));
 
     Store store(data_dir, std::move(*db));
     if (auto st = store.seed_defaults(); !st) return fail(std::move(st.error()));

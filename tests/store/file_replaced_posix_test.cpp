@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "store/backup.h"
+#include "store/copy_mark.h"
 #include "store_fixture.h"
 #include "tests/support/file_text.h"
 
@@ -141,6 +142,43 @@ TEST_F(FileReplacedTest, ACopyPutInPlaceGetsNoneOfTheStoresSideFiles) {
         ASSERT_TRUE(reopened.has_value()) << reopened.error().text();
         store.emplace(std::move(*reopened));
     }
+}
+
+// A copy renamed over the file in the moment after SQLite opened it at a
+// start (held there by the test): the store would write to the file no longer
+// at the name. The start is refused; the copy keeps its mark and gets nothing
+// beside it, and the next start opens it as the records.
+TEST_F(FileReplacedTest, ACopyPutInPlaceWhileTheStartOpensTheFileIsRefused) {
+    const fs::path data = s().data_dir();
+    const fs::path db_file = file();
+    enter("1111");
+    auto made = run_backup(data, "", true);
+    ASSERT_TRUE(made.has_value()) << made.error().text();
+    const fs::path copy = made->written.front();
+    store.reset();
+    bool replaced = false;
+    StoreAccess::after_open([&](const fs::path& opened) {
+        if (replaced || opened != db_file) return;
+        replaced = true;
+        const fs::path staged = dir.path() / "staged.db";
+        fs::copy_file(copy, staged);
+        fs::rename(staged, db_file);
+    });
+    auto held = Store::open(data);
+    StoreAccess::after_open({});
+    ASSERT_TRUE(replaced);
+    ASSERT_FALSE(held.has_value()) << "a start went on with a file no longer at its name";
+    EXPECT_EQ(held.error().kind(), ErrorKind::NotTheFileOpened) << held.error().text();
+    EXPECT_EQ(held.error().text().rfind(std::string("기록 파일 열기 실패: ") + kRefused, 0), 0u) << held.error().text();
+
+    EXPECT_TRUE(marked_as_copy(db_file)) << "the start cleared the mark of the copy it did not open";
+    EXPECT_FALSE(fs::exists(side_file(db_file, "-wal")));
+    auto next = Store::open(data);
+    ASSERT_TRUE(next.has_value()) << next.error().text();
+    store.emplace(std::move(*next));
+    EXPECT_EQ(count("SELECT count(*) FROM parks"), 1);
+    enter("2222");
+    EXPECT_EQ(count("SELECT count(*) FROM parks"), 2);
 }
 
 // A log of another file left beside the database (the program killed after a

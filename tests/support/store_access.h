@@ -12,6 +12,10 @@ namespace pomi::test {
 struct StoreAccess {
     static sql::Db& db(Store& store) { return store.db(); }
     static sqlite3* raw(const sql::Db& db) { return db.raw(); }
+    // Runs `seam` right after SQLite opened each file, until cleared (an empty function).
+    static void after_open(std::function<void(const std::filesystem::path&)> seam) {
+        sql::Db::after_open() = std::move(seam);
+    }
 };
 
 // The store's connection.
