@@ -25,9 +25,13 @@ using OpenFileHandle = std::intptr_t;
 // The identity of the file an open handle is on, wherever its path leads now.
 std::optional<FileIdentity> open_file_identity(OpenFileHandle handle);
 
-// What a write to a file changes: its size and the time of its last write
-// (nanoseconds on POSIX, 100 ns units on Windows). Another program that
-// writes the file, a copy made over it in place included, changes one of them.
+// What a write to a file changes: its size and, on POSIX, the time of its
+// last write (nanoseconds). Windows may set that time only once a handle of
+// the file closes, so that it cannot tell the program's own writes from
+// another's; there `written` is a digest of the file's first 100 bytes (a
+// database's header, which SQLite changes with the file's first page, and a
+// copy of another database brings with it). Another program that writes the
+// file, a copy made over it in place included, changes one of them.
 struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t written = 0;

@@ -46,8 +46,8 @@ std::optional<OpenedLog> opened_log(sqlite3* db);
 std::optional<platform::FileIdentity> opened_file_identity(sqlite3* db);
 
 // Whether the database file of a connection holds only what the program's own
-// connections wrote to it: false once its size or time of last write changed
-// otherwise (another program wrote it, or copied a file over it in place),
+// connections wrote to it: false once its stamp (platform::FileStamp: its size
+// and time of last write) changed otherwise (another program wrote it, or copied a file over it in place),
 // and from then on for as long as any connection of the program holds it
 // open. Every later write of the program to that file is refused meanwhile
 // (SQLITE_IOERR_WRITE, of kind NotTheFileOpened), its log's checkpoints
