@@ -214,8 +214,17 @@ std::vector<std::pair<platform::FileIdentity, std::filesystem::path>> places_of_
 
 std::filesystem::path place_for_log(const platform::FileIdentity& log, const std::filesystem::path& log_path) {
     std::lock_guard lock(held_mutex);
-    for (const auto& [identity, place] : places_of_logs)
-        if (identity == log) return place;
+    for (auto& [identity, place] : places_of_logs) {
+        if (identity != log) continue;
+        // A place chosen for an earlier log whose file number the system gave
+        // again is chosen anew: kept only while the log is there already, or
+        // still at its name and the place free beside it.
+        std::error_code ec;
+        const bool free = !std::filesystem::exists(std::filesystem::symlink_status(place, ec));
+        if (!names(place, log) && !(free && place.parent_path() == log_path.parent_path() && names(log_path, log)))
+            place = free_name_beside(log_path);
+        return place;
+    }
     return places_of_logs.emplace_back(log, free_name_beside(log_path)).second;
 }
 
