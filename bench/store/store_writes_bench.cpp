@@ -4,10 +4,11 @@
 // one process, with synchronous=FULL on both as the store runs.
 //
 // The plain arm is what a hand-written program would do: its statements
-// prepared once and kept, BEGIN IMMEDIATE and COMMIT around them, SQLite's
-// own file layer and no check of the file. A third arm writes the plain
-// entry with synchronous=OFF, so the line of the sync says what the disk's
-// flush costs each commit (on a slow disk it hides everything else).
+// prepared once and kept, BEGIN IMMEDIATE and COMMIT around them, the
+// program's file layer (SQLite's own, with side files made owner-only) and
+// no check of the file. A third arm writes the plain entry with
+// synchronous=OFF, so the line of the sync says what the disk's flush costs
+// each commit (on a slow disk it hides everything else).
 //
 // Goals: each save < 1 ms; each ≤ 1.1 × its plain arm (median of the ratios
 // of the two within a round, so the disk's changing speed falls on both).
@@ -26,6 +27,7 @@
 #include "core/src/clock.h"
 #include "goal_line.h"
 #include "platform/utf8_path.h"
+#include "store/owner_only_vfs.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "tests/support/store_access.h"
@@ -66,7 +68,11 @@ bool fill(pomi::Store& store) {
 class PlainWriter {
 public:
     PlainWriter(const std::filesystem::path& file, const char* sync) {
-        if (sqlite3_open_v2(pomi::platform::path_text(file).c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        // Through the program's file layer: a connection of another file
+        // layer that moves the log into the file is another program's write
+        // to the store, which refuses every save after it.
+        if (sqlite3_open_v2(pomi::platform::path_text(file).c_str(), &db_, SQLITE_OPEN_READWRITE,
+                            pomi::sql::owner_only_vfs()) != SQLITE_OK)
             give_up("plain connection", db_ ? sqlite3_errmsg(db_) : "not opened");
         sqlite3_busy_timeout(db_, 5000);
         exec(pomi::kConnectionPragmas);
