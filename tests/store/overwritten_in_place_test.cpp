@@ -6,6 +6,7 @@
 // set aside under a name the refusal gives, where no start plays it into the copy.
 #include <fstream>
 
+#include "platform/utf8_path.h"
 #include "store/backup.h"
 #include "store_fixture.h"
 #include "tests/support/file_text.h"
@@ -29,10 +30,10 @@ void overwrite_in_place(const fs::path& file, const std::string& bytes) {
 // The files beside `file` whose names start with its log's name and go on
 // (the log set aside).
 std::vector<fs::path> logs_set_aside(const fs::path& file) {
-    const std::string log = side_file(file, "-wal").filename().string();
+    const std::string log = platform::path_text(side_file(file, "-wal").filename());
     std::vector<fs::path> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path())) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = platform::path_text(entry.path().filename());
         if (name.size() > log.size() && name.rfind(log, 0) == 0) found.push_back(entry.path());
     }
     return found;
@@ -53,7 +54,8 @@ protected:
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(enter(std::to_string(1000 + i)).has_value());
         auto copy = s().backup_now(true);
         EXPECT_TRUE(copy.has_value()) << copy.error().text();
-        const std::string bytes = copy ? testing::read_file(copy.value()) : std::string();
+        const std::string bytes = copy ? testing::read_file(platform::utf8_path(*copy)) : std::string();
+        EXPECT_FALSE(bytes.empty());
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(enter(std::to_string(2000 + i)).has_value());
         return bytes;
     }
@@ -70,7 +72,7 @@ protected:
         const std::vector<fs::path> kept = logs_set_aside(file());
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_GE(fs::file_size(kept.front()), log_size);
-        EXPECT_NE(refusal.find(kept.front().string()), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(platform::path_text(kept.front())), std::string::npos) << refusal;
         // The next start opens the copy as the records, with nothing of the log in it.
         auto again = Store::open(dir.path() / "data");
         ASSERT_TRUE(again.has_value()) << again.error().text();
