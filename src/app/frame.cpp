@@ -105,8 +105,8 @@ void dialog_on_screen(App& app, const FrameContext& frame) {
     if (!app.ui.dialog_on_screen_at && app.ui.dialog_drawn && frame.last_frame_shown_at) {
         app.ui.dialog_on_screen_at = frame.last_frame_shown_at;
         if (app.script.says_keys)
-            std::fprintf(stderr, "script: dialog on screen at %lld\n",
-                         static_cast<long long>(*app.ui.dialog_on_screen_at));
+            std::fprintf(stderr, "script: dialog on screen at %lld after %d timer wakes\n",
+                         static_cast<long long>(*app.ui.dialog_on_screen_at), frame.last_frame_timer_wakes);
     }
     if (!app.script.says_keys) return;
     for (const KeyPress& press : app.input.keys()) {

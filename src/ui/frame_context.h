@@ -28,6 +28,10 @@ struct FrameContext {
     // events that came in meanwhile were taken in (they were typed before
     // anyone could see it). None before the first frame.
     std::optional<std::int64_t> last_frame_shown_at;
+    // How often the loop had woken for its timer alone, with no event, between
+    // the last input and the start of that frame: 0 when the frame followed
+    // the input at once.
+    int last_frame_timer_wakes = 0;
 
     void request_repaint() { repaint_now = true; }
     void request_repaint_after(double seconds) { repaint_within_s = std::min(repaint_within_s, seconds); }

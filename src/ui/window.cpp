@@ -209,6 +209,10 @@ struct Runner {
     std::size_t shown_look = 0;  // of the frame on screen
     bool window_changed = true;  // the window needs drawing whatever the frame looks like
     std::optional<std::int64_t> shown_at;  // when the last frame was on screen
+    // Times the loop ran a frame for its timer alone, no event come, since the
+    // last input; and that count as the last frame started.
+    int timer_wakes_since_input = 0;
+    int shown_timer_wakes = 0;
     bool pointer_moved = false;  // SDL saw the pointer move since the window last moved
 };
 
@@ -317,6 +321,7 @@ bool pump(Runner& r) {
         const Uint64 now = SDL_GetTicks64();
         const int timeout = r.deadline > now ? static_cast<int>(std::min<Uint64>(r.deadline - now, 1000)) : 0;
         have = timeout > 0 ? SDL_WaitEventTimeout(&event, timeout) != 0 : SDL_PollEvent(&event) != 0;
+        if (!have) ++r.timer_wakes_since_input;
     } else {
         have = SDL_PollEvent(&event) != 0;
     }
@@ -327,7 +332,10 @@ bool pump(Runner& r) {
         // event when SDL took it in from the system.
         const std::int64_t arrived = event_time(event.common.timestamp, SDL_GetTicks(), clock::mono_millis());
         if (!feed_key_event(event, arrived, *r.input, io)) ImGui_ImplSDL2_ProcessEvent(&event);
-        if (is_input(event)) r.extra_frames = kFramesAfterInput;
+        if (is_input(event)) {
+            r.extra_frames = kFramesAfterInput;
+            r.timer_wakes_since_input = 0;
+        }
         if (event.type == SDL_QUIT) r.running = false;
         if (event.type == SDL_MOUSEMOTION) r.pointer_moved = true;
         if (event.type == SDL_WINDOWEVENT) {
@@ -367,7 +375,8 @@ void render(Runner& r, FontSet& fonts) {
     ImGui::NewFrame();
     r.input->set_focus_at_start(io.WantTextInput);
 
-    FrameContext frame{*r.input, std::move(r.images), false, 1.0, {}, r.shown_at};
+    FrameContext frame{*r.input, std::move(r.images), false, 1.0, {}, r.shown_at, r.shown_timer_wakes};
+    const int timer_wakes = r.timer_wakes_since_input;
     r.images.clear();
     if (r.client.update) r.client.update(frame);
 
@@ -393,6 +402,7 @@ void render(Runner& r, FontSet& fonts) {
     // before it counts as on screen: they were typed before it could be seen.
     SDL_PumpEvents();
     r.shown_at = clock::mono_millis();
+    r.shown_timer_wakes = timer_wakes;
 
     r.injected = r.input->take_injected_keys();
     r.input->clear();

@@ -1,10 +1,11 @@
 // A click answers at once: the dialog a button opens is on the screen, and
 // known by the program to be there (from when its keys count), in the frames
 // right after the button is let go, the pointer held still, not at the next
-// frame of the idle timer a second later. The program says so when it knows
-// (tests/e2e/key_log.h; this test polls its output every 10 ms); the release
-// is timed here before xdotool is even asked to let go, so the gap measured is
-// never less than the real one.
+// frame of the idle timer a second later. The program says, with the time the
+// dialog came on screen, how often its loop had woken for a timer alone since
+// the last input before the frame that showed it (tests/e2e/key_log.h): none,
+// when the click's own frames showed it. That holds however slow a loaded
+// machine makes each frame, so the test judges by it and not by a time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,9 +24,6 @@ namespace pomi::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The loop waits at most this long between frames when nothing happens.
-constexpr std::int64_t kIdleFrameMillis = 1000;
 
 // The widest run of one strong colour left of the keypad panel: on the
 // closing screen the one primary button of the day row, "영업 마감".
@@ -55,33 +53,23 @@ TEST(ClickFramesE2E, TheClosingConfirmationOpenedByAClickShowsBeforeTheIdleTimer
     const std::optional<ButtonRun> button = widest_primary_left_of_keypad(closing);
     ASSERT_TRUE(button) << screen_outline(closing);
 
-    // A loaded machine may make a few frames take that long too: the best of three tries counts.
-    std::int64_t best = -1;
-    for (int attempt = 0; attempt < 3 && (best < 0 || best >= kIdleFrameMillis); ++attempt) {
-        SCOPED_TRACE("try " + std::to_string(attempt + 1));
-        const Bmp resting = screen.point_at(button->mid_x(), button->mid_y(), folder.shots() / "over.bmp");
-        const std::size_t seen = dialogs_printed(program);
-        screen.xdotool("mousedown 1");
-        std::this_thread::sleep_for(300ms);
-        const std::int64_t released = mono_now();
-        screen.xdotool("mouseup 1");
-        const std::optional<std::int64_t> shown = wait_for_dialog(program, seen);
-        ASSERT_TRUE(shown) << "no dialog after the click\n" << screen_outline(resting) << program.output_now();
-        // The program knows the dialog is on screen, and takes its keys 300 ms
-        // later, only once a frame after the one that showed it has run: it
-        // says so then.
-        const std::int64_t known = mono_now();
-        const std::int64_t gap = known - released;
-        std::printf("click frames: the confirmation on screen %lld ms and known to be %lld ms after the button "
-                    "was let go\n",
-                    static_cast<long long>(*shown - released), static_cast<long long>(gap));
-        if (best < 0 || gap < best) best = gap;
-        const Bmp open = screen.capture(folder.shots() / "open.bmp");
-        screen.key("Escape");
-        screen.capture_settled(folder.shots() / "closed.bmp", &open);
-        screen.pointer_away();
-    }
-    EXPECT_LT(best, kIdleFrameMillis) << "the dialog waited for the idle timer's frame";
+    const Bmp resting = screen.point_at(button->mid_x(), button->mid_y(), folder.shots() / "over.bmp");
+    const std::size_t seen = dialogs_printed(program);
+    screen.xdotool("mousedown 1");
+    std::this_thread::sleep_for(300ms);
+    const std::int64_t released = mono_now();
+    screen.xdotool("mouseup 1");
+    const std::optional<std::int64_t> shown = wait_for_dialog(program, seen);
+    ASSERT_TRUE(shown) << "no dialog after the click\n" << screen_outline(resting) << program.output_now();
+    const KeyLog log = read_key_log(program.output_now());
+    ASSERT_EQ(log.dialog_timer_wakes.size(), log.dialogs.size()) << program.output_now();
+    std::printf("click frames: the confirmation on screen %lld ms after the button was let go\n",
+                static_cast<long long>(*shown - released));
+    EXPECT_EQ(log.dialog_timer_wakes.back(), 0)
+        << "the dialog waited for a timer's frame after the click instead of showing in the click's own frames\n"
+        << program.output_now();
+    screen.capture(folder.shots() / "open.bmp");
+    screen.key("Escape");
     program.close_window();
     const Outcome run = program.wait();
     EXPECT_EQ(run.exit_code, 0) << run.output;

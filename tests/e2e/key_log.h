@@ -1,7 +1,9 @@
 #pragma once
 // What the program prints about its dialogs and their keys when a test script
-// is given: "script: dialog on screen at <ms>" once the frame that first
-// showed a dialog was presented, and "script: key <name>[ repeat] at <ms>"
+// is given: "script: dialog on screen at <ms> after <n> timer wakes" once the
+// frame that first showed a dialog was presented (n: how often the loop had
+// woken for its timer alone, no event come, between the last input and that
+// frame), and "script: key <name>[ repeat] at <ms>"
 // for each key a dialog got, dated by when it reached the program. The times
 // are on the monotonic clock, which this process shares with the program
 // (std::chrono::steady_clock), so a test can type a key a known time after a
@@ -37,6 +39,7 @@ struct PrintedKey {
 
 struct KeyLog {
     std::vector<std::int64_t> dialogs;  // when each dialog came on screen, in order
+    std::vector<int> dialog_timer_wakes;  // and the timer wakes before its frame since the last input
     std::vector<PrintedKey> keys;
 
     // The keys that came after `since`.
@@ -56,6 +59,10 @@ inline KeyLog read_key_log(const std::string& output) {
         constexpr std::string_view kKey = "script: key ";
         if (line.rfind(kDialog, 0) == 0) {
             log.dialogs.push_back(std::stoll(line.substr(kDialog.size())));
+            constexpr std::string_view kAfter = " after ";
+            const std::size_t after = line.find(kAfter, kDialog.size());
+            log.dialog_timer_wakes.push_back(after == std::string::npos ? -1
+                                                                        : std::stoi(line.substr(after + kAfter.size())));
         } else if (line.rfind(kKey, 0) == 0) {
             const std::size_t at = line.rfind(" at ");
             if (at == std::string::npos || at < kKey.size()) continue;
