@@ -151,8 +151,12 @@ int main(int argc, char** argv) {
     const auto purge_start = Clock::now();
     const std::vector<double> during = saves([&] { return app->purge_step(); });
     std::printf("purge of the year on its own thread: %.1f s\n", ms_since(purge_start) / 1000.0);
-    goal_line("a save during the purge, median", percentile(during, 0.5), "ms", 50);
-    goal_line("a save during the purge, 99th percentile", percentile(during, 0.99), "ms", 50);
+    if (during.empty()) {
+        bench::failed_line("a save during the purge", "the purge ended before a save");
+    } else {
+        goal_line("a save during the purge, median", percentile(during, 0.5), "ms", 50);
+        goal_line("a save during the purge, 99th percentile", percentile(during, 0.99), "ms", 50);
+    }
     note_line("a save during the purge, longest", percentile(during, 1.0), "ms");
     int quiet_saves = 0;
     const std::vector<double> quiet = saves([&] { return ++quiet_saves <= 100; });
@@ -161,5 +165,5 @@ int main(int argc, char** argv) {
     std::error_code ec;
     app.reset();
     fs::remove_all(work, ec);
-    return 0;
+    return bench::exit_status();
 }

@@ -124,7 +124,8 @@ void later_frames_against_plain_table(HeadlessWindow& window) {
     plain->frames(3);
     const int plain_vertices = bench::frame_vertices(*plain);
     const bench::FramePair pair = bench::frames_side_by_side(window, *plain, 10, 100);
-    bench::goal_line("month view, later frames, times a plain clipped 500-row table", pair.ratio(), "x", 1.5);
+    bench::goal_line("month view, later frames, times a plain clipped 500-row table", pair.ratio(), "x", 1.5,
+                     bench::Goal::AtMost);
     bench::note_line("month view frame, CPU median", pair.subject_ms, "ms");
     bench::note_line("plain clipped table frame, CPU median", pair.plain_ms, "ms");
     bench::note_line("month view frame, vertices", vertices, "");
@@ -223,5 +224,5 @@ int main(int argc, char** argv) {
     clock::use_system();
     std::error_code ignored;
     fs::remove_all(data_dir.parent_path(), ignored);
-    return 0;
+    return bench::exit_status();
 }

@@ -1,15 +1,20 @@
 // What the check that the database is still the file opened adds to a commit:
 // a commit of two rows on the store's connection (which makes the check at
 // each commit) against the same commit on a connection to the same file made
-// without it, in turns, with synchronous=FULL as the store runs; and the check's
-// two parts alone: reading the path's file again, and asking the folder's
-// watch whether any name there changed. Goal: the store's commit at most 1.1 ×
-// the plain one, judged by the median of the two commits' ratio within each
-// round: the clock under Wine counts commits in steps of about a millisecond,
-// where the median of either side alone flips between two steps from run to
-// run, and the disk's changing speed falls on both commits of a round.
+// without it, with synchronous=FULL as the store runs; and the check's two
+// parts alone: reading the path's file again, and asking the folder's watch
+// whether any name there changed. Goal: the store's commit at most 1.1 × the
+// plain one, judged by the median of the rounds' ratios.
 //
-// Usage: bench_commit_check [folder] [rounds]   (default: a new folder in the temp folder, 300)
+// Each round times a block of 20 commits of one connection, then a block of
+// the other (the one first changing every round), each block as one stretch
+// after its first commit: commits made in turns would each find the other
+// connection's write and read SQLite's page cache again, which the store's
+// one connection never does; the clock under Wine counts in steps of about a
+// millisecond, which a single commit's time is; and the disk's changing speed
+// falls on both blocks of a round.
+//
+// Usage: bench_commit_check [folder] [rounds]   (default: a new folder in the temp folder, 150)
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "goal_line.h"
 #include "platform/file_identity.h"
 #include "platform/folder_changes.h"
 #include "platform/utf8_path.h"
@@ -32,10 +38,13 @@ namespace {
 namespace fs = std::filesystem;
 using clk = std::chrono::steady_clock;
 
+// Commits in a block of one connection; the first of each block is not timed (bench::block_ms).
+constexpr int kBlock = 20;
+
 constexpr const char* kTwoRows =
     "BEGIN IMMEDIATE; INSERT INTO t(a, b) VALUES (1, '입차'); INSERT INTO t(a, b) VALUES (2, '출차'); COMMIT;";
 
-double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
+using bench::ms_since;
 
 struct Spread {
     double median = 0, p90 = 0, worst = 0;
@@ -57,7 +66,7 @@ int main(int argc, char** argv) {
     const fs::path folder = !own_folder ? fs::path(argv[1])
                                      : fs::temp_directory_path() /
                                            ("pomi-bench-commit-" + std::to_string(clk::now().time_since_epoch().count()));
-    const int rounds = argc > 2 ? std::max(10, std::atoi(argv[2])) : 300;
+    const int rounds = argc > 2 ? std::max(5, std::atoi(argv[2])) : 150;
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path file = folder / "pomi-parking.db";
@@ -82,37 +91,29 @@ int main(int argc, char** argv) {
     }
     sqlite3_busy_timeout(plain, 5000);
 
-    // In turns, each first every other round: the second of two commits reads
-    // what the first connection wrote, so neither side always pays for that.
-    const auto store_commit = [&]() -> double {
-        const auto t0 = clk::now();
+    const auto store_commit = [&] {
         if (auto st = checked->exec(kTwoRows); !st) {
             std::fprintf(stderr, "store's commit: %s\n", st.error().text().c_str());
             std::exit(1);
         }
-        return ms_since(t0);
     };
-    const auto plain_commit = [&]() -> double {
-        const auto t0 = clk::now();
+    const auto plain_commit = [&] {
         if (sqlite3_exec(plain, kTwoRows, nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "plain commit: %s\n", sqlite3_errmsg(plain));
             std::exit(1);
         }
-        return ms_since(t0);
     };
     std::vector<double> with_check, without_check, ratios;
-    for (int i = 0; i < rounds + 10; ++i) {  // the first ten of each warm up
+    for (int i = -1; i < rounds; ++i) {  // a round to warm up
         double a = 0, b = 0;
         if (i % 2 == 0) {
-            a = store_commit();
-            b = plain_commit();
+            a = bench::block_ms(kBlock, store_commit);
+            b = bench::block_ms(kBlock, plain_commit);
         } else {
-            b = plain_commit();
-            a = store_commit();
+            b = bench::block_ms(kBlock, plain_commit);
+            a = bench::block_ms(kBlock, store_commit);
         }
-        // Under Wine a commit shorter than the clock's step reads 0: two equal
-        // readings are a ratio of 1, a plain 0 beside a checked step infinite.
-        if (i >= 10) with_check.push_back(a), without_check.push_back(b), ratios.push_back(a == b ? 1.0 : a / b);
+        if (i >= 0) with_check.push_back(a), without_check.push_back(b), ratios.push_back(a / b);
     }
 
     std::vector<double> path_read, watch_asked;
@@ -126,18 +127,18 @@ int main(int argc, char** argv) {
         watch_asked.push_back(ms_since(t0));
     }
 
-    std::printf("%d commits of two rows each way, in turns, synchronous=FULL, in %s\n", rounds, folder.string().c_str());
+    std::printf("%d rounds of a block of %d commits of two rows each way, synchronous=FULL, in %s\n", rounds, kBlock,
+                folder.string().c_str());
     const Spread a = spread(with_check), b = spread(without_check);
     line("commit on the store's connection (with the check)", a);
     line("commit on a connection without the check", b);
     line("  the path's file read again (file_identity)", spread(path_read));
     line("  the folder's watch asked (may_have_changed)", spread(watch_asked));
-    const double ratio = spread(ratios).median;
-    std::printf("with / without: %.3f x (median of the rounds' ratios; of the medians %.3f x)   goal: <= 1.1 x   %s\n",
-                ratio, a.median / b.median, ratio <= 1.1 ? "ok" : "MISSED");
+    bench::goal_line("with / without, median of the rounds' ratios", bench::median(ratios), "x", 1.1, bench::Goal::AtMost);
+    bench::note_line("the same of the medians", a.median / b.median, "x");
 
     sqlite3_close_v2(plain);
     checked = pomi::sql::Db();
     if (own_folder) fs::remove_all(folder, ec);
-    return 0;
+    return bench::exit_status();
 }

@@ -1,7 +1,11 @@
-// compute_fee runs for every parked car on every frame. Goal: under 50 ns per call.
+// compute_fee runs for every parked car on every frame. Goal: under 50 ns per
+// call, processor time, printed as a goal line after Google Benchmark's own.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "core/src/plate.h"
+#include "goal_line.h"
 
 namespace {
 
@@ -22,8 +26,31 @@ void BM_ComputeFeeMix(benchmark::State& state) {
         minutes = (minutes + 7) % 600;
         ++i;
     }
-    state.SetLabel("goal: < 50 ns per call");
 }
 BENCHMARK(BM_ComputeFeeMix);
 
+// The console's report, keeping the mix's processor time a call in nanoseconds.
+class MixReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
+                run.run_name.function_name == "BM_ComputeFeeMix")
+                call_ns = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    std::optional<double> call_ns;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MixReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.call_ns) bench::goal_line("compute_fee, processor time a call", *reporter.call_ns, "ns", 50);
+    else bench::failed_line("compute_fee, processor time a call", "not measured");
+    return bench::exit_status();
+}

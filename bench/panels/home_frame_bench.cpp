@@ -3,10 +3,8 @@
 // cars of three stores, some from yesterday, some with full plates and
 // locations. Prints the median and the 90th percentile of the CPU time of the
 // frames beside the goal.
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,17 +16,15 @@
 #include "ui/headless_window.h"
 #include "core/src/clock.h"
 #include "desk/register_desk.h"
+#include "goal_line.h"
 #include "platform/threads.h"
+#include "thread_cpu.h"
 
 namespace {
 
 using namespace pomi;
 
-double thread_cpu_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
+double thread_cpu_us() { return bench::thread_cpu_ms() * 1e3; }
 
 }  // namespace
 
@@ -93,12 +89,8 @@ int main() {
             times.push_back(thread_cpu_us() - start);
         }
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    const double p90 = times[times.size() * 9 / 10];
-    std::printf("home screen, %d parked cars, %d frames: median %.0f us, 90th percentile %.0f us "
-                "(goal: median under 1000 us)\n",
-                kCars, kFrames, median, p90);
+    bench::goal_line("home screen frame with 500 parked cars, CPU median of 2,000", bench::median(times), "us", 1000);
+    bench::note_line("90th percentile", bench::percentile(times, 0.9), "us");
 
     app.reset();
     clock::use_system();

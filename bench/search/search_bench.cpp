@@ -44,7 +44,8 @@ void against_plain_table(HeadlessWindow& window, const std::vector<Park>& parks)
     const auto plain = bench::plain_table_window(window.fonts(), input, table, window.size());
     plain->frames(3);
     const bench::FramePair pair = bench::frames_side_by_side(window, *plain, 10, 100);
-    bench::goal_line("frame of the 2,000-row table, times a plain clipped table", pair.ratio(), "x", 1.5);
+    bench::goal_line("frame of the 2,000-row table, times a plain clipped table", pair.ratio(), "x", 1.5,
+                     bench::Goal::AtMost);
     bench::note_line("search table frame, CPU median", pair.subject_ms, "ms");
     bench::note_line("plain clipped table frame, CPU median", pair.plain_ms, "ms");
 }
@@ -122,5 +123,5 @@ int main(int argc, char** argv) {
     made->app.reset();
     std::error_code ec;
     fs::remove_all(work, ec);
-    return 0;
+    return bench::exit_status();
 }

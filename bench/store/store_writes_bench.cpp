@@ -1,33 +1,42 @@
 // The entry save and the exit settle on a database that already holds a year
 // of records (365,000 parks with their audit rows), each against the same rows
-// written in plain SQL on a second connection to the same file, in turns in
-// one process, with synchronous=FULL on both as the store runs.
+// written in plain SQL on a second connection to the same file, in one
+// process, with synchronous=FULL on both as the store runs. Each side writes
+// in blocks of its own (20 saves of one side, then 20 of the other, the side
+// that goes first changing every round): saves made in turns
+// would each find the other connection's write and read SQLite's page cache
+// again, which the booth's one connection never does.
 //
 // The plain arm is what a hand-written program would do: its statements
 // prepared once and kept, BEGIN IMMEDIATE and COMMIT around them, the
 // program's file layer (SQLite's own, with side files made owner-only) and
-// no check of the file. A third arm writes the plain entry with
-// synchronous=OFF, so the line of the sync says what the disk's flush costs
-// each commit (on a slow disk it hides everything else).
+// no check of the file; it writes the same texts (the store's fee rule as
+// each record keeps it, made once a store). A third arm writes the plain
+// entry with synchronous=OFF, so the line of the sync says what the disk's
+// flush costs each commit (on a slow disk it hides everything else).
 //
-// Goals: each save < 1 ms; each ≤ 1.1 × its plain arm (median of the ratios
-// of the two within a round, so the disk's changing speed falls on both).
+// Goals: each save < 1 ms (median of the blocks' means); each ≤ 1.1 × its
+// plain arm (median of the ratios of the two blocks of a round, so the disk's
+// changing speed falls on both).
 //
 // Usage: bench_store_writes [folder] [rounds]  (works in a new folder made inside [folder], else inside
-// the temp folder, and removes it; 300 rounds)
+// the temp folder, and removes it; 40 rounds)
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/src/clock.h"
 #include "goal_line.h"
 #include "platform/utf8_path.h"
 #include "store/owner_only_vfs.h"
+#include "store/policy_text.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "tests/support/store_access.h"
@@ -35,6 +44,8 @@
 namespace {
 
 constexpr int kParks = 365'000;
+// Saves in a block of one side; the first of each block is not timed (bench::block_ms).
+constexpr int kBlock = 20;
 
 // A year of records, 1000 a day, written in one batch.
 bool fill(pomi::Store& store) {
@@ -113,7 +124,8 @@ public:
         return id;
     }
 
-    void settle(std::int64_t id, const pomi::StoreRow& at) {
+    // `policy` is the store's fee rule as the record keeps it (pomi::policy_json).
+    void settle(std::int64_t id, const pomi::StoreRow& at, const std::string& policy) {
         const std::string now = pomi::now_text();
         exec("BEGIN IMMEDIATE");
         sqlite3_bind_int64(settle_park_, 1, at.id);
@@ -125,7 +137,7 @@ public:
         bind_text(settle_park_, 13, "");
         sqlite3_bind_int64(settle_park_, 14, 0);
         bind_text(settle_park_, 15, "[{\"name\":\"할인권 1시간\",\"full\":false,\"minutes\":60}]");
-        bind_text(settle_park_, 16, "{}");
+        bind_text(settle_park_, 16, policy);
         sqlite3_bind_int64(settle_park_, 17, 0);
         sqlite3_bind_int64(settle_park_, 18, 0);
         bind_text(settle_park_, 19, now);
@@ -170,13 +182,6 @@ private:
     sqlite3_stmt* insert_audit_ = nullptr;
 };
 
-template <class F>
-double timed_ms(F&& work) {
-    const auto t0 = bench::Clock::now();
-    work();
-    return bench::ms_since(t0);
-}
-
 }  // namespace
 
 int run(const std::filesystem::path& dir, int rounds) {
@@ -185,52 +190,92 @@ int run(const std::filesystem::path& dir, int rounds) {
     if (!fill(*store)) return 1;
     const auto stores = store->stores(false);
     auto n = pomi::test::store_db(*store).query_int("SELECT count(*) FROM parks");
-    std::printf("database: %lld parks in %s; %d rounds, each arm in turn first\n",
-                static_cast<long long>(n && *n ? **n : 0), dir.c_str(), rounds);
+    std::printf("database: %lld parks in %s; %d rounds of blocks of %d saves, each arm in turn first\n",
+                static_cast<long long>(n && *n ? **n : 0), dir.c_str(), rounds, kBlock);
     PlainWriter plain(store->database_path(), "FULL");
     PlainWriter unsynced(store->database_path(), "OFF");
 
-    std::vector<double> entry, settle, plain_entry, plain_settle, unsynced_entry, entry_ratio, settle_ratio;
-    for (int i = -10; i < rounds; ++i) {  // ten rounds to warm up
-        const pomi::StoreRow& at = stores[static_cast<std::size_t>(i + 10) % stores.size()];
-        const std::string last4 = std::to_string(1000 + (i + 10) % 9000);
-        pomi::Result<std::int64_t> id = pomi::fail(pomi::ErrorKind::Other, "not saved");
-        std::int64_t plain_id = 0;
-        double e = 0, pe = 0, s = 0, ps = 0, ue = 0;
-        const auto store_entry = [&] { e = timed_ms([&] { id = store->insert_entry(last4, "", at, "공", pomi::now_text()); }); };
-        const auto plain_entry_arm = [&] { pe = timed_ms([&] { plain_id = plain.enter(last4, at); }); };
-        if (i % 2 == 0) store_entry(), plain_entry_arm();
-        else plain_entry_arm(), store_entry();
+    // The cars each arm entered in the round, settled by the same arm: the
+    // store's read back after its block, as the desk reads a car it saved.
+    std::vector<std::int64_t> store_entered;
+    std::vector<pomi::Park> entered;
+    std::vector<std::pair<std::int64_t, std::size_t>> plain_entered;
+    // The fee rules' text each record keeps, made once for the plain arm.
+    std::vector<std::string> policies;
+    for (const pomi::StoreRow& row : stores) policies.push_back(pomi::policy_json(row.policy));
+    int saved = 0;
+    const auto place_index = [&] { return static_cast<std::size_t>(saved) % stores.size(); };
+    const auto place = [&]() -> const pomi::StoreRow& { return stores[place_index()]; };
+    const auto last4 = [&] { return std::to_string(1000 + saved % 9000); };
+    const auto store_entry = [&] {
+        const pomi::Result<std::int64_t> id = store->insert_entry(last4(), "", place(), "공", pomi::now_text());
         if (!id) give_up("entry save", id.error().text());
-        ue = timed_ms([&] { (void)unsynced.enter(last4, at); });
-
-        auto park = store->park_by_id(*id);
-        if (!park) give_up("entry save", "the car saved is not there");
+        store_entered.push_back(*id);
+        ++saved;
+    };
+    const auto plain_entry = [&] {
+        plain_entered.emplace_back(plain.enter(last4(), place()), place_index());
+        ++saved;
+    };
+    // Each car leaves from the store it came in by, as most do (a change of
+    // store writes one more audit row).
+    const auto entry_store = [&](const pomi::Park& park) -> const pomi::StoreRow& {
+        for (const pomi::StoreRow& row : stores)
+            if (row.id == park.store_id) return row;
+        give_up("exit settle", "the car's store is not there");
+    };
+    const auto store_settle = [&] {
+        const pomi::Park park = entered.back();
+        entered.pop_back();
         pomi::ExitRequest req;
         req.out_at = pomi::now_text();
-        req.store = at;
+        req.store = entry_store(park);
         req.discounts = {{"할인권 1시간", false, 60}};
-        pomi::Result<pomi::FeeResult> fee = pomi::fail(pomi::ErrorKind::Other, "not settled");
-        const auto store_settle = [&] { s = timed_ms([&] { fee = store->settle_exit(*park, req, "출차"); }); };
-        const auto plain_settle_arm = [&] { ps = timed_ms([&] { plain.settle(plain_id, at); }); };
-        if (i % 2 == 0) plain_settle_arm(), store_settle();
-        else store_settle(), plain_settle_arm();
+        const pomi::Result<pomi::FeeResult> fee = store->settle_exit(park, req, "출차");
         if (!fee) give_up("exit settle", fee.error().text());
+    };
+    const auto plain_settle = [&] {
+        const auto [id, at] = plain_entered.back();
+        plain.settle(id, stores[at], policies[at]);
+        plain_entered.pop_back();
+    };
+
+    std::vector<double> entry, settle, plain_entry_ms, plain_settle_ms, unsynced_entry, entry_ratio, settle_ratio;
+    for (int i = -1; i < rounds; ++i) {  // a round to warm up
+        const bool store_first = i % 2 == 0;
+        double e = 0, pe = 0, s = 0, ps = 0;
+        const auto store_entries = [&] { e = bench::block_ms(kBlock, store_entry); };
+        const auto plain_entries = [&] { pe = bench::block_ms(kBlock, plain_entry); };
+        if (store_first) store_entries(), plain_entries();
+        else plain_entries(), store_entries();
+        const double ue = bench::block_ms(kBlock, [&] { (void)unsynced.enter(last4(), place()); });
+        for (const std::int64_t id : store_entered) {
+            std::optional<pomi::Park> park = store->park_by_id(id);
+            if (!park) give_up("entry save", "the car saved is not there");
+            entered.push_back(std::move(*park));
+        }
+        store_entered.clear();
+        const auto store_settles = [&] { s = bench::block_ms(kBlock, store_settle); };
+        const auto plain_settles = [&] { ps = bench::block_ms(kBlock, plain_settle); };
+        if (store_first) plain_settles(), store_settles();
+        else store_settles(), plain_settles();
         if (i < 0) continue;
-        entry.push_back(e), plain_entry.push_back(pe), unsynced_entry.push_back(ue);
-        settle.push_back(s), plain_settle.push_back(ps);
+        entry.push_back(e), plain_entry_ms.push_back(pe), unsynced_entry.push_back(ue);
+        settle.push_back(s), plain_settle_ms.push_back(ps);
         entry_ratio.push_back(e / pe), settle_ratio.push_back(s / ps);
     }
-    const double plain_ms = bench::percentile(plain_entry, 0.5);
-    const double sync_ms = plain_ms - bench::percentile(unsynced_entry, 0.5);
-    bench::goal_line("entry save (insert_entry), median", bench::percentile(entry, 0.5), "ms", 1);
-    bench::goal_line("exit settle (settle_exit), median", bench::percentile(settle, 0.5), "ms", 1);
-    bench::goal_line("entry save, times the same rows in plain SQL", bench::percentile(entry_ratio, 0.5), "x", 1.1);
-    bench::goal_line("exit settle, times the same rows in plain SQL", bench::percentile(settle_ratio, 0.5), "x", 1.1);
+    const double plain_ms = bench::median(plain_entry_ms);
+    const double sync_ms = plain_ms - bench::median(unsynced_entry);
+    bench::goal_line("entry save (insert_entry), median of the blocks", bench::median(entry), "ms", 1);
+    bench::goal_line("exit settle (settle_exit), median of the blocks", bench::median(settle), "ms", 1);
+    bench::goal_line("entry save, times the same rows in plain SQL", bench::median(entry_ratio), "x", 1.1,
+                     bench::Goal::AtMost);
+    bench::goal_line("exit settle, times the same rows in plain SQL", bench::median(settle_ratio), "x", 1.1,
+                     bench::Goal::AtMost);
     bench::note_line("plain entry (two rows, one commit), median", plain_ms, "ms");
-    bench::note_line("plain settle, median", bench::percentile(plain_settle, 0.5), "ms");
+    bench::note_line("plain settle, median", bench::median(plain_settle_ms), "ms");
     bench::note_line("of the plain entry, the flush of synchronous=FULL", sync_ms, "ms");
-    return 0;
+    return bench::exit_status();
 }
 
 int main(int argc, char** argv) {
@@ -239,7 +284,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path parent = argc > 1 && argv[1][0] != '\0'
                                              ? std::filesystem::path(argv[1])
                                              : std::filesystem::temp_directory_path();
-    const int rounds = argc > 2 ? std::max(10, std::atoi(argv[2])) : 300;
+    const int rounds = argc > 2 ? std::max(5, std::atoi(argv[2])) : 40;
     const std::filesystem::path dir =
         parent / ("pomi-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     const int rc = run(dir, rounds);

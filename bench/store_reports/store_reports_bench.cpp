@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/src/clock.h"
+#include "goal_line.h"
 #include "store/backup.h"
 #include "store/store.h"
 #include "tests/support/store_access.h"
@@ -32,38 +33,54 @@ using clk = std::chrono::steady_clock;
 // The purge thread's slice (PurgePace in src/app/purge_thread.h).
 constexpr std::chrono::milliseconds kPurgeSlice{10};
 
-double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
+using bench::ms_since;
 
 // Wall time of the median and worst round, and the processor time of the
 // median round: on a busy shared machine the wall time also counts the
-// waits for a processor, which the booth PC does not have.
+// waits for a processor, which the booth PC does not have. `rounds` is how
+// many of the `asked` bodies did their work.
 struct Figures {
     double median = 0;
     double worst = 0;
     double cpu = 0;
     double best = 0;
+    std::size_t rounds = 0;
+    std::size_t asked = 0;
 };
 
 double cpu_ms() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-Figures measure(int rounds, const std::function<void(int)>& body, const std::function<void(int)>& between = {}) {
+// `body` says whether its round did its work; a round that failed is not counted.
+Figures measure(int rounds, const std::function<bool(int)>& body, const std::function<void(int)>& between = {}) {
     std::vector<double> times, cpu;
     for (int i = 0; i < rounds; ++i) {
         if (between) between(i);
         const double c0 = cpu_ms();
         const auto t0 = clk::now();
-        body(i);
-        times.push_back(ms_since(t0));
+        const bool done = body(i);
+        const double ms = ms_since(t0);
+        if (!done) continue;
+        times.push_back(ms);
         cpu.push_back(cpu_ms() - c0);
     }
+    const std::size_t asked = static_cast<std::size_t>(rounds);
+    if (times.empty()) return {.asked = asked};
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());
-    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2], times.front()};
+    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2], times.front(), times.size(), asked};
 }
 
-void line(const char* what, Figures f, const char* goal) {
-    std::printf("%-44s median %7.2f ms (cpu %7.2f)  best %7.2f  worst %7.2f   goal: %s\n", what, f.median, f.cpu,
-                f.best, f.worst, goal);
+// The figures of a step, judged by their median against `goal_ms` when it has one.
+void line(const char* what, Figures f, std::optional<double> goal_ms, const char* note = "") {
+    if (f.rounds < f.asked || f.rounds == 0) {
+        char why[64];
+        std::snprintf(why, sizeof why, "%zu of %zu runs measured", f.rounds, f.asked);
+        bench::failed_line(what, why);
+        return;
+    }
+    std::printf("%-44s median %7.2f ms (cpu %7.2f)  best %7.2f  worst %7.2f", what, f.median, f.cpu, f.best, f.worst);
+    if (goal_ms) std::printf("   goal: < %g ms   %s\n", *goal_ms, bench::verdict(f.median, *goal_ms));
+    else std::printf("   %s\n", note);
 }
 
 std::int64_t file_bytes(const fs::path& p) {
@@ -125,9 +142,11 @@ int main(int argc, char** argv) {
     line("closing report of one month, closing_report", measure(25, [&](int) {
              const pomi::ClosingReport r = store.closing_report(from, to);
              sink += r.stores.size() + r.days.size() + r.hours.size() + r.corrections.size();
+             return true;
          }),
-         "< 50 ms");
-    line("  the same as eight separate reads", measure(25, report), "(for comparison)");
+         50);
+    line("  the same as eight separate reads", measure(25, [&](int i) { report(i); return true; }), {},
+         "(for comparison)");
     const std::pair<const char*, std::function<void()>> sections[] = {
         {"  store_summary", [&] { sink += store.store_summary(from, to).size(); }},
         {"  daily_totals", [&] { sink += store.daily_totals(from, to).size(); }},
@@ -139,7 +158,7 @@ int main(int argc, char** argv) {
         {"  last_closing + corrected_exits",
          [&] { sink += store.last_closing(from).has_value() + store.corrected_exits(from).size(); }},
     };
-    for (const auto& [name, fn] : sections) line(name, measure(25, [&](int) { fn(); }), "(part of the above)");
+    for (const auto& [name, fn] : sections) line(name, measure(25, [&](int) { fn(); return true; }), {}, "(part of the above)");
 
     // ---- searches of one month ----
     const char* numbers[] = {"1234", "5678", "0042", "9001", "3141", "2718", "1111", "8080", "4321", "7777"};
@@ -149,14 +168,16 @@ int main(int argc, char** argv) {
     line("search of one month, four-digit number", measure(10, [&](int i) {
              auto r = store.search(pomi::SearchFilter{.text = numbers[i], .from = from, .to = to});
              found_number += r.parks.size();
+             return true;
          }),
-         "< 50 ms");
+         50);
     line("search of one month, two-digit fragment", measure(10, [&](int i) {
              auto r = store.search(pomi::SearchFilter{.text = fragments[i], .from = from, .to = to});
              found_fragment += r.parks.size();
              cut = cut || r.cut;
+             return true;
          }),
-         "< 50 ms");
+         50);
     std::printf("  (%.0f records per number, %.0f per fragment%s)\n", found_number / 10.0, found_fragment / 10.0,
                 cut ? ", some lists cut at 2000" : "");
 
@@ -171,7 +192,8 @@ int main(int argc, char** argv) {
         sink += store.store_summary(bench::kLastDay, bench::kLastDay).size();
     };
     refresh_reads();
-    line("list refresh, every list read again", measure(25, [&](int) { refresh_reads(); }), "(for comparison)");
+    line("list refresh, every list read again", measure(25, [&](int) { refresh_reads(); return true; }), {},
+         "(for comparison)");
     const std::pair<const char*, std::function<void()>> refresh_parts[] = {
         {"  parked_cars", [&] { sink += store.parked_cars().size(); }},
         {"  handover_cars", [&] { sink += store.handover_cars().size(); }},
@@ -180,13 +202,14 @@ int main(int argc, char** argv) {
          [&] { sink += store.stores(false).size() + store.stores(true).size() + store.locations(false).size() +
                        store.full_reasons().size(); }},
     };
-    for (const auto& [name, fn] : refresh_parts) line(name, measure(25, [&](int) { fn(); }), "(part of the above)");
+    for (const auto& [name, fn] : refresh_parts) line(name, measure(25, [&](int) { fn(); return true; }), {}, "(part of the above)");
     std::printf("  (%zu parked, %zu handed over)\n", store.parked_cars().size(), store.handover_cars().size());
     const auto seen = store.data_stamp();
     line("list refresh with nothing changed (data_stamp)", measure(25, [&](int) {
              if (store.data_stamp() != seen) refresh_reads();
+             return true;
          }),
-         "< 5 ms");
+         5);
 
     // ---- closing the busy last day, reset between rounds ----
     std::vector<std::int64_t> parked_ids;
@@ -203,12 +226,13 @@ int main(int argc, char** argv) {
                  auto closed = store.close_day(bench::kLastDay, true);
                  if (!closed) std::fprintf(stderr, "close_day: %s\n", closed.error().text().c_str());
                  else handed = closed->handed;
+                 return closed.has_value();
              },
              [&](int) {
                  (void)pomi::test::store_db(store).exec("UPDATE parks SET status='in' WHERE id IN (" + id_list + ")");
                  (void)pomi::test::store_db(store).exec(std::string("DELETE FROM closings WHERE from_date='") + bench::kLastDay + "'");
              }),
-         "< 20 ms");
+         20);
     std::printf("  (%lld cars handed over each time)\n", static_cast<long long>(handed));
 
     // ---- a backup ----
@@ -222,14 +246,20 @@ int main(int argc, char** argv) {
             auto made = pomi::run_backup(work, "", true);
             if (!made) std::fprintf(stderr, "backup: %s\n", made.error().text().c_str());
             else copy_bytes = file_bytes(made->written.front());
+            return made.has_value();
         },
         [&](int) {
             fs::remove_all(work / "backup", ec);
             pomi::clock::advance(1000);
         });
-    std::printf("%-44s median %8.0f MB/s (%.1f MB in %.0f ms, copy %.1f MB)   goal: >= 100 MB/s\n", "backup",
-                static_cast<double>(source) / 1e6 / (backup.median / 1000), static_cast<double>(source) / 1e6,
-                backup.median, static_cast<double>(copy_bytes) / 1e6);
+    if (backup.rounds < backup.asked) {
+        bench::failed_line("backup", "not every backup was made");
+    } else {
+        const double rate = static_cast<double>(source) / 1e6 / (backup.median / 1000);
+        std::printf("%-44s median %8.0f MB/s (%.1f MB in %.0f ms, copy %.1f MB)   goal: >= 100 MB/s   %s\n", "backup",
+                    rate, static_cast<double>(source) / 1e6, backup.median, static_cast<double>(copy_bytes) / 1e6,
+                    bench::verdict(rate, 100, bench::Goal::AtLeast));
+    }
     fs::remove_all(work / "backup", ec);
 
     // ---- the retention purge of a year in slices between frames, on a copy ----
@@ -289,15 +319,18 @@ int main(int argc, char** argv) {
         std::printf("%-44s median %7.2f ms  p90 %7.2f  p99 %7.2f  worst %7.2f   goal: no slice > 100 ms "
                     "(budget %lld ms)   %s\n",
                     "purge of a year in slices, one slice", at(0.5), at(0.9), at(0.99), slices.back(),
-                    static_cast<long long>(kPurgeSlice.count()), slices.back() <= 100 ? "ok" : "MISSED");
+                    static_cast<long long>(kPurgeSlice.count()), bench::verdict(slices.back(), 100, bench::Goal::AtMost));
         std::printf("%-44s median %7.2f ms  worst %7.2f   (the rest of a slice waits for the disk)\n",
                     "  processor time of one slice", slice_cpu[slice_cpu.size() / 2], slice_cpu.back());
         std::printf("%-44s median %7.2f ms  worst %7.2f   (after the slice, without the write lock)\n",
                     "  the log moved into the file after a slice", checkpoints[checkpoints.size() / 2],
                     checkpoints.back());
-        const double worst_save = saves.empty() ? 0.0 : saves.back();
-        std::printf("%-44s worst %7.2f ms   goal: < 50 ms   %s\n", "  an entry saved between two slices", worst_save,
-                    worst_save < 50 ? "ok" : "MISSED");
+        if (saves.empty()) {
+            bench::failed_line("  an entry saved between two slices", "no entry saved");
+        } else {
+            std::printf("%-44s worst %7.2f ms   goal: < 50 ms   %s\n", "  an entry saved between two slices",
+                        saves.back(), bench::verdict(saves.back(), 50));
+        }
         std::printf("  (%zu slices in %.0f ms, %lld records and %lld audit rows deleted)\n", slices.size(), total,
                     static_cast<long long>(records), static_cast<long long>(audit_rows));
         copy.reset();
@@ -308,21 +341,21 @@ int main(int argc, char** argv) {
     // ---- the purge at a change of date: one day of old records ----
     pomi::clock::set_fixed(*pomi::clock::wall_from_local("2026-01-02 10:00:00"));
     std::int64_t one_day = 0;
-    const Figures daily = measure(1, [&](int) { one_day = store.purge_old(365); });
-    line("purge of one day (every start and date change)", daily, "(no goal)");
+    const Figures daily = measure(1, [&](int) { one_day = store.purge_old(365); return true; });
+    line("purge of one day (every start and date change)", daily, {}, "(no goal)");
     std::printf("  (%lld records deleted)\n", static_cast<long long>(one_day));
 
     // ---- the purge of a year of old records (once: it deletes them) ----
     auto wall = pomi::clock::wall_from_local("2026-12-31 10:00:00");
     pomi::clock::set_fixed(*wall);
     std::int64_t purged = 0;
-    const Figures purge = measure(1, [&](int) { purged = store.purge_old(365); });
+    const Figures purge = measure(1, [&](int) { purged = store.purge_old(365); return true; });
     pomi::clock::use_system();
     const pomi::DbStats after = store.stats();
-    line("purge of a year of old records", purge, "< 3000 ms");
+    line("purge of a year of old records", purge, 3000);
     std::printf("  (%lld more records deleted, %lld audit rows left)\n", static_cast<long long>(purged),
                 static_cast<long long>(after.audit_rows));
 
     std::printf("\n(checksum %zu)\n", sink);
-    return 0;
+    return bench::exit_status();
 }

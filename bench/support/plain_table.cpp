@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "goal_line.h"
+#include "thread_cpu.h"
 
 namespace bench {
 namespace {

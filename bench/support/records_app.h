@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "goal_line.h"
+#include "thread_cpu.h"
 #include "ui/headless_window.h"
 
 namespace bench {

@@ -14,7 +14,11 @@
 // confirmation, a record's detail (a row of today's search) and, in that
 // detail, the confirmation of an exit undone, which asks for its reason.
 //
+// A dialog with fewer runs timed than asked (a place to click not found, a
+// dialog that did not come) fails its lines and the benchmark's exit status.
+//
 // Usage: bench_window_dialogs [runs]    (default 10 a dialog)
+//   TZ: the program's time zone and the seeded times', Asia/Seoul when unset
 #include "program_copy.h"
 #include "goal_line.h"
 
@@ -70,8 +74,7 @@ std::optional<long long> wait_for_dialog(const fs::path& errors, std::size_t see
     return std::nullopt;
 }
 
-std::string local_time(std::time_t seconds_ago) {
-    const std::time_t t = std::time(nullptr) - seconds_ago;
+std::string local_text(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
     char text[32];
@@ -79,27 +82,53 @@ std::string local_time(std::time_t seconds_ago) {
     return text;
 }
 
+// The local midnight that starts the day of `t`.
+std::time_t day_start(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    local.tm_hour = local.tm_min = local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+// Today's search is made as its program starts, a few seconds after the
+// seed: near midnight the seed waits for the new day, so that the day it
+// writes is the day the search asks for.
+void wait_out_midnight() {
+    constexpr std::time_t kMargin = 120;
+    const std::time_t now = std::time(nullptr);
+    const std::time_t next_day = day_start(now + 86'400);
+    if (next_day - now > kMargin) return;
+    std::fprintf(stderr, "dialog benchmark: waiting %lld s for the day to turn\n", static_cast<long long>(next_day - now + 1));
+    std::this_thread::sleep_for(std::chrono::seconds(next_day - now + 1));
+}
+
 // One car 4821 parked (its exit dialog), two cars 1234 (the pick list), one
 // car handed over to the security office at the closing of two days ago (the
-// hand-over list) and one car 7777 that left today (its record's detail in
-// today's search, and there its exit's undoing).
+// hand-over list) and one car 7777 that came and left today (its record's
+// detail in today's search, and there its exit's undoing), the earliest of
+// today's entries so that it is the search's last row. Today's cars are
+// spread over the last 50 minutes, or over the part of the day gone by when
+// less: at 00:00:00 they share one second, and the order of their saving
+// keeps 7777 last.
 bool seed(const fs::path& data) {
     pomi::Result<pomi::Store> store = pomi::Store::open(data);
     if (!store) return false;
     const pomi::StoreRow first = store->stores(false).at(0);
-    const std::string two_days_ago = local_time(48 * 3600);
+    const std::time_t now = std::time(nullptr);
+    const std::string two_days_ago = local_text(now - 48 * 3600);
+    const std::time_t spread = std::min<std::time_t>(50 * 60, now - day_start(now));
+    const auto ago = [&](int fifths) { return local_text(now - spread * fifths / 5); };
     if (!store->insert_entry("9090", "", first, "", two_days_ago) ||
         !store->close_day(two_days_ago.substr(0, 10), true))
         return false;
-    const pomi::Result<std::int64_t> left = store->insert_entry("7777", "", first, "", local_time(50 * 60));
+    const pomi::Result<std::int64_t> left = store->insert_entry("7777", "", first, "", ago(5));
     const std::optional<pomi::Park> car = left ? store->park_by_id(*left) : std::nullopt;
     if (!car) return false;
-    const pomi::ExitRequest exit{.amount = std::nullopt, .out_at = local_time(10 * 60), .discounts = {},
+    const pomi::ExitRequest exit{.amount = std::nullopt, .out_at = ago(1), .discounts = {},
                                  .full_reason = "", .reason = "", .store = first, .out_manual = false};
-    return store->settle_exit(*car, exit, "출차") &&
-           store->insert_entry("4821", "", first, "", local_time(20 * 60)) &&
-           store->insert_entry("1234", "", first, "", local_time(30 * 60)) &&
-           store->insert_entry("1234", "", first, "", local_time(40 * 60));
+    return store->settle_exit(*car, exit, "출차") && store->insert_entry("1234", "", first, "", ago(4)) &&
+           store->insert_entry("1234", "", first, "", ago(3)) && store->insert_entry("4821", "", first, "", ago(2));
 }
 
 // The screen as a binary PPM: width, height and RGB bytes.
@@ -222,7 +251,7 @@ Program start(const bench::ProgramCopy& copy, const std::string& script, const s
               bool wait_for_window = true) {
     Program p{copy, copy.folder / (name + ".log"), -1};
     bench::Launch launch;
-    launch.env = {"POMI_SCRIPT=" + script, "TZ=Asia/Seoul"};
+    launch.env = {"POMI_SCRIPT=" + script, std::string("TZ=") + std::getenv("TZ")};
     launch.errors = p.errors;
     p.pid = bench::start_copy(copy, {}, launch);
     if (!wait_for_window) return p;
@@ -240,11 +269,9 @@ void stop(Program& p) {
 }
 
 void report(const char* what, const std::vector<double>& ms, int runs) {
-    char name[96];
-    std::snprintf(name, sizeof name, "%s: median of %zu/%d", what, ms.size(), runs);
-    bench::goal_line(name, bench::percentile(ms, 0.5), "ms", kGoalMillis);
-    std::snprintf(name, sizeof name, "%s: worst", what);
-    bench::goal_line(name, ms.empty() ? 1e9 : *std::max_element(ms.begin(), ms.end()), "ms", kGoalMillis);
+    const std::size_t asked = static_cast<std::size_t>(runs);
+    bench::runs_line((std::string(what) + ": median").c_str(), ms, asked, 0.5, "ms", kGoalMillis);
+    bench::runs_line((std::string(what) + ": worst").c_str(), ms, asked, 1.0, "ms", kGoalMillis);
     std::string each;
     for (const double m : ms) {
         each += ' ';
@@ -269,10 +296,11 @@ struct Screen {
     const char* script;
 };
 
+// Today's search first, started as soon as the cars are seeded.
 constexpr Screen kScreens[] = {
+    {"search", "theme:B|search|wait:5"},
     {"home", "theme:B|wait:5"},
     {"closing", "theme:B|tab:close|wait:5"},
-    {"search", "theme:B|search|wait:5"},
 };
 
 // The runs of one case, each closed with Escape: milliseconds from the Enter
@@ -331,8 +359,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dialog benchmark: needs a DISPLAY (Xvfb) and xdotool\n");
         return 2;
     }
-    // The seeded times are the program's local times.
-    setenv("TZ", "Asia/Seoul", 1);
+    // The seeded times are the program's local times: both run in the time
+    // zone of TZ, Asia/Seoul when it is not set.
+    if (const char* zone = std::getenv("TZ"); zone == nullptr || *zone == '\0') setenv("TZ", "Asia/Seoul", 1);
     tzset();
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 10;
     const bench::ProgramCopy copy = bench::copy_program(POMI_EXE, "pomi-dialog-bench", "pomi");
@@ -340,6 +369,7 @@ int main(int argc, char** argv) {
         Program first = start(copy, "quit", "first", false);
         waitpid(first.pid, nullptr, 0);
     }
+    wait_out_midnight();
     if (!seed(copy.folder / "data")) {
         std::fprintf(stderr, "dialog benchmark: could not seed the database\n");
         return 1;
@@ -354,7 +384,7 @@ int main(int argc, char** argv) {
         {"exit undone: reason (click on 출차 취소)", "search", "", undo_exit_button, found_record},
     };
     std::vector<std::vector<double>> figures(cases.size());
-    bool kept = false;
+
     for (const Screen& screen : kScreens) {
         xdotool("mousemove 1 1");  // with no window manager the keys go to the window under the pointer
         Program program = start(copy, screen.script, screen.name);
@@ -362,12 +392,12 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             if (std::string_view(cases[i].screen) != screen.name) continue;
             figures[i] = measure(program, cases[i], runs, copy.folder);
-            kept = kept || figures[i].empty();
         }
         stop(program);
     }
     for (std::size_t i = 0; i < cases.size(); ++i) report(cases[i].name, figures[i], runs);
+    // A line that failed keeps the folder: its screens and the program's log.
     std::error_code ec;
-    if (!kept) fs::remove_all(copy.folder, ec);
-    return 0;
+    if (bench::exit_status() == 0) fs::remove_all(copy.folder, ec);
+    return bench::exit_status();
 }

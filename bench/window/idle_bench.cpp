@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "goal_line.h"
 #include "program_copy.h"
 
 namespace {
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double percent = 100.0 * static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
-    std::printf("idle CPU over %.0f s: %.2f %% of one core — goal: under 3 %%\n", wall, percent);
+    char name[64];
+    std::snprintf(name, sizeof name, "idle, processor time over %.0f s, of one core", wall);
+    bench::goal_line(name, percent, "%", 3);
     return 0;
 }

@@ -160,10 +160,10 @@ struct Measured {
     void report(const std::string& where, const std::string& later_goal) const {
         const auto name = [&](const std::string& what) { return where + what; };
         bench::goal_line(name("resident at the first frame, times the bare window, median").c_str(),
-                         bench::percentile(first_ratio, 0.5), "x", 1.5);
+                         bench::percentile(first_ratio, 0.5), "x", 1.5, bench::Goal::AtMost);
         bench::note_line(name("program at its first frame").c_str(), bench::percentile(program_first, 0.5), "MiB");
         bench::note_line(name("bare window at its first frame").c_str(), bench::percentile(bare_first, 0.5), "MiB");
-        bench::goal_line(name(later_goal).c_str(), bench::percentile(later_ratio, 0.5), "x", 1.5);
+        bench::goal_line(name(later_goal).c_str(), bench::percentile(later_ratio, 0.5), "x", 1.5, bench::Goal::AtMost);
         bench::note_line(name("program after 2,000 frames").c_str(), bench::percentile(program_later, 0.5), "MiB");
         bench::note_line(name("bare window after 2,000 frames").c_str(), bench::percentile(bare_later, 0.5), "MiB");
     }

@@ -17,6 +17,7 @@
 #include "desk/register_desk.h"
 #include "records/register_records.h"
 #include "store/store.h"
+#include "goal_line.h"
 #include "program_copy.h"
 #include "year_copy.h"
 
@@ -116,19 +117,13 @@ int main(int argc, char** argv) {
         if (ms >= 0) times.push_back(ms);
     }
     fs::remove_all(folder, ec);
-    if (times.empty()) {
-        std::fprintf(stderr, "start-up benchmark: no start reached its first frame\n");
-        return 1;
+    bench::runs_line(with_year ? "start with a year's file to its first presented frame, median"
+                               : "start to its first presented frame, median",
+                     times, static_cast<std::size_t>(runs), 0.5, "ms", with_year ? 500 : 400);
+    if (!times.empty()) {
+        bench::note_line("fastest start", bench::percentile(times, 0.0), "ms");
+        bench::note_line("slowest start", bench::percentile(times, 1.0), "ms");
     }
-    std::sort(times.begin(), times.end());
-    if (with_year) {
-        std::printf("start-up with a year's file to first presented frame: median %.0f ms (min %.0f, max %.0f, "
-                    "%zu starts) — goal: median under 500 ms\n",
-                    times[times.size() / 2], times.front(), times.back(), times.size());
-        return 0;
-    }
-    std::printf("start-up to first presented frame: median %.0f ms (min %.0f, max %.0f, %zu starts; "
-                "first start with a new database %.0f ms) — goal: median under 400 ms\n",
-                times[times.size() / 2], times.front(), times.back(), times.size(), first);
-    return 0;
+    if (!with_year) bench::note_line("first start, with a new database", first, "ms");
+    return bench::exit_status();
 }
