@@ -14,7 +14,8 @@
 // millisecond, which a single commit's time is; and the disk's changing speed
 // falls on both blocks of a round.
 //
-// Usage: bench_commit_check [folder] [rounds]   (default: a new folder in the temp folder, 150)
+// Usage: bench_commit_check [folder] [rounds]   (works in a new folder made inside [folder], else inside
+// the temp folder, and removes it; 150 rounds)
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -62,15 +63,13 @@ void line(const char* what, Spread s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool own_folder = argc <= 1 || argv[1][0] == '\0';
-    const fs::path folder = !own_folder ? fs::path(argv[1])
-                                     : fs::temp_directory_path() /
-                                           ("pomi-bench-commit-" + std::to_string(clk::now().time_since_epoch().count()));
+    // Always a new folder, inside the one named (or the temp folder), removed afterwards.
+    const fs::path parent = argc > 1 && argv[1][0] != '\0' ? fs::path(argv[1]) : fs::temp_directory_path();
+    const fs::path folder = parent / ("pomi-bench-commit-" + std::to_string(clk::now().time_since_epoch().count()));
     const int rounds = argc > 2 ? std::max(5, std::atoi(argv[2])) : 150;
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path file = folder / "pomi-parking.db";
-    fs::remove(file, ec);
 
     auto checked = pomi::sql::Db::open(file);
     if (!checked) {
@@ -139,6 +138,6 @@ int main(int argc, char** argv) {
 
     sqlite3_close_v2(plain);
     checked = pomi::sql::Db();
-    if (own_folder) fs::remove_all(folder, ec);
+    fs::remove_all(folder, ec);
     return bench::exit_status();
 }
