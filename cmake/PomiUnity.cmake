@@ -26,6 +26,8 @@ set(POMI_UNITY_ALONE
   src/platform/spooler_posix.cpp
   src/platform/input_event_time_posix.cpp
   src/platform/input_event_time_windows.cpp
+  src/platform/input_clock_posix.cpp
+  tests/e2e/held_back_display.cpp
 )
 
 # Marks the files of POMI_UNITY_ALONE among `sources` (absolute paths) to be

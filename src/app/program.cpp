@@ -128,6 +128,12 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
         fonts.build();  // the atlas threads have ended before the box
         warn_and_end(window_failure_text(window.error().text()));
     }
+    // The mark goes with this process: once the update's new copy holds the
+    // lock, so that a copy started by hand meanwhile finds that one running.
+    if (end.finished && platform::ending_mark_held()) {
+        wait_for_successor([&] { return platform::another_copy_running(data); },
+                           [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }, kSuccessorWait);
+    }
     end_program(0);
 }
 

@@ -14,13 +14,17 @@ bool has_updated_flag(const std::vector<std::string>& args) {
 Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()>& acquire,
                                 const std::function<bool()>& old_copy_ending,
                                 const std::function<void(std::chrono::milliseconds)>& pause) {
+    if (!updated) {
+        while (old_copy_ending()) pause(std::chrono::milliseconds(500));
+        return acquire();
+    }
     Result<bool> held = acquire();
     // Only a lock held by another copy is worth waiting for; an error stays an
     // error. An ending copy lets go of the lock whatever the machine's pace:
     // those waits are not counted, and a lock it has let go of is used only
     // once it has ended (until then it still runs the program file the
     // start-up clears away).
-    for (int retries = 0; updated && held;) {
+    for (int retries = 0; held;) {
         const bool ending = old_copy_ending();
         if (*held && !ending) break;
         if (!*held && !ending && retries++ == 40) break;
@@ -28,6 +32,13 @@ Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()
         if (!*held) held = acquire();
     }
     return held;
+}
+
+void wait_for_successor(const std::function<bool()>& successor_holds_lock,
+                        const std::function<void(std::chrono::milliseconds)>& pause,
+                        std::chrono::milliseconds limit) {
+    constexpr std::chrono::milliseconds kStep{100};
+    for (std::chrono::milliseconds waited{0}; waited < limit && !successor_holds_lock(); waited += kStep) pause(kStep);
 }
 
 std::filesystem::path data_folder_beside(const std::optional<std::filesystem::path>& executable) {

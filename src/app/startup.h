@@ -18,15 +18,28 @@ inline constexpr const char* kUpdatedFlag = "--updated";
 bool has_updated_flag(const std::vector<std::string>& args);
 
 // Takes the single-instance lock with `acquire` (true: held, false: held by
-// another copy, error: no lock could be made). Without `updated` it tries
-// once; with it, "held by another" is tried again after each `pause` of 500 ms
-// for as long as `old_copy_ending` says the copy this one replaces is still
-// ending, however long that takes, and up to 40 more times while it is not
-// (a copy that runs on); a lock taken while that copy still ends is returned
-// once it has ended. An error ends the attempts at once and is returned.
+// another copy, error: no lock could be made). With `updated`, "held by
+// another" is tried again after each `pause` of 500 ms for as long as
+// `old_copy_ending` says the copy this one replaces is still ending, however
+// long that takes, and up to 40 more times while it is not (a copy that runs
+// on); a lock taken while that copy still ends is returned once it has
+// ended. Without it, a copy found ending is waited for the same way but
+// without trying the lock, which is the update's new copy's to take, and
+// then the lock is tried once, as it is at once when no copy is ending. An
+// error ends the attempts at once and is returned.
 Result<bool> acquire_with_retry(bool updated, const std::function<Result<bool>()>& acquire,
                                 const std::function<bool()>& old_copy_ending,
                                 const std::function<void(std::chrono::milliseconds)>& pause);
+
+// A copy that hands the booth over to an update's new copy keeps its ending
+// mark, once it has let go of its locks, until `successor_holds_lock` says
+// the new copy holds the lock, checked after each `pause` of 100 ms, at most
+// `limit` in all: a copy started by hand meanwhile waits for the mark, and so
+// never takes the lock before the new copy.
+void wait_for_successor(const std::function<bool()>& successor_holds_lock,
+                        const std::function<void(std::chrono::milliseconds)>& pause,
+                        std::chrono::milliseconds limit);
+inline constexpr std::chrono::milliseconds kSuccessorWait{120'000};
 
 // The data folder: the executable's folder joined with "data"; the relative
 // "data" when the executable's path is unknown or has no parent folder.
@@ -36,8 +49,8 @@ std::filesystem::path data_folder_beside(const std::optional<std::filesystem::pa
 // relative "shots" when the data folder has no parent.
 std::filesystem::path shots_folder_of(const std::filesystem::path& data_folder);
 
-// What an updated copy prints on standard error while the copy it replaces
-// still holds the lock.
+// What a starting copy prints on standard error while it waits for a copy
+// that is ending (or, started by the update, for the copy it replaces).
 inline constexpr const char* kWaitingForOldCopyText = "이전 판이 끝나기를 기다리는 중이에요.";
 
 // The warning texts of start-up.

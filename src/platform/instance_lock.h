@@ -49,5 +49,8 @@ void drop_ending_mark();
 bool ending_mark_held();
 // True when another process holds the ending mark of `data_folder`.
 bool another_copy_ending(const std::filesystem::path& data_folder);
+// True when another process holds the lock of `data_folder` (a copy runs there).
+// Neither check makes a lock file that is not there.
+bool another_copy_running(const std::filesystem::path& data_folder);
 
 }  // namespace pomi::platform

@@ -92,6 +92,18 @@ void close_held(int& fd) {
     fd = -1;
 }
 
+// True when another process holds the lock on the file at `path`; a file
+// that is not there is held by nobody (and is not made). Free: let go at once.
+bool held_elsewhere(const std::filesystem::path& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) return false;
+    int rc;
+    do {
+        rc = ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc != 0 && errno == EWOULDBLOCK;
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> instance_lock_paths() {
@@ -162,9 +174,12 @@ bool ending_mark_held() { return held_ending >= 0; }
 
 bool another_copy_ending(const std::filesystem::path& data_folder) {
     if (ending_mark_held()) return false;  // this process's own mark
-    const Attempt attempt = lock_file(data_folder / kEndingLockName);
-    if (attempt.outcome == Attempt::Held) ::close(attempt.fd);  // free: let go at once
-    return attempt.outcome == Attempt::HeldByOther;
+    return held_elsewhere(data_folder / kEndingLockName);
+}
+
+bool another_copy_running(const std::filesystem::path& data_folder) {
+    if (held_data >= 0) return false;  // this process's own lock
+    return held_elsewhere(data_folder / kDataFolderLockName);
 }
 
 }  // namespace pomi::platform

@@ -34,6 +34,16 @@ void close_held(HANDLE& file) {
     file = INVALID_HANDLE_VALUE;
 }
 
+// True when another process has the lock file at `path` open; a file that
+// is not there is held by nobody (and is not made). Free: let go at once.
+bool held_elsewhere(const std::filesystem::path& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+
 }  // namespace
 
 Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
@@ -94,10 +104,12 @@ bool ending_mark_held() { return held_ending != INVALID_HANDLE_VALUE; }
 
 bool another_copy_ending(const std::filesystem::path& data_folder) {
     if (ending_mark_held()) return false;  // this process's own mark
-    HANDLE file = open_unshared(data_folder / kEndingLockName);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
-    CloseHandle(file);  // free: let go at once
-    return false;
+    return held_elsewhere(data_folder / kEndingLockName);
+}
+
+bool another_copy_running(const std::filesystem::path& data_folder) {
+    if (held_file != INVALID_HANDLE_VALUE) return false;  // this process's own lock
+    return held_elsewhere(data_folder / kDataFolderLockName);
 }
 
 }  // namespace pomi::platform

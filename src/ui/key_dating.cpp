@@ -1,19 +1,36 @@
 #include "ui/key_dating.h"
 
-
 namespace pomi {
 namespace {
+
+// `a` comes before `b` on clocks that wrap at 2^32.
+bool before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
 }  // namespace
 
 void KeyDating::observe(std::uint32_t system_at, std::uint32_t ticks) {
-    const std::uint32_t offset = ticks - system_at;  // both clocks wrap at 2^32
-    if (!offset_ || static_cast<std::int32_t>(offset - *offset_) < 0) offset_ = offset;
+    const std::uint32_t gap = ticks - system_at;  // both clocks wrap at 2^32
+    if (!most_ || before(gap, *most_)) most_ = gap;
+    // Below the lower bound: that bound is out of date.
+    if (least_ && before(gap, *least_)) least_.reset();
+}
+
+void KeyDating::bound(const platform::InputClockReading& reading) {
+    // Each clock is read to the millisecond: one either way.
+    const std::uint32_t least = reading.ticks_before - reading.system - 1;
+    const std::uint32_t most = reading.ticks_after - reading.system + 1;
+    if (!least_ || before(*least_, least)) least_ = least;
+    if (!most_ || before(most, *most_)) most_ = most;
+    if (before(*most_, *least_)) {
+        least_ = least;
+        most_ = most;
+    }
 }
 
 std::optional<std::uint32_t> KeyDating::ticks_of(std::uint32_t system_at) const {
-    if (!offset_) return std::nullopt;
-    return system_at + *offset_;
+    if (!most_) return std::nullopt;
+    if (!least_) return system_at + *most_;
+    return system_at + *least_ + (*most_ - *least_) / 2;
 }
 
 void KeyDating::note_message(std::optional<platform::InputEventTime> time, std::uint32_t ticks) {
@@ -37,7 +54,7 @@ bool KeyDating::post(SDL_Event& event, std::optional<platform::InputEventTime> k
     if (event.type != SDL_KEYDOWN) return true;
     if (!key_time) key_time = message_key;
     if (!key_time) return true;
-    // A reading of the system's clock at this very tick relates the clocks exactly.
+    // A reading of the system's clock at this very tick.
     if (key_time->now) observe(*key_time->now, event.common.timestamp);
     const std::optional<std::uint32_t> typed = ticks_of(key_time->at);
     // Never later than SDL took it in.

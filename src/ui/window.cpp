@@ -2,6 +2,7 @@
 
 #include "core/src/clock.h"
 #include "platform/free_memory.h"
+#include "platform/input_clock.h"
 #include "ui/fonts.h"
 #include "ui/input_keys.h"
 #include "ui/key_batch.h"
@@ -200,6 +201,8 @@ struct Runner {
     InjectedKeyPresser presser;
     KeyBatch keys;
     KeyDating dating;  // read by SDL's event filter as the events are posted
+    std::optional<platform::InputClock> input_clock;  // the system's clock of the window's input
+    Uint64 clock_asked_at = 0;
     std::vector<Key> injected;
     std::vector<ScreenImage> images;
     int extra_frames = 0;
@@ -218,13 +221,33 @@ struct Runner {
 
 // SDL's event filter, called as each event is posted: the system's
 // messages are read for their times and go no further, and a key press is
-// stamped with when the system says it was typed. Events other threads post
-// (a wake) pass untouched.
-int SDLCALL post_event(void* dating, SDL_Event* event) {
+// stamped with when the system says it was typed. Where the program reads the
+// system's input clock itself, it is read beside each message. Events other
+// threads post (a wake) pass untouched.
+int SDLCALL post_event(void* runner, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT && event->type != SDL_KEYDOWN) return 1;
+    Runner& r = *static_cast<Runner*>(runner);
+    if (event->type == SDL_SYSWMEVENT && r.input_clock) {
+        if (const std::optional<platform::InputClockReading> now = r.input_clock->read()) r.dating.bound(*now);
+    }
     const std::optional<platform::InputEventTime> key_time =
         event->type == SDL_KEYDOWN ? platform::current_key_message_time() : std::nullopt;
-    return static_cast<KeyDating*>(dating)->post(*event, key_time) ? 1 : 0;
+    return r.dating.post(*event, key_time) ? 1 : 0;
+}
+
+// How often the system's input clock is asked for by a round trip where the
+// program cannot read it itself, and how many asks start the relation.
+constexpr Uint64 kClockAskEveryMillis = 60'000;
+constexpr int kFirstClockAsks = 3;
+
+// Asks the system's input clock (a round trip) and keeps what it says about
+// the clocks; later only where the program cannot read that clock itself,
+// once in a while, since the clocks drift apart.
+void ask_input_clock(Runner& r, int times) {
+    for (int i = 0; i < times; ++i) {
+        if (const std::optional<platform::InputClockReading> reading = r.input_clock->ask()) r.dating.bound(*reading);
+    }
+    r.clock_asked_at = SDL_GetTicks64();
 }
 
 // The window with OpenGL 3.3 where the driver offers it, else with SDL's renderer.
@@ -278,7 +301,9 @@ Status open(Runner& r, const WindowOptions& options, FontSet& fonts, const Windo
     }
     r.window = opened->window;
     // Keys are dated by the system's own times, which its messages carry.
-    SDL_SetEventFilter(post_event, &r.dating);
+    r.input_clock.emplace(r.window);
+    ask_input_clock(r, kFirstClockAsks);
+    SDL_SetEventFilter(post_event, &r);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     r.renderer = std::move(opened->renderer);
     r.fit = std::make_unique<WorkAreaFit>(r.window, InnerSize{options.min_width, options.min_height});
@@ -403,6 +428,7 @@ void render(Runner& r, FontSet& fonts) {
     SDL_PumpEvents();
     r.shown_at = clock::mono_millis();
     r.shown_timer_wakes = timer_wakes;
+    if (!r.input_clock->read() && SDL_GetTicks64() - r.clock_asked_at >= kClockAskEveryMillis) ask_input_clock(r, 1);
 
     r.injected = r.input->take_injected_keys();
     r.input->clear();

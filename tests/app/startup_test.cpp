@@ -38,7 +38,7 @@ TEST(Startup, TheUpdateFlagCountsOnlyAsAnExactArgumentAnywhere) {
     }
 }
 
-TEST(Startup, AnUpdatedStartWaitsForAnEndingCopyAsLongAsItTakesAndForAnotherUpTo40MoreTimes) {
+TEST(Startup, AStartWaitsForAnEndingCopyAsLongAsItTakesAndAnUpdatedOneForAnotherUpTo40MoreTimes) {
     struct Case {
         bool updated;
         int free_at;     // the attempt that gets the lock (0: never)
@@ -61,8 +61,10 @@ TEST(Startup, AnUpdatedStartWaitsForAnEndingCopyAsLongAsItTakesAndForAnotherUpTo
                           Case{true, 0, 0, 300, false, 341, 340}, Case{true, 340, 0, 300, true, 340, 339},
                           // A lock it has let go of is used once it has ended.
                           Case{true, 1, 0, 5, true, 1, 5}, Case{true, 3, 0, 7, true, 3, 7},
-                          // Ending only counts where the start was the update's.
-                          Case{false, 0, 0, 100, false, 1, 0}, Case{false, 1, 0, 100, true, 1, 0},
+                          // A start by hand waits for an ending copy without trying
+                          // the lock (the new copy's to take), then tries it once.
+                          Case{false, 0, 0, 100, false, 1, 100}, Case{false, 1, 0, 100, true, 1, 100},
+                          Case{false, 0, 1, 100, error, 1, 100},
                           Case{true, 0, 3, 100, error, 3, 2}}) {
         int attempts = 0;
         std::vector<std::chrono::milliseconds> pauses;
@@ -85,6 +87,23 @@ TEST(Startup, AnUpdatedStartWaitsForAnEndingCopyAsLongAsItTakesAndForAnotherUpTo
         EXPECT_EQ(attempts, c.attempts) << seen;
         EXPECT_EQ(static_cast<int>(pauses.size()), c.pauses) << seen;
         for (auto ms : pauses) EXPECT_EQ(ms.count(), 500);
+    }
+}
+
+// The ending copy keeps its mark until the new copy holds the lock, or the
+// limit has passed.
+TEST(Startup, AnEndingCopyWaitsForItsSuccessorsLockAtMostTheLimit) {
+    struct Case {
+        int holds_after;  // the check that finds the lock held (0: never)
+        int pauses;
+    };
+    for (const Case& c : {Case{1, 0}, Case{4, 3}, Case{0, 20}}) {
+        int checks = 0;
+        std::vector<std::chrono::milliseconds> pauses;
+        wait_for_successor([&] { return ++checks == c.holds_after; },
+                           [&](std::chrono::milliseconds ms) { pauses.push_back(ms); }, std::chrono::seconds(2));
+        EXPECT_EQ(static_cast<int>(pauses.size()), c.pauses) << c.holds_after;
+        for (auto ms : pauses) EXPECT_EQ(ms.count(), 100);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "core/src/clock.h"
 #include "store/store.h"
 #include "tests/e2e/e2e_harness.h"
+#include "tests/e2e/held_back_display.h"
 #include "tests/e2e/key_log.h"
 #include "tests/e2e/x_screen.h"
 #include "tests/support/file_text.h"
@@ -55,10 +56,14 @@ std::string one(const std::filesystem::path& database, const std::string& sql) {
     return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
 }
 
-// The program at 1280 × 720 in a folder whose database may be seeded first.
+// The program at 1280 × 720 in a folder whose database may be seeded first;
+// it may reach the screen through another display (held_back_display.h).
 class Booth {
 public:
-    Booth() : display_(sized_display(1280, 720)), screen_(display_) {}
+    explicit Booth(std::string program_display = {})
+        : display_(sized_display(1280, 720)),
+          program_display_(program_display.empty() ? display_ : std::move(program_display)),
+          screen_(display_) {}
 
     // Creates the database (a first run), for seeding before `start`.
     void create() {
@@ -67,7 +72,7 @@ public:
     }
     void start(const std::string& script = "wait:5|shot:up") {
         screen_.pointer_away();  // with no window manager the keys go to the window under the pointer
-        program_ = folder_.start({.script = script + "|shot:up", .display = display_});
+        program_ = folder_.start({.script = script + "|shot:up", .display = program_display_});
         ASSERT_TRUE(folder_.wait_for(folder_.shots() / "up.bmp")) << "the program did not start";
     }
     void finish() {
@@ -95,6 +100,7 @@ public:
 private:
     PomiFolder folder_;
     std::string display_;
+    std::string program_display_;
     Screen screen_;
     Process program_;
 };
@@ -208,6 +214,59 @@ TEST(KeyTimingE2E, KeysTypedWhileTheProgramStoodStillAsItsDialogCameOnScreenSave
     }
     booth.finish();
     if (proving == 0) GTEST_SKIP() << "the machine never let the keys be typed within 300 ms of the dialog";
+}
+
+// Every event the X server sends the program reaches it half a second late,
+// from its start on, as on a machine too busy to read them: the gap between a
+// key's server time and the moment the program read it is never less, so a
+// relation of the two clocks made from those gaps is as late. Keys typed
+// before the new-entry dialog had shown 300 ms choose and save nothing; keys
+// typed after it are taken.
+TEST(KeyTimingE2E, KeysThatEveryReadReachesLateAreDatedAsTheyWereTyped) {
+    HeldBackDisplay late(sized_display(1280, 720), std::chrono::milliseconds(500));
+    ASSERT_FALSE(late.name().empty()) << "no display number free for the held-back display";
+    Booth booth(late.name());
+    ASSERT_NO_FATAL_FAILURE(booth.start());
+    Process& program = booth.program();
+    constexpr int kRounds = 5;
+    int proving = 0;
+    for (int round = 0; round < kRounds && proving == 0; ++round) {
+        const std::string number = "65" + std::to_string(round) + "1";
+        SCOPED_TRACE(number);
+        const std::optional<std::int64_t> shown = booth.open_dialog(spaced(number) + " Return");
+        ASSERT_TRUE(shown) << "no new-entry dialog for " << number;
+        booth.screen().keys("2 Return", 0);
+        const std::int64_t typed_by = mono_now();
+        // Escape closes the dialog if it is still open; once the keypad's next
+        // dialog is on screen, every frame of the keys typed ahead has run.
+        const std::size_t seen = dialogs_printed(program);
+        booth.screen().keys("Escape 6 9 9 8 Return", 60);
+        ASSERT_TRUE(wait_for_dialog(program, seen)) << "no dialog after the keys typed ahead";
+        const bool saved = !one(booth.folder().database(), "SELECT id FROM parks WHERE last4='" + number + "'").empty();
+        const std::string keys = printed_keys(program, *shown);
+        booth.screen().keys("Escape", 0);
+        std::printf("key timing: events held back 500 ms, \"2 Return\" typed by %lld ms: %s (%s)\n",
+                    static_cast<long long>(typed_by - *shown), saved ? "saved" : "refused", keys.c_str());
+        if (typed_by >= *shown + kKeysDelayMillis) continue;
+        ++proving;
+        EXPECT_FALSE(saved) << "keys typed before the dialog had shown " << kKeysDelayMillis << " ms saved a car: "
+                            << keys;
+    }
+    if (proving == 0) ADD_FAILURE() << "the machine never let the keys be typed within 300 ms of the dialog";
+    for (const std::int64_t pause : {kKeysDelayMillis + 50, kKeysDelayMillis + 400}) {
+        SCOPED_TRACE("pause " + std::to_string(pause) + " ms");
+        const std::string number = "66" + std::to_string(pause / 100) + "1";
+        const std::optional<std::int64_t> shown = booth.open_dialog(spaced(number) + " Return");
+        ASSERT_TRUE(shown) << "no new-entry dialog for " << number;
+        sleep_until_mono(*shown + pause);
+        booth.screen().keys("2 Return", 0);
+        const bool taken = booth.row_appears("SELECT id FROM parks WHERE last4='" + number + "' AND store_id=2");
+        std::printf("key timing: events held back 500 ms, pause %lld ms: %s (%s)\n", static_cast<long long>(pause),
+                    taken ? "taken" : "refused", printed_keys(program, *shown).c_str());
+        EXPECT_TRUE(taken) << printed_keys(program, *shown);
+        if (!taken) booth.screen().keys("Escape Escape", 100);
+    }
+    booth.finish();
 }
 
 TEST(KeyTimingE2E, AnEnterAPauseAfterTheClosingConfirmationCameOnScreenClosesTheDay) {

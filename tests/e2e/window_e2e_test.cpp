@@ -1,5 +1,6 @@
 // The real window: first start, screenshots, one copy at a time, the take-over after an update
-// (a copy ending is waited for, one that runs on gets the warning after 20 s).
+// (a copy ending is waited for, one that runs on gets the warning after 20 s; a copy started by
+// hand meanwhile waits too, and finds the update's new copy running).
 #include "tests/e2e/e2e_harness.h"
 #include "tests/e2e/warning_box.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 
 #include "platform/instance_lock.h"
 
@@ -163,6 +166,56 @@ TEST(WindowE2E, AnUpdatedStartWaitsForAnEndingOldCopyPastItsTwentySecondsThenTak
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output.find("이미 켜져 있어요"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder.shots() / "new.bmp"));
+}
+
+// An updating copy that has closed its records and let go of its locks but
+// has not yet ended (its mark held here by the test). A copy started by hand
+// meanwhile waits for the mark without taking the free lock; the update's new
+// copy, started later, takes it and shows what the ending copy left behind;
+// the copy started by hand then finds it running, and never opened the records.
+TEST(WindowE2E, ACopyStartedByHandWhileAnUpdatingCopyEndsWaitsAndFindsTheNewCopyRunning) {
+    PomiFolder folder;
+    const Outcome first = folder.run("quit");  // the records are there, and no copy runs
+    ASSERT_EQ(first.exit_code, 0) << first;
+    EndingMark ending(folder.data());
+    ASSERT_TRUE(ending.held());
+
+    constexpr const char* kWaiting = "이전 판이 끝나기를 기다리는 중이에요.";
+    Launch by_hand;
+    by_hand.with_display = false;  // its warning then goes to standard error
+    by_hand.script = "shot:by-hand|quit";
+    Process hand_copy = folder.start(by_hand);
+    ASSERT_TRUE(wait_until([&] { return hand_copy.output_now().find(kWaiting) != std::string::npos || !hand_copy.running(); }))
+        << "the copy started by hand did not wait";
+    ASSERT_TRUE(hand_copy.running()) << "the copy started by hand did not wait:\n" << hand_copy.output_now();
+    ASSERT_NE(hand_copy.output_now().find(kWaiting), std::string::npos) << hand_copy.output_now();
+
+    // What the ending copy could not show, left as it ends.
+    const std::filesystem::path notice = folder.data() / "pomi-parking-notice.txt";
+    std::ofstream(notice) << "영수증 1장을 못 뽑았어요";
+    Launch updated;
+    updated.args = {"--updated"};
+    updated.script = "shot:new";
+    Process new_copy = folder.start(updated);
+    // It holds the free lock once it says it waits.
+    ASSERT_TRUE(new_copy.wait_for_output(kWaiting)) << "the new copy did not wait for the ending one";
+    EXPECT_TRUE(hand_copy.running()) << hand_copy.output_now();
+    ending.drop();
+
+    ASSERT_TRUE(folder.wait_for(folder.shots() / "new.bmp")) << new_copy.output_now();
+    EXPECT_FALSE(std::filesystem::exists(notice)) << "the new copy did not take the notice";
+    const Outcome hand_run = hand_copy.wait();
+    EXPECT_FALSE(hand_run.timed_out) << hand_run;
+    EXPECT_EQ(hand_run.exit_code, 0) << hand_run;
+    EXPECT_NE(hand_run.output.find("포미 주차가 이미 켜져 있어요. 작업 표시줄에서 찾아 주세요."), std::string::npos)
+        << hand_run;
+    EXPECT_FALSE(std::filesystem::exists(folder.shots() / "by-hand.bmp"));
+
+    EXPECT_TRUE(new_copy.running());
+    new_copy.close_window();
+    const Outcome new_run = new_copy.wait();
+    EXPECT_EQ(new_run.exit_code, 0) << new_run;
+    EXPECT_EQ(new_run.output.find("이미 켜져 있어요"), std::string::npos) << new_run;
 }
 
 TEST(WindowE2E, AnUpdatedStartWarnsAfterTwentySecondsWhenTheCopyHoldingTheLockRunsOn) {

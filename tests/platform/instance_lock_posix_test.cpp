@@ -188,6 +188,27 @@ TEST_F(InstanceLock, ReleasedLocksAreFreeAndTheEndingMarkShowsToOthersOnly) {
     EXPECT_TRUE(another_copy_ending(data()));
     ::close(other);
     EXPECT_FALSE(another_copy_ending(data()));
+
+    // Another holder of the data folder's lock: a copy runs there; this
+    // process's own lock is none.
+    EXPECT_FALSE(another_copy_running(data()));
+    const int running = ::open(data_lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(another_copy_running(data()));
+    ::close(running);
+    EXPECT_FALSE(another_copy_running(data()));
+    ASSERT_EQ(take(), true);
+    EXPECT_FALSE(another_copy_running(data()));
+    release_single_instance();
+
+    // Neither check makes a lock file that is not there.
+    fs::remove(ending);
+    fs::remove(data_lock);
+    EXPECT_FALSE(another_copy_ending(data()));
+    EXPECT_FALSE(another_copy_running(data()));
+    EXPECT_FALSE(fs::exists(ending));
+    EXPECT_FALSE(fs::exists(data_lock));
 }
 
 // The data folder is made only once the session's lock is held: a copy

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/src/clock.h"
 #include "ui/input_keys.h"
@@ -41,6 +42,41 @@ TEST(KeyDating, TheLeastGapSeenRelatesTheClocksAcrossTheirWrap) {
     wrapped.observe(0xFFFF'FFF0u, 10'000);
     wrapped.observe(0x10u, 10'030);
     EXPECT_EQ(wrapped.ticks_of(0x20u), 10'046u);
+}
+
+// On a busy machine every event reaches the program late, and so does the
+// least gap seen; readings of the system's clock between two readings of the
+// ticks bound the relation from below as well, however late the reads.
+TEST(KeyDating, ReadingsOfTheSystemsClockKeepKeysDatedWhenEveryEventCameLate) {
+    struct Case {
+        const char* what;
+        std::vector<platform::InputClockReading> readings;
+        std::uint32_t typed_at;  // on SDL's ticks; the system's clock reads 1'000 when they read 9'000
+    };
+    const Case cases[] = {
+        {"read at once", {{1'000, 9'000, 9'000}}, 8'600},
+        {"a slow round trip, then a quick one", {{1'000, 9'000, 9'400}, {2'000, 10'000, 10'002}}, 8'601},
+        {"the clocks drifted 30 ms apart since the last reading",
+         {{1'000, 9'000, 9'000}, {100'000, 108'030, 108'030}},
+         8'630},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyDating dating;
+        // Every message read at least 450 ms after the system stamped it.
+        dating.observe(500, 8'950);
+        for (const platform::InputClockReading& reading : c.readings) dating.bound(reading);
+        dating.observe(550, 9'000);
+        // "2" typed at 600 (SDL's 8'600), its message and press read 450 ms later.
+        dating.note_message(platform::InputEventTime{600, true, std::nullopt}, 9'050);
+        SDL_Event down = key_down_taken_in_at(9'050);
+        EXPECT_TRUE(dating.post(down, std::nullopt));
+        EXPECT_EQ(down.key.timestamp, c.typed_at);
+    }
+    // Without a reading the same keys are dated by the least gap: 450 ms late.
+    KeyDating late;
+    late.observe(500, 8'950);
+    EXPECT_EQ(late.ticks_of(600), 9'050u);
 }
 
 // Keys typed 100 ms apart before a dialog showed and taken in by a late
