@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -91,6 +92,17 @@ public:
     // program takes one key a frame, and its frames may take a second each.
     bool row_appears(const std::string& sql) {
         return wait_until([&] { return !one(folder_.database(), sql).empty(); }, 120s, 50ms);
+    }
+
+    // Whether the car `number` was saved once every frame of the keys typed
+    // so far has run: Escape closes its dialog if it is still open, and once
+    // the keypad's next dialog is on screen, every frame before it has run
+    // (that dialog is left open); nothing when no dialog came.
+    std::optional<bool> saved_once_keys_ran(const std::string& number) {
+        const std::size_t seen = dialogs_printed(program_);
+        screen_.keys("Escape 6 9 9 9 Return", 60);
+        if (!wait_for_dialog(program_, seen)) return std::nullopt;
+        return !one(folder_.database(), "SELECT id FROM parks WHERE last4='" + number + "'").empty();
     }
 
     PomiFolder& folder() { return folder_; }
@@ -172,48 +184,70 @@ bool stopped(pid_t pid) {
     return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'T';
 }
 
+// Rounds of "2 Return" typed at once into a new-entry dialog (numbers
+// `prefix`0 1, `prefix`1 1, ...), `hold` run before the keys and `release`
+// after, until a round's keys were typed before the dialog had shown 300 ms:
+// those keys must save nothing. A round whose keys this test could not type
+// that soon proves nothing; the next is tried. How many rounds proved.
+int typed_ahead_rounds(Booth& booth, const std::string& prefix, const std::string& what,
+                       const std::function<void(std::int64_t shown)>& hold,
+                       const std::function<void(std::int64_t shown)>& release) {
+    constexpr int kRounds = 5;
+    Process& program = booth.program();
+    int proving = 0;
+    for (int round = 0; round < kRounds && proving == 0; ++round) {
+        const std::string number = prefix + std::to_string(round) + "1";
+        SCOPED_TRACE(number);
+        const std::optional<std::int64_t> shown = booth.open_dialog(spaced(number) + " Return");
+        if (!shown) {
+            ADD_FAILURE() << "no new-entry dialog for " << number;
+            break;
+        }
+        hold(*shown);
+        if (::testing::Test::HasFatalFailure()) break;
+        booth.screen().keys("2 Return", 0);
+        const std::int64_t typed_by = mono_now();
+        release(*shown);
+        if (::testing::Test::HasFatalFailure()) break;
+        const std::optional<bool> saved = booth.saved_once_keys_ran(number);
+        if (!saved) {
+            ADD_FAILURE() << "no dialog after the keys typed ahead";
+            break;
+        }
+        const std::string keys = printed_keys(program, *shown);
+        booth.screen().keys("Escape", 0);
+        std::printf("key timing: %s, \"2 Return\" typed by %lld ms: %s (%s)\n", what.c_str(),
+                    static_cast<long long>(typed_by - *shown), *saved ? "saved" : "refused", keys.c_str());
+        if (typed_by >= *shown + kKeysDelayMillis) continue;
+        ++proving;
+        EXPECT_FALSE(*saved) << "keys typed before the dialog had shown " << kKeysDelayMillis << " ms saved a car: "
+                             << keys;
+    }
+    return proving;
+}
+
 // The program stands still from just after its new-entry dialog came on
 // screen until 700 ms after (stopped, as a busy PC can hold it), and "2
 // Return" is typed meanwhile. The keys reach it only then, but were typed
 // before the dialog had shown 300 ms: dated by the X server's time of each
-// key, they choose and save nothing. A round whose keys this test could not
-// type within those 300 ms proves nothing; the next number is tried.
+// key, they choose and save nothing.
 TEST(KeyTimingE2E, KeysTypedWhileTheProgramStoodStillAsItsDialogCameOnScreenSaveNothing) {
     constexpr std::int64_t kHeldMillis = 700;
-    constexpr int kRounds = 5;
     Booth booth;
     ASSERT_NO_FATAL_FAILURE(booth.start());
-    Process& program = booth.program();
-    int proving = 0;
-    for (int round = 0; round < kRounds && proving == 0; ++round) {
-        const std::string number = "64" + std::to_string(round) + "1";
-        SCOPED_TRACE(number);
-        const std::optional<std::int64_t> shown = booth.open_dialog(spaced(number) + " Return");
-        ASSERT_TRUE(shown) << "no new-entry dialog for " << number;
-        ASSERT_EQ(::kill(program.pid(), SIGSTOP), 0);
-        ASSERT_TRUE(wait_until([&] { return stopped(program.pid()); }, 10s, 1ms)) << "the program did not stop";
-        booth.screen().keys("2 Return", 0);
-        const std::int64_t typed_by = mono_now();
-        sleep_until_mono(*shown + kHeldMillis);
-        ASSERT_EQ(::kill(program.pid(), SIGCONT), 0);
-        // Escape closes the dialog if it is still open; once the keypad's next
-        // dialog is on screen, every frame of the held keys has run.
-        const std::size_t seen = dialogs_printed(program);
-        booth.screen().keys("Escape 6 9 9 9 Return", 60);
-        ASSERT_TRUE(wait_for_dialog(program, seen)) << "no dialog after the held keys";
-        const bool saved = !one(booth.folder().database(), "SELECT id FROM parks WHERE last4='" + number + "'").empty();
-        const std::string keys = printed_keys(program, *shown);
-        booth.screen().keys("Escape", 0);
-        std::printf("key timing: held still %lld ms from its dialog, \"2 Return\" typed by %lld ms: %s (%s)\n",
-                    static_cast<long long>(kHeldMillis), static_cast<long long>(typed_by - *shown),
-                    saved ? "saved" : "refused", keys.c_str());
-        if (typed_by >= *shown + kKeysDelayMillis) continue;
-        ++proving;
-        EXPECT_FALSE(saved) << "keys typed before the dialog had shown " << kKeysDelayMillis << " ms saved a car: "
-                            << keys;
-    }
+    const pid_t pid = booth.program().pid();
+    const int proving = typed_ahead_rounds(
+        booth, "64", "held still " + std::to_string(kHeldMillis) + " ms from its dialog",
+        [&](std::int64_t) {
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+            ASSERT_TRUE(wait_until([&] { return stopped(pid); }, 10s, 1ms)) << "the program did not stop";
+        },
+        [&](std::int64_t shown) {
+            sleep_until_mono(shown + kHeldMillis);
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        });
     booth.finish();
-    if (proving == 0) GTEST_SKIP() << "the machine never let the keys be typed within 300 ms of the dialog";
+    if (proving == 0 && !HasFailure()) GTEST_SKIP() << "the machine never let the keys be typed within 300 ms of the dialog";
 }
 
 // Every event the X server sends the program reaches it half a second late,
@@ -228,31 +262,9 @@ TEST(KeyTimingE2E, KeysThatEveryReadReachesLateAreDatedAsTheyWereTyped) {
     Booth booth(late.name());
     ASSERT_NO_FATAL_FAILURE(booth.start());
     Process& program = booth.program();
-    constexpr int kRounds = 5;
-    int proving = 0;
-    for (int round = 0; round < kRounds && proving == 0; ++round) {
-        const std::string number = "65" + std::to_string(round) + "1";
-        SCOPED_TRACE(number);
-        const std::optional<std::int64_t> shown = booth.open_dialog(spaced(number) + " Return");
-        ASSERT_TRUE(shown) << "no new-entry dialog for " << number;
-        booth.screen().keys("2 Return", 0);
-        const std::int64_t typed_by = mono_now();
-        // Escape closes the dialog if it is still open; once the keypad's next
-        // dialog is on screen, every frame of the keys typed ahead has run.
-        const std::size_t seen = dialogs_printed(program);
-        booth.screen().keys("Escape 6 9 9 8 Return", 60);
-        ASSERT_TRUE(wait_for_dialog(program, seen)) << "no dialog after the keys typed ahead";
-        const bool saved = !one(booth.folder().database(), "SELECT id FROM parks WHERE last4='" + number + "'").empty();
-        const std::string keys = printed_keys(program, *shown);
-        booth.screen().keys("Escape", 0);
-        std::printf("key timing: events held back 500 ms, \"2 Return\" typed by %lld ms: %s (%s)\n",
-                    static_cast<long long>(typed_by - *shown), saved ? "saved" : "refused", keys.c_str());
-        if (typed_by >= *shown + kKeysDelayMillis) continue;
-        ++proving;
-        EXPECT_FALSE(saved) << "keys typed before the dialog had shown " << kKeysDelayMillis << " ms saved a car: "
-                            << keys;
-    }
-    if (proving == 0) ADD_FAILURE() << "the machine never let the keys be typed within 300 ms of the dialog";
+    const auto nothing = [](std::int64_t) {};
+    if (typed_ahead_rounds(booth, "65", "events held back 500 ms", nothing, nothing) == 0)
+        ADD_FAILURE() << "the machine never let the keys be typed within 300 ms of the dialog";
     for (const std::int64_t pause : {kKeysDelayMillis + 50, kKeysDelayMillis + 400}) {
         SCOPED_TRACE("pause " + std::to_string(pause) + " ms");
         const std::string number = "66" + std::to_string(pause / 100) + "1";
