@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "platform/new_file.h"
 #include "platform/utf8_path.h"
 #include "store/copy_mark.h"
+#include "store/side_file.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 
@@ -68,22 +70,51 @@ bool all_digits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// When `copy` was made, as "YYYYMMDDHHMMSS": the time in its name, a daily
-// copy counting as made at the start of its day; for any other name the
-// file's own time.
+// A copy made in the same second as another of its folder gets a number of
+// its own after the time: "pomi-parking-YYYYMMDD-HHMMSS-2.db" up to -99.
+constexpr int kMostCopiesPerSecond = 99;
+constexpr std::size_t kCopyNumberDigits = 2;
+
+// When a copy named `name` was made, as "YYYYMMDDHHMMSS" and two digits of
+// its number within that second, so that sorting puts the copy made last
+// last; nothing for a name the program does not give its copies. A daily
+// copy counts as made at the start of its day.
+std::optional<std::string> copy_name_order(std::string_view name) {
+    if (!starts_with(name, kBackupPrefix) || name.size() < kBackupPrefix.size() + 3) return std::nullopt;
+    std::string_view stamp = name.substr(kBackupPrefix.size());
+    if (stamp.substr(stamp.size() - 3) != ".db") return std::nullopt;
+    stamp.remove_suffix(3);
+    if (stamp.size() == 8 && all_digits(stamp)) return std::string(stamp) + "00000000";
+    if (stamp.size() < 15 || stamp[8] != '-' || !all_digits(stamp.substr(0, 8)) || !all_digits(stamp.substr(9, 6)))
+        return std::nullopt;
+    const std::string seconds = std::string(stamp.substr(0, 8)) + std::string(stamp.substr(9, 6));
+    if (stamp.size() == 15) return seconds + "01";
+    const std::string_view number = stamp.substr(16);
+    if (stamp[15] != '-' || number.size() > kCopyNumberDigits || !all_digits(number) || number[0] == '0')
+        return std::nullopt;
+    return seconds + std::string(kCopyNumberDigits - number.size(), '0') + std::string(number);
+}
+
+// The order of `copy` among the copies of its folder: copy_name_order, and
+// for any other name the file's own time.
 std::string made_at(const fs::path& copy) {
-    const std::string name = platform::path_text(copy.filename());
-    std::string_view stamp = std::string_view(name).substr(kBackupPrefix.size());
-    if (stamp.size() > 3 && stamp.substr(stamp.size() - 3) == ".db") stamp.remove_suffix(3);
-    if (stamp.size() == 8 && all_digits(stamp)) return std::string(stamp) + "000000";
-    if (stamp.size() == 15 && stamp[8] == '-' && all_digits(stamp.substr(0, 8)) && all_digits(stamp.substr(9)))
-        return std::string(stamp.substr(0, 8)) + std::string(stamp.substr(9));
+    if (std::optional<std::string> named = copy_name_order(platform::path_text(copy.filename()))) return *named;
     std::error_code ec;
     const fs::file_time_type written = fs::last_write_time(copy, ec);
     if (ec) return {};
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::file_clock::to_sys(written).time_since_epoch());
-    return format_local(seconds.count(), "%Y%m%d%H%M%S");
+    return format_local(seconds.count(), "%Y%m%d%H%M%S") + "00";
+}
+
+// Whether SQLite could have a side file of `file` open, or play one into it:
+// such a file is never written to from outside SQLite.
+bool side_file_beside(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(side_file(file, suffix), ec))) return true;
+    }
+    return false;
 }
 
 // Whether the database of `db` holds at least one record; nothing when it
@@ -134,18 +165,44 @@ Status write_copy(sql::Db& db, platform::NewFile& temp, const fs::path& target) 
     return ok();
 }
 
-// One target: the copy made (or found) at folder/file_name, or why not.
-Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::string& file_name) {
+// The name of `number`'s copy made in the same second as the copy `file_name`.
+std::string numbered_name(const std::string& file_name, int number) {
+    if (number == 1) return file_name;
+    return file_name.substr(0, file_name.size() - 3) + "-" + std::to_string(number) + ".db";
+}
+
+// A name for a time-stamped copy that no file of `folder` has yet: a copy of
+// the same second (closed a day, then backed up before deleting records) is
+// a copy of its own, never the earlier one handed back.
+Result<fs::path> free_copy_name(const fs::path& folder, const std::string& file_name) {
+    for (int number = 1; number <= kMostCopiesPerSecond; ++number) {
+        const fs::path target = folder / numbered_name(file_name, number);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(target, ec))) return target;
+    }
+    return refuse("복사 실패(같은 초에 만든 사본이 너무 많아요)");
+}
+
+// One target: the copy made (or, for the daily copy, found) at
+// folder/file_name, or why not.
+Result<fs::path> copy_into(sql::Db& db, const fs::path& folder, const std::string& file_name, bool timestamped) {
     std::error_code ec = platform::make_private_folders(folder);
     if (ec) return fail(platform::error_text(ec).wrapped("폴더를 만들지 못했어요(", ")"));
     remove_leftover_copies(folder);
+    mark_unmarked_copies(folder);
 
-    const fs::path target = folder / file_name;
-    if (fs::exists(fs::symlink_status(target, ec))) return target;  // today's copy is there already
+    fs::path target = folder / file_name;
+    if (!timestamped) {
+        if (fs::exists(fs::symlink_status(target, ec))) return target;  // today's copy is there already
+    } else {
+        auto free = free_copy_name(folder, file_name);
+        if (!free) return fail(std::move(free.error()));
+        target = std::move(*free);
+    }
 
     // Made new, owner-only and empty first (never through a link placed at
     // the name): VACUUM INTO fills an empty file. A failed copy is removed with it.
-    Result<platform::NewFile> temp = platform::NewFile::create(folder, file_name);
+    Result<platform::NewFile> temp = platform::NewFile::create(folder, platform::path_text(target.filename()));
     if (!temp) return fail(temp.error().wrapped("복사 실패(", ")"));
     // SQLite could not open a path longer than it takes, and would say only
     // that it cannot open the file.
@@ -174,6 +231,14 @@ std::string folder_label(const fs::path& folder) {
 
 std::string backup_file_name(bool timestamped) {
     return "pomi-parking-" + format_local(clock::wall_seconds(), timestamped ? "%Y%m%d-%H%M%S" : "%Y%m%d") + ".db";
+}
+
+// Held while a copy is named and made: a backup of the worker and one of the
+// desk (before records are deleted) in the same second would otherwise both
+// find the same name free and the later would take the earlier one's place.
+std::mutex& copies_being_made() {
+    static std::mutex lock;
+    return lock;
 }
 
 }  // namespace
@@ -232,7 +297,23 @@ void prune_backups(const fs::path& folder, std::size_t keep) {
     for (std::size_t i = 0; i < excess; ++i) remove_quietly(copies[i]);
 }
 
+void mark_unmarked_copies(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        const fs::directory_entry& entry = *it;
+        std::error_code type_ec;
+        if (!entry.is_regular_file(type_ec) || entry.is_symlink(type_ec)) continue;
+        if (!copy_name_order(platform::path_text(entry.path().filename()))) continue;
+        if (side_file_beside(entry.path()) || marked_as_copy(entry.path())) continue;
+        (void)set_copy_mark(entry.path(), true);  // a copy that cannot be marked stays as it was
+    }
+}
+
 Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view second_dir, bool timestamped) {
+    const std::lock_guard<std::mutex> one_at_a_time(copies_being_made());
     auto db = open_for_backup(data_dir);
     if (!db) return fail(std::move(db.error()));
 
@@ -249,8 +330,8 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
     for (const fs::path& folder : targets) {
         if (no_records && holds_copy_with_records(folder)) continue;
         std::error_code ec;
-        const bool existed = fs::exists(fs::symlink_status(folder / file_name, ec));
-        auto copy = copy_into(*db, folder, file_name);
+        const bool existed = !timestamped && fs::exists(fs::symlink_status(folder / file_name, ec));
+        auto copy = copy_into(*db, folder, file_name, timestamped);
         if (copy) report.written.push_back(std::move(*copy));
         else report.failures.push_back(folder_label(folder) + ": " + copy.error().text());
         // A folder whose copy was already there is left as it is; any other
@@ -263,21 +344,18 @@ Result<BackupReport> run_backup(const fs::path& data_dir, std::string_view secon
     return report;
 }
 
-Result<UpgradeCopy> backup_before_upgrade(const fs::path& data_dir) {
+Result<fs::path> backup_before_upgrade(const fs::path& data_dir) {
+    const std::lock_guard<std::mutex> one_at_a_time(copies_being_made());
     auto db = open_for_backup(data_dir);
     if (!db) return fail(std::move(db.error()));
-    const fs::path folder = upgrade_backup_folder(data_dir);
-    const std::string file_name = backup_file_name(true);
-    std::error_code ec;
-    const bool existed = fs::exists(fs::symlink_status(folder / file_name, ec));
-    auto copy = copy_into(*db, folder, file_name);
+    auto copy = copy_into(*db, upgrade_backup_folder(data_dir), backup_file_name(true), true);
     if (!copy) return fail(std::move(copy.error()));
-    return UpgradeCopy{std::move(*copy), !existed};
+    return copy;
 }
 
 fs::path longest_backup_path(const fs::path& data_dir) {
     // The temporary name NewFile gives a copy: "." + name + ".XXXXXX" + ".part".
-    const std::string longest_name = backup_file_name(true);
+    const std::string longest_name = numbered_name(backup_file_name(true), kMostCopiesPerSecond);
     return upgrade_backup_folder(data_dir) / ("." + longest_name + ".XXXXXX" + std::string(kTemporaryMark));
 }
 

@@ -3,7 +3,9 @@
 // so the worker thread can make them while the GUI thread keeps writing.
 //
 // A copy is named "pomi-parking-YYYYMMDD.db" (the daily copy, at most one per
-// day and folder) or "pomi-parking-YYYYMMDD-HHMMSS.db" (time-stamped). It is
+// day and folder) or "pomi-parking-YYYYMMDD-HHMMSS.db" (time-stamped; a
+// second copy of the same second and folder "…-HHMMSS-2.db", up to -99,
+// every one a copy of its own, made one at a time in the process). It is
 // written under a hidden temporary name in the target folder, flushed to disk
 // with its folder, checked with PRAGMA quick_check and only then renamed, so a
 // final name never holds a partial or unchecked copy. A failure removes the
@@ -62,16 +64,11 @@ inline std::filesystem::path upgrade_backup_folder(const std::filesystem::path& 
     return backup_folder(data_dir) / "before-upgrade";
 }
 
-// The copy of the file made before it is brought to a newer format.
-struct UpgradeCopy {
-    std::filesystem::path path;
-    bool made = false;  // false: a copy of that name (the same second) was there already
-};
-
 // A time-stamped copy into upgrade_backup_folder, with nothing pruned: the
 // caller keeps it, and removes the copy of an earlier upgrade, once the
-// upgrade is done. Errors: "백업용으로 못 열었어요: {}", or why the copy failed.
-Result<UpgradeCopy> backup_before_upgrade(const std::filesystem::path& data_dir);
+// upgrade is done. Always a file of its own, made new. Errors: "백업용으로 못
+// 열었어요: {}", or why the copy failed.
+Result<std::filesystem::path> backup_before_upgrade(const std::filesystem::path& data_dir);
 
 // The longest path a backup of the database in `data_dir` makes: the
 // temporary copy of a time-stamped backup in upgrade_backup_folder (SQLite
@@ -83,15 +80,21 @@ std::filesystem::path longest_backup_path(const std::filesystem::path& data_dir)
 void remove_backups_except(const std::filesystem::path& folder, const std::filesystem::path& kept);
 
 // The backup files of `folder` (regular files whose names begin with
-// "pomi-parking-"), the one made first first: by the time in the name, a
-// daily copy counting as made at the start of its day, else by the file's
-// time. Empty when it cannot be listed.
+// "pomi-parking-"), the one made first first: by the time in the name (and
+// its number within the second), a daily copy counting as made at the start
+// of its day, else by the file's time. Empty when it cannot be listed.
 std::vector<std::filesystem::path> backup_files(const std::filesystem::path& folder);
 
 // The copy of `folder` the attendant is pointed to when the records were
 // lost: the one made last among those that hold a record, else the one made
 // last of all; nothing when the folder holds no backup file.
 std::optional<std::filesystem::path> copy_to_put_back(const std::filesystem::path& folder);
+
+// Marks every copy of `folder` that carries no copy mark (one an earlier
+// version made, or one copied there by hand): only plain files with a name
+// the program gives its copies, with no side file beside them, the mark
+// flushed to the disk. A copy that cannot be marked is left as it was.
+void mark_unmarked_copies(const std::filesystem::path& folder);
 
 // Deletes the backup files of `folder` made first (as backup_files orders
 // them) until `keep` remain. Other entries are never touched; errors are

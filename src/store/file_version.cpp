@@ -70,7 +70,7 @@ Status upgrade_file(sql::Db& db, const std::filesystem::path& data_dir, std::int
     // The write lock comes first: a file that cannot be written now (another
     // program holds it, or it is read-only) gets no copy, so the backups
     // stay exactly as they were.
-    std::optional<UpgradeCopy> copy;
+    std::optional<std::filesystem::path> copy;
     // A refusal and a copy that could not be made are worded already; any
     // other failure is the database's and gets the text of a failed step.
     bool worded = false;
@@ -101,15 +101,15 @@ Status upgrade_file(sql::Db& db, const std::filesystem::path& data_dir, std::int
     });
     if (!upgraded) {
         // The file is as it was, so is the backup folder.
-        if (copy && copy->made) {
+        if (copy) {
             std::error_code ec;
-            std::filesystem::remove(copy->path, ec);
+            std::filesystem::remove(*copy, ec);
         }
         if (worded) return upgraded;
         return prepare_failure(db, upgraded.error());
     }
     // At most one such copy: the one of an earlier upgrade goes once this one is done.
-    if (copy) remove_backups_except(copy->path.parent_path(), copy->path);
+    if (copy) remove_backups_except(copy->parent_path(), *copy);
     return upgraded;
 }
 

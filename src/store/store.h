@@ -83,9 +83,13 @@ public:
     // its Korean sentence (platform/error_text.h); an empty file beside
     // backups is of kind Damaged.
     // A file whose write-ahead log was left beside it (an earlier run that
-    // did not close, or a log of another file) is checked first, and a file
-    // that reads as damaged so is refused (kind Damaged) before anything is
-    // written to it or moved from the log into it.
+    // did not close, or a log of another file) is checked first in full on
+    // copies of both (store/left_log_check.h), before anything is written to
+    // it or moved from the log into it: a file sound alone but not with the
+    // log is refused by the log's name (kind ForeignFile), as a marked copy
+    // beside any log is; one damaged even alone is refused as damaged (kind
+    // Damaged). Before all that, the copies of the backup folder and of the
+    // upgrade's folder that carry no copy mark are marked.
     static Result<Store> open(const std::filesystem::path& data_dir);
     // A second connection to the database of `data_dir`, for work beside the
     // program's own store (the retention purge): the file must exist and be

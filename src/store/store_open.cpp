@@ -9,6 +9,7 @@
 #include "store/backup.h"
 #include "store/copy_mark.h"
 #include "store/file_version.h"
+#include "store/left_log_check.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/side_file.h"
@@ -55,24 +56,35 @@ bool holds_something(const std::filesystem::path& side) {
     return !ec && size > 0;
 }
 
-bool log_left_beside(const std::filesystem::path& file) { return holds_something(side_file(file, "-wal")); }
+// The refusal of a log that is not the file's own: named, to be moved aside.
+Error foreign_log_refusal(const std::filesystem::path& log) {
+    return Error(ErrorKind::ForeignFile,
+                 "기록 파일 열기 실패: " + std::string(kDatabaseFileName) + " 파일은 백업 사본인데, 그 옆의 " +
+                     platform::path_text(log) + " 파일은 이 사본의 것이 아니라 전에 있던 기록 파일의 것이라서 열지 "
+                     "않았어요. 사본은 그대로예요. 프로그램을 닫은 채 " + platform::path_text(log.filename()) +
+                     " 파일(과 -shm 파일)을 다른 폴더로 옮긴 뒤 다시 켜 주세요.");
+}
 
 // SQLite plays a -wal or -journal into the file beside it without asking
 // whose it is, and deletes one beside a file it makes new. One with something
 // in it is left where it is, every byte, unless it provably belongs to the
 // file: beside no file (or an empty one) it holds records of a file that is
 // elsewhere now; beside a copy this program made it is another file's, since
-// no copy was ever opened as the records while it carried its mark.
+// no copy was ever opened as the records while it carried its mark. Beside
+// any other file (the records' own, or a copy made before copies were marked
+// or by hand) the file must read as sound with it, checked in full on copies
+// of both before anything is written to the file or moved from the log.
 Status side_files_belong(const std::filesystem::path& file) {
-    std::optional<std::filesystem::path> left;
-    for (const char* suffix : {"-wal", "-journal"})
-        if (holds_something(side_file(file, suffix))) {
-            left = side_file(file, suffix);
+    const char* suffix = nullptr;
+    for (const char* candidate : {"-wal", "-journal"})
+        if (holds_something(side_file(file, candidate))) {
+            suffix = candidate;
             break;
         }
-    if (!left) return ok();
-    const std::string side = platform::path_text(*left);
-    const std::string name = platform::path_text(left->filename());
+    if (suffix == nullptr) return ok();
+    const std::filesystem::path left = side_file(file, suffix);
+    const std::string side = platform::path_text(left);
+    const std::string name = platform::path_text(left.filename());
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
     const bool regular = std::filesystem::is_regular_file(status);
@@ -83,27 +95,21 @@ Status side_files_belong(const std::filesystem::path& file) {
                         " 파일은 그대로 두고, 옮긴 " + kDatabaseFileName + " 파일을 " +
                         platform::path_text(file.parent_path()) + " 에 되돌려 놓은 뒤 다시 켜 주세요. 그 파일을 찾을 수 "
                         "없으면 " + name + " 파일을 다른 폴더로 옮긴 뒤 다시 켜면 새 기록 파일로 시작해요.");
-    if (regular && marked_as_copy(file))
-        return fail(ErrorKind::ForeignFile,
-                    "기록 파일 열기 실패: " + std::string(kDatabaseFileName) + " 파일은 백업 사본인데, 그 옆의 " + side +
-                        " 파일은 이 사본의 것이 아니라 전에 있던 기록 파일의 것이라서 열지 않았어요. 사본은 그대로예요. "
-                        "프로그램을 닫은 채 " + name + " 파일(과 -shm 파일)을 다른 폴더로 옮긴 뒤 다시 켜 주세요.");
+    if (!regular) return ok();  // refused as what it is before SQLite reads it
+    if (marked_as_copy(file)) return fail(foreign_log_refusal(left));
+    auto checked = check_with_left_log(file, suffix, left_log_check_folder(file.parent_path()));
+    if (!checked)
+        return fail(checked.error().wrapped("기록 파일 열기 실패: " + side + " 파일이 " + kDatabaseFileName +
+                                            " 파일의 것인지 검사하지 못해서 열지 않았어요. 두 파일은 그대로예요. "));
+    switch (checked->fit) {
+        case LeftLogFit::Fits: return ok();
+        case LeftLogFit::Foreign: return fail(foreign_log_refusal(left));
+        case LeftLogFit::Damaged:
+            return fail(platform::described_error(ErrorKind::Damaged,
+                                                  platform::path_text(file) + "(" + suffix + " 포함): " + checked->answer)
+                            .wrapped("기록 파일 열기 실패: "));
+    }
     return ok();
-}
-
-// The file read together with a log left beside it must be sound before
-// anything is written to it: a log of another file makes it read as damaged,
-// and a checkpoint would write that damage into the file for good.
-Status check_with_log_left(sql::Db& db, const std::filesystem::path& file) {
-    auto st = db.prepare("PRAGMA quick_check(1)");
-    if (!st) return fail(st.error().wrapped("기록 파일 열기 실패: "));
-    auto row = st->step();
-    if (!row) return fail(row.error().wrapped("기록 파일 열기 실패: "));
-    const std::string answer = *row ? st->column_text(0).value_or("?") : "no answer";
-    if (answer == "ok") return ok();
-    return fail(platform::described_error(ErrorKind::Damaged,
-                                          platform::path_text(file) + "(-wal 포함): " + answer)
-                    .wrapped("기록 파일 열기 실패: "));
 }
 
 }  // namespace
@@ -127,10 +133,16 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     // anything is made: a data folder a little shorter than that would run
     // and never make a backup.
     if (Status fits = data_folder_fits(data_dir); !fits) return fail(std::move(fits.error()));
+    std::error_code ec;
+    // Copies an earlier version made carry no mark: marked before one of them
+    // can be put back beside a log of the records. (The second backup folder's
+    // copies are marked by the next backup into it.)
+    for (const std::filesystem::path& folder : {backup_folder(data_dir), upgrade_backup_folder(data_dir)})
+        mark_unmarked_copies(folder);
+    std::filesystem::remove_all(left_log_check_folder(data_dir), ec);  // what a killed start's check left
     const std::filesystem::path file = data_dir / kDatabaseFileName;
     if (Status belong = side_files_belong(file); !belong) return fail(std::move(belong.error()));
     if (Status made = platform::make_data_folder(data_dir); !made) return fail(std::move(made.error()));
-    std::error_code ec;
 
     // An empty file where backups exist is a lost database, not a first
     // start: seeding it would hide the loss behind an empty program.
@@ -148,7 +160,6 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
         return fail(platform::described_error(ErrorKind::NotAFile, platform::path_text(file))
                         .wrapped("기록 파일 열기 실패: "));
     const bool existed = std::filesystem::exists(status);
-    const bool log_left = log_left_beside(file);
     // The version is read before the file is opened for writing, on a
     // connection that cannot write: a file of another program or of a newer
     // format is left exactly as it was. (A writing connection, when closed,
@@ -177,11 +188,6 @@ Result<Store> Store::open(const std::filesystem::path& data_dir) {
     if (existed && marked_as_copy(*db))
         if (Status cleared = clear_copy_mark(*db); !cleared)
             return fail(cleared.error().wrapped("기록 파일 열기 실패: "));
-    if (log_left) {
-        db->checkpoint_on_close(false);
-        if (auto sound = check_with_log_left(*db, file); !sound) return fail(std::move(sound.error()));
-        db->checkpoint_on_close(true);
-    }
 
     if (!version) {  // a new file, or one only a writer can read
         auto read = check_file_version(*db);

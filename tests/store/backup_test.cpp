@@ -172,6 +172,44 @@ TEST_F(BackupTest, TwoBackupsIntoOneFolderAtOnceKeepEachOthersCopy) {
     EXPECT_TRUE(fs::exists(other->path()));
 }
 
+// Copies made in the same second (a closing's copy, then the one made before
+// records are deleted): each is a copy of its own, never the earlier file
+// handed back, so the later one holds what the deletion removes. They are
+// ordered, pruned and named as made.
+TEST_F(BackupTest, CopiesOfTheSameSecondAreEachACopyOfItsOwn) {
+    const fs::path second = dir.path() / "usb";
+    for (int day = 1; day <= 29; ++day) touch(first() / ("pomi-parking-202610" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".db"));
+    for (int i = 0; i < 10; ++i) add_car(std::to_string(1000 + i));
+    auto closing = run_backup(data(), second.string(), true);
+    ASSERT_TRUE(closing.has_value()) << closing.error().text();
+    for (int i = 0; i < 20; ++i) add_car(std::to_string(2000 + i));
+    auto before_deleting = run_backup(data(), second.string(), true);
+    ASSERT_TRUE(before_deleting.has_value()) << before_deleting.error().text();
+    add_car("3000");
+    auto third = run_backup(data(), second.string(), true);
+    ASSERT_TRUE(third.has_value()) << third.error().text();
+
+    for (const fs::path& folder : {first(), second}) {
+        SCOPED_TRACE(folder.string());
+        const fs::path a = folder / "pomi-parking-20261122-100000.db";
+        const fs::path b = folder / "pomi-parking-20261122-100000-2.db";
+        const fs::path c = folder / "pomi-parking-20261122-100000-3.db";
+        EXPECT_EQ(records_in_sound_copy(a), 10);
+        EXPECT_EQ(records_in_sound_copy(b), 30);
+        EXPECT_EQ(records_in_sound_copy(c), 31);
+        const std::vector<fs::path> copies = backup_files(folder);
+        ASSERT_GE(copies.size(), 3u);
+        EXPECT_EQ(std::vector<fs::path>(copies.end() - 3, copies.end()), (std::vector<fs::path>{a, b, c}));
+        EXPECT_EQ(copy_to_put_back(folder), c);
+    }
+    EXPECT_EQ(closing->written.front(), first() / "pomi-parking-20261122-100000.db");
+    EXPECT_EQ(before_deleting->written.front(), first() / "pomi-parking-20261122-100000-2.db");
+    // 29 older files and the three: the two oldest went.
+    EXPECT_EQ(backup_files(first()).size(), kBackupsKept);
+    EXPECT_FALSE(fs::exists(first() / "pomi-parking-20261002.db"));
+    EXPECT_TRUE(fs::exists(first() / "pomi-parking-20261003.db"));
+}
+
 TEST_F(BackupTest, FailuresLeaveNoFileUnderAFinalOrTemporaryName) {
     // Neither folder usable.
     touch(first());  // `backup` is a file

@@ -182,9 +182,10 @@ TEST_F(FileReplacedTest, ACopyPutInPlaceWhileTheStartOpensTheFileIsRefused) {
 }
 
 // A log of another file left beside the database (the program killed after a
-// copy was put in its place): the start says the file reads as damaged and
-// writes nothing, neither to the file nor from the log into it.
-TEST_F(FileReplacedTest, AStartWithALogOfAnotherFileSaysDamagedAndWritesNothing) {
+// copy without the copy mark was put in its place): the start refuses the file
+// by the log's name and writes nothing, neither to the file nor from the log
+// into it.
+TEST_F(FileReplacedTest, AStartWithALogOfAnotherFileIsRefusedByTheLogsNameAndWritesNothing) {
     const fs::path data = s().data_dir();
     const fs::path db_file = file();
     const fs::path copy = dir.path() / "copy.db";
@@ -203,8 +204,9 @@ TEST_F(FileReplacedTest, AStartWithALogOfAnotherFileSaysDamagedAndWritesNothing)
 
     auto opened = Store::open(data);
     ASSERT_FALSE(opened.has_value()) << "opened a file read with another file's log";
-    EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged) << opened.error().text();
+    EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile) << opened.error().text();
     EXPECT_EQ(opened.error().text().rfind("기록 파일 열기 실패: ", 0), 0u) << opened.error().text();
+    EXPECT_NE(opened.error().text().find(side_file(db_file, "-wal").string()), std::string::npos) << opened.error().text();
     EXPECT_TRUE(testing::read_file(db_file) == before) << "the file was written to";
     EXPECT_TRUE(testing::read_file(side_file(db_file, "-wal")) == testing::read_file(log)) << "the log was changed";
 

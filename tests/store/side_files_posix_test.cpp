@@ -4,12 +4,14 @@
 // with it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "killed_child.h"
 #include "store/backup.h"
 #include "store/copy_mark.h"
+#include "store/left_log_check.h"
 #include "store_fixture.h"
 #include "tests/support/file_text.h"
 #include "tests/support/fixed_clock.h"
@@ -110,7 +112,7 @@ TEST(SideFiles, EveryCopyIsMarkedAndTheRecordsFileIsNot) {
     }
     auto before_upgrade = backup_before_upgrade(data);
     ASSERT_TRUE(before_upgrade.has_value()) << before_upgrade.error().text();
-    copies.push_back(before_upgrade->path);
+    copies.push_back(*before_upgrade);
     ASSERT_EQ(copies.size(), 5u);
     for (const fs::path& copy : copies) {
         EXPECT_TRUE(marked_as_copy(copy)) << copy;
@@ -190,6 +192,99 @@ TEST(SideFiles, TheMarkFailsWithTheSystemsKind) {
     EXPECT_TRUE(marked_as_copy(records));
     ASSERT_TRUE(set_copy_mark(records, false).has_value());
     EXPECT_FALSE(marked_as_copy(records));
+}
+
+// What an earlier version left: copies made before copies were marked. One of
+// them put back over the records after a crash, the old -wal beside it: the
+// start reads the two together on copies of its own, finds that they do not
+// fit, and refuses by the -wal's name, writing nothing; the program's own
+// copies without a mark are marked by then, and those of the second folder by
+// the next backup into it. Files that are not plainly the program's copies
+// are left as they are.
+TEST(SideFiles, ACopyWithoutTheMarkPutBackBesideTheOldLogIsRefusedByTheLogsName) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    const fs::path file = data / kDatabaseFileName;
+    const fs::path second = dir.path() / "usb";
+    const fs::path upgrade = upgrade_backup_folder(data) / "pomi-parking-20261122-095959.db";
+    {
+        auto store = Store::open(data);
+        ASSERT_TRUE(store.has_value()) << store.error().text();
+        for (int i = 0; i < 8; ++i) enter(*store, i);
+    }
+    FixedClock fixed("2026-11-22 10:00:00");
+    auto daily = run_backup(data, second.string(), false);
+    ASSERT_TRUE(daily.has_value() && daily->written.size() == 2) << (daily ? daily->text() : daily.error().text());
+    const fs::path copy = daily->written.front();
+    const fs::path earlier = dir.path() / "earlier-version-copy.db";  // kept where no start marks it
+    fs::create_directories(upgrade.parent_path());
+    for (const fs::path& other : {upgrade, earlier}) fs::copy_file(copy, other);
+    // Left alone: a name the program does not give its copies, a copy with a
+    // side file of its own (another program may have it open), a link.
+    const fs::path other_name = backup_folder(data) / "pomi-parking-old.db";
+    const fs::path with_log = backup_folder(data) / "pomi-parking-20261101.db";
+    const fs::path link = backup_folder(data) / "pomi-parking-20261102.db";
+    const fs::path linked = dir.path() / "elsewhere.db";
+    for (const fs::path& other : {other_name, with_log, linked}) fs::copy_file(copy, other);
+    std::ofstream(side_file(with_log, "-journal")) << "x";
+    fs::create_symlink(linked, link);
+    const std::vector<fs::path> unmarked{copy, daily->written.back(), upgrade, earlier, other_name, with_log, linked};
+    for (const fs::path& c : unmarked) ASSERT_TRUE(set_copy_mark(c, false)) << c;
+
+    save_and_crash(data, 30);  // 30 more, some only in the -wal
+    ASSERT_GT(fs::file_size(side_file(file, "-wal")), 0u);
+    fs::copy_file(earlier, file, fs::copy_options::overwrite_existing);
+    const std::string restored = testing::read_file(file);
+    const std::string log = testing::read_file(side_file(file, "-wal"));
+
+    auto opened = Store::open(data);
+    ASSERT_FALSE(opened.has_value()) << "the copy was opened with another file's log";
+    EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile) << opened.error().text();
+    const std::string& box = opened.error().text();
+    EXPECT_NE(box.find(side_file(file, "-wal").string() + " 파일은 이 사본의 것이 아니라"), std::string::npos) << box;
+    EXPECT_EQ(box.find("망가졌어요"), std::string::npos) << box;
+    EXPECT_TRUE(testing::read_file(file) == restored) << "the copy was written to";
+    EXPECT_TRUE(testing::read_file(side_file(file, "-wal")) == log) << "the log was changed";
+    EXPECT_FALSE(fs::exists(left_log_check_folder(data)));
+    EXPECT_TRUE(marked_as_copy(copy));
+    EXPECT_TRUE(marked_as_copy(upgrade));
+    EXPECT_FALSE(marked_as_copy(daily->written.back())) << "the second folder is not the start's";
+    for (const fs::path& other : {other_name, with_log, linked}) EXPECT_FALSE(marked_as_copy(other)) << other;
+
+    // The -wal moved aside, the copy opens as the records; the next backup
+    // marks the second folder's old copy.
+    fs::rename(side_file(file, "-wal"), dir.path() / "old-wal");
+    fs::remove(side_file(file, "-shm"));
+    EXPECT_EQ(records_of(data), 8);
+    ASSERT_TRUE(run_backup(data, second.string(), true));
+    EXPECT_TRUE(marked_as_copy(daily->written.back()));
+    // The program's own log, left by a crash, still fits and is read.
+    save_and_crash(data, 5);
+    EXPECT_EQ(records_of(data), 13);
+}
+
+// A file that reads as damaged even without the -wal beside it is said to be
+// damaged, not a copy, and nothing is written.
+TEST(SideFiles, AFileDamagedEvenWithoutTheLogBesideItIsCalledDamaged) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    const fs::path file = data / kDatabaseFileName;
+    {
+        auto store = Store::open(data);
+        ASSERT_TRUE(store.has_value()) << store.error().text();
+        for (int i = 0; i < 20; ++i) enter(*store, i);
+    }
+    save_and_crash(data, 3);
+    std::string bytes = testing::read_file(file);
+    ASSERT_GT(bytes.size(), 4096u);
+    std::fill(bytes.begin() + 4096, bytes.end(), '\x5a');  // every page but the first
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    auto opened = Store::open(data);
+    ASSERT_FALSE(opened.has_value());
+    EXPECT_EQ(opened.error().kind(), ErrorKind::Damaged) << opened.error().text();
+    EXPECT_NE(opened.error().text().find("망가졌어요"), std::string::npos) << opened.error().text();
+    EXPECT_TRUE(testing::read_file(file) == bytes) << "the file was written to";
 }
 
 }  // namespace
