@@ -3,7 +3,9 @@
 //   start steps (the purge is left to the frames);
 // - a year of records all past retention, purged on the purge's own thread
 //   and connection: how long a save of the desk waits meanwhile;
-// - the 30-second refresh when nothing changed.
+// - the 30-second refresh when nothing changed;
+// - a start after a crash, the file read with the -wal left beside it in
+//   full (on copies of both) before anything is written.
 // Prints each figure beside its goal.
 //
 // Usage: bench_app_start [cache folder]
@@ -127,6 +129,51 @@ int main(int argc, char** argv) {
     }
     goal_line("30-second refresh with nothing changed, median of 25", percentile(refreshes, 0.5), "ms", 5);
     app.reset();
+
+    // ---- a start after a crash: the year's file with a -wal left beside it ----
+    {
+        // The file and its -wal as a kill leaves them: copied while the store
+        // that wrote the -wal is open, between two commits.
+        const fs::path crashed = work / "crashed";
+        const auto leave_a_crash = [&]() -> bool {
+            std::error_code ec;
+            fs::remove_all(crashed, ec);
+            fs::create_directories(crashed, ec);
+            Result<Store> writer = Store::open(work / "data");
+            if (!writer) return false;
+            for (int n = 0; n < 20; ++n) (void)writer->set_setting("bench_probe", std::to_string(n));
+            for (const char* suffix : {"", "-wal"}) {
+                const std::string name = std::string(kDatabaseFileName) + suffix;
+                if (!fs::copy_file(work / "data" / name, crashed / name, ec) || ec) return false;
+            }
+            return true;
+        };
+        std::vector<double> starts;
+        for (int run = 0; run < 3; ++run) {
+            if (!leave_a_crash()) return 1;
+            const auto t0 = Clock::now();
+            Result<Store> opened = Store::open(crashed);
+            starts.push_back(ms_since(t0));
+            if (!opened) {
+                std::fprintf(stderr, "%s\n", opened.error().text().c_str());
+                return 1;
+            }
+        }
+        std::error_code ec;
+        const double megabytes = static_cast<double>(fs::file_size(crashed / kDatabaseFileName, ec)) / 1e6;
+        goal_line("Store::open of the year's file beside a -wal (checked in full on copies), median of 3",
+                  percentile(starts, 0.5), "ms", 10000);
+        note_line("  the file's size", megabytes, "MB");
+        std::vector<double> plain;
+        for (int run = 0; run < 3; ++run) {
+            const auto t0 = Clock::now();
+            Result<Store> opened = Store::open(crashed);
+            plain.push_back(ms_since(t0));
+            if (!opened) return 1;
+        }
+        note_line("  the same file without a -wal, median of 3", percentile(plain, 0.5), "ms");
+        fs::remove_all(crashed, ec);
+    }
 
     // ---- a year of records all past retention (the file left unused for a year) ----
     clock::set_fixed(*clock::wall_from_local("2027-03-01 09:00:00"));
