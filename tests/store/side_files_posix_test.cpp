@@ -49,6 +49,28 @@ std::int64_t records_of(const fs::path& data) {
     return store_db(*store).query_int("SELECT count(*) FROM parks").value_or(std::nullopt).value_or(-1);
 }
 
+// Saves 30 entries more in a child killed afterwards (some only in the -wal),
+// copies `put_back` over the records' file alone and starts: the start names
+// the -wal and says to move it, never "damaged", and changes no byte of either.
+void expect_put_back_refused_by_the_logs_name(const fs::path& data, const fs::path& put_back) {
+    const fs::path file = data / kDatabaseFileName;
+    save_and_crash(data, 30);
+    ASSERT_GT(fs::file_size(side_file(file, "-wal")), 0u);
+    fs::copy_file(put_back, file, fs::copy_options::overwrite_existing);
+    const std::string restored = testing::read_file(file);
+    const std::string log = testing::read_file(side_file(file, "-wal"));
+
+    auto opened = Store::open(data);
+    ASSERT_FALSE(opened.has_value()) << "the copy was opened with another file's log";
+    EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile) << opened.error().text();
+    const std::string& box = opened.error().text();
+    EXPECT_NE(box.find(side_file(file, "-wal").string() + " 파일은 이 사본의 것이 아니라"), std::string::npos) << box;
+    EXPECT_NE(box.find("다른 폴더로 옮긴 뒤 다시 켜 주세요"), std::string::npos) << box;
+    EXPECT_EQ(box.find("망가졌어요"), std::string::npos) << box;
+    EXPECT_TRUE(testing::read_file(file) == restored) << "the copy was written to";
+    EXPECT_TRUE(testing::read_file(side_file(file, "-wal")) == log) << "the log was changed";
+}
+
 // A start finds the records' file missing (or empty) and a side file that
 // holds records beside it: it makes no file, leaves every byte of the side
 // file and says where the records are; with the file put back they all read.
@@ -136,22 +158,7 @@ TEST(SideFiles, ACopyPutBackBesideTheOldLogIsRefusedByTheLogsNameUntilItIsMoved)
     }
     auto daily = run_backup(data, "", false);
     ASSERT_TRUE(daily.has_value()) << daily.error().text();
-    const fs::path copy = daily->written.front();
-    save_and_crash(data, 30);  // 30 more, some only in the -wal
-    ASSERT_GT(fs::file_size(side_file(file, "-wal")), 0u);
-    fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
-    const std::string restored = testing::read_file(file);
-    const std::string log = testing::read_file(side_file(file, "-wal"));
-
-    auto opened = Store::open(data);
-    ASSERT_FALSE(opened.has_value()) << "the copy was opened with another file's log";
-    EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile);
-    const std::string& box = opened.error().text();
-    EXPECT_NE(box.find(side_file(file, "-wal").string() + " 파일은 이 사본의 것이 아니라"), std::string::npos) << box;
-    EXPECT_NE(box.find("다른 폴더로 옮긴 뒤 다시 켜 주세요"), std::string::npos) << box;
-    EXPECT_EQ(box.find("망가졌어요"), std::string::npos) << box;
-    EXPECT_TRUE(testing::read_file(file) == restored) << "the copy was written to";
-    EXPECT_TRUE(testing::read_file(side_file(file, "-wal")) == log) << "the log was changed";
+    ASSERT_NO_FATAL_FAILURE(expect_put_back_refused_by_the_logs_name(data, daily->written.front()));
 
     fs::rename(side_file(file, "-wal"), dir.path() / "old-wal");
     fs::remove(side_file(file, "-shm"));
@@ -231,20 +238,7 @@ TEST(SideFiles, ACopyWithoutTheMarkPutBackBesideTheOldLogIsRefusedByTheLogsName)
     const std::vector<fs::path> unmarked{copy, daily->written.back(), upgrade, earlier, other_name, with_log, linked};
     for (const fs::path& c : unmarked) ASSERT_TRUE(set_copy_mark(c, false)) << c;
 
-    save_and_crash(data, 30);  // 30 more, some only in the -wal
-    ASSERT_GT(fs::file_size(side_file(file, "-wal")), 0u);
-    fs::copy_file(earlier, file, fs::copy_options::overwrite_existing);
-    const std::string restored = testing::read_file(file);
-    const std::string log = testing::read_file(side_file(file, "-wal"));
-
-    auto opened = Store::open(data);
-    ASSERT_FALSE(opened.has_value()) << "the copy was opened with another file's log";
-    EXPECT_EQ(opened.error().kind(), ErrorKind::ForeignFile) << opened.error().text();
-    const std::string& box = opened.error().text();
-    EXPECT_NE(box.find(side_file(file, "-wal").string() + " 파일은 이 사본의 것이 아니라"), std::string::npos) << box;
-    EXPECT_EQ(box.find("망가졌어요"), std::string::npos) << box;
-    EXPECT_TRUE(testing::read_file(file) == restored) << "the copy was written to";
-    EXPECT_TRUE(testing::read_file(side_file(file, "-wal")) == log) << "the log was changed";
+    ASSERT_NO_FATAL_FAILURE(expect_put_back_refused_by_the_logs_name(data, earlier));
     EXPECT_FALSE(fs::exists(left_log_check_folder(data)));
     EXPECT_TRUE(marked_as_copy(copy));
     EXPECT_TRUE(marked_as_copy(upgrade));
