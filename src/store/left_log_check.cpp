@@ -39,6 +39,10 @@ Result<std::string> integrity_of(const fs::path& copy) {
     auto db = sql::Db::open_existing(copy);
     if (!db) return unanswered(std::move(db.error()));
     db->checkpoint_on_close(false);  // the copy is thrown away: nothing to move into it
+    // The check looks up every index entry of every row: with the index pages
+    // kept at hand, a year's file is read from the disk about once, not again
+    // and again. The memory goes with the connection.
+    if (Status cached = db->exec("PRAGMA cache_size=-65536"); !cached) return unanswered(std::move(cached.error()));
     auto st = db->prepare("PRAGMA integrity_check(1)");
     if (!st) return unanswered(std::move(st.error()));
     auto row = st->step();
