@@ -165,6 +165,10 @@ struct Action {
     struct DismissBanner {
         bool operator==(const DismissBanner&) const = default;
     };
+    // Closes the notice an earlier copy left (app/left_notice.h).
+    struct DismissNotice {
+        bool operator==(const DismissNotice&) const = default;
+    };
     // The home screen's list: 0 all cars, a store id, -1 cars of earlier days.
     struct SetHomeFilter {
         std::int64_t filter = 0;
@@ -215,7 +219,7 @@ struct Action {
                      AskStoreChange, SetLocation, OpenReason, ConfirmReason, ReprintReceipt,
                      OpenResettle, OpenCorrection, CloseDay, PrintDaySummary, PrintParkList,
                      PrintPeriodSummary, ExportCsv, SetTheme, OpenEntryDialog, ApplyUpdate,
-                     ShowScreen, DismissBanner, SetHomeFilter, OpenHandoverList, ShowClosing, AskCloseDay,
+                     ShowScreen, DismissBanner, DismissNotice, SetHomeFilter, OpenHandoverList, ShowClosing, AskCloseDay,
                      Search, AdminCommand>;
     Variant value;
 
@@ -223,7 +227,7 @@ struct Action {
         requires std::is_constructible_v<Variant, T&&>
     Action(T&& action) : value(std::forward<T>(action)) {}
 
-    // The variant's number, 0 (Confirm) to 30 (AdminCommand).
+    // The variant's number, 0 (Confirm) to 31 (AdminCommand).
     std::size_t kind() const { return value.index(); }
     template <class T>
     const T* get() const { return std::get_if<T>(&value); }
@@ -233,7 +237,7 @@ struct Action {
     bool operator==(const Action&) const = default;
 };
 
-static_assert(std::variant_size_v<Action::Variant> == 31);
+static_assert(std::variant_size_v<Action::Variant> == 32);
 static_assert(std::variant_size_v<ReasonKind::Variant> == 4);
 
 // Helper for std::visit over the variants: overloaded{[](const A&){}, ...}.

@@ -99,9 +99,11 @@ void App::queue_print(const Printout& printout, std::optional<std::string> succe
         show_error(failure_prefix + kWorkerGoneText);
 }
 
-void App::queue_ticket_print(const Printout& printout, std::string success) {
-    queue_print(printout, std::move(success), "입차는 됐어요. 입차표 인쇄 실패: ");
+void App::queue_ticket_print(const Park& car, const Printout& printout, std::string success) {
+    queue_print(printout, std::move(success), printed_car(car) + " 입차는 됐어요. 입차표 인쇄 실패: ");
 }
+
+std::string printed_car(const Park& car) { return car.last4 + "(티켓 " + std::to_string(car.id) + ")"; }
 
 void App::start_master_login(std::string password) {
     if (threads.login_receiver) return;

@@ -32,6 +32,7 @@
 #include "ui/frame_context.h"
 #include "ui/input.h"
 #include "ui/toast.h"
+#include "ui/wrapped_text.h"
 
 namespace pomi {
 
@@ -112,7 +113,12 @@ struct Ui {
     // toast stands, and after the last one goes until giving the room back
     // moves no list scrolled near its end.
     bool toast_strip_kept = false;
+    // What the program itself has to say under the top bar (the records made
+    // new beside copies, the clock gone back), until closed.
     std::optional<std::string> banner;
+    // What an earlier copy left to say (app/left_notice.h), beside the
+    // banner, until closed.
+    std::optional<WrappedText> notice;
     int theme = 0;                   // index into the palette table
     std::uint64_t updates_run = 0;   // App::update calls so far (drawing skips unchanged frames)
     bool close_requested = false;    // the window closes at the end of this frame
@@ -159,6 +165,10 @@ struct AppServices {
 bool handled_by_shell(std::size_t action_kind);
 // The error toast of an action whose kind has no handler.
 std::string unhandled_action_text(std::size_t action_kind);
+
+// How a printout's failure names its car, so that the attendant knows which
+// car lacks its ticket or receipt: its four digits and ticket, "3377(티켓 12)".
+std::string printed_car(const Park& car);
 
 class App {
 public:
@@ -258,8 +268,9 @@ public:
     // an error toast: the failure prefix and kWorkerGoneText.
     void queue_print(const Printout& printout, std::optional<std::string> success,
                      std::string failure_prefix);
-    // The same for an entry ticket, whose failure says the entry itself was saved.
-    void queue_ticket_print(const Printout& printout, std::string success);
+    // The same for the entry ticket of `car`, whose failure names the car and
+    // says the entry itself was saved.
+    void queue_ticket_print(const Park& car, const Printout& printout, std::string success);
 
     // ---- one-answer threads ----
     // Starts the master login unless one runs.

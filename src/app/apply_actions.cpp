@@ -1,6 +1,6 @@
 // The dispatcher: the last step of every frame carries out the queued actions.
 // The shell's own kinds (the theme, applying an update, the screen shown, the
-// banner) are handled here; every
+// banner and the notice in it) are handled here; every
 // other kind goes to the handler its feature registered (a test checks that
 // the program registers one for each). A kind nobody handles is an error
 // toast, never a button that silently does nothing.
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/left_notice.h"
 #include "app/theme_choice.h"
 #include "app/update_action.h"
 
@@ -18,7 +19,8 @@ bool handled_by_shell(std::size_t action_kind) {
     return action_kind == variant_index<Action::SetTheme, Action::Variant>::value ||
            action_kind == variant_index<Action::ApplyUpdate, Action::Variant>::value ||
            action_kind == variant_index<Action::ShowScreen, Action::Variant>::value ||
-           action_kind == variant_index<Action::DismissBanner, Action::Variant>::value;
+           action_kind == variant_index<Action::DismissBanner, Action::Variant>::value ||
+           action_kind == variant_index<Action::DismissNotice, Action::Variant>::value;
 }
 
 std::string unhandled_action_text(std::size_t action_kind) {
@@ -38,6 +40,8 @@ void App::apply_actions() {
             ui.screen = shown->screen;
         } else if (action.get<Action::DismissBanner>()) {
             ui.banner.reset();
+        } else if (action.get<Action::DismissNotice>()) {
+            dismiss_left_notice(*this);
         } else if (const Registry::ActionFn& handler = registry.action_handler(action)) {
             handler(*this, action);
         } else {

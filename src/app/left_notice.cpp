@@ -1,7 +1,7 @@
 #include "app/left_notice.h"
 
-#include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "app/app.h"
 #include "platform/durable_file.h"
@@ -16,20 +16,22 @@ constexpr std::uintmax_t kNoticeLimit = 64 * 1024;
 }  // namespace
 
 Status leave_notice(const std::filesystem::path& data_folder, std::string_view text) {
-    return platform::write_file_replacing(data_folder / kLeftNoticeName, text);
+    std::string whole;
+    if (const std::optional<std::string> earlier = read_left_notice(data_folder);
+        earlier && earlier->size() + 1 + text.size() <= kNoticeLimit)
+        whole = *earlier + "\n";
+    whole += text;
+    return platform::write_file_replacing(data_folder / kLeftNoticeName, whole);
 }
 
-std::optional<std::string> take_left_notice(const std::filesystem::path& data_folder) {
-    const std::filesystem::path file = data_folder / kLeftNoticeName;
+std::optional<std::string> read_left_notice(const std::filesystem::path& data_folder) {
     std::string text;
-    const Result<bool> read = platform::read_plain_file(file, kNoticeLimit, [&](std::string_view piece) {
-        text += piece;
-        return ok();
-    });
-    if (!read || !*read) return std::nullopt;
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-    if (text.empty()) return std::nullopt;
+    const Result<bool> read =
+        platform::read_plain_file(data_folder / kLeftNoticeName, kNoticeLimit, [&](std::string_view piece) {
+            text += piece;
+            return ok();
+        });
+    if (!read || !*read || text.empty()) return std::nullopt;
     return text;
 }
 
@@ -40,12 +42,17 @@ std::optional<std::string> hand_end_text_to_new_copy(const std::optional<std::st
     return left;
 }
 
-void show_left_notice(App& app, const std::string& notice) {
-    // The banner is one line: the notice's lines follow each other in it.
-    std::string line = notice;
-    for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
-        line.replace(at, 1, " · ");
-    app.ui.banner = app.ui.banner ? line + " · " + *app.ui.banner : line;
+void show_left_notice(App& app) {
+    // Only the lines in view are drawn: the whole file's text can be kept.
+    if (std::optional<std::string> notice = read_left_notice(app.store.data_dir()))
+        app.ui.notice = WrappedText(std::move(*notice), kNoticeLimit);
+}
+
+void dismiss_left_notice(App& app) {
+    if (!app.ui.notice) return;
+    app.ui.notice.reset();
+    std::error_code ignored;
+    std::filesystem::remove(app.store.data_dir() / kLeftNoticeName, ignored);
 }
 
 }  // namespace pomi

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "ui/theme.h"
+#include "ui/message_line.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
@@ -47,10 +48,20 @@ void panel(const PanelFrame& frame, Content&& content) {
 
 constexpr float kBannerMarginX = 20.0f;
 constexpr float kBannerMarginY = 8.0f;
+// The most lines of an earlier copy's notice in view at once: a longer one
+// scrolls inside the banner, so that it never takes the booth's screen and
+// the program's own messages stand whole above it.
+constexpr int kNoticeLines = 4;
 
-// The banner's height for its text wrapped across a window `width` wide.
-float banner_height(const std::string& text, float width) {
-    return kBannerMarginY + message_line_height(text, std::max(0.0f, width - 2.0f * kBannerMarginX)) + kBannerMarginY;
+// The banner's height for its messages wrapped across a window `width` wide;
+// 0 when it has none.
+float banner_height(const App& app, float width) {
+    const float inside = std::max(0.0f, width - 2.0f * kBannerMarginX);
+    float height = 0.0f;
+    if (app.ui.banner) height += message_line_height(*app.ui.banner, inside);
+    if (app.ui.banner && app.ui.notice) height += ImGui::GetStyle().ItemSpacing.y;
+    if (app.ui.notice) height += scrolled_message_height(*app.ui.notice, inside, kNoticeLines);
+    return height > 0.0f ? kBannerMarginY + height + kBannerMarginY : 0.0f;
 }
 
 void draw_with(App& app, const Registry::DrawFn& draw) {
@@ -58,9 +69,12 @@ void draw_with(App& app, const Registry::DrawFn& draw) {
     if (draw) draw(app, sink);
 }
 
+// The program's own messages first, then what an earlier copy left, each with its own "닫기".
 void banner_panel(const App& app, ActionSink& out) {
-    if (!app.ui.banner) return;
-    if (message_line(*app.ui.banner, theme_palette(app.ui.theme)[Slot::bad])) out.push(Action::DismissBanner{});
+    const ImU32 bad = theme_palette(app.ui.theme)[Slot::bad];
+    if (app.ui.banner && message_line(*app.ui.banner, bad, "banner")) out.push(Action::DismissBanner{});
+    if (app.ui.notice && scrolled_message(*app.ui.notice, bad, kNoticeLines, "notice"))
+        out.push(Action::DismissNotice{});
 }
 
 float keypad_panel_width() { return std::min(kKeypadPanelWidth, ImGui::GetIO().DisplaySize.x); }
@@ -85,8 +99,7 @@ void draw_panels(App& app) {
           [&] { draw_with(app, app.registry.panel_drawing(Panel::TopBar)); });
 
     float below = top_height;
-    if (app.ui.banner) {
-        const float height = banner_height(*app.ui.banner, display.x);
+    if (const float height = banner_height(app, display.x); height > 0.0f) {
         panel(PanelFrame{"##banner_panel", ImVec2(0, below), ImVec2(display.x, height),
                          p[Slot::highlight], 0.0f, p[Slot::border], ImVec2(kBannerMarginX, kBannerMarginY),
                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse},

@@ -87,8 +87,6 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
     Result<Store> store = Store::open(data);
     if (!store) warn_and_end(store_open_failure_text(store.error(), data));
     cleanup_after_update(data);
-    // What the copy before this one could not show before it ended.
-    const std::optional<std::string> left_notice = take_left_notice(data);
 
     static FontSet fonts;  // built by the window runner while the window opens
 
@@ -102,7 +100,8 @@ void run_program(int argc, const char* const* argv, const ProgramParts& parts) {
             end_program(1);
         }
         app = std::make_unique<App>(std::move(*made));
-        if (left_notice) show_left_notice(*app, *left_notice);
+        // What the copy before this one could not show before it ended.
+        show_left_notice(*app);
         return WindowClient{[&](FrameContext& frame) { app->update(frame); }, &app->input, parts.presented};
     });
     // Drop the App (its job sender ends the worker) and the window; queued

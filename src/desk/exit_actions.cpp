@@ -116,7 +116,7 @@ void settle_exit(App& app, bool print_receipt) {
     if (!stored) return;
     app.queue_print(layout_receipt(*stored, app.shop_texts(), false),
                     "영수증 뽑음 · 티켓 " + std::to_string(car.id),
-                    with_particle(what, Particle::Topic) + " 저장했어요. 영수증 인쇄 실패: ");
+                    printed_car(car) + " " + with_particle(what, Particle::Topic) + " 저장했어요. 영수증 인쇄 실패: ");
 }
 
 void ask_store_change(App& app) {

@@ -138,7 +138,7 @@ void apply_save_entry(App& app, const Action::SaveEntry& entry) {
 
     if (!print_ticket_on(app.store.setting("print_ticket", "0"))) return;
     if (std::optional<Park> park = app.store.park_by_id(*id))
-        app.queue_ticket_print(layout_entry_ticket(*park, app.shop_texts()),
+        app.queue_ticket_print(*park, layout_entry_ticket(*park, app.shop_texts()),
                                "입차표 " + std::to_string(*id) + " 뽑음");
 }
 

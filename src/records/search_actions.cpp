@@ -39,7 +39,8 @@ void reprint_receipt(App& app, std::int64_t park_id) {
     const std::optional<Park> car = app.store.park_by_id(park_id);
     if (!car) return;
     app.store.audit_reprint(*car);
-    app.queue_print(layout_receipt(*car, app.shop_texts(), true), "영수증을 다시 뽑았어요", "다시 인쇄 실패: ");
+    app.queue_print(layout_receipt(*car, app.shop_texts(), true), "영수증을 다시 뽑았어요",
+                    printed_car(*car) + " 영수증 다시 인쇄 실패: ");
 }
 
 }  // namespace pomi

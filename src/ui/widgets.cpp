@@ -461,41 +461,4 @@ void number_field(std::string_view label, std::int64_t& value, std::string_view 
     ImGui::PopID();
 }
 
-// ---- messages ----
-
-namespace {
-
-constexpr const char* kMessageClose = "닫기";
-
-float message_close_width() {
-    return ImGui::CalcTextSize(kMessageClose).x + ImGui::GetStyle().FramePadding.x * 2.0f;
-}
-
-// How wide the text of a message line may run beside its button.
-float message_text_width(float width) {
-    return std::max(1.0f, width - message_close_width() - ImGui::GetStyle().ItemSpacing.x);
-}
-
-}  // namespace
-
-float message_line_height(std::string_view text, float width) {
-    const std::string shown = bounded_text(text);
-    ImFont* face = pomi::font(16.0f, true);
-    const float wrap = message_text_width(width);
-    const float lines = face->CalcTextSizeA(face->FontSize, FLT_MAX, wrap, shown.data(), shown.data() + shown.size()).y;
-    return std::max(ImGui::GetFrameHeight(), lines);
-}
-
-bool message_line(std::string_view text, ImU32 color) {
-    const float left = ImGui::GetCursorPosX();
-    const float wrap = message_text_width(ImGui::GetContentRegionAvail().x);
-    ImGui::PushTextWrapPos(left + wrap);
-    bold_text(bounded_text(text), 16.0f, color);
-    ImGui::PopTextWrapPos();
-    ImGui::SameLine(left + wrap + ImGui::GetStyle().ItemSpacing.x);
-    const bool pressed = plain_button(kMessageClose);
-    report_widget("banner:닫기", ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
-    return pressed;
-}
-
 }  // namespace pomi

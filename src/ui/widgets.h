@@ -213,13 +213,4 @@ void number_field(std::string_view label, std::int64_t& value, std::string_view 
 // What a number field stores for the text typed into it.
 std::int64_t number_field_value(std::string_view typed);
 
-// ---- messages ----
-
-// The inside of the banner: the text (cut at kBoundedTextChars) in bold 16
-// in `color`, wrapped so that a button "닫기" fits on its right; true when
-// that was pressed.
-bool message_line(std::string_view text, ImU32 color);
-// The height message_line takes for `text` in a window whose inside is `width` wide.
-float message_line_height(std::string_view text, float width);
-
 }  // namespace pomi

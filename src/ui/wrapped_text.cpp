@@ -17,9 +17,10 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-WrappedText::WrappedText(std::string text)
-    : text_(exceeds_bound(text, kBoundedParagraphChars) ? bounded_text(text, kBoundedParagraphChars)
-                                                        : std::move(text)) {}
+WrappedText::WrappedText(std::string text) : WrappedText(std::move(text), kBoundedParagraphChars) {}
+
+WrappedText::WrappedText(std::string text, std::size_t max_chars)
+    : text_(exceeds_bound(text, max_chars) ? bounded_text(text, max_chars) : std::move(text)) {}
 
 const WrappedText::Lines& WrappedText::lines(float size, bool bold, float width) const {
     const std::uint64_t fonts = measured_fonts_changes();

@@ -6,6 +6,7 @@
 // frame.
 #include <imgui.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,11 +19,17 @@ class WrappedText {
 public:
     WrappedText() = default;
     WrappedText(std::string text);  // NOLINT: a line is made from its text
+    // A text that is only ever drawn inside a window that clips it (each
+    // line outside the window is left out), which may hold more than a
+    // paragraph: cut at `max_chars` characters.
+    WrappedText(std::string text, std::size_t max_chars);
     const std::string& text() const { return text_; }
     bool operator==(const WrappedText& other) const { return text_ == other.text_; }
 
     // Draws it as one item wrapping at the content region's right edge.
     void draw(float size, bool bold, std::optional<ImU32> color = std::nullopt) const;
+    // The size it takes drawn at `size` wrapping in `width`.
+    ImVec2 extent(float size, bool bold, float width) const { return lines(size, bold, width).extent; }
 
 private:
     struct Lines {
@@ -35,7 +42,7 @@ private:
     };
     const Lines& lines(float size, bool bold, float width) const;
 
-    std::string text_;      // already cut to the bound of a paragraph (ui/bounded_text.h)
+    std::string text_;      // already cut to its bound, a paragraph's unless one was given (ui/bounded_text.h)
     mutable Lines lines_;   // the breaks of the last width drawn at
 };
 

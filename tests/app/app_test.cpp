@@ -290,7 +290,10 @@ TEST_F(AppTest, PrintJobsCarryTheTargetReadAtQueueTime) {
     ASSERT_TRUE(app.store.set_setting("baud", " 19200"));  // not a strict number: 9600
     app.queue_print(Printout{PrintLine{"A", 0, false, false}}, std::nullopt, "");
     ASSERT_TRUE(app.store.set_setting("baud", "+19200"));
-    app.queue_ticket_print(Printout{}, "입차표 1 뽑음");
+    Park car;
+    car.id = 1;
+    car.last4 = "3377";
+    app.queue_ticket_print(car, Printout{}, "입차표 1 뽑음");
     const std::vector<WorkerMessage> answers = drain(app);
     EXPECT_EQ(answers, (std::vector<WorkerMessage>{{"입차표 1 뽑음", true}}));
 

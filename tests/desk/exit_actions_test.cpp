@@ -314,7 +314,8 @@ TEST_F(ExitActionsTest, TheReceiptOfTheSavedRecordGoesToThePrinter) {
     settle_exit(app(), true);
     answers = drain_worker();
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0], (WorkerMessage{"다시 정산은 저장했어요. 영수증 인쇄 실패: 용지 없음", false}));
+    // The failure names the car that lacks its receipt.
+    EXPECT_EQ(answers[0], (WorkerMessage{"1357(티켓 " + std::to_string(car.id) + ") 다시 정산은 저장했어요. 영수증 인쇄 실패: 용지 없음", false}));
     EXPECT_EQ(reread(car).fee_after, 2000);
 }
 

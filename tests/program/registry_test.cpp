@@ -28,8 +28,8 @@ TEST(ProgramRegistry, EveryActionHasAHandlerAndEveryDialogABody) {
 
 TEST(ProgramRegistry, TheShellAloneCarriesOutTheThemeTheUpdateTheScreenAndTheBanner) {
     const Registry registry = program_registry();
-    for (const Action& action : {Action{Action::SetTheme{}}, Action{Action::ApplyUpdate{}},
-                                 Action{Action::ShowScreen{}}, Action{Action::DismissBanner{}}}) {
+    for (const Action& action : {Action{Action::SetTheme{}}, Action{Action::ApplyUpdate{}}, Action{Action::ShowScreen{}},
+                                 Action{Action::DismissBanner{}}, Action{Action::DismissNotice{}}}) {
         EXPECT_TRUE(handled_by_shell(action.kind()));
         EXPECT_FALSE(registry.has_action_handler(action.kind())) << "a handler that never runs, kind " << action.kind();
     }

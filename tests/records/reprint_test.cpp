@@ -66,7 +66,8 @@ TEST_F(ReprintTest, WritesTheAuditRowAndPrintsTheReceiptMarkedAsReissued) {
 TEST_F(ReprintTest, APrinterFailureKeepsTheAuditRowAndSaysThePrintFailed) {
     fail_printer("COM1 포트를 열 수 없어요");
     reprint(id_);
-    EXPECT_EQ(drain_worker(), (std::vector<WorkerMessage>{{"다시 인쇄 실패: COM1 포트를 열 수 없어요", false}}));
+    EXPECT_EQ(drain_worker(), (std::vector<WorkerMessage>{
+                                  {"4821(티켓 " + std::to_string(id_) + ") 영수증 다시 인쇄 실패: COM1 포트를 열 수 없어요", false}}));
     EXPECT_EQ(audit_rows().size(), 1u);
 }
 

@@ -166,20 +166,5 @@ TEST(WidgetsTest, SummaryCardSensesClicksAnywhereOnIt) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(WidgetsTest, BannerCloseButtonEmptiesTheBanner) {
-    PlainContext ui;
-    std::optional<std::string> banner = "PC 시계가 뒤로 갔어요";
-    ImRect close;
-    auto draw = [&] {
-        if (banner) {
-            if (message_line(*banner, IM_COL32(200, 0, 0, 255))) banner.reset();
-            close = last_item();
-        }
-    };
-    ui.frame(draw);
-    ui.click(centre(close), draw);
-    EXPECT_FALSE(banner.has_value());
-}
-
 }  // namespace
 }  // namespace pomi
