@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,56 @@ TEST(BoothFitE2E, TheMissingRecordsBannerAt1280x720And1280x640) {
             EXPECT_EQ(shot.width(), 1280) << name;
             EXPECT_EQ(shot.height(), height) << name;
         }
+    }
+}
+
+// What an updating copy leaves when the printer was out at its end: more than
+// 600 characters, a line for each car that lacks its receipt.
+std::string failed_printouts_notice() {
+    std::string text;
+    for (int car = 0; car < 7; ++car)
+        text += std::to_string(3377 + car) + "(티켓 " + std::to_string(120 + car) +
+                ") 출차는 저장했어요. 영수증 인쇄 실패: 프린터가 대답하지 않아요(COM3)\n";
+    return text + "인쇄나 백업이 10초 안에 끝나지 않아 그대로 닫았어요. 영수증이 안 나왔으면 기록 찾기에서 다시 인쇄해 주세요.";
+}
+
+// An earlier copy's long notice at 1280 x 640, shot in every theme: beside the
+// banner of the records' file made new beside a copy, and beside the clock's
+// banner. Both messages stand whole above the notice's first lines; the notice
+// stays in the data folder, since nobody closed it.
+TEST(BoothFitE2E, ALongNoticeBesideTheMissingRecordsAndTheClockBannerAt1280x640) {
+    for (const bool records_missing : {true, false}) {
+        const std::string tag = records_missing ? "records" : "clock";
+        SCOPED_TRACE(tag);
+        PomiFolder folder;
+        if (records_missing) {
+            park_one_car(folder.data());
+            const Result<BackupReport> copy = run_backup(folder.data(), "", true);
+            ASSERT_TRUE(copy) << copy.error().text();
+            for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(folder.database().string() + suffix);
+        } else {
+            park_a_full_day(folder.data(), true);
+        }
+        const std::string notice = failed_printouts_notice();
+        std::ofstream(folder.data() / "pomi-parking-notice.txt") << notice;
+
+        std::string script;
+        std::vector<std::string> shots;
+        for (const char* theme : {"C", "B", "A"}) {
+            shots.push_back("notice_" + tag + "_" + theme + "_640");
+            script += std::string("theme:") + theme + "|wait:10|shot:" + shots.back() + "|";
+        }
+        Process program = folder.start({.script = script + "quit", .display = sized_display(1280, 640)});
+        const Outcome run = program.wait();
+        ASSERT_FALSE(run.timed_out) << run.output;
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        for (const std::string& name : shots) {
+            const Bmp shot = read_bmp(folder.shots() / (name + ".bmp"));
+            EXPECT_EQ(shot.width(), 1280) << name;
+            EXPECT_EQ(shot.height(), 640) << name;
+        }
+        std::ifstream left(folder.data() / "pomi-parking-notice.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), notice);
     }
 }
 
