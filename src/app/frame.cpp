@@ -182,6 +182,8 @@ std::vector<PlacedToast> toasts_this_frame(App& app) {
     std::vector<PlacedToast> shown = place_toasts(stack, toast_strip(app));
     const std::size_t held = std::min(stack.size() - shown.size(), app.ui.earlier_toasts.size());
     for (std::size_t i = 0; i < held; ++i) app.ui.earlier_toasts[i].shown_at = clock::mono_millis();
+    // Over a dialog with no room for any, the newest waits too.
+    if (shown.empty()) app.ui.toast->shown_at = clock::mono_millis();
     return shown;
 }
 
@@ -247,7 +249,7 @@ void App::update_and_draw(FrameContext& frame) {
     draw_panels(*this);
     modal_dialog_layer(*this);
     const std::vector<PlacedToast> toasts = toasts_this_frame(*this);
-    draw_toasts(toasts, theme_palette(ui.theme), toast_strip(*this));
+    draw_toasts(toasts, theme_palette(ui.theme));
 }
 
 }  // namespace pomi

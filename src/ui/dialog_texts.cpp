@@ -26,9 +26,14 @@ Texts& current() {
 }  // namespace
 
 void note_dialog_text(const ImRect& rect) {
-    const ImGuiWindow* root = ImGui::GetCurrentWindow()->RootWindow;
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiWindow* root = window->RootWindow;
     if ((root->Flags & ImGuiWindowFlags_Modal) == 0) return;
-    current().rects.emplace_back(root->ID, rect);
+    // Only the part in view: a line scrolled out of its list is not there to be read.
+    ImRect shown = rect;
+    shown.ClipWithFull(window->ClipRect);
+    if (shown.GetWidth() <= 0.0f || shown.GetHeight() <= 0.0f) return;
+    current().rects.emplace_back(root->ID, shown);
 }
 
 std::vector<ImRect> texts_in(const ImGuiWindow* root) {

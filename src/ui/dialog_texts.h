@@ -8,8 +8,9 @@
 
 namespace pomi {
 
-// Records a text item laid out at `rect` in the current window; kept only
-// inside a modal dialog, the one place anything floats over.
+// Records a text item laid out at `rect` in the current window, the part of
+// it the window shows; kept only inside a modal dialog, the one place
+// anything floats over.
 void note_dialog_text(const ImRect& rect);
 
 // The rectangles of the texts laid out in this frame inside the window `root`

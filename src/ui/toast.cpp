@@ -32,7 +32,8 @@ constexpr float kStripGap = 6.0f;
 // rounded up (a width rounded down would wrap a text that fits one line).
 float content_width(ImFont* f, const std::string& text, float max_width) {
     const ImVec2 natural = f->CalcTextSizeA(kTextSize, FLT_MAX, 0.0f, text.c_str(), text.c_str() + text.size());
-    return std::ceil(std::clamp(natural.x, kMinWidth, std::max(kMinWidth, max_width)) * 32.0f) / 32.0f;
+    const float least = std::min(kMinWidth, max_width);
+    return std::ceil(std::clamp(natural.x, least, std::max(least, max_width)) * 32.0f) / 32.0f;
 }
 
 bool needs_bound(const std::string& text) {
@@ -78,6 +79,24 @@ constexpr float kSideStep = 8.0f;
 // How wide a toast's text wraps so that the toast stands inside the strip.
 float wrap_width(const ImRect& strip) {
     return std::min(kToastMaxTextWidth, strip.GetWidth() - 2.0f * (kDistance + kMarginX));
+}
+
+// The narrowest a toast's text wraps beside a dialog: some ten characters.
+constexpr float kNarrowestWrap = 160.0f;
+// Between a toast beside a dialog and the dialog.
+constexpr float kBesideGap = 10.0f;
+
+// The widths a toast's text may wrap in, the widest first: the strip's, and
+// over a dialog also what the wider room beside it leaves, so that a toast can
+// stand there rather than over what the dialog says.
+std::vector<float> wrap_widths(const ImRect& strip, const ImGuiWindow* dialog) {
+    std::vector<float> wraps{wrap_width(strip)};
+    if (dialog == nullptr) return wraps;
+    const float left = dialog->Pos.x;
+    const float right = ImGui::GetIO().DisplaySize.x - (dialog->Pos.x + dialog->Size.x);
+    const float beside = std::floor(std::max(left, right) - kDistance - kBesideGap - 2.0f * kMarginX);
+    if (beside >= kNarrowestWrap && beside < wraps.front()) wraps.push_back(beside);
+    return wraps;
 }
 
 ImVec2 toast_outer_size(const std::string& text, float wrap) {
@@ -165,9 +184,9 @@ float covered_area(const std::vector<ImRect>& frames, const std::vector<ImRect>&
 }
 
 std::vector<PlacedToast> placed(const std::vector<const Toast*>& toasts, std::vector<std::string> texts,
-                                const std::vector<ImRect>& frames) {
+                                const std::vector<ImRect>& frames, float wrap) {
     std::vector<PlacedToast> shown;
-    for (std::size_t i = 0; i < frames.size(); ++i) shown.push_back({toasts[i], std::move(texts[i]), frames[i]});
+    for (std::size_t i = 0; i < frames.size(); ++i) shown.push_back({toasts[i], std::move(texts[i]), frames[i], wrap});
     return shown;
 }
 
@@ -181,50 +200,51 @@ std::string cut_to_strip(const std::string& text, float wrap) {
 
 }  // namespace
 
-// The oldest are left out before a control is covered; over a dialog that
-// leaves no room even for the newest cut to the strip's lines, it goes where
-// it covers the least.
+// The oldest are left out before a dialog's text or control is covered; over a
+// dialog that leaves no room even for the newest cut to the strip's lines,
+// all wait while it shows. With no dialog, a newest that has no room goes
+// where it covers the least.
 std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, const ImRect& strip) {
     if (stack.empty()) return {};
-    const float wrap = wrap_width(strip);
     const ImGuiWindow* dialog = ImGui::GetTopMostPopupModal();
-    std::vector<ImRect> controls = dialog != nullptr ? controls_in(dialog) : outside_strip(strip);
+    std::vector<ImRect> kept = dialog != nullptr ? controls_in(dialog) : outside_strip(strip);
     // A dialog's scroll bars are held and dragged like its controls.
-    for (const ImRect& bar : scroll_bars_in(dialog)) controls.push_back(bar);
-    std::vector<ImRect> controls_and_texts = texts_in(dialog);
-    controls_and_texts.insert(controls_and_texts.end(), controls.begin(), controls.end());
-    const auto clear_place = [&](const std::vector<ImVec2>& sizes,
-                                 const std::vector<ImRect>& kept) -> std::optional<std::vector<ImRect>> {
+    for (const ImRect& bar : scroll_bars_in(dialog)) kept.push_back(bar);
+    for (const ImRect& text : texts_in(dialog)) kept.push_back(text);
+    const auto clear_place = [&](const std::vector<ImVec2>& sizes) -> std::optional<std::vector<ImRect>> {
         for (std::vector<ImRect>& frames : candidate_places(sizes, strip, dialog != nullptr))
             if (covered_area(frames, kept) <= 0.0f) return std::move(frames);
         return std::nullopt;
     };
 
     std::vector<std::string> texts;
-    std::vector<ImVec2> sizes;
-    for (const Toast* toast : stack) {
-        texts.push_back(toast->text);
-        sizes.push_back(toast_outer_size(toast->text, wrap));
-    }
+    for (const Toast* toast : stack) texts.push_back(toast->text);
+    const std::vector<float> wraps = wrap_widths(strip, dialog);
     for (std::size_t first = 0; first < stack.size(); ++first) {
         const auto from = static_cast<std::ptrdiff_t>(first);
-        const std::vector<ImVec2> shown(sizes.begin() + from, sizes.end());
-        for (const std::vector<ImRect>* kept : {&std::as_const(controls_and_texts), &std::as_const(controls)})
-            if (std::optional<std::vector<ImRect>> frames = clear_place(shown, *kept))
+        for (const float wrap : wraps) {
+            std::vector<ImVec2> sizes;
+            for (std::size_t i = first; i < stack.size(); ++i) sizes.push_back(toast_outer_size(texts[i], wrap));
+            if (std::optional<std::vector<ImRect>> frames = clear_place(sizes))
                 return placed(std::vector<const Toast*>(stack.begin() + from, stack.end()),
-                              std::vector<std::string>(texts.begin() + from, texts.end()), *frames);
+                              std::vector<std::string>(texts.begin() + from, texts.end()), *frames, wrap);
+        }
     }
     const std::vector<const Toast*> newest{stack.back()};
-    std::string cut = cut_to_strip(stack.back()->text, wrap);
-    const std::vector<ImVec2> cut_size{toast_outer_size(cut, wrap)};
-    if (std::optional<std::vector<ImRect>> frames = clear_place(cut_size, controls))
-        return placed(newest, {std::move(cut)}, *frames);
+    for (const float wrap : wraps) {
+        std::string cut = cut_to_strip(stack.back()->text, wrap);
+        const std::vector<ImVec2> cut_size{toast_outer_size(cut, wrap)};
+        if (std::optional<std::vector<ImRect>> frames = clear_place(cut_size))
+            return placed(newest, {std::move(cut)}, *frames, wrap);
+    }
+    if (dialog != nullptr) return {};
     // No place has room even for that: the whole newest goes where it covers the least.
-    const std::vector<ImVec2> newest_size{sizes.back()};
+    const float wrap = wraps.front();
+    const std::vector<ImVec2> newest_size{toast_outer_size(texts.back(), wrap)};
     std::vector<ImRect> best = strip_frames(newest_size, strip);
     for (std::vector<ImRect>& frames : candidate_places(newest_size, strip, true))
-        if (covered_area(frames, controls) < covered_area(best, controls)) best = std::move(frames);
-    return placed(newest, {texts.back()}, best);
+        if (covered_area(frames, kept) < covered_area(best, kept)) best = std::move(frames);
+    return placed(newest, {texts.back()}, best, wrap);
 }
 
 namespace {
@@ -249,8 +269,7 @@ void take_clicks(std::size_t index, const ImRect& frame) {
 
 }  // namespace
 
-void draw_toasts(const std::vector<PlacedToast>& shown, const ThemePalette& palette, const ImRect& strip) {
-    const float wrap = wrap_width(strip);
+void draw_toasts(const std::vector<PlacedToast>& shown, const ThemePalette& palette) {
     ImDrawList* list = ImGui::GetForegroundDrawList();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const PlacedToast& toast = shown[i];
@@ -258,7 +277,7 @@ void draw_toasts(const std::vector<PlacedToast>& shown, const ThemePalette& pale
         list->AddRectFilled(toast.frame.Min, toast.frame.Max, palette[toast.toast->is_error ? Slot::bad : Slot::text],
                             kRounding);
         toast_text(list, ImVec2(toast.frame.Min.x + kMarginX, toast.frame.Min.y + kMarginY), toast.text,
-                   palette[Slot::background], wrap);
+                   palette[Slot::background], toast.wrap);
         report_widget("toast:" + toast.toast->text, toast.frame);
     }
 }

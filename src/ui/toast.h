@@ -35,11 +35,12 @@ inline constexpr int kToastStripLines = 2;
 float toast_strip_height();
 
 // One toast as it shows: its text (cut to the strip's lines where nothing
-// else had room) and its frame.
+// else had room), its frame and the width its text wraps in.
 struct PlacedToast {
     const Toast* toast = nullptr;
     std::string text;
     ImRect frame;
+    float wrap = 0.0f;
 };
 
 // Where the toasts of `stack` (the oldest first, the newest last) stand in
@@ -51,10 +52,11 @@ struct PlacedToast {
 // the strip. While a dialog is open they go to the first corner
 // (bottom-left, top-left, bottom-right, top-right) or place down the sides
 // where the stack covers none of its controls (its scroll bars among them)
-// and, where there is room, none of its texts, leaving the oldest out while
-// none has room for them all. A
+// and none of its texts, wrapped narrower where only the room beside the
+// dialog is free, leaving the oldest out while none has room for them all. A
 // newest toast too high for any such place shows the lines the strip holds,
-// ending in "…". The caller holds back those left out until there is room
+// ending in "…"; over a dialog that leaves no room even for that, none shows
+// while it is open. The caller holds back those left out until there is room
 // (their time waits).
 std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, const ImRect& strip);
 
@@ -62,8 +64,8 @@ std::vector<PlacedToast> place_toasts(const std::vector<const Toast*>& stack, co
 // Each is a frame filled with the theme's `text` colour (`bad` for an
 // error), corner radius 12, margins 20 left and right and 14 top and bottom,
 // holding `toast_text` in `background`, its text wrapped to stand inside
-// `strip`. A toast takes the clicks that land on it: nothing under it sees them.
-void draw_toasts(const std::vector<PlacedToast>& shown, const ThemePalette& palette, const ImRect& strip);
+// its place. A toast takes the clicks that land on it: nothing under it sees them.
+void draw_toasts(const std::vector<PlacedToast>& shown, const ThemePalette& palette);
 
 // The most lines (split at "\n") a toast shows.
 inline constexpr std::size_t kToastLines = 4;
@@ -81,7 +83,8 @@ inline constexpr float kToastGap = 10.0f;
 inline constexpr float kToastMaxTextWidth = 900.0f;
 
 // The inside of the toast: the text in bold 18 (cut by `toast_bounded`),
-// wrapped in a width of at least 420 and at most `max_width` points. Draws at
+// wrapped in a width of at least 420 (or all of `max_width` when that is
+// less) and at most `max_width` points. Draws at
 // `pos` into `list`; returns the size used.
 ImVec2 toast_text(ImDrawList* list, ImVec2 pos, const std::string& text, ImU32 colour,
                   float max_width = kToastMaxTextWidth);

@@ -68,7 +68,7 @@ protected:
             const float bottom = over_strip ? kDisplay.y : strip().Min.y;
             screen_button("##screen", ImRect(ImVec2(0.0f, 0.0f), ImVec2(kDisplay.x, bottom)));
             screen_button("##keypad", ImRect(ImVec2(strip().Max.x, bottom), kDisplay));
-            draw_toasts(place_toasts(stack, strip()), theme_palette(0), strip());
+            draw_toasts(place_toasts(stack, strip()), theme_palette(0));
         });
         toasts_.clear();
         for (const auto& [label, rect] : finder_.all())
