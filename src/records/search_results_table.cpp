@@ -26,9 +26,10 @@ constexpr float kCellPaddingX = 4.0f;
 constexpr std::array<const char*, 11> kTitles = {"번호", "티켓",    "매장", "위치",    "입차",     "출차",
                                                  "주차", "할인 전", "할인", "받은 돈", "상태·할인"};
 // Narrow enough that all eleven columns fit the central area of the smallest
-// window: times and durations too wide for their column take two lines.
+// window: times too wide for their column take two lines (a duration keeps
+// one: its column is as wide as the widest of two-digit hours needs).
 constexpr std::array<float, 10> kNarrowWidths = {46, 52, 70, 42, 48, 48, 54, 64, 58, 68};
-// With room to spare, times and durations keep one line.
+// With room to spare, times keep one line.
 constexpr std::array<float, 10> kRoomyWidths = {46, 52, 70, 42, 92, 92, 82, 64, 58, 68};
 // The least the status column keeps before the roomy widths are given up.
 constexpr float kRoomyStatusWidth = 320.0f;
@@ -41,6 +42,9 @@ struct MoneyColumn {
     bool bold;
 };
 constexpr std::array<MoneyColumn, 3> kMoneyColumns = {{{7, 15.0f, false}, {8, 15.0f, false}, {9, 16.0f, true}}};
+// The duration column ("주차"): its index, and the size its durations are drawn in.
+constexpr std::size_t kDurationColumn = 6;
+constexpr float kDurationSize = 15.0f;
 
 float text_width(std::string_view text, float size, bool bold) {
     ImFont* face = pomi::font(size, bold);
@@ -60,21 +64,34 @@ float widest_amount_width(float size, bool bold) {
     return std::ceil(widest);
 }
 
+// The width of the widest duration under 100 hours ("99시간 59분"), in its widest digit.
+float widest_duration_width() {
+    float widest = 0.0f;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, text_width(std::string(2, digit) + "시간 " + std::string(2, digit) + "분",
+                                             kDurationSize, false));
+    return std::ceil(widest);
+}
+
 // The fixed widths of the first ten columns: the narrow or the roomy set, each
-// money column as wide as the widest amount needs.
+// money column as wide as the widest amount needs and the duration column as
+// the widest duration under 100 hours.
 std::array<float, 10> fixed_widths(float table_width, bool& roomy_set) {
     // Measured again only when the fonts changed (glyphs loaded, another context).
     static std::array<float, 3> money{};
+    static float duration = 0.0f;
     static std::pair<ImFont*, std::uint64_t> measured_in{};
     const std::pair<ImFont*, std::uint64_t> fonts{pomi::font(16.0f, true), measured_fonts_changes()};
     if (measured_in != fonts || money[0] <= 0.0f) {
         measured_in = fonts;
         for (std::size_t i = 0; i < kMoneyColumns.size(); ++i)
             money[i] = widest_amount_width(kMoneyColumns[i].size, kMoneyColumns[i].bold);
+        duration = widest_duration_width();
     }
     const auto with_money = [&](std::array<float, 10> widths) {
         for (std::size_t i = 0; i < kMoneyColumns.size(); ++i)
             widths[kMoneyColumns[i].index] = std::max(widths[kMoneyColumns[i].index], money[i]);
+        widths[kDurationColumn] = std::max(widths[kDurationColumn], duration);
         return widths;
     };
     const std::array<float, 10> roomy = with_money(kRoomyWidths);
@@ -102,9 +119,10 @@ void cell_lines(std::initializer_list<std::string_view> lines, float top, float 
     }
 }
 
-// An amount in the current cell: one too wide for it (beyond the bound the
-// column is sized for) is drawn smaller, never cut.
-void cell_amount(std::string_view text, float top, float height, float size, bool bold) {
+// An amount or a duration in the current cell, in one line: one too wide for
+// it (beyond the bound the column is sized for) is drawn smaller, never cut
+// or broken. The widget probe sees "<what>:<column>:<text>".
+void cell_fitted(std::string_view what, std::string_view text, float top, float height, float size, bool bold) {
     const float room = ImGui::GetContentRegionAvail().x;
     const float width = text_width(text, size, bold);
     ImFont* face = pomi::font(size, bold);
@@ -116,13 +134,13 @@ void cell_amount(std::string_view text, float top, float height, float size, boo
                                         text.data() + text.size(), 0.0f, &clip);
     if (widget_probe_set()) {
         const float shown = width > room ? room : width;
-        report_widget("amount:" + std::to_string(ImGui::TableGetColumnIndex()) + ":" + std::string(text),
+        report_widget(std::string(what) + ":" + std::to_string(ImGui::TableGetColumnIndex()) + ":" + std::string(text),
                       ImRect(left, pos.y, left + shown, pos.y + drawn));
     }
 }
 
 // One text in the current cell; a text too wide for it breaks at its last
-// blank ("12-14" over "09:30", "2시간" over "15분").
+// blank ("12-14" over "09:30").
 void cell_text(std::string_view text, float top, float height, float size, bool bold, std::optional<ImU32> color) {
     if (text.empty()) return;
     const std::size_t blank = text.rfind(' ');
@@ -175,11 +193,12 @@ void search_result_rows(int index, const std::vector<Park>& results, const std::
     cell(3, park.loc_short, 15.0f, false, weak_text);
     cell(4, row.entry, 15.0f, false, std::nullopt);
     cell(5, row.exit, 15.0f, false, std::nullopt);
-    cell(6, row.parked, 15.0f, false, std::nullopt);
+    ImGui::TableSetColumnIndex(static_cast<int>(kDurationColumn));
+    if (!row.parked.empty()) cell_fitted("duration", row.parked, top, kResultRowHeight, kDurationSize, false);
     const std::string* amounts[] = {&row.before, &row.discount, &row.after};
     for (std::size_t i = 0; i < kMoneyColumns.size(); ++i) {
         ImGui::TableSetColumnIndex(static_cast<int>(kMoneyColumns[i].index));
-        cell_amount(*amounts[i], top, kResultRowHeight, kMoneyColumns[i].size, kMoneyColumns[i].bold);
+        cell_fitted("amount", *amounts[i], top, kResultRowHeight, kMoneyColumns[i].size, kMoneyColumns[i].bold);
     }
     ImGui::TableSetColumnIndex(10);
     const float room = ImGui::GetContentRegionAvail().x;

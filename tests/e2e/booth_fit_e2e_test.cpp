@@ -248,6 +248,81 @@ TEST(BoothFitE2E, ALongNoticeBesideTheMissingRecordsAndTheClockBannerAt1280x640)
     }
 }
 
+// 78 cars of today and the clock's banner at 1280 x 640, shot in every theme
+// for a look: three entries' toasts beside the exit dialog with every row
+// open and beside the closing confirmation of 78 cars, clear of what they say.
+TEST(BoothFitE2E, ToastsBesideTheFullestDialogsWithTheClockBannerAt1280x640) {
+    PomiFolder folder;
+    {
+        Result<Store> store = Store::open(folder.data());
+        ASSERT_TRUE(store) << store.error().text();
+        const StoreRow first = store->stores(false).at(0);
+        for (int i = 0; i < 78; ++i)
+            ASSERT_TRUE(store->insert_entry(std::to_string(4100 + i), "", first, "", local_time((20 + i) * 60)));
+        ASSERT_TRUE(test::store_db(*store).run("UPDATE audit SET at='2099-12-31 23:59:59' WHERE id=(SELECT max(id) FROM audit)"));
+    }
+    std::vector<std::string> shots;
+    std::string script;
+    int n = 0;
+    for (const char* theme : {"C", "B", "A"}) {
+        const std::string t(theme);
+        script += "theme:" + t + "|wait:10|";
+        for (int i = 0; i < 3; ++i)
+            script += "type:56" + std::to_string(10 + n++) + "|key:Enter|waitfor:dialog|key:1|key:Enter|wait:5|";
+        shots.push_back("exit_toasts_" + t);
+        script += "type:4100|key:Enter|waitfor:dialog|exitrows|wait:10|shot:" + shots.back() + "|key:Escape|wait:5|";
+        shots.push_back("closing_toasts_" + t);
+        script += "tab:close|wait:5|closeday|waitfor:dialog|wait:10|shot:" + shots.back() + "|key:Escape|wait:5|tab:home|wait:5|";
+    }
+    Process program = folder.start({.script = script + "quit", .display = sized_display(1280, 640)});
+    const Outcome run = program.wait(std::chrono::minutes(4));
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const std::string& name : shots) {
+        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
+        EXPECT_EQ(bmp.width(), 1280) << name;
+        EXPECT_EQ(bmp.height(), 640) << name;
+    }
+    // Nine entries saved; nothing settled or closed by the shots.
+    EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM parks WHERE status='in'"),
+              (std::vector<std::vector<std::string>>{{"87"}}));
+}
+
+// Settled cars of today with the clock's banner at 1280 x 640, shot in every
+// theme for a look: the search results keep each duration on one line.
+TEST(BoothFitE2E, SearchResultsDurationsWithTheClockBannerAt1280x640) {
+    PomiFolder folder;
+    {
+        Result<Store> store = Store::open(folder.data());
+        ASSERT_TRUE(store) << store.error().text();
+        const StoreRow first = store->stores(false).at(0);
+        for (const int minutes : {45, 215, 600, 5999}) {
+            const Result<std::int64_t> id =
+                store->insert_entry(std::to_string(3000 + minutes % 1000), "", first, "", local_time(10 * 60));
+            ASSERT_TRUE(id) << id.error().text();
+            ASSERT_TRUE(test::store_db(*store).run(
+                "UPDATE parks SET status='out', out_at=in_at, biz_out=biz_in, park_min=?1 WHERE id=?2",
+                {sql::Value(std::int64_t{minutes}), sql::Value(*id)}));
+        }
+        ASSERT_TRUE(test::store_db(*store).run("UPDATE audit SET at='2099-12-31 23:59:59' WHERE id=(SELECT max(id) FROM audit)"));
+    }
+    std::vector<std::string> shots;
+    std::string script;
+    for (const char* theme : {"C", "B", "A"}) {
+        shots.push_back(std::string("search_durations_") + theme);
+        script += std::string("theme:") + theme + "|wait:10|search|wait:10|shot:" + shots.back() + "|";
+    }
+    Process program = folder.start({.script = script + "quit", .display = sized_display(1280, 640)});
+    const Outcome run = program.wait();
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const std::string& name : shots) {
+        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
+        EXPECT_EQ(bmp.width(), 1280) << name;
+        EXPECT_EQ(bmp.height(), 640) << name;
+    }
+}
+
 TEST(BoothFitE2E, HomeWithAFullTableAndAToastAt1280x720) { shoot_toasts_over_a_full_day(1280, 720, false, "720"); }
 
 TEST(BoothFitE2E, HomeWithAFullTableAToastAndTheClockBannerAt1280x640) {

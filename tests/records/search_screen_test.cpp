@@ -366,6 +366,35 @@ TEST(SearchTableFit, MoneyColumnsHoldTheLargestAmountsWhole) {
     }
 }
 
+// Durations keep one line in their column at the booth's sizes, up to 99
+// hours; a longer one is drawn smaller inside the column, never cut.
+TEST(SearchTableFit, DurationsFitTheirColumnInOneLine) {
+    for (const ImVec2 size : {ImVec2(1280, 720), ImVec2(1280, 640), ImVec2(1600, 900)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        SearchAtSize screen(size);
+        WidgetFinder& finder = screen.finder;
+        for (const int minutes : {5, 215, 5999, 60 * 1234 + 56}) {
+            test::ParkRow row = test::settled("1234", "1234", "2026-12-11 08:00:00");
+            row.park_min = minutes;
+            screen.add(row);
+        }
+        screen.search();
+        ASSERT_TRUE(finder.has("column:주차"));
+        const ImRect column = finder.rect("column:주차");
+        for (const char* duration : {"5분", "3시간 35분", "99시간 59분", "1234시간 56분"}) {
+            const std::string label = std::string("duration:6:") + duration;
+            ASSERT_TRUE(finder.has(label)) << label;
+            const ImRect cell = finder.rect(label);
+            EXPECT_GE(cell.Min.x, column.Min.x) << label;
+            EXPECT_LE(cell.Max.x, column.Max.x) << label;
+            EXPECT_LE(cell.GetHeight(), 15.0f) << label << " took more than one line";
+            if (std::string_view(duration) != "1234시간 56분") {
+                EXPECT_FLOAT_EQ(cell.GetWidth(), text_size(duration, 15.0f, false).x) << label;
+            }
+        }
+    }
+}
+
 // The smallest booth window with the clock banner and a long list of records:
 // the table ends on a row's edge rather than cutting one, down to the
 // window's edge with no toast and above the toast strip while one stands.
