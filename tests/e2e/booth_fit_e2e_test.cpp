@@ -198,6 +198,22 @@ TEST(BoothFitE2E, TheMissingRecordsBannerAt1280x720And1280x640) {
     }
 }
 
+// Runs the program on `folder` with `script` (then "quit") in a window of
+// `width` x `height`, and checks that it ended well and that each of `shots`
+// was taken at that size.
+void run_and_check_shots(PomiFolder& folder, const std::string& script, const std::vector<std::string>& shots,
+                         int width, int height) {
+    Process program = folder.start({.script = script + "quit", .display = sized_display(width, height)});
+    const Outcome run = program.wait(std::chrono::minutes(4));
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const std::string& name : shots) {
+        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
+        EXPECT_EQ(bmp.width(), width) << name;
+        EXPECT_EQ(bmp.height(), height) << name;
+    }
+}
+
 // What an updating copy leaves when the printer was out at its end: more than
 // 600 characters, a line for each car that lacks its receipt.
 std::string failed_printouts_notice() {
@@ -234,15 +250,7 @@ TEST(BoothFitE2E, ALongNoticeBesideTheMissingRecordsAndTheClockBannerAt1280x640)
             shots.push_back("notice_" + tag + "_" + theme + "_640");
             script += std::string("theme:") + theme + "|wait:10|shot:" + shots.back() + "|";
         }
-        Process program = folder.start({.script = script + "quit", .display = sized_display(1280, 640)});
-        const Outcome run = program.wait();
-        ASSERT_FALSE(run.timed_out) << run.output;
-        ASSERT_EQ(run.exit_code, 0) << run.output;
-        for (const std::string& name : shots) {
-            const Bmp shot = read_bmp(folder.shots() / (name + ".bmp"));
-            EXPECT_EQ(shot.width(), 1280) << name;
-            EXPECT_EQ(shot.height(), 640) << name;
-        }
+        ASSERT_NO_FATAL_FAILURE(run_and_check_shots(folder, script, shots, 1280, 640));
         std::ifstream left(folder.data() / "pomi-parking-notice.txt");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), notice);
     }
@@ -274,15 +282,7 @@ TEST(BoothFitE2E, ToastsBesideTheFullestDialogsWithTheClockBannerAt1280x640) {
         shots.push_back("closing_toasts_" + t);
         script += "tab:close|wait:5|closeday|waitfor:dialog|wait:10|shot:" + shots.back() + "|key:Escape|wait:5|tab:home|wait:5|";
     }
-    Process program = folder.start({.script = script + "quit", .display = sized_display(1280, 640)});
-    const Outcome run = program.wait(std::chrono::minutes(4));
-    ASSERT_FALSE(run.timed_out) << run.output;
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-    for (const std::string& name : shots) {
-        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
-        EXPECT_EQ(bmp.width(), 1280) << name;
-        EXPECT_EQ(bmp.height(), 640) << name;
-    }
+    ASSERT_NO_FATAL_FAILURE(run_and_check_shots(folder, script, shots, 1280, 640));
     // Nine entries saved; nothing settled or closed by the shots.
     EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM parks WHERE status='in'"),
               (std::vector<std::vector<std::string>>{{"87"}}));
@@ -312,15 +312,7 @@ TEST(BoothFitE2E, SearchResultsDurationsWithTheClockBannerAt1280x640) {
         shots.push_back(std::string("search_durations_") + theme);
         script += std::string("theme:") + theme + "|wait:10|search|wait:10|shot:" + shots.back() + "|";
     }
-    Process program = folder.start({.script = script + "quit", .display = sized_display(1280, 640)});
-    const Outcome run = program.wait();
-    ASSERT_FALSE(run.timed_out) << run.output;
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-    for (const std::string& name : shots) {
-        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
-        EXPECT_EQ(bmp.width(), 1280) << name;
-        EXPECT_EQ(bmp.height(), 640) << name;
-    }
+    run_and_check_shots(folder, script, shots, 1280, 640);
 }
 
 TEST(BoothFitE2E, HomeWithAFullTableAndAToastAt1280x720) { shoot_toasts_over_a_full_day(1280, 720, false, "720"); }
