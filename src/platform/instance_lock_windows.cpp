@@ -29,6 +29,20 @@ HANDLE open_unshared(const std::filesystem::path& lock) {
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+// Why the lock file at `lock` could not be opened. Windows refuses to open a
+// folder (or a junction or a link to one) as a file with "access denied": it
+// is told as what it is, in the words the other systems give it.
+Error open_failure(const std::filesystem::path& lock, DWORD error) {
+    if (error == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(lock.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return described_error(ErrorKind::LinkInTheWay, "");
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return described_error(ErrorKind::NotAFile, "");
+    }
+    return windows_error_text(error);
+}
+
 void close_held(HANDLE& file) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     file = INVALID_HANDLE_VALUE;
@@ -75,7 +89,7 @@ Result<bool> try_single_instance(const std::filesystem::path& data_folder) {
         const DWORD error = GetLastError();
         CloseHandle(mutex);
         if (error == ERROR_SHARING_VIOLATION) return false;
-        return fail(windows_error_text(error).wrapped("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.\n" + path_text(lock) + ": "));
+        return fail(open_failure(lock, error).wrapped("한 번만 켜지게 하는 잠금 파일을 만들지 못했어요.\n" + path_text(lock) + ": "));
     }
     // Both stay open until release_single_instance or the end of the process.
     held_mutex = mutex;
@@ -93,8 +107,10 @@ Status hold_ending_mark(const std::filesystem::path& data_folder) {
     if (held_ending != INVALID_HANDLE_VALUE) return ok();
     const std::filesystem::path lock = data_folder / kEndingLockName;
     held_ending = open_unshared(lock);
-    if (held_ending == INVALID_HANDLE_VALUE)
-        return fail(last_windows_error().wrapped("끝나는 중이라는 표시를 하지 못했어요.\n" + path_text(lock) + ": "));
+    if (held_ending == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return fail(open_failure(lock, error).wrapped("끝나는 중이라는 표시를 하지 못했어요.\n" + path_text(lock) + ": "));
+    }
     return ok();
 }
 

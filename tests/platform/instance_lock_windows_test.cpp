@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
 
+#include "platform/error_text.h"
 #include "platform/owner_only_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,6 +47,38 @@ TEST(InstanceLockWindowsDeathTest, TheDataFolderLockIsItsOwnersAlone) {
             },
             ::testing::ExitedWithCode(0), "owner only: 1");
     }
+}
+
+// A folder at a lock's name is told as what it is, as on the other systems,
+// not as an access the account lacks (which would send the attendant to move
+// the program's folder): for the data folder's lock and the ending mark.
+TEST(InstanceLockWindowsDeathTest, AFolderAtALocksNameIsNoPlainFile) {
+    test::TempDir dir;
+    fs::create_directory(dir.path() / kDataFolderLockName);
+    fs::create_directory(dir.path() / kEndingLockName);
+    const std::string not_a_file(error_kind_text(ErrorKind::NotAFile));
+
+    const Status mark = hold_ending_mark(dir.path());
+    ASSERT_FALSE(mark);
+    EXPECT_EQ(mark.error().kind(), ErrorKind::NotAFile) << mark.error().text();
+    EXPECT_NE(mark.error().text().find(not_a_file), std::string::npos) << mark.error().text();
+    EXPECT_FALSE(ending_mark_held());
+
+    EXPECT_EXIT(
+        {
+            // Another test program of this run may hold the session's name for a moment.
+            Result<bool> taken = false;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (taken && !*taken && std::chrono::steady_clock::now() < until) {
+                taken = try_single_instance(dir.path());
+                if (taken && !*taken) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (taken) std::fprintf(stderr, "no error: %d\n", *taken ? 1 : 0);
+            else std::fprintf(stderr, "kind %d: %s\n", static_cast<int>(taken.error().kind()), taken.error().text().c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "kind " + std::to_string(static_cast<int>(ErrorKind::NotAFile)) + ": ");
 }
 
 }  // namespace
