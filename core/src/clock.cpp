@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "core/src/time_stamp.h"
 
@@ -18,13 +20,47 @@ std::atomic<std::int64_t> g_mono{0};
 // standard calls serve on every system.
 std::mutex g_local_time;
 
+// The last minute converted, for the conversions that fall into it again (a
+// save asks for the time twice): without TZ the C library reads the system's
+// time zone file again at every conversion. Within one minute local time
+// differs only in its seconds; a new minute, or another TZ (tests set it),
+// converts again, so a change of the time zone shows within a minute.
+struct ConvertedMinute {
+    std::int64_t start = 0;  // wall seconds of the minute's first second
+    std::tm local{};         // its local time, seconds 0
+    std::string zone;        // TZ when it was converted
+    bool known = false;
+};
+ConvertedMinute g_minute;  // guarded by g_local_time
+
+std::int64_t minute_start(std::int64_t wall) {
+    const std::int64_t rest = wall % 60;
+    return wall - (rest < 0 ? rest + 60 : rest);
+}
+
 }  // namespace
 
 std::tm local_time(std::int64_t wall) {
-    const std::time_t t = static_cast<std::time_t>(wall);
+    const std::int64_t start = minute_start(wall);
+    const char* zone = std::getenv("TZ");
+    const std::string_view zone_now = zone != nullptr ? zone : "";
     const std::lock_guard lock(g_local_time);
-    const std::tm* tm = std::localtime(&t);
-    return tm != nullptr ? *tm : std::tm{};
+    if (!g_minute.known || g_minute.start != start || g_minute.zone != zone_now) {
+        const std::time_t t = static_cast<std::time_t>(start);
+        const std::tm* tm = std::localtime(&t);
+        if (tm == nullptr || tm->tm_sec != 0) {
+            // No time or an odd minute (a zone whose offset is not in whole
+            // minutes): converted as it is, and not kept.
+            g_minute.known = false;
+            const std::time_t exact = static_cast<std::time_t>(wall);
+            const std::tm* tm_exact = std::localtime(&exact);
+            return tm_exact != nullptr ? *tm_exact : std::tm{};
+        }
+        g_minute = ConvertedMinute{start, *tm, std::string(zone_now), true};
+    }
+    std::tm out = g_minute.local;
+    out.tm_sec = static_cast<int>(wall - start);
+    return out;
 }
 
 std::int64_t wall_seconds() {
