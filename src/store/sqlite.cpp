@@ -479,6 +479,7 @@ Result<Db> Db::open_with(const std::filesystem::path& file, int flags) {
     Db db;
     db.db_ = raw;
     db.cache_ = std::make_unique<StmtCache>();
+    db.transaction_statements_ = std::make_unique<StmtCache>();
     if (opened) {
         // The file SQLite holds, by its handle; when it cannot be told, the
         // connection commits as it would without the check.
@@ -558,6 +559,7 @@ Db::Db() = default;
 Db::Db(Db&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)),
       cache_(std::move(o.cache_)),
+      transaction_statements_(std::move(o.transaction_statements_)),
       opened_(std::move(o.opened_)),
       holds_file_(std::exchange(o.holds_file_, false)),
       savepoint_depth_(std::exchange(o.savepoint_depth_, 0)),
@@ -568,6 +570,7 @@ Db& Db::operator=(Db&& o) noexcept {
         close();
         db_ = std::exchange(o.db_, nullptr);
         cache_ = std::move(o.cache_);
+        transaction_statements_ = std::move(o.transaction_statements_);
         opened_ = std::move(o.opened_);
         holds_file_ = std::exchange(o.holds_file_, false);
         savepoint_depth_ = std::exchange(o.savepoint_depth_, 0);
@@ -580,6 +583,7 @@ Db::~Db() { close(); }
 
 void Db::close() {
     cache_.reset();  // finalizes the cached statements first
+    transaction_statements_.reset();
     const std::optional<OpenedLog> left = leave_lost_file(true);
     const std::optional<OpenedLog> aside = opened_ && opened_->log_set_aside ? opened_log(db_) : std::nullopt;
     if (db_) sqlite3_close_v2(db_);
@@ -660,12 +664,14 @@ Result<Stmt> Db::prepare(std::string_view sql) {
     return Stmt(s, db_, nullptr, {});
 }
 
-Result<Stmt> Db::cached(std::string_view sql) {
+Result<Stmt> Db::cached(std::string_view sql) { return take_from(*cache_, sql); }
+
+Result<Stmt> Db::take_from(StmtCache& cache, std::string_view sql) {
     if (!db_) return refuse("database is not open");
     rolled_back_on_lock_ = false;
     forget_file_error();
     std::string key(sql);
-    if (sqlite3_stmt* s = cache_->take(key)) return Stmt(s, db_, cache_.get(), std::move(key));
+    if (sqlite3_stmt* s = cache.take(key)) return Stmt(s, db_, &cache, std::move(key));
     sqlite3_stmt* s = nullptr;
     const int rc = sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()),
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -673,7 +679,19 @@ Result<Stmt> Db::cached(std::string_view sql) {
         sqlite3_finalize(s);
         return fail(rc == SQLITE_OK ? Error(ErrorKind::Other, "empty statement") : failure_text(db_, errmsg(db_)));
     }
-    return Stmt(s, db_, cache_.get(), std::move(key));
+    return Stmt(s, db_, &cache, std::move(key));
+}
+
+Status Db::run_transaction_statement(const char* sql) {
+    auto st = take_from(*transaction_statements_, sql);
+    if (!st) return fail(std::move(st.error()));
+    Status done = st->run();
+    // A commit refused for a lost file: nothing of this connection stays beside the file now there.
+    if (!done && done.error().kind() == platform::ErrorKind::NotTheFileOpened && !in_transaction()) {
+        st = Stmt{};  // reset before the connection looks at its log
+        (void)leave_lost_file(false);
+    }
+    return done;
 }
 
 Status Db::exec(const std::string& sql) {
@@ -766,7 +784,7 @@ Result<Transaction> Transaction::begin(Db& db, Mode mode) {
         return Transaction(&db, depth);
     }
     const char* sql = mode == Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED";
-    if (auto st = db.exec(sql); !st) return fail(std::move(st.error()));
+    if (auto st = db.run_transaction_statement(sql); !st) return fail(std::move(st.error()));
     db.savepoint_depth_ = 0;
     return Transaction(&db, 0);
 }
@@ -788,7 +806,7 @@ Status Transaction::commit() {
         db_ = nullptr;
         return ok();
     }
-    auto st = db_->exec("COMMIT");
+    auto st = db_->run_transaction_statement("COMMIT");
     if (!st) {
         rollback();  // a failed COMMIT can leave the transaction open
         return st;

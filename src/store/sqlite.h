@@ -194,6 +194,11 @@ private:
     // that may write, before anything reads it: a seam that lets a test change the path's file at that moment
     // (tests/support/store_access.h). Empty in the program.
     static std::function<void(const std::filesystem::path&)>& after_open();
+    // A statement of `cache`, compiled on a miss.
+    Result<Stmt> take_from(StmtCache& cache, std::string_view sql);
+    // BEGIN and COMMIT, compiled once per connection and kept apart from the
+    // statement cache, so that they never push a statement out of it.
+    Status run_transaction_statement(const char* sql);
     void close();
     // Gives the log the name OpenedFile::log_set_aside and removes the log's
     // index, each only while it is `log`'s own.
@@ -215,6 +220,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<StmtCache> cache_;
+    std::unique_ptr<StmtCache> transaction_statements_;
     std::unique_ptr<OpenedFile> opened_;  // the file a commit must still find at its path
     bool holds_file_ = false;             // a store's own connection, which second connections must match
     int savepoint_depth_ = 0;
