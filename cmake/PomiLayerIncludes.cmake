@@ -1,8 +1,10 @@
 # pomi_check_layer_includes(folder dir allowed...): every `#include "x/..."` of
 # the sources in `dir` whose first part names a folder of the program must name
-# `folder` itself or one of `allowed`; anything else stops with the list of
-# offending lines. Used at configure time by pomi_layer and, in script mode,
-# by the test `layer_includes` (cmake -P with POMI_LAYERS_FILE).
+# `folder` itself or one of `allowed`, and no layer but the store includes the
+# store's own headers (pomi_store_own_headers); anything else stops with the
+# list of offending lines. Used at configure time by pomi_layer and, in script
+# mode, by the test `layer_includes` (cmake -P with POMI_LAYERS_FILE). The
+# folder `main` is the start of the program: the files directly in src/.
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
 endif()
@@ -10,31 +12,131 @@ endif()
 # The folders of the tests, benchmarks and fuzz targets are named too: no layer
 # includes from them.
 set(POMI_PROGRAM_FOLDERS core platform store printout online ui app desk records admin tests bench fuzz)
+get_filename_component(POMI_STORE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/store ABSOLUTE)
+
+# The store's own headers, as "store/name.h": store/sqlite.h, which defines the
+# connection, and every header of src/store that names the SQLite interface
+# (outside comments) or includes another of them. They give what only the
+# store may do with the records' file, so that no other layer includes them.
+function(pomi_store_own_headers out)
+  get_property(known GLOBAL PROPERTY POMI_STORE_OWN_HEADERS SET)
+  if(NOT known)
+    file(GLOB headers RELATIVE ${POMI_STORE_DIR} ${POMI_STORE_DIR}/*.h)
+    set(own sqlite.h)
+    set(includes_of)
+    foreach(header ${headers})
+      file(READ ${POMI_STORE_DIR}/${header} text)
+      string(REGEX REPLACE "//[^\n]*" "" code "${text}")
+      if(code MATCHES "sqlite3")
+        list(APPEND own ${header})
+      endif()
+      string(REGEX MATCHALL "#[ \t]*include[ \t]*\"store/[a-z_0-9]+\\.h\"" lines "${code}")
+      set(named)
+      foreach(line ${lines})
+        string(REGEX REPLACE "^.*\"store/([a-z_0-9]+\\.h)\"$" "\\1" name "${line}")
+        list(APPEND named ${name})
+      endforeach()
+      set(includes_${header} ${named})
+    endforeach()
+    # A header that includes one of them is one of them.
+    set(grown TRUE)
+    while(grown)
+      set(grown FALSE)
+      foreach(header ${headers})
+        if(header IN_LIST own)
+          continue()
+        endif()
+        foreach(name ${includes_${header}})
+          if(name IN_LIST own)
+            list(APPEND own ${header})
+            set(grown TRUE)
+            break()
+          endif()
+        endforeach()
+      endforeach()
+    endwhile()
+    list(REMOVE_DUPLICATES own)
+    list(TRANSFORM own PREPEND "store/")
+    set_property(GLOBAL PROPERTY POMI_STORE_OWN_HEADERS ${own})
+  endif()
+  get_property(own GLOBAL PROPERTY POMI_STORE_OWN_HEADERS)
+  set(${out} ${own} PARENT_SCOPE)
+endfunction()
 
 function(pomi_check_layer_includes folder dir)
-  file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
+  if(folder STREQUAL "main")
+    file(GLOB files ${dir}/*.h ${dir}/*.cpp)
+  else()
+    file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
+  endif()
+  pomi_store_own_headers(store_own)
   set(wrong)
+  set(store_only)
   foreach(file ${files})
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
     foreach(line ${lines})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*$" "\\1" used "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      file(RELATIVE_PATH shown ${dir} ${file})
+      if(NOT folder STREQUAL "store" AND header IN_LIST store_own)
+        list(APPEND store_only "  ${folder}/${shown}: ${line}")
+        continue()
+      endif()
       if(NOT used IN_LIST POMI_PROGRAM_FOLDERS OR used STREQUAL folder OR used IN_LIST ARGN)
         continue()
       endif()
-      file(RELATIVE_PATH shown ${dir} ${file})
       list(APPEND wrong "  ${folder}/${shown}: ${line}")
+    endforeach()
+  endforeach()
+  set(text)
+  if(wrong)
+    list(JOIN wrong "\n" lines)
+    string(APPEND text "The layer '${folder}' may use only: ${ARGN}\n${lines}\n")
+  endif()
+  if(store_only)
+    list(JOIN store_only "\n" lines)
+    string(APPEND text "The store's own headers (its connection to the records' file) are included only in "
+                       "src/store; other layers ask a Store method:\n${lines}\n")
+  endif()
+  if(text)
+    message(FATAL_ERROR "${text}")
+  endif()
+endfunction()
+
+# pomi_check_connection_includes(skip dirs...): the tests, benchmarks and fuzz
+# targets in `dirs` reach the store's connection through their one access,
+# tests/support/store_access.h, the only one of their files that includes
+# store/sqlite.h. Files under `skip` (the check's own fixtures) are left out.
+function(pomi_check_connection_includes skip)
+  set(wrong)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE files ${dir}/*.h ${dir}/*.cpp)
+    foreach(file ${files})
+      string(FIND "${file}" "${skip}/" at)
+      if(at EQUAL 0 OR file MATCHES "/tests/support/store_access\\.h$")
+        continue()
+      endif()
+      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"store/sqlite\\.h\"")
+      foreach(line ${lines})
+        list(APPEND wrong "  ${file}: ${line}")
+      endforeach()
     endforeach()
   endforeach()
   if(wrong)
     list(JOIN wrong "\n" text)
-    message(FATAL_ERROR "The layer '${folder}' may use only: ${ARGN}\n${text}")
+    message(FATAL_ERROR "Tests reach the store's connection through tests/support/store_access.h:\n${text}")
   endif()
 endfunction()
 
-# Script mode: check every layer listed in POMI_LAYERS_FILE.
+# Script mode: check every layer listed in POMI_LAYERS_FILE, and the folders
+# of POMI_TEST_DIRS (split by "|") for their access to the connection.
 if(CMAKE_SCRIPT_MODE_FILE AND POMI_LAYERS_FILE)
   include(${POMI_LAYERS_FILE})
   foreach(folder ${POMI_LAYERS})
     pomi_check_layer_includes(${folder} ${POMI_LAYER_DIR_${folder}} ${POMI_LAYER_USES_${folder}})
   endforeach()
+  if(POMI_TEST_DIRS)
+    string(REPLACE "|" ";" dirs "${POMI_TEST_DIRS}")
+    pomi_check_connection_includes("${POMI_TEST_SKIP}" ${dirs})
+  endif()
 endif()

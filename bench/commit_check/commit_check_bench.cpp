@@ -32,7 +32,7 @@
 #include "platform/utf8_path.h"
 #include "store/owner_only_vfs.h"
 #include "store/schema.h"
-#include "store/sqlite.h"
+#include "tests/support/store_access.h"
 
 namespace {
 

@@ -133,7 +133,6 @@ int main(int argc, char** argv) {
         sink += store.daily_totals(from, to).size();
         sink += store.discount_usage(from, to).size();
         sink += store.full_discount_exits(from, to).size();
-        sink += store.hourly_counts(from, to).size();
         sink += store.first_corrections(from, to, pomi::kReportCorrections).rows.size();
         sink += store.last_closing(from).has_value();
         sink += store.corrected_exits(from).size();
@@ -145,14 +144,13 @@ int main(int argc, char** argv) {
              return true;
          }),
          50);
-    line("  the same as eight separate reads", measure(25, [&](int i) { report(i); return true; }), {},
+    line("  the same as seven separate reads (hours only with the rest)", measure(25, [&](int i) { report(i); return true; }), {},
          "(for comparison)");
     const std::pair<const char*, std::function<void()>> sections[] = {
         {"  store_summary", [&] { sink += store.store_summary(from, to).size(); }},
         {"  daily_totals", [&] { sink += store.daily_totals(from, to).size(); }},
         {"  discount_usage", [&] { sink += store.discount_usage(from, to).size(); }},
         {"  full_discount_exits", [&] { sink += store.full_discount_exits(from, to).size(); }},
-        {"  hourly_counts", [&] { sink += store.hourly_counts(from, to).size(); }},
         {"  first_corrections (count, first 40)",
          [&] { sink += store.first_corrections(from, to, pomi::kReportCorrections).rows.size(); }},
         {"  last_closing + corrected_exits",

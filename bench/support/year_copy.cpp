@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "apart.h"
-#include "store/sqlite.h"
 #include "store/store.h"
 #include "year_db.h"
 

@@ -34,7 +34,7 @@ std::string log_count_line(std::size_t rows) {
 std::string log_line(const AuditLogRow& row) {
     std::string line = stamp_without_year(row.at) + " · " + row.who + " · " + row.what;
     if (!row.last4.empty()) line += " · " + row.last4;
-    line += audit_change_text(row.what, row.before, row.after);
+    line += audit_change_text(row.kind(), row.before, row.after);
     if (!row.reason.empty()) line += " · 사유 " + row.reason;
     return line;
 }

@@ -30,7 +30,7 @@ using Form = std::vector<Piece>;
 // The forms whose numbers include amounts, as the store writes them. A name comes
 // first and may hold anything, " · " and "5000원" too, so only the pieces in these
 // places are grouped.
-const std::vector<Form>& forms_with_amounts(std::string_view what) {
+const std::vector<Form>& forms_with_amounts(AuditKind kind) {
     using enum Piece::Kind;
     // "패션 · 90분 · 12000원 → 8000원 · 할인[…]", and older rows without the list.
     static const std::vector<Form> kExit = {
@@ -54,11 +54,21 @@ const std::vector<Form>& forms_with_amounts(std::string_view what) {
          {Amount}, {Fixed, "원 · 기본 안 깎음 "}, {Free}, {Fixed, " · 할인 ["}, {Free}, {Fixed, "]"}},
     };
     static const std::vector<Form> kNone;
-    static constexpr std::string_view kExits[] = {"출차", "다시 정산", "마감 보정", "출차 취소", "입차 취소 되돌리기"};
-    for (std::string_view w : kExits)
-        if (what == w) return kExit;
-    if (what == "영업 마감" || what == "마감 다시 확정") return kClosing;
-    return what == "요금 정책 저장" ? kFeePolicy : kNone;
+    switch (kind) {
+        case AuditKind::Exit:
+        case AuditKind::Resettle:
+        case AuditKind::ClosingCorrection:
+        case AuditKind::ExitUndone:
+        case AuditKind::VoidUndone: return kExit;
+        case AuditKind::DayClosed:
+        case AuditKind::DayClosedAgain: return kClosing;
+        case AuditKind::FeePolicySaved: return kFeePolicy;
+        case AuditKind::Entry:
+        case AuditKind::FullDiscount:
+        case AuditKind::ReceiptReprinted:
+        case AuditKind::Other: break;
+    }
+    return kNone;
 }
 
 // The value's pieces matched against `form` from `piece` on, each free text as
@@ -117,8 +127,8 @@ std::optional<std::string> shown_in_form(std::string_view value, const std::vect
 // "패션 · 90분 · 12000원 → 8000원 · 할인[]", "1234 · 패션 · 2026-12-14 10:09:00"
 // from "1234 · 패션 ·  · 2026-12-14 10:09:00". Only the places where the row's
 // writer puts amounts are grouped; any other digits stay as written.
-std::string audit_value_text(std::string_view value, std::string_view what) {
-    if (std::optional<std::string> shown = shown_in_form(value, forms_with_amounts(what))) return *shown;
+std::string audit_value_text(std::string_view value, AuditKind kind) {
+    if (std::optional<std::string> shown = shown_in_form(value, forms_with_amounts(kind))) return *shown;
     std::vector<std::string> parts = split_text(value, " · ");
     for (std::string& part : parts)
         if (is_empty_list(part)) part.clear();
@@ -127,10 +137,10 @@ std::string audit_value_text(std::string_view value, std::string_view what) {
 
 }  // namespace
 
-std::string audit_change_text(std::string_view what, std::string_view before, std::string_view after) {
-    const auto shown = [what](std::string_view value) {
-        if (what == "전액 할인" && all_digits(value)) return grouped_amount(value) + "원";
-        return audit_value_text(value, what);
+std::string audit_change_text(AuditKind kind, std::string_view before, std::string_view after) {
+    const auto shown = [kind](std::string_view value) {
+        if (kind == AuditKind::FullDiscount && all_digits(value)) return grouped_amount(value) + "원";
+        return audit_value_text(value, kind);
     };
     const std::string b = shown(before);
     const std::string a = shown(after);

@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "store/audit.h"
+
 namespace pomi {
 
-// " · {before} → {after}" for the row `what`; " · {after}" when nothing was
+// " · {before} → {after}" for a row of `kind`; " · {after}" when nothing was
 // there before, " · {before} → 없음" when nothing is there after, "" when both
 // are empty. The amounts of a full discount ("12000" → "0") read as money; the
 // other rows group the amounts at the places their writers put them.
-std::string audit_change_text(std::string_view what, std::string_view before, std::string_view after);
+std::string audit_change_text(AuditKind kind, std::string_view before, std::string_view after);
 
 }  // namespace pomi

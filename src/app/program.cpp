@@ -13,7 +13,7 @@
 #include "platform/threads.h"
 #include "printout/printer_transport.h"
 #include "store/backup.h"
-#include "store/owner_only_vfs.h"
+#include "store/owner_only_layer.h"
 #include "store/store.h"
 #include "ui/fonts.h"
 #include "ui/window.h"

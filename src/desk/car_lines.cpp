@@ -42,7 +42,7 @@ std::string record_ticket_line(const Park& park) {
 
 std::string record_history_line(const ParkHistoryRow& row) {
     std::string out = stamp_month_day_time(row.at) + " · " + row.what;
-    out += audit_change_text(row.what, row.before, row.after);
+    out += audit_change_text(row.kind(), row.before, row.after);
     if (!row.reason.empty()) out += " · 사유 " + row.reason;
     return out;
 }

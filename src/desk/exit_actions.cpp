@@ -65,13 +65,13 @@ std::string full_discount_entry_name(const std::string& reason) {
     return std::string(kFullDiscountName) + "(" + reason + ")";
 }
 
-const char* settle_word(ExitMode mode) {
+std::string settle_word(ExitMode mode) {
     switch (mode) {
-        case ExitMode::Resettle: return "다시 정산";
-        case ExitMode::Correction: return "마감 보정";
+        case ExitMode::Resettle: return std::string(audit_word(AuditKind::Resettle));
+        case ExitMode::Correction: return std::string(audit_word(AuditKind::ClosingCorrection));
         case ExitMode::Exit: break;
     }
-    return "출차";
+    return std::string(audit_word(AuditKind::Exit));
 }
 
 void settle_exit(App& app, bool print_receipt) {
@@ -97,7 +97,7 @@ void settle_exit(App& app, bool print_receipt) {
         return;
     }
 
-    const char* what = settle_word(dialog->mode);
+    const std::string what = settle_word(dialog->mode);
     const ExitRequest request = build_request(*dialog, std::move(*fee_store), std::move(*out_at));
     Result<FeeResult> saved = app.store.settle_exit(dialog->park, request, what);
     if (!saved) {

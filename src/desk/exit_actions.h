@@ -26,7 +26,7 @@ inline constexpr const char* kFeeStoreMissing = "요금 매장을 찾지 못했�
 
 // The word a settlement writes into the audit trail and its message:
 // "출차", "다시 정산", "마감 보정".
-const char* settle_word(ExitMode mode);
+std::string settle_word(ExitMode mode);
 
 // Action::SettleExit. Takes the exit dialog out of its slot and saves the
 // settlement with Store::settle_exit. The dialog goes back unchanged when the

@@ -26,9 +26,6 @@ public:
     // true answer starts the next watch before it returns, so what is read
     // after it and a change after that are never both missed.
     bool may_have_changed();
-    // Whether the system watches the folder at all; when not, every answer
-    // above is true.
-    bool watching() const;
 
 private:
     struct Watch;

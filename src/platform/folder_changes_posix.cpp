@@ -134,8 +134,6 @@ FolderChanges::FolderChanges(const std::filesystem::path& folder) : watch_(std::
 
 FolderChanges::~FolderChanges() = default;
 
-bool FolderChanges::watching() const { return watch_->watching(); }
-
 bool FolderChanges::may_have_changed() {
     if (!watch_->watching()) return true;
     const Watch::Pending pending = watch_->pending();

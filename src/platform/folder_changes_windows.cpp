@@ -41,8 +41,6 @@ FolderChanges::FolderChanges(const std::filesystem::path& folder) : watch_(std::
 
 FolderChanges::~FolderChanges() { watch_->stop(); }
 
-bool FolderChanges::watching() const { return !watch_->handles.empty(); }
-
 bool FolderChanges::may_have_changed() {
     std::vector<HANDLE>& handles = watch_->handles;
     if (handles.empty()) return true;

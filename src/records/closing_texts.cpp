@@ -129,7 +129,7 @@ std::string hour_figures(const HourCount& h) {
 
 std::string correction_line(const CorrectionRow& row) {
     std::string out = join_nonempty({stamp_day_clock(row.at), row.last4}, " ") + " · " + row.what +
-                      audit_change_text(row.what, row.before, row.after);
+                      audit_change_text(row.kind(), row.before, row.after);
     if (!row.reason.empty()) out += " · " + row.reason;
     return out;
 }

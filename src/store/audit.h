@@ -3,8 +3,33 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace pomi {
+
+// The rows whose kind the program's choices or their display depend on. A
+// row keeps the word it was stored with (its `what`); each kind's word is
+// written here once, and read back into the kind here only.
+enum class AuditKind {
+    Entry,              // "입차"
+    Exit,               // "출차"
+    Resettle,           // "다시 정산"
+    ClosingCorrection,  // "마감 보정"
+    ExitUndone,         // "출차 취소"
+    VoidUndone,         // "입차 취소 되돌리기"
+    FullDiscount,       // "전액 할인"
+    ReceiptReprinted,   // "영수증 재발행"
+    DayClosed,          // "영업 마감"
+    DayClosedAgain,     // "마감 다시 확정"
+    FeePolicySaved,     // "요금 정책 저장"
+    Other,              // any other word
+};
+
+// The word a row of `kind` is stored with; empty for Other.
+std::string_view audit_word(AuditKind kind);
+// The kind of a row stored with `what`; Other for a word of no kind above.
+AuditKind audit_kind(std::string_view what);
 
 // The `who` texts of audit rows.
 inline constexpr const char* kWhoDesk = "근무자";
@@ -22,6 +47,7 @@ struct AuditLogRow {
     std::string after;
     std::string reason;
 
+    AuditKind kind() const { return audit_kind(what); }
     bool operator==(const AuditLogRow&) const = default;
 };
 
@@ -34,6 +60,7 @@ struct CorrectionRow {
     std::string after;
     std::string reason;
 
+    AuditKind kind() const { return audit_kind(what); }
     bool operator==(const CorrectionRow&) const = default;
 };
 
@@ -52,6 +79,7 @@ struct ParkHistoryRow {
     std::string after;
     std::string reason;
 
+    AuditKind kind() const { return audit_kind(what); }
     bool operator==(const ParkHistoryRow&) const = default;
 };
 

@@ -13,18 +13,11 @@
 
 #include "core/src/result.h"
 #include "platform/file_identity.h"
+#include "store/owner_only_layer.h"
 
 struct sqlite3;
 
 namespace pomi::sql {
-
-inline constexpr const char* kOwnerOnlyLayerFailedText =
-    "기록 파일을 본인만 읽게 여는 준비를 하지 못해서 프로그램을 닫아요. 프로그램을 다시 받아 설치해 주세요.";
-
-// Registers the layer with SQLite: once, at start-up, after any sqlite3_config
-// call. Fails with kOwnerOnlyLayerFailedText; the program must not go on, or
-// the log and its index would be made with the folder's access.
-Status prepare_owner_only_layer();
 
 // The layer's name for sqlite3_open_v2; nullptr when it could not be
 // registered (a database is then not opened at all).

@@ -1,4 +1,5 @@
 #include "store/park.h"
+#include "store/park_query.h"
 
 #include "store/sqlite.h"
 

@@ -11,10 +11,6 @@
 
 namespace pomi {
 
-namespace sql {
-class Stmt;
-}
-
 enum class ParkStatus { In, Out, Void, Handover };
 
 // Stored text: "in", "out", "void", "handover".
@@ -54,18 +50,6 @@ struct Park {
 
     bool operator==(const Park&) const = default;
 };
-
-// The column list of every park query (26 columns, read by read_park_row).
-inline constexpr const char* kParkColumns =
-    "id, last4, plate, status, store_id_in, store_id, store_name, loc_short, in_at, out_at, "
-    "out_manual, biz_in, biz_out,\n"
-    "    park_min, fee_base, fee_extra, fee_before, discount_min, discount_amt, full_discount, "
-    "full_reason, fee_after, discounts, edited, memo, corrected";
-
-// Reads the current row of a statement that selects kParkColumns. Nothing
-// when a column holds the wrong storage class (or NULL outside out_at and
-// biz_out); an unreadable `discounts` text gives an empty discount list.
-std::optional<Park> read_park_row(const sql::Stmt& row);
 
 // The stored list of applied discounts: a JSON array of objects with the keys
 // "name", "full", "minutes" (any order, other keys skipped) or of arrays

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,12 +24,19 @@
 #include "store/exit_request.h"
 #include "store/park.h"
 #include "store/reports.h"
-#include "store/sqlite.h"
 #include "store/store_row.h"
 #include "core/src/time_stamp.h"
 
-namespace pomi {
+// The connection is the store's own: its type is only named here, and every
+// other layer reaches the records through the methods of Store.
+namespace pomi::sql {
+class Db;
+}  // namespace pomi::sql
+namespace pomi::test {
+struct StoreAccess;
+}  // namespace pomi::test
 
+namespace pomi {
 
 // File name of the database inside the data folder.
 inline constexpr const char* kDatabaseFileName = "pomi-parking.db";
@@ -98,8 +106,9 @@ public:
     // place of the one opened: kind NotTheFileOpened), "기록 파일 준비 실패: {}".
     static Result<Store> open_existing(const std::filesystem::path& data_dir);
 
-    Store(Store&&) noexcept = default;
-    Store& operator=(Store&&) noexcept = default;
+    Store(Store&&) noexcept;
+    Store& operator=(Store&&) noexcept;
+    ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
@@ -171,9 +180,6 @@ public:
     void checkpoint_log();
 
     // ---- park queries ----
-    // "SELECT <kParkColumns> FROM parks <clause>" with ?1.. bound from `params`,
-    // through the statement cache.
-    std::vector<Park> query_parks(std::string_view clause, const std::vector<sql::Value>& params = {});
     std::optional<Park> park_by_id(std::int64_t id);
     std::vector<Park> parked_cars();
     // The keypad's look-up: the parked cars with these plate digits, oldest
@@ -241,8 +247,6 @@ public:
     std::vector<DayTotals> daily_totals(std::string_view from, std::string_view to);
     // Per (store name, discount name) of the settled records, in the order first met.
     std::vector<DiscountUsage> discount_usage(std::string_view from, std::string_view to);
-    // Only hours with an entry or an exit, in hour order.
-    std::vector<HourCount> hourly_counts(std::string_view from, std::string_view to);
     // The sections above together with the period's full-discount exits, its
     // corrections (their number and the first kReportCorrections), the first
     // day's newest closing and corrected exits, from one read of the period's
@@ -271,9 +275,12 @@ public:
     std::int64_t purge_old(std::int64_t keep_days);
     // One slice of the same purge, for running it between frames: deletes
     // old records and audit rows in small batches until about half of
-    // `budget` is spent or nothing old is left, and writes one audit row
-    // counting this slice, all in one transaction. Call again until `done`.
-    // A failure changes nothing and ends the run (`done`, nothing counted).
+    // `budget` is spent or nothing old is left, all in one transaction with
+    // the run's one audit row: the first slice that deletes something writes
+    // it, each later one brings its totals up to date, so that the row counts
+    // what went however far the run got. Call again until `done`, which ends
+    // the run (the next call starts another, with a row of its own). A
+    // failure changes nothing and ends the run (`done`, nothing counted).
     PurgeStep purge_old_step(std::int64_t keep_days, std::chrono::milliseconds budget);
     // Deletes, in one transaction, the records entered in [from, to] (only
     // finished ones unless include_parked), their audit rows and the closings
@@ -303,18 +310,31 @@ private:
     // (tests/support/store_access.h). Statements taken from it must not
     // outlive the Store.
     friend struct test::StoreAccess;
-    sql::Db& db() { return db_; }
+    sql::Db& db() { return *db_; }
 
-    Store(std::filesystem::path data_dir, sql::Db db)
-        : data_dir_(std::move(data_dir)), db_(std::move(db)) {}
+    Store(std::filesystem::path data_dir, sql::Db db);
 
     Status seed_defaults();
     // The audit row inside the caller's transaction; its failure is returned.
     Status write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
                        std::string_view before, std::string_view after, std::string_view reason);
 
+    // The audit row of the sliced purge's run, once a slice wrote it: what
+    // it counts so far, and the cut-off it names.
+    struct PurgeRow {
+        std::int64_t id = 0;
+        std::string cutoff;
+        std::int64_t records = 0;
+        std::int64_t audit_rows = 0;
+    };
+    // Inside the slice's transaction: writes the run's audit row, or brings
+    // `row` up to date with the slice's `step`; the row as it now stands.
+    Result<PurgeRow> count_purge_slice(const std::optional<PurgeRow>& row, const std::string& cutoff,
+                                       const PurgeStep& step);
+
     std::filesystem::path data_dir_;
-    sql::Db db_;
+    std::unique_ptr<sql::Db> db_;  // never null but in a Store moved from
+    std::optional<PurgeRow> purge_row_;
     std::optional<std::string> made_beside_backups_;
 };
 

@@ -2,6 +2,7 @@
 #include "core/src/text.h"
 #include "store/file_in_use.h"
 #include "store/password.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -24,7 +25,7 @@ bool is_master_name(std::string_view name) {
 }
 
 Result<bool> Store::login(std::string_view name, std::string_view password) {
-    auto st = db_.prepare("SELECT salt, hash, must_change FROM users WHERE name=?1");
+    auto st = db_->prepare("SELECT salt, hash, must_change FROM users WHERE name=?1");
     if (!st) return fail(std::move(st.error()));
     if (auto b = st->bind(1, name); !b) return fail(std::move(b.error()));
     auto row = st->step();
@@ -46,8 +47,8 @@ Status Store::change_password(std::string_view name, std::string_view new_passwo
     const std::string initial = initial_password();
     if (new_password == initial) return refuse("처음 비밀번호(" + initial + ")는 다시 쓸 수 없어요");
     const std::string salt = new_salt();
-    return with_file_in_use_text(db_, "비밀번호 변경 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=0 WHERE name=?3",
+    return with_file_in_use_text(*db_, "비밀번호 변경 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("UPDATE users SET salt=?1, hash=?2, must_change=0 WHERE name=?3",
                           {sql::text(salt), sql::text(password_hash(salt, new_password)), sql::text(std::string(name))});
         if (!st) return st;
         return write_audit(kWhoAdmin, "비밀번호 변경", std::nullopt, "", "", "");
@@ -57,20 +58,20 @@ Status Store::change_password(std::string_view name, std::string_view new_passwo
 Status Store::reset_password(std::string_view name) {
     const std::string salt = new_salt();
     const std::string hash = password_hash(salt, initial_password());
-    return with_file_in_use_text(db_, "비밀번호 초기화 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("UPDATE users SET salt=?1, hash=?2, must_change=1 WHERE name=?3",
+    return with_file_in_use_text(*db_, "비밀번호 초기화 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("UPDATE users SET salt=?1, hash=?2, must_change=1 WHERE name=?3",
                           {sql::text(salt), sql::text(hash), sql::text(std::string(name))});
         if (!st) return st;
-        if (db_.changes() == 0) return refuse(kNoAccount);
+        if (db_->changes() == 0) return refuse(kNoAccount);
         return write_audit(kWhoMaster, "관리자 비밀번호 초기화", std::nullopt, "", name, "");
     }));
 }
 
 Status Store::delete_account(std::string_view name) {
-    return with_file_in_use_text(db_, "계정 지우기 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("DELETE FROM users WHERE name=?1", {sql::text(std::string(name))});
+    return with_file_in_use_text(*db_, "계정 지우기 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("DELETE FROM users WHERE name=?1", {sql::text(std::string(name))});
         if (!st) return st;
-        if (db_.changes() == 0) return refuse(kNoAccount);
+        if (db_->changes() == 0) return refuse(kNoAccount);
         return write_audit(kWhoMaster, "관리자 계정 지움", std::nullopt, name, "", "");
     }));
 }
@@ -82,10 +83,10 @@ Status Store::add_account(std::string_view raw_name) {
     if (is_master_name(name)) return refuse("master 는 쓸 수 없는 아이디예요");
     const std::string salt = new_salt();
     const std::string hash = password_hash(salt, initial_password());
-    return with_file_in_use_text(db_, "계정 추가 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES(?1, ?2, ?3, 1)",
+    return with_file_in_use_text(*db_, "계정 추가 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("INSERT INTO users(name, salt, hash, must_change) VALUES(?1, ?2, ?3, 1)",
                           {sql::text(name), sql::text(salt), sql::text(hash)});
-        if (!st && db_.failed_on_duplicate()) return refuse("'" + name + "' 는 이미 있어요");
+        if (!st && db_->failed_on_duplicate()) return refuse("'" + name + "' 는 이미 있어요");
         if (!st) return fail(st.error().wrapped("계정 추가 실패: "));
         return write_audit(kWhoMaster, "관리자 계정 추가", std::nullopt, "", name, "");
     }));
@@ -93,7 +94,7 @@ Status Store::add_account(std::string_view raw_name) {
 
 std::vector<AdminAccount> Store::accounts() {
     std::vector<AdminAccount> out;
-    auto st = db_.prepare("SELECT name, must_change FROM users ORDER BY name");
+    auto st = db_->prepare("SELECT name, must_change FROM users ORDER BY name");
     if (!st) return out;
     for (;;) {
         auto row = st->step();

@@ -3,14 +3,16 @@
 
 #include "core/src/clock.h"
 #include "core/src/saturating.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
 namespace {
 
-// The three `what` texts that name a car without marking its record edited.
+// The three kinds of rows that name a car without marking its record edited.
 bool leaves_edited_alone(std::string_view what) {
-    return what == "입차" || what == "출차" || what == "영수증 재발행";
+    const AuditKind kind = audit_kind(what);
+    return kind == AuditKind::Entry || kind == AuditKind::Exit || kind == AuditKind::ReceiptReprinted;
 }
 
 sql::Value optional_id(std::optional<std::int64_t> id) { return id ? sql::integer(*id) : sql::null(); }
@@ -177,13 +179,13 @@ std::vector<CorrectionRow> read_corrections(sql::Db& db, sql::Stmt& st, std::siz
 
 Status Store::write_audit(std::string_view who, std::string_view what, std::optional<std::int64_t> park_id,
                           std::string_view before, std::string_view after, std::string_view reason) {
-    auto row = db_.run_cached("INSERT INTO audit(at, who, what, park_id, before, after, reason) VALUES(?1,?2,?3,?4,?5,?6,?7)",
+    auto row = db_->run_cached("INSERT INTO audit(at, who, what, park_id, before, after, reason) VALUES(?1,?2,?3,?4,?5,?6,?7)",
                        {sql::text(now_text()), sql::text(std::string(who)), sql::text(std::string(what)),
                         optional_id(park_id), sql::text(std::string(before)), sql::text(std::string(after)),
                         sql::text(std::string(reason))});
     Status mark = ok();
     if (park_id && !leaves_edited_alone(what))
-        mark = db_.run_cached("UPDATE parks SET edited=1 WHERE id=?1", {sql::integer(*park_id)});
+        mark = db_->run_cached("UPDATE parks SET edited=1 WHERE id=?1", {sql::integer(*park_id)});
     return row ? mark : row;
 }
 
@@ -193,10 +195,12 @@ void Store::audit(std::string_view who, std::string_view what, std::optional<std
     (void)write_audit(who, what, park_id, before, after, reason);
 }
 
-void Store::audit_reprint(const Park& park) { audit(kWhoDesk, "영수증 재발행", park.id, "", "", ""); }
+void Store::audit_reprint(const Park& park) {
+    audit(kWhoDesk, audit_word(AuditKind::ReceiptReprinted), park.id, "", "", "");
+}
 
 std::optional<std::string> Store::last_audit_at() {
-    auto st = db_.prepare("SELECT max(at) FROM audit");
+    auto st = db_->prepare("SELECT max(at) FROM audit");
     if (!st) return std::nullopt;
     auto row = st->step();
     if (!row || !*row) return std::nullopt;
@@ -205,7 +209,7 @@ std::optional<std::string> Store::last_audit_at() {
 
 std::vector<AuditLogRow> Store::audit_log(std::string_view from, std::string_view to) {
     const DateRange range = audit_date_range(from, to, RangeBy::Id);
-    auto st = db_.prepare(
+    auto st = db_->prepare(
         "SELECT a.at, a.who, a.what, coalesce(p.last4,''), a.before, a.after, a.reason FROM audit a "
         "LEFT JOIN parks p ON p.id=a.park_id\n"
         "                   WHERE " + range.condition + " ORDER BY a.id DESC LIMIT 3000");
@@ -221,16 +225,16 @@ std::vector<CorrectionRow> Store::corrections(std::string_view from, std::string
     // put in the order written by read_corrections, which is cheaper than
     // sorting whole rows in SQL.
     const DateRange range = audit_date_range(from, to, RangeBy::At);
-    auto st = db_.cached(std::string(kCorrectionColumns) + "WHERE " + range.condition + " AND " + kNotPlainRow);
+    auto st = db_->cached(std::string(kCorrectionColumns) + "WHERE " + range.condition + " AND " + kNotPlainRow);
     if (!st || !st->bind_all(range.params)) return {};
     // Room for every row in one allocation, from the index alone: the
     // bounds without the date test count the rows or a few more.
     std::size_t expected = 0;
-    if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.bounds + " AND " + kNotPlainRow,
+    if (auto n = db_->query_int("SELECT count(*) FROM audit a WHERE " + range.bounds + " AND " + kNotPlainRow,
                                range.params);
         n && *n && **n > 0)
         expected = static_cast<std::size_t>(**n);
-    return read_corrections(db_, *st, expected);
+    return read_corrections(*db_, *st, expected);
 }
 
 FirstCorrections Store::first_corrections(std::string_view from, std::string_view to, std::size_t limit) {
@@ -240,7 +244,7 @@ FirstCorrections Store::first_corrections(std::string_view from, std::string_vie
     FirstCorrections out;
     const DateRange range = audit_date_range(from, to, RangeBy::At);
     std::optional<std::int64_t> counted;  // nothing when the count cannot be read
-    if (auto n = db_.query_int("SELECT count(*) FROM audit a WHERE " + range.condition + " AND " + kNotPlainRow,
+    if (auto n = db_->query_int("SELECT count(*) FROM audit a WHERE " + range.condition + " AND " + kNotPlainRow,
                                range.params);
         n && *n)
         counted = std::max<std::int64_t>(**n, 0);
@@ -249,18 +253,18 @@ FirstCorrections Store::first_corrections(std::string_view from, std::string_vie
         params.push_back(sql::integer(static_cast<std::int64_t>(std::min<std::size_t>(limit, kInt64Max))));
         // "+a.id": the first ids are picked from the index's rows, not by
         // walking the table in id order from its start.
-        auto st = db_.cached(std::string(kCorrectionColumns) +
+        auto st = db_->cached(std::string(kCorrectionColumns) +
                              "WHERE a.id IN (SELECT a.id FROM audit a WHERE " + range.condition + " AND " +
                              kNotPlainRow + " ORDER BY +a.id LIMIT ?" + std::to_string(params.size()) + ")");
         const std::size_t expected = counted ? std::min(limit, static_cast<std::size_t>(*counted)) : 0;
-        if (st && st->bind_all(params)) out.rows = read_corrections(db_, *st, expected);
+        if (st && st->bind_all(params)) out.rows = read_corrections(*db_, *st, expected);
     }
     out.count = counted.value_or(static_cast<std::int64_t>(out.rows.size()));
     return out;
 }
 
 std::vector<ParkHistoryRow> Store::park_history(std::int64_t park_id) {
-    auto st = db_.prepare("SELECT at, what, before, after, reason FROM audit WHERE park_id=?1 ORDER BY id");
+    auto st = db_->prepare("SELECT at, what, before, after, reason FROM audit WHERE park_id=?1 ORDER BY id");
     if (!st || !st->bind(1, park_id)) return {};
     return read_text_rows<ParkHistoryRow>(*st, 5, [](std::vector<std::string>& c) {
         return ParkHistoryRow{std::move(c[0]), std::move(c[1]), std::move(c[2]), std::move(c[3]),

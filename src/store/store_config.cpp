@@ -3,6 +3,7 @@
 
 #include "store/file_in_use.h"
 #include "store/policy_text.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -31,16 +32,16 @@ Status insert_kinds(sql::Db& db, std::int64_t store_id, const std::vector<Discou
 }  // namespace
 
 Result<std::int64_t> Store::insert_store(const FeePolicy& policy, std::int64_t sort, std::uint32_t color) {
-    return with_file_in_use_text(db_, "매장 추가 안 됨", sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
-        auto st = db_.run(
+    return with_file_in_use_text(*db_, "매장 추가 안 됨", sql::in_transaction(*db_, [&]() -> Result<std::int64_t> {
+        auto st = db_->run(
             "INSERT INTO stores(name, sort, active, color, base_min, base_fee, unit_min, unit_fee, "
             "grace_min, free_min, base_always) VALUES(?1,?2,1,?3,?4,?5,?6,?7,?8,?9,?10)",
             {sql::text(policy.name), sql::integer(sort), sql::integer(color), sql::integer(policy.base_min),
              sql::integer(policy.base_fee), sql::integer(policy.unit_min), sql::integer(policy.unit_fee),
              sql::integer(policy.grace_min), sql::integer(policy.free_min), sql::flag(policy.base_always)});
         if (!st) return fail(std::move(st.error()));
-        const std::int64_t id = db_.last_insert_rowid();
-        if (auto kinds = insert_kinds(db_, id, policy.discounts); !kinds) return fail(std::move(kinds.error()));
+        const std::int64_t id = db_->last_insert_rowid();
+        if (auto kinds = insert_kinds(*db_, id, policy.discounts); !kinds) return fail(std::move(kinds.error()));
         return id;
     }));
 }
@@ -53,7 +54,7 @@ std::vector<StoreRow> Store::stores(bool include_hidden) {
     text += include_hidden ? "" : "WHERE active=1";
     text += " ORDER BY sort, id";
     {
-        auto st = db_.prepare(text);
+        auto st = db_->prepare(text);
         if (!st) return out;
         for (;;) {
             auto row = st->step();
@@ -91,7 +92,7 @@ std::vector<StoreRow> Store::stores(bool include_hidden) {
         }
     }
     for (StoreRow& r : out) {
-        auto st = db_.prepare("SELECT name, mode, minutes FROM discount_kinds WHERE store_id=?1 AND active=1 "
+        auto st = db_->prepare("SELECT name, mode, minutes FROM discount_kinds WHERE store_id=?1 AND active=1 "
                               "ORDER BY sort, id");
         if (!st || !st->bind(1, r.id)) continue;
         for (;;) {
@@ -115,16 +116,16 @@ std::optional<StoreRow> Store::store_by_id(std::int64_t id) {
 
 Result<std::int64_t> Store::save_store(std::optional<std::int64_t> id, const FeePolicy& policy,
                                        std::uint32_t color) {
-    return with_file_in_use_text(db_, "요금 정책 저장 안 됨", sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+    return with_file_in_use_text(*db_, "요금 정책 저장 안 됨", sql::in_transaction(*db_, [&]() -> Result<std::int64_t> {
         std::string before;
         Result<std::int64_t> saved = [&]() -> Result<std::int64_t> {
             if (!id) {
-                auto next = db_.query_int("SELECT coalesce(max(sort),0)+1 FROM stores");
+                auto next = db_->query_int("SELECT coalesce(max(sort),0)+1 FROM stores");
                 const std::int64_t sort = next && *next ? **next : 0;
                 return insert_store(policy, sort, color);
             }
             if (auto old = store_by_id(*id)) before = describe_policy(old->policy);
-            auto st = db_.run(
+            auto st = db_->run(
                 "UPDATE stores SET name=?1, color=?2, base_min=?3, base_fee=?4, unit_min=?5, unit_fee=?6, "
                 "grace_min=?7, free_min=?8, base_always=?9 WHERE id=?10",
                 {sql::text(policy.name), sql::integer(color), sql::integer(policy.base_min),
@@ -132,14 +133,14 @@ Result<std::int64_t> Store::save_store(std::optional<std::int64_t> id, const Fee
                  sql::integer(policy.grace_min), sql::integer(policy.free_min), sql::flag(policy.base_always),
                  sql::integer(*id)});
             if (!st) return fail(std::move(st.error()));
-            if (auto off = db_.run("UPDATE discount_kinds SET active=0 WHERE store_id=?1", {sql::integer(*id)});
+            if (auto off = db_->run("UPDATE discount_kinds SET active=0 WHERE store_id=?1", {sql::integer(*id)});
                 !off)
                 return fail(std::move(off.error()));
-            if (auto kinds = insert_kinds(db_, *id, policy.discounts); !kinds) return fail(std::move(kinds.error()));
+            if (auto kinds = insert_kinds(*db_, *id, policy.discounts); !kinds) return fail(std::move(kinds.error()));
             return *id;
         }();
         if (!saved) return saved;
-        if (auto row = write_audit(kWhoAdmin, "요금 정책 저장", std::nullopt, before, describe_policy(policy),
+        if (auto row = write_audit(kWhoAdmin, audit_word(AuditKind::FeePolicySaved), std::nullopt, before, describe_policy(policy),
                                    policy.name);
             !row)
             return fail(std::move(row.error()));
@@ -149,8 +150,8 @@ Result<std::int64_t> Store::save_store(std::optional<std::int64_t> id, const Fee
 
 Status Store::set_store_active(std::int64_t id, bool active) {
     const char* what = active ? "매장 다시 보이기" : "매장 숨김";
-    return with_file_in_use_text(db_, std::string(what) + " 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("UPDATE stores SET active=?1 WHERE id=?2", {sql::flag(active), sql::integer(id)});
+    return with_file_in_use_text(*db_, std::string(what) + " 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("UPDATE stores SET active=?1 WHERE id=?2", {sql::flag(active), sql::integer(id)});
         if (!st) return st;
         return write_audit(kWhoAdmin, what, std::nullopt, "", "", std::to_string(id));
     }));
@@ -161,7 +162,7 @@ std::vector<Location> Store::locations(bool include_hidden) {
     std::string text = "SELECT id, name, short, sort, active FROM locations ";
     text += include_hidden ? "" : "WHERE active=1";
     text += " ORDER BY sort, id";
-    auto st = db_.prepare(text);
+    auto st = db_->prepare(text);
     if (!st) return out;
     for (;;) {
         auto row = st->step();
@@ -182,10 +183,10 @@ Status Store::save_locations(const std::vector<std::pair<std::string, std::strin
     for (const Location& l : locations(false)) old_items.push_back(l.name + "(" + l.short_name + ")");
     std::vector<std::string> new_items;
     for (const auto& [name, short_name] : pairs) new_items.push_back(name + "(" + short_name + ")");
-    return with_file_in_use_text(db_, "위치 목록 저장 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        if (auto st = db_.run("UPDATE locations SET active=0"); !st) return st;
+    return with_file_in_use_text(*db_, "위치 목록 저장 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        if (auto st = db_->run("UPDATE locations SET active=0"); !st) return st;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            auto st = db_.run("INSERT INTO locations(name, short, sort, active) VALUES(?1,?2,?3,1)",
+            auto st = db_->run("INSERT INTO locations(name, short, sort, active) VALUES(?1,?2,?3,1)",
                               {sql::text(pairs[i].first), sql::text(pairs[i].second),
                                sql::integer(static_cast<std::int64_t>(i))});
             if (!st) return st;
@@ -197,7 +198,7 @@ Status Store::save_locations(const std::vector<std::pair<std::string, std::strin
 
 std::vector<std::string> Store::full_reasons() {
     std::vector<std::string> out;
-    auto st = db_.prepare("SELECT name FROM full_reasons WHERE active=1 ORDER BY sort, id");
+    auto st = db_->prepare("SELECT name FROM full_reasons WHERE active=1 ORDER BY sort, id");
     if (!st) return out;
     for (;;) {
         auto row = st->step();
@@ -209,10 +210,10 @@ std::vector<std::string> Store::full_reasons() {
 
 Status Store::save_full_reasons(const std::vector<std::string>& names) {
     const std::string before = join(full_reasons(), ", ");
-    return with_file_in_use_text(db_, "사유 목록 저장 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        if (auto st = db_.run("UPDATE full_reasons SET active=0"); !st) return st;
+    return with_file_in_use_text(*db_, "사유 목록 저장 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        if (auto st = db_->run("UPDATE full_reasons SET active=0"); !st) return st;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            auto st = db_.run("INSERT INTO full_reasons(name, sort, active) VALUES(?1,?2,1)",
+            auto st = db_->run("INSERT INTO full_reasons(name, sort, active) VALUES(?1,?2,1)",
                               {sql::text(names[i]), sql::integer(static_cast<std::int64_t>(i))});
             if (!st) return st;
         }

@@ -1,10 +1,11 @@
 // The data stamp: whether anything may have changed since the lists were read.
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
 
 std::optional<DataStamp> Store::data_stamp() {
-    auto st = db_.cached("PRAGMA data_version");
+    auto st = db_->cached("PRAGMA data_version");
     if (!st) return std::nullopt;
     auto row = st->step();
     if (!row || !*row) return std::nullopt;
@@ -13,6 +14,6 @@ std::optional<DataStamp> Store::data_stamp() {
     return DataStamp{own_changes(), *others};
 }
 
-std::int64_t Store::own_changes() const { return db_.total_changes(); }
+std::int64_t Store::own_changes() const { return db_->total_changes(); }
 
 }  // namespace pomi

@@ -13,6 +13,7 @@
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/side_file.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -223,14 +224,14 @@ Status Store::seed_defaults() {
     bool missing = false;
     for (const char* count_sql : {"SELECT count(*) FROM stores", "SELECT count(*) FROM locations",
                                   "SELECT count(*) FROM full_reasons", "SELECT count(*) FROM users"}) {
-        auto empty = table_empty(db_, count_sql);
-        if (!empty) return fail(open_failure_text(db_, "", empty.error()));
+        auto empty = table_empty(*db_, count_sql);
+        if (!empty) return fail(open_failure_text(*db_, "", empty.error()));
         missing = missing || *empty;
     }
     if (!missing) return ok();
 
-    auto seeded = sql::in_transaction(db_, [&]() -> Status {
-        auto stores_empty = table_empty(db_, "SELECT count(*) FROM stores");
+    auto seeded = sql::in_transaction(*db_, [&]() -> Status {
+        auto stores_empty = table_empty(*db_, "SELECT count(*) FROM stores");
         if (!stores_empty) return fail(std::move(stores_empty.error()));
         if (*stores_empty) {
             const auto policies = default_stores();
@@ -240,40 +241,40 @@ Status Store::seed_defaults() {
             }
         }
 
-        auto locations_empty = table_empty(db_, "SELECT count(*) FROM locations");
+        auto locations_empty = table_empty(*db_, "SELECT count(*) FROM locations");
         if (!locations_empty) return fail(std::move(locations_empty.error()));
         if (*locations_empty) {
             std::int64_t sort = 0;
             for (const auto& loc : kSeedLocations) {
-                auto st = db_.run("INSERT INTO locations(name, short, sort, active) VALUES(?1, ?2, ?3, 1)",
+                auto st = db_->run("INSERT INTO locations(name, short, sort, active) VALUES(?1, ?2, ?3, 1)",
                                   {sql::text(loc.name), sql::text(loc.short_name), sql::integer(sort++)});
                 if (!st) return st;
             }
         }
 
-        auto reasons_empty = table_empty(db_, "SELECT count(*) FROM full_reasons");
+        auto reasons_empty = table_empty(*db_, "SELECT count(*) FROM full_reasons");
         if (!reasons_empty) return fail(std::move(reasons_empty.error()));
         if (*reasons_empty) {
             std::int64_t sort = 0;
             for (const char* name : kSeedReasons) {
-                auto st = db_.run("INSERT INTO full_reasons(name, sort, active) VALUES(?1, ?2, 1)",
+                auto st = db_->run("INSERT INTO full_reasons(name, sort, active) VALUES(?1, ?2, 1)",
                                   {sql::text(name), sql::integer(sort++)});
                 if (!st) return st;
             }
         }
 
-        auto users_empty = table_empty(db_, "SELECT count(*) FROM users");
+        auto users_empty = table_empty(*db_, "SELECT count(*) FROM users");
         if (!users_empty) return fail(std::move(users_empty.error()));
         if (*users_empty) {
             const std::string salt = new_salt();
             const std::string hash = password_hash(salt, initial_password());
-            auto st = db_.run("INSERT INTO users(name, salt, hash, must_change) VALUES('admin', ?1, ?2, 1)",
+            auto st = db_->run("INSERT INTO users(name, salt, hash, must_change) VALUES('admin', ?1, ?2, 1)",
                               {sql::text(salt), sql::text(hash)});
             if (!st) return st;
         }
         return ok();
     });
-    if (!seeded) return fail(open_failure_text(db_, "", seeded.error()));
+    if (!seeded) return fail(open_failure_text(*db_, "", seeded.error()));
     return seeded;
 }
 

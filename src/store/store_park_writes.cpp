@@ -9,6 +9,7 @@
 #include "core/src/typed_limits.h"
 #include "store/file_in_use.h"
 #include "store/policy_text.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -53,23 +54,23 @@ Result<std::int64_t> Store::insert_entry(std::string_view last4, std::string_vie
     const std::string biz_in = date_part(in_at);
     const std::string now = now_text();
 
-    auto saved = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
-        auto st = db_.run_cached(
+    auto saved = sql::in_transaction(*db_, [&]() -> Result<std::int64_t> {
+        auto st = db_->run_cached(
             "INSERT INTO parks(last4, plate, status, store_id_in, store_id, store_name, loc_short, in_at, biz_in, "
             "created_at) VALUES(?1,?2,'in',?3,?3,?4,?5,?6,?7,?8)",
             {sql::text(std::string(last4)), sql::text(plate), sql::integer(store.id), sql::text(store.policy.name),
              sql::text(std::string(loc_short)), sql::text(std::string(in_at)), sql::text(biz_in), sql::text(now)});
         if (!st) return fail(std::move(st.error()));
-        const std::int64_t id = db_.last_insert_rowid();
+        const std::int64_t id = db_->last_insert_rowid();
         const bool typed = typed_time ? *typed_time
                                       : char_count(in_at) < 16 || first_chars(in_at, 16) != first_chars(now, 16);
         const std::string after = plate + " · " + store.policy.name + " · " + std::string(loc_short) + " · " +
                                   std::string(in_at);
-        if (auto a = write_audit(kWhoDesk, "입차", id, "", after, typed ? "입차 시각 직접 지정" : ""); !a)
+        if (auto a = write_audit(kWhoDesk, audit_word(AuditKind::Entry), id, "", after, typed ? "입차 시각 직접 지정" : ""); !a)
             return fail(std::move(a.error()));
         return id;
     });
-    if (!saved) return fail(write_failure_text(db_, "입차 안 됨", saved.error().wrapped("입차 저장 실패: ")));
+    if (!saved) return fail(write_failure_text(*db_, "입차 안 됨", saved.error().wrapped("입차 저장 실패: ")));
     return saved;
 }
 
@@ -96,12 +97,12 @@ Result<FeeResult> Store::settle_exit(const Park& park, const ExitRequest& req, s
     for (const AppliedDiscount& d : req.discounts) full = full || d.full;
     const bool corrected = park.status == ParkStatus::Handover || park.corrected;
     const bool plain_exit =
-        what == "출차" && exit_store.id == park.store_id && !req.out_manual && !req.amount.has_value();
+        audit_kind(what) == AuditKind::Exit && exit_store.id == park.store_id && !req.out_manual && !req.amount.has_value();
     const bool edited = park.edited || !plain_exit;
     const std::string now = now_text();
 
-    auto saved = sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run_cached(
+    auto saved = sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run_cached(
             "UPDATE parks SET status='out', store_id=?1, store_name=?2, out_at=?3, out_manual=?4, biz_out=?5, "
             "park_min=?6, fee_base=?7, fee_extra=?8,\n"
             "             fee_before=?9, discount_min=?10, discount_amt=?11, full_discount=?12, full_reason=?13, "
@@ -128,19 +129,19 @@ Result<FeeResult> Store::settle_exit(const Park& park, const ExitRequest& req, s
             if (auto a = write_audit(kWhoDesk, "출차 시각 지정", park.id, now, req.out_at, req.reason); !a) return a;
         }
         if (full) {
-            auto a = write_audit(kWhoDesk, "전액 할인", park.id, std::to_string(fee.fee_before), "0", req.full_reason);
+            auto a = write_audit(kWhoDesk, audit_word(AuditKind::FullDiscount), park.id, std::to_string(fee.fee_before), "0", req.full_reason);
             if (!a) return a;
         }
         return ok();
     });
     if (!saved)
-        return fail(write_failure_text(db_, std::string(what) + " 안 됨", saved.error().wrapped("출차 저장 실패: ")));
+        return fail(write_failure_text(*db_, std::string(what) + " 안 됨", saved.error().wrapped("출차 저장 실패: ")));
     return fee;
 }
 
 Status Store::void_entry(const Park& park, std::string_view memo) {
-    return with_file_in_use_text(db_, "입차 취소 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("UPDATE parks SET status='void', memo=?1, edited=1, closed_at=?2 WHERE id=?3",
+    return with_file_in_use_text(*db_, "입차 취소 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("UPDATE parks SET status='void', memo=?1, edited=1, closed_at=?2 WHERE id=?3",
                           {sql::text(std::string(memo)), sql::text(now_text()), sql::integer(park.id)});
         if (!st) return st;
         return write_audit(kWhoDesk, "입차 취소", park.id, park_status_label(park.status), "입차 취소", memo);
@@ -148,9 +149,9 @@ Status Store::void_entry(const Park& park, std::string_view memo) {
 }
 
 Status Store::revert_to_parked(const Park& park, std::string_view reason) {
-    const char* what = park.status == ParkStatus::Void ? "입차 취소 되돌리기" : "출차 취소";
-    return with_file_in_use_text(db_, std::string(what) + " 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run(
+    const std::string_view what = audit_word(park.status == ParkStatus::Void ? AuditKind::VoidUndone : AuditKind::ExitUndone);
+    return with_file_in_use_text(*db_, std::string(what) + " 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run(
             "UPDATE parks SET status='in', out_at=NULL, out_manual=0, biz_out=NULL, park_min=0, fee_base=0, "
             "fee_extra=0, fee_before=0, discount_min=0,\n"
             "             discount_amt=0, full_discount=0, full_reason='', fee_after=0, discounts='[]', edited=1, "
@@ -164,8 +165,8 @@ Status Store::revert_to_parked(const Park& park, std::string_view reason) {
 }
 
 Status Store::set_in_at(const Park& park, std::string_view in_at, std::string_view reason) {
-    return with_file_in_use_text(db_, "입차 시각 고침 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("UPDATE parks SET in_at=?1, biz_in=?2, edited=1 WHERE id=?3",
+    return with_file_in_use_text(*db_, "입차 시각 고침 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("UPDATE parks SET in_at=?1, biz_in=?2, edited=1 WHERE id=?3",
                           {sql::text(std::string(in_at)), sql::text(date_part(in_at)), sql::integer(park.id)});
         if (!st) return st;
         return write_audit(kWhoDesk, "입차 시각 고침", park.id, park.in_at, in_at, reason);
@@ -173,8 +174,8 @@ Status Store::set_in_at(const Park& park, std::string_view in_at, std::string_vi
 }
 
 Status Store::set_park_store(const Park& park, const StoreRow& store, std::string_view reason) {
-    return with_file_in_use_text(db_, "매장 변경 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("UPDATE parks SET store_id=?1, store_name=?2, edited=1 WHERE id=?3",
+    return with_file_in_use_text(*db_, "매장 변경 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("UPDATE parks SET store_id=?1, store_name=?2, edited=1 WHERE id=?3",
                           {sql::integer(store.id), sql::text(store.policy.name), sql::integer(park.id)});
         if (!st) return st;
         return write_audit(kWhoDesk, "매장 변경", park.id, park.store_name, store.policy.name, reason);
@@ -182,8 +183,8 @@ Status Store::set_park_store(const Park& park, const StoreRow& store, std::strin
 }
 
 Status Store::set_location(const Park& park, std::string_view loc_short) {
-    return with_file_in_use_text(db_, "위치 변경 안 됨", sql::in_transaction(db_, [&]() -> Status {
-        auto st = db_.run("UPDATE parks SET loc_short=?1 WHERE id=?2",
+    return with_file_in_use_text(*db_, "위치 변경 안 됨", sql::in_transaction(*db_, [&]() -> Status {
+        auto st = db_->run("UPDATE parks SET loc_short=?1 WHERE id=?2",
                           {sql::text(std::string(loc_short)), sql::integer(park.id)});
         if (!st) return st;
         return write_audit(kWhoDesk, "위치 변경", park.id, park.loc_short, loc_short, "");

@@ -1,5 +1,7 @@
 // Park queries: every read of table `parks` goes through query_parks.
 #include "core/src/clock.h"
+#include "store/park_query.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -52,40 +54,40 @@ ParkRows read_parks(sql::Db& db, std::string_view clause, const std::vector<sql:
 
 }  // namespace
 
-std::vector<Park> Store::query_parks(std::string_view clause, const std::vector<sql::Value>& params) {
-    return read_parks(db_, clause, params, false).rows;  // an error ends the list with the rows read so far
+std::vector<Park> query_parks(sql::Db& db, std::string_view clause, const std::vector<sql::Value>& params) {
+    return read_parks(db, clause, params, false).rows;  // an error ends the list with the rows read so far
 }
 
 std::optional<Park> Store::park_by_id(std::int64_t id) {
-    auto rows = query_parks("WHERE id=?1", {sql::integer(id)});
+    auto rows = query_parks(*db_, "WHERE id=?1", {sql::integer(id)});
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
 
 std::vector<Park> Store::parked_cars() {
-    return query_parks("WHERE status='in' ORDER BY in_at DESC, id DESC");
+    return query_parks(*db_, "WHERE status='in' ORDER BY in_at DESC, id DESC");
 }
 
 Result<std::vector<Park>> Store::find_parked_by_last4(std::string_view last4) {
-    ParkRows found = read_parks(db_, "WHERE status='in' AND last4=?1 ORDER BY in_at, id",
+    ParkRows found = read_parks(*db_, "WHERE status='in' AND last4=?1 ORDER BY in_at, id",
                                 {sql::text(std::string(last4))}, true);
     if (found.error) return fail(found.error->wrapped("차량 기록을 읽지 못했어요: "));
     return std::move(found.rows);
 }
 
 std::vector<Park> Store::today_history(std::string_view last4) {
-    return query_parks("WHERE last4=?1 AND biz_in=?2 AND status!='in' ORDER BY in_at DESC",
+    return query_parks(*db_, "WHERE last4=?1 AND biz_in=?2 AND status!='in' ORDER BY in_at DESC",
                        {sql::text(std::string(last4)), sql::text(today_text())});
 }
 
 std::vector<Park> Store::corrected_exits(std::string_view biz_date) {
     // "+status": the biz_out index finds the day's few rows; the status index would walk every exit.
-    return query_parks("WHERE +status='out' AND corrected=1 AND biz_out=?1 ORDER BY in_at",
+    return query_parks(*db_, "WHERE +status='out' AND corrected=1 AND biz_out=?1 ORDER BY in_at",
                        {sql::text(std::string(biz_date))});
 }
 
 std::vector<Park> Store::full_discount_exits(std::string_view from, std::string_view to) {
-    return query_parks("WHERE +status='out' AND full_discount=1 AND biz_out BETWEEN ?1 AND ?2 ORDER BY out_at",
+    return query_parks(*db_, "WHERE +status='out' AND full_discount=1 AND biz_out BETWEEN ?1 AND ?2 ORDER BY out_at",
                        {sql::text(std::string(from)), sql::text(std::string(to))});
 }
 
@@ -93,12 +95,12 @@ std::vector<Park> Store::handover_cars(std::vector<Park> reuse) {
     if (reuse.capacity() == 0) {
         // The first read of a run: room for every car at once, so the list is
         // not moved into ever larger memory while it grows. Any error shows in the read below.
-        auto count = db_.query_int("SELECT count(*) FROM parks INDEXED BY parks_handover WHERE status='handover'");
+        auto count = db_->query_int("SELECT count(*) FROM parks INDEXED BY parks_handover WHERE status='handover'");
         if (count && *count && **count > 0) reuse.reserve(static_cast<std::size_t>(**count));
     }
     // Named, because without statistics the planner would rather take
     // parks_open and sort.
-    return read_parks(db_, "INDEXED BY parks_handover WHERE status='handover' ORDER BY in_at, id", {}, false,
+    return read_parks(*db_, "INDEXED BY parks_handover WHERE status='handover' ORDER BY in_at, id", {}, false,
                       std::move(reuse))
         .rows;
 }

@@ -6,6 +6,7 @@
 #include "core/src/calendar.h"
 #include "core/src/clock.h"
 #include "store/file_in_use.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -85,13 +86,13 @@ std::int64_t Store::purge_old(std::int64_t keep_days) {
 
     // The records, the audit rows and the row that counts them go together or
     // not at all, so the trail always says what went.
-    auto purged = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
+    auto purged = sql::in_transaction(*db_, [&]() -> Result<std::int64_t> {
         // Nearly every old record has its settlement date, so the biz_out
         // index alone tells about how many go.
-        auto records = delete_matching(db_, "parks", kOldRecords, "SELECT count(*) FROM parks WHERE biz_out<?1",
+        auto records = delete_matching(*db_, "parks", kOldRecords, "SELECT count(*) FROM parks WHERE biz_out<?1",
                                        params);
         if (!records) return records;
-        auto audit_rows = delete_matching(db_, "audit", kOldAuditRows, "SELECT count(*) FROM audit WHERE at<?1",
+        auto audit_rows = delete_matching(*db_, "audit", kOldAuditRows, "SELECT count(*) FROM audit WHERE at<?1",
                                           params);
         if (!audit_rows) return audit_rows;
         if (*records + *audit_rows != 0) {
@@ -118,15 +119,16 @@ PurgeStep Store::purge_old_step(std::int64_t keep_days, std::chrono::millisecond
     constexpr std::int64_t kBatch = 100;
     // Deletes up to kBatch rows of `table` matching `condition`; how many went.
     const auto delete_batch = [&](const char* table, const char* condition) -> Result<std::int64_t> {
-        auto st = db_.cached(std::string("DELETE FROM ") + table + " WHERE id IN (SELECT id FROM " + table +
+        auto st = db_->cached(std::string("DELETE FROM ") + table + " WHERE id IN (SELECT id FROM " + table +
                              " WHERE " + condition + " LIMIT ?2)");
         if (!st) return fail(std::move(st.error()));
         if (auto b = st->bind(1, std::string_view(cutoff)); !b) return fail(std::move(b.error()));
         if (auto b = st->bind(2, kBatch); !b) return fail(std::move(b.error()));
         if (auto r = st->run(); !r) return fail(std::move(r.error()));
-        return db_.changes();
+        return db_->changes();
     };
-    auto slice = sql::in_transaction(db_, [&]() -> Status {
+    std::optional<PurgeRow> counted;
+    auto slice = sql::in_transaction(*db_, [&]() -> Status {
         for (;;) {
             auto records = delete_batch("parks", kOldRecords);
             if (!records) return fail(std::move(records.error()));
@@ -144,11 +146,42 @@ PurgeStep Store::purge_old_step(std::int64_t keep_days, std::chrono::millisecond
             if ((steady::now() - started) * 2 >= budget) break;
         }
         if (step.records + step.audit_rows == 0) return ok();
-        return write_audit(kWhoAuto, "기록 지움", std::nullopt, "",
-                           purge_audit_text(cutoff, step.records, step.audit_rows), "");
+        auto row = count_purge_slice(purge_row_, cutoff, step);
+        if (!row) return fail(std::move(row.error()));
+        counted = std::move(*row);
+        return ok();
     });
-    if (!slice) return PurgeStep{0, 0, true};  // nothing changed; the next date change tries again
+    if (!slice) {
+        purge_row_.reset();
+        return PurgeStep{0, 0, true};  // nothing changed; the next date change tries again
+    }
+    if (counted) purge_row_ = std::move(counted);
+    if (step.done) purge_row_.reset();
     return step;
+}
+
+Result<Store::PurgeRow> Store::count_purge_slice(const std::optional<PurgeRow>& row, const std::string& cutoff,
+                                                 const PurgeStep& step) {
+    // One row for the run: a slice after the first brings it up to date in
+    // the slice's own transaction, so that it never counts a slice that did
+    // not commit. The trail is otherwise only ever appended to; this row
+    // alone changes, only while its run lasts, and only to count more. A row no longer there (the master emptied the trail) or a
+    // new cut-off (the run went past midnight) starts a row of its own.
+    if (row && row->cutoff == cutoff) {
+        PurgeRow updated = *row;
+        updated.records += step.records;
+        updated.audit_rows += step.audit_rows;
+        auto st = db_->run_cached("UPDATE audit SET after=?1 WHERE id=?2",
+                                  {sql::text(purge_audit_text(cutoff, updated.records, updated.audit_rows)),
+                                   sql::integer(updated.id)});
+        if (!st) return fail(std::move(st.error()));
+        if (db_->changes() == 1) return updated;
+    }
+    if (auto st = write_audit(kWhoAuto, "기록 지움", std::nullopt, "",
+                              purge_audit_text(cutoff, step.records, step.audit_rows), "");
+        !st)
+        return fail(std::move(st.error()));
+    return PurgeRow{db_->last_insert_rowid(), cutoff, step.records, step.audit_rows};
 }
 
 Result<std::int64_t> Store::delete_range(std::string_view from, std::string_view to, bool include_parked) {
@@ -158,16 +191,16 @@ Result<std::int64_t> Store::delete_range(std::string_view from, std::string_view
     // The audit row that says what went is written in the same transaction:
     // no deletion without its trace, and a trace that cannot be written
     // undoes the deletion.
-    auto deleted = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
-        auto st = db_.run(
+    auto deleted = sql::in_transaction(*db_, [&]() -> Result<std::int64_t> {
+        auto st = db_->run(
             "DELETE FROM audit WHERE park_id IN (SELECT id FROM parks WHERE biz_in BETWEEN ?1 AND ?2" +
                 status_clause + ")",
             range);
         if (!st) return fail(std::move(st.error()));
-        st = db_.run("DELETE FROM parks WHERE biz_in BETWEEN ?1 AND ?2" + status_clause, range);
+        st = db_->run("DELETE FROM parks WHERE biz_in BETWEEN ?1 AND ?2" + status_clause, range);
         if (!st) return fail(std::move(st.error()));
-        const std::int64_t n = db_.changes();
-        st = db_.run("DELETE FROM closings WHERE from_date BETWEEN ?1 AND ?2", range);
+        const std::int64_t n = db_->changes();
+        st = db_->run("DELETE FROM closings WHERE from_date BETWEEN ?1 AND ?2", range);
         if (!st) return fail(std::move(st.error()));
         st = write_audit(kWhoMaster, "기록 지움", std::nullopt, "",
                          std::string(from) + " ~ " + std::string(to) + " · " + std::to_string(n) + "건" +
@@ -176,26 +209,26 @@ Result<std::int64_t> Store::delete_range(std::string_view from, std::string_view
         if (!st) return fail(std::move(st.error()));
         return n;
     });
-    if (!deleted) return with_file_in_use_text(db_, "기록 지우기 안 됨", std::move(deleted));
-    (void)db_.exec("VACUUM");
+    if (!deleted) return with_file_in_use_text(*db_, "기록 지우기 안 됨", std::move(deleted));
+    (void)db_->exec("VACUUM");
     return deleted;
 }
 
 Result<std::int64_t> Store::wipe_all() {
-    auto wiped = sql::in_transaction(db_, [&]() -> Result<std::int64_t> {
-        auto before = db_.query_int("SELECT count(*) FROM parks");
+    auto wiped = sql::in_transaction(*db_, [&]() -> Result<std::int64_t> {
+        auto before = db_->query_int("SELECT count(*) FROM parks");
         if (!before) return fail(std::move(before.error()));
         const std::int64_t n = before->value_or(0);
         for (const char* table : {"DELETE FROM parks", "DELETE FROM audit", "DELETE FROM closings"})
-            if (auto st = db_.run(table); !st) return fail(std::move(st.error()));
+            if (auto st = db_->run(table); !st) return fail(std::move(st.error()));
         // The trail starts again with the row that says it was emptied, in the same transaction.
         if (auto st = write_audit(kWhoMaster, "기록 전부 지움", std::nullopt, std::to_string(n) + "건", "0건", "시험 끝");
             !st)
             return fail(std::move(st.error()));
         return n;
     });
-    if (!wiped) return with_file_in_use_text(db_, "기록 전부 지우기 안 됨", std::move(wiped));
-    (void)db_.exec("VACUUM");
+    if (!wiped) return with_file_in_use_text(*db_, "기록 전부 지우기 안 됨", std::move(wiped));
+    (void)db_->exec("VACUUM");
     return wiped;
 }
 

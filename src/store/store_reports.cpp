@@ -4,6 +4,7 @@
 
 #include "core/src/saturating.h"
 #include "store/period_scan.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -12,28 +13,24 @@ namespace pomi {
 // (period_scan.cpp); closing_report reads the period once for all of them.
 
 std::vector<StoreSummary> Store::store_summary(std::string_view from, std::string_view to) {
-    return scan_period(db_, from, to, kPartStores).stores;
+    return scan_period(*db_, from, to, kPartStores).stores;
 }
 
 std::vector<DayTotals> Store::daily_totals(std::string_view from, std::string_view to) {
-    return scan_period(db_, from, to, kPartDays).days;
+    return scan_period(*db_, from, to, kPartDays).days;
 }
 
 std::vector<DiscountUsage> Store::discount_usage(std::string_view from, std::string_view to) {
-    return scan_period(db_, from, to, kPartDiscounts).discount_usage;
-}
-
-std::vector<HourCount> Store::hourly_counts(std::string_view from, std::string_view to) {
-    return scan_period(db_, from, to, kPartHours).hours;
+    return scan_period(*db_, from, to, kPartDiscounts).discount_usage;
 }
 
 ClosingReport Store::closing_report(std::string_view from, std::string_view to) {
     // One read transaction for every section: they all see the same state of
     // the file, and the many short reads skip taking and dropping the file's
     // read lock one by one.
-    auto snapshot = sql::Transaction::begin(db_, sql::Transaction::Mode::Deferred);
+    auto snapshot = sql::Transaction::begin(*db_, sql::Transaction::Mode::Deferred);
     const unsigned parts = kPartStores | kPartDiscounts | kPartHours | (from != to ? kPartDays : 0u);
-    PeriodFigures figures = scan_period(db_, from, to, parts);
+    PeriodFigures figures = scan_period(*db_, from, to, parts);
     FirstCorrections corrections = first_corrections(from, to, kReportCorrections);
     ClosingReport report;
     report.stores = std::move(figures.stores);
@@ -50,7 +47,7 @@ ClosingReport Store::closing_report(std::string_view from, std::string_view to) 
 }
 
 std::optional<ClosingInfo> Store::last_closing(std::string_view date) {
-    auto st = db_.cached(
+    auto st = db_->cached(
         "SELECT version, closed_at, total_after, handover_cnt FROM closings WHERE kind='day' AND from_date=?1 "
         "ORDER BY version DESC LIMIT 1");
     if (!st || !st->bind(1, date)) return std::nullopt;
@@ -75,9 +72,9 @@ DbStats Store::stats() {
     std::filesystem::path wal_file = db_file;
     wal_file += "-wal";
     out.file_bytes = saturating_add(size_of(db_file), size_of(wal_file));
-    if (auto n = db_.query_int("SELECT count(*) FROM parks"); n && *n) out.parks = **n;
-    if (auto n = db_.query_int("SELECT count(*) FROM audit"); n && *n) out.audit_rows = **n;
-    if (auto st = db_.prepare("SELECT coalesce(min(biz_in),'') FROM parks")) {
+    if (auto n = db_->query_int("SELECT count(*) FROM parks"); n && *n) out.parks = **n;
+    if (auto n = db_->query_int("SELECT count(*) FROM audit"); n && *n) out.audit_rows = **n;
+    if (auto st = db_->prepare("SELECT coalesce(min(biz_in),'') FROM parks")) {
         if (auto row = st->step(); row && *row) out.oldest_biz = st->column_text(0).value_or("");
     }
     return out;

@@ -2,6 +2,8 @@
 // text bound as a parameter, and one row read past the limit so that a cut
 // list is reported instead of passing for the whole result.
 #include "core/src/text.h"
+#include "store/park_query.h"
+#include "store/sqlite.h"
 #include "store/store.h"
 
 namespace pomi {
@@ -61,7 +63,7 @@ SearchResult Store::search(const SearchFilter& filter) {
     clause += " LIMIT " + std::to_string(kSearchLimit + 1);
 
     SearchResult result;
-    result.parks = query_parks(clause, params);
+    result.parks = query_parks(*db_, clause, params);
     if (result.parks.size() > kSearchLimit) {
         result.parks.resize(kSearchLimit);
         result.cut = true;

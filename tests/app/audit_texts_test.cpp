@@ -44,7 +44,7 @@ TEST(AuditChangeText, GroupsAmountsAndLeavesDigitsInNames) {
         // A value in no form the row's writer uses: as written, empty parts left out.
         {"출차", "", "카페 · 12000원 → 5000원", " · 카페 · 12000원 → 5000원"},
     };
-    for (const auto& c : cases) EXPECT_EQ(audit_change_text(c.what, c.before, c.after), c.shown) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(audit_change_text(audit_kind(c.what), c.before, c.after), c.shown) << c.what;
 }
 
 }  // namespace

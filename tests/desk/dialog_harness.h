@@ -15,6 +15,8 @@
 #include "tests/ui/plain_context.h"
 #include "ui/fonts.h"
 #include "ui/headless_window.h"
+#include "store/park_query.h"
+#include "tests/support/store_access.h"
 
 namespace pomi::test {
 
@@ -114,7 +116,7 @@ protected:
         return std::nullopt;
     }
 
-    std::size_t rows_in_parks() { return store().query_parks("").size(); }
+    std::size_t rows_in_parks() { return query_parks(test::store_db(store()), "").size(); }
 
 private:
     static ImGuiID scope_hash(int n, ImGuiID seed) { return ImHashData(&n, sizeof(int), seed); }

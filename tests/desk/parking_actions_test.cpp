@@ -9,7 +9,6 @@
 #include "tests/desk/desk_app_fixture.h"
 #include "printout/car_layouts.h"
 #include "printout/escpos.h"
-#include "store/sqlite.h"
 #include "tests/support/store_access.h"
 
 namespace pomi {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dialog_harness.h"
+#include "store/park_query.h"
+#include "tests/support/store_access.h"
 
 namespace pomi {
 namespace {
@@ -41,7 +43,7 @@ TEST_F(TypedAheadFramesTest, TheNextCarsNumberChoosesNothingInAPickListJustOpene
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->park.id, first.id);
     EXPECT_EQ(reread(first).status, ParkStatus::In);
-    EXPECT_EQ(store().query_parks("").size(), 2u);
+    EXPECT_EQ(query_parks(test::store_db(store()), "").size(), 2u);
 
     // Seen in its turn, the exit dialog settles on Enter.
     let_dialog_be_seen();

@@ -10,6 +10,8 @@
 #include "desk/desk_state.h"
 #include "dialog_harness.h"
 #include "tests/support/key_timeline.h"
+#include "store/park_query.h"
+#include "tests/support/store_access.h"
 
 namespace pomi {
 namespace {
@@ -46,7 +48,7 @@ protected:
         ASSERT_TRUE(ImGui::GetIO().WantTextInput);
     }
     std::optional<Park> saved(std::string_view number) {
-        for (const Park& park : store().query_parks(""))
+        for (const Park& park : query_parks(test::store_db(store()), ""))
             if (park.last4 == number) return park;
         return std::nullopt;
     }

@@ -4,10 +4,10 @@
 
 namespace pomi {
 
-void reach(Store& store, sql::Db& db) {
+void reach(Store& store) {
     (void)store.db();
     (void)(store.*&Store::db)();
-    (void)db.raw();
+    (void)sql::Db::open_existing(store.database_path());
 }
 
 }  // namespace pomi

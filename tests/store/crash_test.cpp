@@ -12,6 +12,7 @@
 #include "killed_child.h"
 #include "store_fixture.h"
 #include "tests/support/store_access.h"
+#include "store/park_query.h"
 
 extern char** environ;
 
@@ -83,7 +84,7 @@ TEST(CrashSafety, KilledWriterLosesNothingCommitted) {
         for (std::int64_t id : all.settled) ASSERT_EQ(store->park_by_id(id)->status, ParkStatus::Out) << id;
 
         // Every record carries exactly the audit rows of its writes so far.
-        for (const Park& p : store->query_parks("ORDER BY id")) {
+        for (const Park& p : query_parks(test::store_db(*store), "ORDER BY id")) {
             std::vector<std::string> whats;
             for (const ParkHistoryRow& h : store->park_history(p.id)) whats.push_back(h.what);
             const std::vector<std::string> want =

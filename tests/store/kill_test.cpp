@@ -207,6 +207,8 @@ TEST(KillSafety, KilledPurgeRemovesAllOrNothingOfEachTransactionWithItsAuditRow)
             std::int64_t said_records = 0, said_audit = 0;
             auto rows = db.prepare("SELECT after FROM audit WHERE what='기록 지움'");
             ASSERT_TRUE(rows.has_value());
+            // One row, however many slices went before the kill.
+            ASSERT_LE(n("SELECT count(*) FROM audit WHERE what='기록 지움'"), 1);
             while (rows->step().value_or(false)) {
                 long long a = 0, b = 0;
                 const std::string after_text = rows->column_text(0).value_or("");

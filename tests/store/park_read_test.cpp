@@ -1,6 +1,7 @@
 #include <map>
 
 #include "core/src/time_stamp.h"
+#include "store/park_query.h"
 #include "store_fixture.h"
 
 namespace pomi::test {
@@ -99,7 +100,7 @@ TEST_F(ParkReadTest, HandMadeRowsAreReadOrLeftOut) {
         }
     }
     // An unreadable row is skipped; the rows after it are still listed.
-    EXPECT_EQ(s().query_parks("ORDER BY id").size(), 9u);
+    EXPECT_EQ(query_parks(db(), "ORDER BY id").size(), 9u);
 }
 
 TEST(ParseAppliedDiscounts, AcceptsOnlyTheStoredShapes) {
@@ -218,9 +219,9 @@ TEST_F(ParkReadTest, FixedQueriesFilterAndOrder) {
         plan += st->column_text(3).value_or("");
     }
     EXPECT_NE(plan.find("COVERING INDEX parks_handover"), std::string::npos) << plan;
-    EXPECT_EQ(ids(s().query_parks("WHERE last4=?1 AND status=?2", {sql::text("5678"), sql::text("handover")})),
+    EXPECT_EQ(ids(query_parks(db(), "WHERE last4=?1 AND status=?2", {sql::text("5678"), sql::text("handover")})),
               (V{6}));
-    EXPECT_TRUE(s().query_parks("WHERE no_such_column=1").empty());
+    EXPECT_TRUE(query_parks(db(), "WHERE no_such_column=1").empty());
 }
 
 TEST_F(ParkReadTest, KeypadLookUpTellsAFailedReadFromNoSuchCar) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "store/reports.h"
-#include "store/sqlite.h"
+#include "tests/support/store_access.h"
 
 namespace pomi {
 

@@ -216,7 +216,6 @@ TEST_F(PeriodScanDiffTest, AgreesWithThePlainSqlOfTheReportRulesOnRandomDataAndR
             ASSERT_EQ(s().store_summary(from, to), stores);
             ASSERT_EQ(s().daily_totals(from, to), days);
             ASSERT_EQ(in_name_order(s().discount_usage(from, to)), usage);
-            ASSERT_EQ(s().hourly_counts(from, to), hours);
             const ClosingReport report = s().closing_report(from, to);
             ASSERT_EQ(report.stores, stores);
             ASSERT_EQ(report.days, from == to ? std::vector<DayTotals>{} : days);

@@ -158,7 +158,7 @@ TEST_F(PurgeTest, PurgeIsAllOrNothingWithItsAuditRow) {
     }
 }
 
-TEST_F(PurgeTest, SlicedPurgeRemovesWhatTheWholeOneDoesAndCountsEachSlice) {
+TEST_F(PurgeTest, SlicedPurgeRemovesWhatTheWholeOneDoesAndCountsEachRunInOneRow) {
     // More than one batch of each kind, old and recent mixed.
     exec("BEGIN");
     for (int i = 0; i < 600; ++i) {
@@ -173,31 +173,52 @@ TEST_F(PurgeTest, SlicedPurgeRemovesWhatTheWholeOneDoesAndCountsEachSlice) {
     const auto old_parks = count("SELECT count(*) FROM parks") - kept_parks;
     const auto old_audit = count("SELECT count(*) FROM audit") - kept_audit;
 
+    // What the run's rows say: each counts what its run removed, as it stands after every slice.
+    const auto said = [&] {
+        std::vector<std::pair<std::int64_t, std::int64_t>> counts;
+        for (const std::string& row : rows_of("기록 지움")) {
+            static const std::regex kRow("자동\\|\\|2025-12-11 이전 · 기록 ([0-9]+)건 · 정정 기록 ([0-9]+)건\\|");
+            std::smatch found;
+            EXPECT_TRUE(std::regex_match(row, found, kRow)) << row;
+            if (found.size() == 3) counts.emplace_back(std::stoll(found[1]), std::stoll(found[2]));
+        }
+        return counts;
+    };
     std::int64_t records = 0, audit_rows = 0;
     int slices = 0;
+    // A run stopped after two slices (its connection closed) keeps the row
+    // that counts them; the next run, on another connection, counts the rest
+    // in one row of its own.
+    {
+        auto stopped = Store::open_existing(dir.path() / "data");
+        ASSERT_TRUE(stopped.has_value()) << stopped.error().text();
+        for (; slices < 2; ++slices) {
+            const PurgeStep step = stopped->purge_old_step(365, std::chrono::milliseconds(0));  // one batch a slice
+            ASSERT_FALSE(step.done);
+            records += step.records;
+            audit_rows += step.audit_rows;
+            EXPECT_EQ(said(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{records, audit_rows}}));
+        }
+    }
     for (PurgeStep step; !step.done; ++slices) {
         ASSERT_LT(slices, 100);
-        step = s().purge_old_step(365, std::chrono::milliseconds(0));  // one batch a slice
+        step = s().purge_old_step(365, std::chrono::milliseconds(0));
         records += step.records;
         audit_rows += step.audit_rows;
+        EXPECT_EQ(said().size(), 2u);
     }
-    EXPECT_GE(slices, 2);
+    EXPECT_GE(slices, 4);
     EXPECT_EQ(records, old_parks);
     EXPECT_EQ(audit_rows, old_audit);
     EXPECT_EQ(count("SELECT count(*) FROM parks"), kept_parks);
     EXPECT_EQ(count("SELECT count(*) FROM audit WHERE what!='기록 지움'"), kept_audit);
-    // One row per slice that removed something; together they count everything.
-    std::int64_t said_records = 0, said_audit = 0;
-    for (const std::string& row : rows_of("기록 지움")) {
-        static const std::regex kRow("자동\\|\\|2025-12-11 이전 · 기록 ([0-9]+)건 · 정정 기록 ([0-9]+)건\\|");
-        std::smatch counts;
-        ASSERT_TRUE(std::regex_match(row, counts, kRow)) << row;
-        said_records += std::stoll(counts[1]);
-        said_audit += std::stoll(counts[2]);
-    }
-    EXPECT_EQ(said_records, old_parks);
-    EXPECT_EQ(said_audit, old_audit);
+    const auto rows = said();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].first + rows[1].first, old_parks);
+    EXPECT_EQ(rows[0].second + rows[1].second, old_audit);
+    // A run that finds nothing old writes nothing.
     EXPECT_TRUE(s().purge_old_step(365, std::chrono::milliseconds(50)).done);
+    EXPECT_EQ(said().size(), 2u);
     EXPECT_FALSE(db().in_transaction());
 }
 

@@ -194,13 +194,13 @@ TEST_F(ReportTest, DiscountUsageCountsCarsSheetsAndMinutes) {
 
 TEST_F(ReportTest, HourlyCountsByEntryAndExitHours) {
     build_day();
-    const auto hours = s().hourly_counts(kDay, kDay);
+    const auto hours = s().closing_report(kDay, kDay).hours;
     EXPECT_EQ(hours, (std::vector<HourCount>{{0, 2, 0, 4000},  // B and E left after midnight
                                              {1, 0, 9, 0},
                                              {1, 1, 10, 2000},
                                              {1, 0, 11, 0},
                                              {1, 0, 23, 0}}));
-    EXPECT_TRUE(s().hourly_counts("2026-11-25", "2026-11-25").empty());
+    EXPECT_TRUE(s().closing_report("2026-11-25", "2026-11-25").hours.empty());
 }
 
 TEST_F(ReportTest, HourlyCountsSkipUnreadableHoursWithoutDisturbingOthers) {
@@ -213,7 +213,7 @@ TEST_F(ReportTest, HourlyCountsSkipUnreadableHoursWithoutDisturbingOthers) {
         r.out_at = bad_out;
         add(r);
     }
-    EXPECT_EQ(s().hourly_counts("2026-11-22", "2026-11-22"), (std::vector<HourCount>{{4, 1, 9, 4000}}));
+    EXPECT_EQ(s().closing_report("2026-11-22", "2026-11-22").hours, (std::vector<HourCount>{{4, 1, 9, 4000}}));
 }
 
 TEST(StampHour, ReadsTwoDigitsOnCharacterBoundaries) {
@@ -290,7 +290,6 @@ TEST_F(ReportTest, ClosingReportEqualsTheSectionsReadOneByOne) {
         EXPECT_EQ(r.days, std::string_view(from) == to ? std::vector<DayTotals>{} : s().daily_totals(from, to));
         EXPECT_EQ(r.discount_usage, s().discount_usage(from, to));
         EXPECT_EQ(r.full_discounts, s().full_discount_exits(from, to));
-        EXPECT_EQ(r.hours, s().hourly_counts(from, to));
         const std::vector<CorrectionRow> corrections = s().corrections(from, to);
         EXPECT_EQ(r.correction_count, static_cast<std::int64_t>(corrections.size()));
         EXPECT_EQ(r.corrections, corrections);  // all of them: fewer than the report lists
