@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "store_fixture.h"
+#include "store/park_query.h"
 
 namespace pomi::test {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(FileHeldOpenTest, AWriteAfterTheDataFolderWasMovedIsRefused) {
         auto reopened = Store::open(data);
         ASSERT_TRUE(reopened.has_value()) << reopened.error().text();
         store.emplace(std::move(*reopened));
-        EXPECT_EQ(s().query_parks("").size(), 1u);
+        EXPECT_EQ(query_parks(db(), "").size(), 1u);
     }
 }
 

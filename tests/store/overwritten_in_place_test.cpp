@@ -8,6 +8,7 @@
 
 #include "platform/utf8_path.h"
 #include "store/backup.h"
+#include "store/park_query.h"
 #include "store_fixture.h"
 #include "tests/support/file_text.h"
 
@@ -76,7 +77,7 @@ protected:
         // The next start opens the copy as the records, with nothing of the log in it.
         auto again = Store::open(dir.path() / "data");
         ASSERT_TRUE(again.has_value()) << again.error().text();
-        EXPECT_EQ(again->query_parks("").size(), 5u);
+        EXPECT_EQ(query_parks(test::store_db(*again), "").size(), 5u);
     }
 };
 
