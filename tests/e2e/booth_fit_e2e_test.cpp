@@ -61,6 +61,22 @@ void park_a_full_day(const std::filesystem::path& data, bool clock_back) {
     }
 }
 
+// Runs the program on `folder` with `script` (then "quit") in a window of
+// `width` x `height`, and checks that it ended well and that each of `shots`
+// was taken at that size.
+void run_and_check_shots(PomiFolder& folder, const std::string& script, const std::vector<std::string>& shots,
+                         int width, int height) {
+    Process program = folder.start({.script = script + "quit", .display = sized_display(width, height)});
+    const Outcome run = program.wait(std::chrono::minutes(4));
+    ASSERT_FALSE(run.timed_out) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const std::string& name : shots) {
+        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
+        EXPECT_EQ(bmp.width(), width) << name;
+        EXPECT_EQ(bmp.height(), height) << name;
+    }
+}
+
 // In every theme: the home screen with a full table and the keypad's
 // reminder of the handed-over cars, before any toast; then a car entered and
 // its toast over that screen; last, the day closed on the closing screen,
@@ -84,15 +100,7 @@ void shoot_toasts_over_a_full_day(int width, int height, bool clock_back, const 
     }
     shots.push_back("closing_toast_" + tag);
     script += "tab:close|wait:10|closeday|waitfor:dialog|key:Enter|wait:10|shot:closing_toast_" + tag + "|";
-    Process program = folder.start({.script = script + "quit", .display = sized_display(width, height)});
-    const Outcome run = program.wait(std::chrono::minutes(4));
-    ASSERT_FALSE(run.timed_out) << run.output;
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-    for (const std::string& name : shots) {
-        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
-        EXPECT_EQ(bmp.width(), width) << name;
-        EXPECT_EQ(bmp.height(), height) << name;
-    }
+    run_and_check_shots(folder, script, shots, width, height);
     // The three entries were saved, and the closing handed every car over.
     EXPECT_EQ(query(folder.database(), "SELECT count(*) FROM parks WHERE status='handover'"),
               (std::vector<std::vector<std::string>>{{"22"}}));
@@ -198,21 +206,6 @@ TEST(BoothFitE2E, TheMissingRecordsBannerAt1280x720And1280x640) {
     }
 }
 
-// Runs the program on `folder` with `script` (then "quit") in a window of
-// `width` x `height`, and checks that it ended well and that each of `shots`
-// was taken at that size.
-void run_and_check_shots(PomiFolder& folder, const std::string& script, const std::vector<std::string>& shots,
-                         int width, int height) {
-    Process program = folder.start({.script = script + "quit", .display = sized_display(width, height)});
-    const Outcome run = program.wait(std::chrono::minutes(4));
-    ASSERT_FALSE(run.timed_out) << run.output;
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-    for (const std::string& name : shots) {
-        const Bmp bmp = read_bmp(folder.shots() / (name + ".bmp"));
-        EXPECT_EQ(bmp.width(), width) << name;
-        EXPECT_EQ(bmp.height(), height) << name;
-    }
-}
 
 // What an updating copy leaves when the printer was out at its end: more than
 // 600 characters, a line for each car that lacks its receipt.
