@@ -156,9 +156,10 @@ TEST(UpdateE2E, APrintoutLeftFailingAtTheUpdateIsShownByTheNewCopyNotInABoxOfThe
     EXPECT_EQ(first.exit_code, 0) << first.output;
     ASSERT_TRUE(ends_within(updated->pid, 240s)) << "the new program did not end";
 
-    // The ticket never printed; the new copy took the old one's notice and
-    // shows it in the banner line under the top bar.
-    EXPECT_FALSE(fs::exists(folder.data() / "pomi-parking-notice.txt"));
+    // The ticket never printed; the new copy shows the old one's notice in
+    // the banner line under the top bar, and keeps its file until the
+    // attendant closes it there (nobody did).
+    EXPECT_TRUE(fs::exists(folder.data() / "pomi-parking-notice.txt"));
     const Bmp shot = read_bmp(folder.shots() / "updated.bmp");
     EXPECT_NE(shot.rgb(830, 84), shot.rgb(830, 300)) << "no banner line in the new copy; the old one said:\n"
                                                      << first.output;

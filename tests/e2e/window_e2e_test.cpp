@@ -203,7 +203,8 @@ TEST(WindowE2E, ACopyStartedByHandWhileAnUpdatingCopyEndsWaitsAndFindsTheNewCopy
     ending.drop();
 
     ASSERT_TRUE(folder.wait_for(folder.shots() / "new.bmp")) << new_copy.output_now();
-    EXPECT_FALSE(std::filesystem::exists(notice)) << "the new copy did not take the notice";
+    // The notice stands in the new copy's banner; its file goes only when the attendant closes it there.
+    EXPECT_TRUE(std::filesystem::exists(notice)) << "the notice's file went before anyone closed it";
     const Outcome hand_run = hand_copy.wait();
     EXPECT_FALSE(hand_run.timed_out) << hand_run;
     EXPECT_EQ(hand_run.exit_code, 0) << hand_run;
