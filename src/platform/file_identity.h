@@ -40,6 +40,15 @@ struct FileStamp {
 
 // The stamp of an open file, read through its handle (one system call).
 std::optional<FileStamp> open_file_stamp(OpenFileHandle handle);
+// The stamp of an open file the program has just written, made its own. A
+// clock that moves in ticks of milliseconds (POSIX file systems that do not
+// date writes finer) gives another program's write in the same tick the same
+// time as the program's, and a copy of the same size would pass unseen; so,
+// where the file's times can be set, its time of last write is moved by one
+// nanosecond, off every tick, and a later write of anybody's dates it anew.
+// Elsewhere (Windows' stamp holds no time), or when the time cannot be set
+// (a file of another account), as open_file_stamp.
+std::optional<FileStamp> own_write_stamp(OpenFileHandle handle);
 // The stamp of the file at `path` (a link is followed).
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
 

@@ -31,6 +31,17 @@ std::optional<FileStamp> open_file_stamp(OpenFileHandle handle) {
     return stamp_of(info);
 }
 
+std::optional<FileStamp> own_write_stamp(OpenFileHandle handle) {
+    const int fd = static_cast<int>(handle);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    // One nanosecond up or down, whichever keeps the second: never a time a
+    // tick of the clock gave, as ticks are milliseconds apart.
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {info.st_mtim.tv_sec, info.st_mtim.tv_nsec ^ 1}};
+    if (::futimens(fd, times) != 0) return stamp_of(info);
+    return open_file_stamp(handle);
+}
+
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;

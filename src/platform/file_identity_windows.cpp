@@ -50,4 +50,6 @@ std::optional<FileStamp> open_file_stamp(OpenFileHandle handle) {
     return FileStamp{static_cast<std::uint64_t>(size.QuadPart), static_cast<std::int64_t>(digest)};
 }
 
+std::optional<FileStamp> own_write_stamp(OpenFileHandle handle) { return open_file_stamp(handle); }
+
 }  // namespace pomi::platform

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -97,9 +99,14 @@ bool written_by_program_only(const LayerFile& file) {
 }
 
 // Runs `write` (a write, truncation or growth of the file) unless another
-// program wrote the database file since the program last did; keeps its stamp after.
-template <class Write>
-int guarded(sqlite3_file* f, Write write) {
+// program wrote the database file since the program last did; keeps its stamp
+// after. Another program's write can still come between the look and the
+// write (a copy in place takes the file's lock for as long as it writes, and
+// the program's write waits for it): the size the write leaves tells,
+// `size_after` of the size before, or nothing where it cannot be told. Then
+// the file is taken as changed, and nothing more of the program goes into it.
+template <class Write, class SizeAfter>
+int guarded(sqlite3_file* f, Write write, SizeAfter size_after) {
     const auto* file = reinterpret_cast<LayerFile*>(f);
     if (file->database == nullptr) return write();
     std::lock_guard lock(database_files_mutex);
@@ -107,8 +114,14 @@ int guarded(sqlite3_file* f, Write write) {
         refused_kind = ErrorKind::NotTheFileOpened;
         return SQLITE_IOERR_WRITE;
     }
+    const std::optional<platform::FileStamp> before = file->database->stamp;
     const int rc = write();
-    file->database->stamp = platform::open_file_stamp(file->handle);
+    const std::optional<platform::FileStamp> after = platform::own_write_stamp(file->handle);
+    if (rc == SQLITE_OK && before && after) {
+        const std::optional<std::uint64_t> expected = size_after(before->size);
+        if (expected && after->size != *expected) file->database->changed = true;
+    }
+    file->database->stamp = after;
     return rc;
 }
 
@@ -175,10 +188,17 @@ int file_read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return noted(inner(f), inner(f)->pMethods->xRead(inner(f), data, amount, offset));
 }
 int file_write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-    return guarded(f, [&] { return noted(inner(f), inner(f)->pMethods->xWrite(inner(f), data, amount, offset)); });
+    return guarded(
+        f, [&] { return noted(inner(f), inner(f)->pMethods->xWrite(inner(f), data, amount, offset)); },
+        [&](std::uint64_t size) -> std::optional<std::uint64_t> {
+            return std::max(size, static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(amount));
+        });
 }
 int file_truncate(sqlite3_file* f, sqlite3_int64 size) {
-    return guarded(f, [&] { return noted(inner(f), inner(f)->pMethods->xTruncate(inner(f), size)); });
+    // (The program sets no chunk size, to which SQLite would round the size up.)
+    return guarded(
+        f, [&] { return noted(inner(f), inner(f)->pMethods->xTruncate(inner(f), size)); },
+        [&](std::uint64_t) -> std::optional<std::uint64_t> { return static_cast<std::uint64_t>(size); });
 }
 int file_sync(sqlite3_file* f, int flags) { return noted(inner(f), inner(f)->pMethods->xSync(inner(f), flags)); }
 int file_size(sqlite3_file* f, sqlite3_int64* size) { return inner(f)->pMethods->xFileSize(inner(f), size); }
@@ -187,7 +207,10 @@ int file_unlock(sqlite3_file* f, int level) { return inner(f)->pMethods->xUnlock
 int file_reserved(sqlite3_file* f, int* out) { return inner(f)->pMethods->xCheckReservedLock(inner(f), out); }
 int file_control(sqlite3_file* f, int op, void* arg) {
     // A size hint may grow the file.
-    if (op == SQLITE_FCNTL_SIZE_HINT) return guarded(f, [&] { return inner(f)->pMethods->xFileControl(inner(f), op, arg); });
+    if (op == SQLITE_FCNTL_SIZE_HINT)
+        return guarded(
+            f, [&] { return inner(f)->pMethods->xFileControl(inner(f), op, arg); },
+            [](std::uint64_t) -> std::optional<std::uint64_t> { return std::nullopt; });
     return inner(f)->pMethods->xFileControl(inner(f), op, arg);
 }
 int file_sector(sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); }
