@@ -217,12 +217,14 @@ std::filesystem::path place_for_log(const platform::FileIdentity& log, const std
     for (auto& [identity, place] : places_of_logs) {
         if (identity != log) continue;
         // A place chosen for an earlier log whose file number the system gave
-        // again is chosen anew: kept only while the log is there already, or
-        // still at its name and the place free beside it.
+        // again is chosen anew: kept only while the log is still at its name
+        // and the place free beside it, or the log is there already. Asked in
+        // this order, another connection renaming the log to its place
+        // meanwhile (outside this lock) reads as one or the other, never as neither.
         std::error_code ec;
-        const bool free = !std::filesystem::exists(std::filesystem::symlink_status(place, ec));
-        if (!names(place, log) && !(free && place.parent_path() == log_path.parent_path() && names(log_path, log)))
-            place = free_name_beside(log_path);
+        const bool still_to_go = names(log_path, log) && place.parent_path() == log_path.parent_path() &&
+                                 !std::filesystem::exists(std::filesystem::symlink_status(place, ec));
+        if (!still_to_go && !names(place, log)) place = free_name_beside(log_path);
         return place;
     }
     return places_of_logs.emplace_back(log, free_name_beside(log_path)).second;

@@ -123,7 +123,7 @@ std::optional<fs::path> named_log(const fs::path& file, const std::string& refus
 TEST(OverwrittenWhileSaving, NothingAfterACopyMadeOverTheFileIsSavedOrWrittenIntoIt) {
     std::mt19937 rng(20261216);
     constexpr int kRounds = 50;
-    int refused = 0, with_backups = 0, logs_kept = 0, backups_tried = 0, named_elsewhere = 0;
+    int refused = 0, with_backups = 0, logs_kept = 0, backups_tried = 0;
     std::uintmax_t largest_log = 0;
     for (int round = 0; round < kRounds; ++round) {
         const bool backups = round % 2 == 1;
@@ -191,17 +191,9 @@ TEST(OverwrittenWhileSaving, NothingAfterACopyMadeOverTheFileIsSavedOrWrittenInt
         const std::optional<fs::path> kept = named_log(file, lines.refusal);
         if (log_size > 0) {
             ASSERT_TRUE(kept.has_value()) << "the refusal does not say where the log went: " << lines.refusal;
-            // Every byte of the log is kept under a name set aside beside the
-            // file. With a backup reading, the name the first refusal gives
-            // is at times that of a second log set aside after it rather than
-            // the one holding the frames: counted and printed, not yet mended.
-            std::uintmax_t set_aside = 0;
-            for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
-                if (entry.path().filename().string().starts_with(file.filename().string() + "-wal-"))
-                    set_aside = std::max(set_aside, entry.file_size());
-            EXPECT_GE(set_aside, log_size) << "frames of the log were lost";
-            if (!fs::exists(*kept)) ++named_elsewhere;
-            largest_log = std::max(largest_log, set_aside);
+            ASSERT_TRUE(fs::exists(*kept)) << *kept;
+            EXPECT_GE(fs::file_size(*kept), log_size) << "frames of the log were lost";
+            largest_log = std::max(largest_log, fs::file_size(*kept));
             ++logs_kept;
         }
         refused += lines.refused_after;
@@ -209,8 +201,8 @@ TEST(OverwrittenWhileSaving, NothingAfterACopyMadeOverTheFileIsSavedOrWrittenInt
         backups_tried += lines.backups;
     }
     std::printf("overwrites: %d (%d with backups reading, %d backups tried), saves refused after them: %d, "
-                "logs kept: %d (largest %ju bytes), refusals naming another set-aside log: %d\n",
-                kRounds, with_backups, backups_tried, refused, logs_kept, largest_log, named_elsewhere);
+                "logs kept: %d (largest %ju bytes)\n",
+                kRounds, with_backups, backups_tried, refused, logs_kept, largest_log);
 }
 
 }  // namespace
