@@ -15,6 +15,7 @@
 #include "platform/file_identity.h"
 #include "platform/owner_only_file.h"
 #include "platform/utf8_path.h"
+#include "platform/write_hold.h"
 
 namespace pomi::sql {
 namespace {
@@ -98,18 +99,36 @@ bool written_by_program_only(const LayerFile& file) {
     return !database.changed;
 }
 
+// Makes others' opens of a database file wait while the program looks at it
+// and writes it, where the system can (platform/write_hold.h).
+class OthersHeldOff {
+public:
+    explicit OthersHeldOff(platform::OpenFileHandle handle) : handle_(handle), held_(platform::hold_others_off(handle)) {}
+    ~OthersHeldOff() {
+        if (held_) platform::let_others_in(handle_);
+    }
+    OthersHeldOff(const OthersHeldOff&) = delete;
+    OthersHeldOff& operator=(const OthersHeldOff&) = delete;
+
+private:
+    platform::OpenFileHandle handle_;
+    bool held_;
+};
+
 // Runs `write` (a write, truncation or growth of the file) unless another
 // program wrote the database file since the program last did; keeps its stamp
-// after. Another program's write can still come between the look and the
-// write (a copy in place takes the file's lock for as long as it writes, and
-// the program's write waits for it): the size the write leaves tells,
-// `size_after` of the size before, or nothing where it cannot be told. Then
-// the file is taken as changed, and nothing more of the program goes into it.
+// after. Where others cannot be held off, another program's write can still
+// come between the look and the write (a copy in place takes the file's lock
+// for as long as it writes, and the program's write waits for it): the size
+// the write leaves tells, `size_after` of the size before, or nothing where it
+// cannot be told. Then the file is taken as changed, and nothing more of the
+// program goes into it.
 template <class Write, class SizeAfter>
 int guarded(sqlite3_file* f, Write write, SizeAfter size_after) {
     const auto* file = reinterpret_cast<LayerFile*>(f);
     if (file->database == nullptr) return write();
     std::lock_guard lock(database_files_mutex);
+    const OthersHeldOff held(file->handle);
     if (!written_by_program_only(*file)) {
         refused_kind = ErrorKind::NotTheFileOpened;
         return SQLITE_IOERR_WRITE;
