@@ -10,9 +10,11 @@ namespace pomi::platform {
 
 // Makes opens of the file behind `handle` by others wait until let_others_in.
 // Linux gives this (a write lease) only to the file's owner and only while no
-// other descriptor has the file open for writing, the program's own included;
-// elsewhere, and then, it returns false and nobody waits.
-bool hold_others_off(OpenFileHandle handle);
+// other descriptor has the file open, the program's own included; while one
+// is, it is tried again until `wait_ms` passed (one that waited for the
+// program's last hold, a copy made in place, goes on, writes and closes
+// meanwhile). Elsewhere, and then, it returns false and nobody waits.
+bool hold_others_off(OpenFileHandle handle, int wait_ms = 0);
 // Ends a hold that hold_others_off made; the opens that waited go on.
 void let_others_in(OpenFileHandle handle);
 

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace pomi::platform {
 
@@ -22,12 +25,18 @@ void ignore_lease_signal() {
 
 }  // namespace
 
-bool hold_others_off(OpenFileHandle handle) {
+bool hold_others_off(OpenFileHandle handle, int wait_ms) {
 #ifdef F_SETLEASE
     ignore_lease_signal();
-    return ::fcntl(static_cast<int>(handle), F_SETLEASE, F_WRLCK) == 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    while (::fcntl(static_cast<int>(handle), F_SETLEASE, F_WRLCK) != 0) {
+        if (errno != EAGAIN || std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
 #else
     (void)handle;
+    (void)wait_ms;
     return false;
 #endif
 }

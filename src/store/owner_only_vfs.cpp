@@ -52,6 +52,9 @@ struct DatabaseFile {
     std::optional<platform::FileStamp> stamp;  // nothing: it could not be read, nothing is told
     bool changed = false;
     int users = 0;
+    // Whether the latest try to hold others off the file while writing it
+    // (platform/write_hold.h) with one connection of the program on it held.
+    bool holds = false;
 };
 std::mutex database_files_mutex;
 std::list<DatabaseFile> database_files;  // guarded by database_files_mutex
@@ -99,11 +102,23 @@ bool written_by_program_only(const LayerFile& file) {
     return !database.changed;
 }
 
+// How long a write waits for another program that opened the database file
+// while the program held it (a copy made in place) to write and close it.
+constexpr int kOpenerWaitMillis = 1000;
+
 // Makes others' opens of a database file wait while the program looks at it
-// and writes it, where the system can (platform/write_hold.h).
+// and writes it, where the system can (platform/write_hold.h). With one
+// connection of the program on a file that could be held, a hold refused
+// means another program has the file open: its write, if any, is waited for
+// and then seen, not raced. A file that cannot be held is not waited for again
+// until it could.
 class OthersHeldOff {
 public:
-    explicit OthersHeldOff(platform::OpenFileHandle handle) : handle_(handle), held_(platform::hold_others_off(handle)) {}
+    OthersHeldOff(platform::OpenFileHandle handle, DatabaseFile& database) : handle_(handle) {
+        const bool alone = database.users == 1;
+        held_ = platform::hold_others_off(handle, alone && database.holds ? kOpenerWaitMillis : 0);
+        if (alone) database.holds = held_;
+    }
     ~OthersHeldOff() {
         if (held_) platform::let_others_in(handle_);
     }
@@ -112,7 +127,7 @@ public:
 
 private:
     platform::OpenFileHandle handle_;
-    bool held_;
+    bool held_ = false;
 };
 
 // Runs `write` (a write, truncation or growth of the file) unless another
@@ -128,7 +143,7 @@ int guarded(sqlite3_file* f, Write write, SizeAfter size_after) {
     const auto* file = reinterpret_cast<LayerFile*>(f);
     if (file->database == nullptr) return write();
     std::lock_guard lock(database_files_mutex);
-    const OthersHeldOff held(file->handle);
+    const OthersHeldOff held(file->handle, *file->database);
     if (!written_by_program_only(*file)) {
         refused_kind = ErrorKind::NotTheFileOpened;
         return SQLITE_IOERR_WRITE;
