@@ -21,8 +21,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether the system gives a write lease on a file in `dir` at all (leases
+// may be switched off, or the file system give none).
+bool leases_given(const fs::path& dir) {
+    const fs::path probe = dir / "probe";
+    std::ofstream(probe) << "x";
+    const int fd = ::open(probe.c_str(), O_RDWR);
+    const bool given = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+    if (fd >= 0) ::close(fd);
+    return given;
+}
+
 TEST(WriteHold, AnotherProgramsOpenWaitsUntilTheProgramLetsOthersIn) {
     test::TempDir dir;
+    if (!leases_given(dir.path())) GTEST_SKIP() << "no write lease on this file system";
     const fs::path file = dir.path() / "기록.db";
     std::ofstream(file) << "before";
     const int fd = ::open(file.c_str(), O_RDWR);
@@ -53,6 +65,7 @@ TEST(WriteHold, AnotherProgramsOpenWaitsUntilTheProgramLetsOthersIn) {
 
 TEST(WriteHold, NoHoldWhileAnotherDescriptorHasTheFileOpenForWriting) {
     test::TempDir dir;
+    if (!leases_given(dir.path())) GTEST_SKIP() << "no write lease on this file system";
     const fs::path file = dir.path() / "기록.db";
     std::ofstream(file) << "x";
     const int fd = ::open(file.c_str(), O_RDWR);
