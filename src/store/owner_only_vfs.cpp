@@ -52,6 +52,7 @@ struct DatabaseFile {
     std::optional<platform::FileStamp> stamp;  // nothing: it could not be read, nothing is told
     bool changed = false;
     int users = 0;
+    int readers = 0;  // of the users, connections opened read-only (a backup copying the file)
     // Whether the latest try to hold others off the file while writing it
     // (platform/write_hold.h) with one connection of the program on it held.
     bool holds = false;
@@ -67,6 +68,7 @@ struct LayerFile {
     sqlite3_file base;
     sqlite3_file* inner;
     bool is_log;
+    bool read_only;
     std::optional<platform::FileIdentity> log;
     std::optional<platform::FileIdentity> index;
     DatabaseFile* database;  // nothing for other files, and when its identity could not be read
@@ -143,6 +145,14 @@ int guarded(sqlite3_file* f, Write write, SizeAfter size_after) {
     const auto* file = reinterpret_cast<LayerFile*>(f);
     if (file->database == nullptr) return write();
     std::lock_guard lock(database_files_mutex);
+    // On a file others can be held off, while besides this connection only
+    // readers of the program's own have it open (a backup copying it), which
+    // keep the hold from being given: the write waits until they are done.
+    // SQLite takes it as a checkpoint that readers kept from finishing; the
+    // log keeps the frames meanwhile, and a commit's own checkpoint is tried
+    // again at a later commit.
+    const DatabaseFile& database = *file->database;
+    if (database.holds && database.users > 1 && database.users - database.readers == 1) return SQLITE_BUSY;
     const OthersHeldOff held(file->handle, *file->database);
     if (!written_by_program_only(*file)) {
         refused_kind = ErrorKind::NotTheFileOpened;
@@ -170,11 +180,12 @@ void join_database_file(LayerFile& file) {
     for (DatabaseFile& known : database_files)
         if (known.identity == *identity) {
             ++known.users;
+            if (file.read_only) ++known.readers;
             file.database = &known;
             (void)written_by_program_only(file);
             return;
         }
-    file.database = &database_files.emplace_back(DatabaseFile{*identity, stamp, false, 1});
+    file.database = &database_files.emplace_back(DatabaseFile{*identity, stamp, false, 1, file.read_only ? 1 : 0});
 }
 
 // Whether SQLite may delete the log `log`: not while the database file beside
@@ -200,6 +211,7 @@ bool log_may_go(std::string_view log) {
 void leave_database_file(LayerFile& file) {
     if (file.database == nullptr) return;
     std::lock_guard lock(database_files_mutex);
+    if (file.read_only) --file.database->readers;
     if (--file.database->users == 0)
         database_files.remove_if([&](const DatabaseFile& known) { return &known == file.database; });
     file.database = nullptr;
@@ -305,6 +317,7 @@ int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
     layer_file->inner = reinterpret_cast<sqlite3_file*>(layer_file + 1);
     layer_file->inner->pMethods = nullptr;
     layer_file->is_log = false;
+    layer_file->read_only = (flags & SQLITE_OPEN_READONLY) != 0;
     std::construct_at(&layer_file->log);
     std::construct_at(&layer_file->index);
     layer_file->database = nullptr;
